@@ -1,0 +1,72 @@
+#pragma once
+// The platform's thin service layer: memory and string functions that the
+// rest of the program calls instead of the C library directly.  Most forward
+// to the C library one to one; the few that decide something (boolean
+// parsing, the bounded scan, list concatenation, hexadecimal text) say so.
+//
+// Files, folders, clocks, threads and assertions have headers of their own in
+// this folder.
+
+#include "platform/types.h"
+
+#include <cstdarg>
+
+// --- memory (C heap) --------------------------------------------------------
+void* memAlloc(std::size_t size);
+void memFree(void* block);
+void* memRealloc(void* block, std::size_t size);
+/// Raw heap access for the debug memory manager's own records.
+void* memAllocRaw(std::size_t size);
+void memFreeRaw(void* block);
+void* memCopy(void* dst, const void* src, std::size_t count);  // no overlap
+void* memMove(void* dst, const void* src, std::size_t count);
+void* memFill(void* dst, int value, std::size_t count);
+/// A copy of the text in a new memAlloc block (free with memFree).
+char* strDuplicate(const char* text);
+
+// --- strings ----------------------------------------------------------------
+char* strAppend(char* dst, const char* src);
+char* strAppendN(char* dst, const char* src, std::size_t n);
+int strCompare(const char* a, const char* b);
+int strCompareNoCase(const char* a, const char* b);
+int strCompareN(const char* a, const char* b, std::size_t n);
+int strCompareNoCaseN(const char* a, const char* b, std::size_t n);
+char* strCopy(char* dst, const char* src);
+/// strncpy: no terminator when the source has n or more characters.
+char* strCopyN(char* dst, const char* src, std::size_t n);
+std::size_t strLength(const char* s);
+char* strFindChar(char* s, int c);
+const char* strFindCharConst(const char* s, int c);
+char* strFindLastChar(char* s, int c);
+const char* strFindLastCharConst(const char* s, int c);
+std::size_t strSpanExcluding(const char* s, const char* set);
+char* strFindString(char* s, const char* part);
+const char* strFindStringConst(const char* s, const char* part);
+/// strtok: one shared state for the whole process.
+char* strTokenize(char* s, const char* delimiters);
+int strToInt(const char* text);
+F32 strToFloat(const char* text);
+/// True for "true" in any case, or text that parses to a number other than 0.
+bool strToBool(const char* text);
+/// vsnprintf into a sized buffer; gives the length the whole text would have.
+int strFormat(char* buffer, std::size_t size, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));
+int strFormatV(char* buffer, std::size_t size, const char* format, va_list args);
+/// sscanf with at most 20 conversions; a longer format scans nothing and gives 0.
+int strScan(const char* text, const char* format, ...);
+/// Concatenates texts (list ended by nullptr) into dst, at most size - 1
+/// characters, always terminated.
+char* strCopyList(char* dst, std::size_t size, ...);
+/// The same list concatenation under the name the script engine uses.
+char* strCatList(char* dst, std::size_t size, ...);
+bool isHexText(const char* text);
+U32 hexTextToInt(const char* text);
+char* strToUpperInPlace(char* text);
+char* strToLowerInPlace(char* text);
+bool isDigitChar(int c);
+bool isAlphaChar(int c);
+bool isAlphaNumChar(int c);
+bool isSpaceChar(int c);
+int printToStdout(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void sortArray(void* base, std::size_t count, std::size_t size,
+               int (*compare)(const void*, const void*));

@@ -1,0 +1,208 @@
+#include "platform/platform.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+
+void* memAlloc(std::size_t size) { return std::malloc(size); }
+void memFree(void* block) { std::free(block); }
+void* memRealloc(void* block, std::size_t size) { return std::realloc(block, size); }
+void* memAllocRaw(std::size_t size) { return std::malloc(size); }
+void memFreeRaw(void* block) { std::free(block); }
+void* memCopy(void* dst, const void* src, std::size_t count) { return std::memcpy(dst, src, count); }
+void* memMove(void* dst, const void* src, std::size_t count) { return std::memmove(dst, src, count); }
+void* memFill(void* dst, int value, std::size_t count) { return std::memset(dst, value, count); }
+
+char* strDuplicate(const char* text)
+{
+   std::size_t len = std::strlen(text) + 1;
+   char* copy = static_cast<char*>(memAlloc(len));
+   if (copy)
+      std::memcpy(copy, text, len);
+   return copy;
+}
+
+char* strAppend(char* dst, const char* src) { return std::strcat(dst, src); }
+char* strAppendN(char* dst, const char* src, std::size_t n) { return std::strncat(dst, src, n); }
+int strCompare(const char* a, const char* b) { return std::strcmp(a, b); }
+int strCompareNoCase(const char* a, const char* b) { return ::strcasecmp(a, b); }
+int strCompareN(const char* a, const char* b, std::size_t n) { return std::strncmp(a, b, n); }
+int strCompareNoCaseN(const char* a, const char* b, std::size_t n) { return ::strncasecmp(a, b, n); }
+char* strCopy(char* dst, const char* src) { return std::strcpy(dst, src); }
+char* strCopyN(char* dst, const char* src, std::size_t n) { return std::strncpy(dst, src, n); }
+std::size_t strLength(const char* s) { return std::strlen(s); }
+char* strFindChar(char* s, int c) { return std::strchr(s, c); }
+const char* strFindCharConst(const char* s, int c) { return std::strchr(s, c); }
+char* strFindLastChar(char* s, int c) { return std::strrchr(s, c); }
+const char* strFindLastCharConst(const char* s, int c) { return std::strrchr(s, c); }
+std::size_t strSpanExcluding(const char* s, const char* set) { return std::strcspn(s, set); }
+char* strFindString(char* s, const char* part) { return std::strstr(s, part); }
+const char* strFindStringConst(const char* s, const char* part) { return std::strstr(s, part); }
+char* strTokenize(char* s, const char* delimiters) { return std::strtok(s, delimiters); }
+int strToInt(const char* text) { return std::atoi(text); }
+F32 strToFloat(const char* text) { return static_cast<F32>(std::atof(text)); }
+
+bool strToBool(const char* text)
+{
+   if (::strcasecmp(text, "true") == 0)
+      return true;
+   return std::atof(text) != 0.0;
+}
+
+int strFormatV(char* buffer, std::size_t size, const char* format, va_list args)
+{
+   return std::vsnprintf(buffer, size, format, args);
+}
+
+int strFormat(char* buffer, std::size_t size, const char* format, ...)
+{
+   va_list args;
+   va_start(args, format);
+   int len = std::vsnprintf(buffer, size, format, args);
+   va_end(args);
+   return len;
+}
+
+int strScan(const char* text, const char* format, ...)
+{
+   enum { MaxConversions = 20 };
+   int count = 0;
+   for (const char* p = format; *p; ++p)
+   {
+      if (*p != '%')
+         continue;
+      if (p[1] == '%')
+      {
+         ++p;
+         continue;
+      }
+      ++count;
+   }
+   if (count > MaxConversions)
+      return 0;
+
+   void* args[MaxConversions] = {};
+   va_list list;
+   va_start(list, format);
+   for (int i = 0; i < count; ++i)
+      args[i] = va_arg(list, void*);
+   va_end(list);
+
+   // sscanf ignores pointers beyond the format's conversions, so passing all
+   // twenty slots is the same as passing exactly `count` of them.
+   return std::sscanf(text, format, args[0], args[1], args[2], args[3], args[4], args[5],
+                      args[6], args[7], args[8], args[9], args[10], args[11], args[12],
+                      args[13], args[14], args[15], args[16], args[17], args[18], args[19]);
+}
+
+static char* copyListV(char* dst, std::size_t size, va_list list)
+{
+   if (size == 0)
+      return dst;
+   std::size_t used = 0;
+   while (const char* text = va_arg(list, const char*))
+   {
+      while (*text && used + 1 < size)
+         dst[used++] = *text++;
+   }
+   dst[used] = 0;
+   return dst;
+}
+
+char* strCopyList(char* dst, std::size_t size, ...)
+{
+   va_list list;
+   va_start(list, size);
+   copyListV(dst, size, list);
+   va_end(list);
+   return dst;
+}
+
+char* strCatList(char* dst, std::size_t size, ...)
+{
+   va_list list;
+   va_start(list, size);
+   copyListV(dst, size, list);
+   va_end(list);
+   return dst;
+}
+
+static const char* skipHexPrefix(const char* text)
+{
+   if (text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
+      return text + 2;
+   return text;
+}
+
+static int hexDigitValue(char c)
+{
+   if (c >= '0' && c <= '9')
+      return c - '0';
+   if (c >= 'a' && c <= 'f')
+      return c - 'a' + 10;
+   if (c >= 'A' && c <= 'F')
+      return c - 'A' + 10;
+   return -1;
+}
+
+bool isHexText(const char* text)
+{
+   if (std::strlen(text) > 10)
+      return false;
+   for (const char* p = skipHexPrefix(text); *p; ++p)
+      if (hexDigitValue(*p) < 0)
+         return false;
+   return true;
+}
+
+U32 hexTextToInt(const char* text)
+{
+   U32 value = 0;
+   const char* p = skipHexPrefix(text);
+   for (int n = 0; *p && n < 15; ++p, ++n)
+   {
+      int digit = hexDigitValue(*p);
+      if (digit < 0)
+         break;
+      value = (value << 4) | U32(digit);
+   }
+   return value;
+}
+
+char* strToUpperInPlace(char* text)
+{
+   if (text)
+      for (char* p = text; *p; ++p)
+         *p = char(std::toupper(static_cast<unsigned char>(*p)));
+   return text;
+}
+
+char* strToLowerInPlace(char* text)
+{
+   if (text)
+      for (char* p = text; *p; ++p)
+         *p = char(std::tolower(static_cast<unsigned char>(*p)));
+   return text;
+}
+
+bool isDigitChar(int c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
+bool isAlphaChar(int c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
+bool isAlphaNumChar(int c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
+bool isSpaceChar(int c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+
+int printToStdout(const char* format, ...)
+{
+   va_list args;
+   va_start(args, format);
+   int n = std::vprintf(format, args);
+   va_end(args);
+   return n;
+}
+
+void sortArray(void* base, std::size_t count, std::size_t size,
+               int (*compare)(const void*, const void*))
+{
+   std::qsort(base, count, size, compare);
+}

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the engine, tools and tests with
+# AddressSanitizer and UndefinedBehaviorSanitizer, runs every test, then
+# builds the libFuzzer targets with clang and runs each for a few seconds.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh
+
+jobs=$(nproc)
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export SDL_VIDEODRIVER=dummy
+
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGAME_SANITIZE=ON
+cmake --build build/test -j "$jobs"
+(cd build/test && ctest --output-on-failure -j "$jobs")
+
+if [ "${GAME_SKIP_FUZZ:-0}" != 1 ]; then
+  cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGAME_FUZZ=ON \
+        -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+  cmake --build build/fuzz -j "$jobs"
+  (cd build/fuzz && ctest --output-on-failure -j "$jobs")
+fi

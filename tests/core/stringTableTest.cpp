@@ -1,0 +1,89 @@
+#include "core/stringTable.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+struct StringTableFixture : ::testing::Test
+{
+   void SetUp() override { StringTable::create(); }
+   void TearDown() override { StringTable::destroy(); }
+};
+
+TEST(StringTableHash, KnownValues)
+{
+   EXPECT_EQ(StringTable::hashString(""), 0u);
+   EXPECT_EQ(StringTable::hashString("abc"), 581u);
+   EXPECT_EQ(StringTable::hashString("ABC"), 581u);
+   EXPECT_EQ(StringTable::hashString("\xE9"), 17u);
+   EXPECT_EQ(StringTable::hashString("RootGroup"), 53126u);
+   EXPECT_EQ(StringTable::hashStringn("RootGroup", 4), StringTable::hashString("Root"));
+   EXPECT_EQ(StringTable::hashStringn("abc", 0), 0u);
+   EXPECT_EQ(StringTable::hashStringn("abc", 99), 581u);
+}
+
+TEST_F(StringTableFixture, EmptyStringAndCaseVariants)
+{
+   EXPECT_EQ(StringTable->insert(""), StringTable::EmptyString);
+   EXPECT_EQ(StringTable->lookup(""), StringTable::EmptyString);
+
+   const char* sim = StringTable->insert("SIM");
+   EXPECT_EQ(StringTable->insert("Sim"), sim);
+   const char* simSens = StringTable->insert("Sim", true);
+   EXPECT_NE(simSens, sim);
+   EXPECT_STREQ(simSens, "Sim");
+   EXPECT_EQ(StringTable->lookup("sim", true), nullptr);
+   EXPECT_EQ(StringTable->lookup("sim"), sim);
+
+   const char* foo = StringTable->insert("foo", true);
+   StringTable->insert("Foo", true);
+   EXPECT_EQ(StringTable->insert("FOO"), foo);
+}
+
+TEST_F(StringTableFixture, GrowthSteps)
+{
+   // The empty string is the first item.
+   for (int i = 2; i <= 58; ++i)
+      StringTable->insert(("s" + std::to_string(i)).c_str());
+   EXPECT_EQ(StringTable->getItemCount(), 58u);
+   EXPECT_EQ(StringTable->getBucketCount(), 29u);
+   StringTable->insert("s59");
+   EXPECT_EQ(StringTable->getBucketCount(), 115u);
+   for (int i = 60; i <= 230; ++i)
+      StringTable->insert(("s" + std::to_string(i)).c_str());
+   EXPECT_EQ(StringTable->getBucketCount(), 115u);
+   StringTable->insert("s231");
+   EXPECT_EQ(StringTable->getBucketCount(), 459u);
+}
+
+TEST_F(StringTableFixture, HighBytesSurviveResizes)
+{
+   const char* odd = StringTable->insert("\x80\xFF\xE9x");
+   for (int i = 0; i < 2000; ++i)
+      StringTable->insert(("n" + std::to_string(i)).c_str());
+   EXPECT_EQ(StringTable->lookup("\x80\xFF\xE9x"), odd);
+   EXPECT_EQ(StringTable->insert("\x80\xFF\xE9X"), odd);
+}
+
+TEST_F(StringTableFixture, LengthLimitedForms)
+{
+   const char* foo = StringTable->insert("foo");
+   StringTable->insert("foobar");
+   EXPECT_EQ(StringTable->lookupn("foobar", 3), foo);
+   EXPECT_STREQ(StringTable->insertn("hello", 3), "hel");
+   EXPECT_STREQ(StringTable->insertn("hi", 5), "hi");
+   // Longer than the 255-character scratch buffer: cut, never overflowed.
+   std::string longName(400, 'q');
+   EXPECT_EQ(std::string(StringTable->insertn(longName.c_str(), 400)), std::string(255, 'q'));
+}
+
+TEST(StringTablePrimes, NextPrime)
+{
+   EXPECT_EQ(getNextPrime(0), 53u);
+   EXPECT_EQ(getNextPrime(53), 97u);
+   EXPECT_EQ(getNextPrime(4294967291u), 4294967291u);
+}
+
+} // namespace
