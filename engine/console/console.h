@@ -51,6 +51,23 @@ void errorf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void warnfCategory(U32 category, const char* format, ...) __attribute__((format(printf, 2, 3)));
 void errorfCategory(U32 category, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
+/// True between console start-up and shutdown.
+bool isActive();
+
+// Global variables (the "$" is added when missing).
+const char* getVariable(const char* name);
+void setVariable(const char* name, const char* value);
+bool getBoolVariable(const char* name, bool def = false);
+S32 getIntVariable(const char* name, S32 def = 0);
+F32 getFloatVariable(const char* name, F32 def = 0.0f);
+void setBoolVariable(const char* name, bool value);
+void setIntVariable(const char* name, S32 value);
+void setFloatVariable(const char* name, F32 value);
+
+/// Scratch space for a native function's result text, valid until the next
+/// script statement.
+char* getReturnBuffer(U32 size);
+
 } // namespace Con
 
 typedef const char* (*StringCallback)(SimObject* obj, S32 argc, const char** argv);

@@ -1,7 +1,12 @@
 // Interim printer and registration list: the console proper replaces this file.
 #include "console/console.h"
 
+#include "platform/platform.h"
+
 #include <cstdio>
+#include <cctype>
+#include <map>
+#include <string>
 
 ConsoleConstructor* ConsoleConstructor::first = nullptr;
 
@@ -72,5 +77,65 @@ void warnf(const char* format, ...) { CON_FORWARD(Warning, General); }
 void errorf(const char* format, ...) { CON_FORWARD(Error, General); }
 void warnfCategory(U32 category, const char* format, ...) { CON_FORWARD(Warning, category); }
 void errorfCategory(U32 category, const char* format, ...) { CON_FORWARD(Error, category); }
+
+} // namespace Con
+
+namespace Con {
+
+namespace {
+std::map<std::string, std::string>& variables()
+{
+   static std::map<std::string, std::string> vars;
+   return vars;
+}
+std::string globalName(const char* name)
+{
+   std::string key = name[0] == '$' ? name : std::string("$") + name;
+   for (char& c : key)
+      c = char(std::tolower(static_cast<unsigned char>(c)));
+   return key;
+}
+} // namespace
+
+bool isActive() { return false; }
+
+const char* getVariable(const char* name)
+{
+   auto it = variables().find(globalName(name));
+   return it == variables().end() ? "" : it->second.c_str();
+}
+void setVariable(const char* name, const char* value) { variables()[globalName(name)] = value; }
+bool getBoolVariable(const char* name, bool def)
+{
+   const char* v = getVariable(name);
+   return *v ? strToBool(v) : def;
+}
+S32 getIntVariable(const char* name, S32 def)
+{
+   const char* v = getVariable(name);
+   return *v ? strToInt(v) : def;
+}
+F32 getFloatVariable(const char* name, F32 def)
+{
+   const char* v = getVariable(name);
+   return *v ? strToFloat(v) : def;
+}
+void setBoolVariable(const char* name, bool value) { setVariable(name, value ? "1" : "0"); }
+void setIntVariable(const char* name, S32 value) { setVariable(name, std::to_string(value).c_str()); }
+void setFloatVariable(const char* name, F32 value)
+{
+   char buf[32];
+   strFormat(buf, sizeof(buf), "%g", double(value));
+   setVariable(name, buf);
+}
+
+char* getReturnBuffer(U32 size)
+{
+   static char ring[8][4096];
+   static U32 next = 0;
+   if (size > sizeof(ring[0]))
+      size = sizeof(ring[0]);
+   return ring[next++ % 8];
+}
 
 } // namespace Con
