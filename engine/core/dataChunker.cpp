@@ -85,3 +85,33 @@ void ChunkAllocator::freeBlocks()
    }
    mFirst = mLast = mSearchStart = nullptr;
 }
+
+FreeListChunker::FreeListChunker(U32 itemSize)
+    : mChunker(ChunkAllocator::MaxChunkSize),
+      mItemSize(itemSize < sizeof(FreeItem) ? U32(sizeof(FreeItem)) : itemSize)
+{
+}
+
+void* FreeListChunker::alloc()
+{
+   ++mItemCount;
+   if (mFreeList)
+   {
+      FreeItem* item = mFreeList;
+      mFreeList = item->next;
+      return item;
+   }
+   return mChunker.alloc(mItemSize);
+}
+
+void FreeListChunker::free(void* item)
+{
+   FreeItem* freed = static_cast<FreeItem*>(item);
+   freed->next = mFreeList;
+   mFreeList = freed;
+   if (--mItemCount == 0)
+   {
+      mChunker.freeBlocks();
+      mFreeList = nullptr;
+   }
+}

@@ -5,6 +5,8 @@
 // served from the first chunk with room (within a small window of the oldest
 // chunks that still have useful space), so space at the end of an older chunk
 // is used before a new chunk is made.
+//
+// FreeListChunker adds a free list of fixed-size items on top.
 
 #include "platform/types.h"
 
@@ -42,4 +44,31 @@ private:
    S32 mChunkSize;
    /// Start of the window of chunks that requests are served from.
    Chunk* mSearchStart = nullptr;
+};
+
+/// Fixed-size items on a ChunkAllocator with a free list.  Freed items are
+/// reused first; when the last item handed out comes back, every chunk is
+/// released.
+class FreeListChunker
+{
+public:
+   /// Items are at least pointer-sized: a free item holds the next free one.
+   explicit FreeListChunker(U32 itemSize);
+
+   void* alloc();
+   void free(void* item);
+
+   U32 getItemCount() const { return mItemCount; }
+   const ChunkAllocator& getChunker() const { return mChunker; }
+
+private:
+   struct FreeItem
+   {
+      FreeItem* next;
+   };
+
+   ChunkAllocator mChunker;
+   U32 mItemCount = 0;
+   U32 mItemSize;
+   FreeItem* mFreeList = nullptr;
 };

@@ -74,7 +74,10 @@ StringTable::StringTable() : mNumBuckets(29), mItemCount(0), mMempool(ChunkAlloc
 {
    mBuckets = static_cast<Node**>(memAlloc(mNumBuckets * sizeof(Node*)));
    if (!mBuckets)
+   {
+      printToStdout("Fatal: out of memory creating the string table\n");
       std::abort();
+   }
    memFill(mBuckets, 0, mNumBuckets * sizeof(Node*));
    EmptyString = insert("");
 }
@@ -96,6 +99,7 @@ void StringTable::destroy()
 {
    delete ::StringTable;
    ::StringTable = nullptr;
+   EmptyString = nullptr;
 }
 
 StringTableEntry StringTable::insert(const char* s, bool caseSens)
@@ -175,7 +179,10 @@ void StringTable::resize(U32 newBucketCount)
    }
    Node** buckets = static_cast<Node**>(memRealloc(mBuckets, newBucketCount * sizeof(Node*)));
    if (!buckets)
+   {
+      printToStdout("Fatal: out of memory growing the string table to %u buckets\n", newBucketCount);
       std::abort();
+   }
    mBuckets = buckets;
    mNumBuckets = newBucketCount;
    memFill(mBuckets, 0, newBucketCount * sizeof(Node*));

@@ -12,6 +12,12 @@ bool resizeVectorStorage(U32* capacity, U32* count, void** array, U32 newCount, 
       *count = 0;
       return true;
    }
+   if (newCount > U32_MAX - 15)
+   {
+      // The capacity would not fit in 32 bits; treat it like exhausted memory.
+      printToStdout("Fatal: a vector cannot hold %u elements\n", newCount);
+      std::abort();
+   }
    U32 blocks = (newCount + 15) / 16;
    U32 newCapacity = blocks * 16;
    if (newCapacity != *capacity || !*array)

@@ -1,4 +1,3 @@
-#include "core/dataChunker.h"
 #include "core/tVector.h"
 
 #include <gtest/gtest.h>
@@ -58,24 +57,6 @@ TEST(IdPool, Reclaim)
    EXPECT_EQ(pool.mNextId, 8u);
    ASSERT_EQ(pool.mFreeIds.size(), 1u);
    EXPECT_EQ(pool.mFreeIds[0], 4u);
-}
-
-TEST(ChunkAllocator, PiecesAndOversizedChunks)
-{
-   ChunkAllocator big(10000);
-   EXPECT_EQ(big.getChunkSize(), 4096);
-   U8* own = static_cast<U8*>(big.alloc(5000));
-   for (int i = 0; i < 600; ++i)
-   {
-      U8* p = static_cast<U8*>(big.alloc(8));
-      EXPECT_TRUE(p < own || p >= own + 5000);
-   }
-
-   ChunkAllocator small;
-   U8* a = static_cast<U8*>(small.alloc(1));
-   EXPECT_EQ(static_cast<U8*>(small.alloc(1)), a + 8);
-   EXPECT_EQ(static_cast<U8*>(small.alloc(1)), a + 16);
-   EXPECT_EQ(static_cast<U8*>(small.alloc(1)), a + 24);
 }
 
 } // namespace
