@@ -67,6 +67,10 @@ bool isDigitChar(int c);
 bool isAlphaChar(int c);
 bool isAlphaNumChar(int c);
 bool isSpaceChar(int c);
+/// The byte count as "%i" below 1024, else "%.3fK" up to 0xFFFFF, else "%.3fM".
+void formatByteSize(char* buffer, std::size_t size, U32 bytes);
+/// The C library's rand() scaled into [0, 1).
+F32 randomUnitFloat();
 int printToStdout(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void sortArray(void* base, std::size_t count, std::size_t size,
                int (*compare)(const void*, const void*));

@@ -192,6 +192,23 @@ bool isAlphaChar(int c) { return std::isalpha(static_cast<unsigned char>(c)) != 
 bool isAlphaNumChar(int c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
 bool isSpaceChar(int c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 
+void formatByteSize(char* buffer, std::size_t size, U32 bytes)
+{
+   if (bytes < 1024)
+      strFormat(buffer, size, "%i", S32(bytes));
+   else if (bytes <= 0xFFFFF)
+      strFormat(buffer, size, "%.3fK", F64(bytes) / 1024.0);
+   else
+      strFormat(buffer, size, "%.3fM", F64(bytes) / 1048576.0);
+}
+
+F32 randomUnitFloat()
+{
+   // The largest values of rand() round up to 1 in single precision.
+   F32 value = F32(F64(std::rand()) * (1.0 / 2147483648.0));
+   return value < 1.0f ? value : 0.99999994f;
+}
+
 int printToStdout(const char* format, ...)
 {
    va_list args;

@@ -1,0 +1,53 @@
+#pragma once
+// Services of the desktop around the game: modal dialogs, file choosers,
+// opening addresses, the clipboard, the quit request, input activation and
+// the math start-up step.
+//
+// Dialogs and choosers are modal and run on the main thread.  Where no window
+// system can show them, each prints one line (to the console while it is
+// active, else to standard error) and gives its default answer: an alert
+// nothing, a question "OK" (false), a file chooser "cancelled" (false).
+
+#include "platform/types.h"
+
+/// Shows "%s: %s" with title and message.
+void alertDialog(const char* title, const char* message);
+/// Shows "%s: %s" with the buttons "Cancel" and "OK"; true for "Cancel".
+bool confirmDialog(const char* title, const char* message);
+
+/// Load and save file choosers ("Load file." / "Save file.") filtered by a
+/// pattern such as "*.cs"; the buffer's text is the initial choice when not
+/// empty.  On a choice the path is copied into the buffer (at most size - 1
+/// characters, terminated) and the result is true; on cancel the buffer is
+/// left alone and the result is false.
+bool openFileDialog(const char* filter, char* buffer, U32 size);
+bool saveFileDialog(const char* filter, char* buffer, U32 size);
+
+/// Opens the address (a URL or a file path) with the desktop's default
+/// application; never through a shell.  True when the opener was started.
+bool openUrl(const char* address);
+
+/// The clipboard's text as UTF-8 in a console return buffer; the empty text
+/// when the clipboard holds none.
+const char* getClipboard();
+/// Puts the text on the clipboard; false for an empty text.
+bool setClipboard(const char* text);
+
+/// Handed every formatted console message; nothing on this platform.
+void platformDebugOutput(const char* text);
+
+/// The executable's name as scripts see it: the interned text "main".
+StringTableEntry platformExecutableName();
+
+/// Asks the window system to quit; the main loop ends the program at the next
+/// frame.  Before the window system is started the request is lost.
+void pushSdlQuitEvent();
+
+/// The math start-up step: prints its header and installs the math routine
+/// table.
+void mathInit();
+
+/// Whether the input manager's devices deliver events.
+bool isInputActive();
+void activateInput();
+void deactivateInput();

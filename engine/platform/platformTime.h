@@ -1,0 +1,37 @@
+#pragma once
+// Clocks.
+//
+// Real time: milliseconds of a monotonic clock counted from the platform
+// layer's start (the first clock query of the process), whether or not SDL is
+// running.  Wall time: getLocalTime, from the system clock and the local time
+// zone.  Game time: the virtual clock, 0 at start and advanced only by the
+// main loop's time-event handler, so it stands still while the game is not
+// processing time events.
+
+#include "platform/types.h"
+
+struct LocalTime
+{
+   U8 sec;       ///< 0-59 (60 on a leap second)
+   U8 min;       ///< 0-59
+   U8 hour;      ///< 0-23
+   U8 month;     ///< 0-11
+   U8 monthday;  ///< 1-31
+   U8 weekday;   ///< 0 Sunday
+   U16 year;     ///< years since 1900
+   U16 yearday;  ///< 0-365
+   bool isdst;
+};
+
+U32 getRealMilliseconds();
+/// getRealMilliseconds() * 1000: microseconds at millisecond resolution.
+F64 getRealMicroseconds();
+
+U32 getVirtualMilliseconds();
+void advanceVirtualTime(U32 milliseconds);
+
+void getLocalTime(LocalTime& out);
+
+/// Posts the frame's time event carrying the real milliseconds since the
+/// previous call (0 on the first call).  Main thread, once per frame.
+void postTimeEvent();

@@ -1,0 +1,156 @@
+// Dialogs, opening addresses, the clipboard, the quit request, input
+// activation and the math start-up step.
+//
+// Dialogs have no window system behind them yet: each prints one line and
+// gives its default answer (see platform/platformSystem.h).
+#include "platform/platformSystem.h"
+
+#include "console/console.h"
+#include "core/stringTable.h"
+#include "platform/platform.h"
+
+#include <SDL/SDL.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+// Provided by the math library when it is linked in.
+void installMathRoutines() __attribute__((weak));
+
+namespace {
+
+std::string gClipboard;
+bool gInputActive = false;
+
+void printDialogLine(const char* title, const char* message)
+{
+   if (Con::isActive())
+      Con::errorf("%s: %s", title, message);
+   else
+      std::fprintf(stderr, "%s: %s\n", title, message);
+}
+
+} // namespace
+
+void alertDialog(const char* title, const char* message) { printDialogLine(title, message); }
+
+bool confirmDialog(const char* title, const char* message)
+{
+   printDialogLine(title, message);
+   return false;
+}
+
+bool openFileDialog(const char* filter, char* buffer, U32 size)
+{
+   printDialogLine("Load file.", "no file chooser is available; cancelled");
+   return false;
+}
+
+bool saveFileDialog(const char* filter, char* buffer, U32 size)
+{
+   printDialogLine("Save file.", "no file chooser is available; cancelled");
+   return false;
+}
+
+bool openUrl(const char* address)
+{
+   if (!address || !address[0])
+      return false;
+
+   // The opener runs as a grandchild so that nothing is left to reap; the
+   // pipe closes on a successful exec and carries errno when exec fails.
+   int fds[2];
+   if (::pipe2(fds, O_CLOEXEC) != 0)
+      return false;
+   pid_t child = ::fork();
+   if (child < 0)
+   {
+      ::close(fds[0]);
+      ::close(fds[1]);
+      return false;
+   }
+   if (child == 0)
+   {
+      ::close(fds[0]);
+      pid_t opener = ::fork();
+      if (opener != 0)
+         ::_exit(opener < 0 ? 1 : 0);
+      ::setsid();
+      char program[] = "xdg-open";
+      char* const argv[] = {program, const_cast<char*>(address), nullptr};
+      ::execvp(program, argv);
+      int error = errno;
+      ssize_t ignored = ::write(fds[1], &error, sizeof(error));
+      (void)ignored;
+      ::_exit(127);
+   }
+
+   ::close(fds[1]);
+   int status = 0;
+   while (::waitpid(child, &status, 0) < 0 && errno == EINTR)
+   {
+   }
+   int error = 0;
+   ssize_t got;
+   do
+      got = ::read(fds[0], &error, sizeof(error));
+   while (got < 0 && errno == EINTR);
+   ::close(fds[0]);
+
+   bool started = WIFEXITED(status) && WEXITSTATUS(status) == 0 && got == 0;
+   if (!started)
+      Con::errorf("openUrl: could not start xdg-open for %s", address);
+   return started;
+}
+
+const char* getClipboard()
+{
+   if (gClipboard.empty())
+   {
+      Con::errorf("some error getting unicode clip");
+      Con::errorf("no data, kicking out. size = %i", 0);
+      return "";
+   }
+   char* result = Con::getReturnBuffer(U32(gClipboard.size() + 1));
+   memCopy(result, gClipboard.c_str(), gClipboard.size() + 1);
+   return result;
+}
+
+bool setClipboard(const char* text)
+{
+   if (!text || !text[0])
+      return false;
+   gClipboard = text;
+   return true;
+}
+
+void platformDebugOutput(const char*) {}
+
+StringTableEntry platformExecutableName()
+{
+   return StringTable ? StringTable->insert("main", true) : "main";
+}
+
+void pushSdlQuitEvent()
+{
+   SDL_Event event = {};
+   event.type = SDL_QUIT;
+   SDL_PushEvent(&event);
+}
+
+void mathInit()
+{
+   Con::printf("Math Init:");
+   Con::printf("   Installing Standard C extensions");
+   if (installMathRoutines)
+      installMathRoutines();
+   Con::printf(" ");
+}
+
+bool isInputActive() { return gInputActive; }
+void activateInput() { gInputActive = true; }
+void deactivateInput() { gInputActive = false; }

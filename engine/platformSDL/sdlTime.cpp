@@ -1,0 +1,68 @@
+// Real, virtual and wall clocks, and the frame's time event.
+#include "platform/platformTime.h"
+
+#include "platform/gameInterface.h"
+
+#include <chrono>
+#include <ctime>
+
+namespace {
+
+U64 monotonicMilliseconds()
+{
+   using namespace std::chrono;
+   return U64(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+U32 gVirtualTime = 0;
+U32 gLastTimeEvent = 0;
+bool gTimeEventPosted = false;
+
+} // namespace
+
+U32 getRealMilliseconds()
+{
+   // SDL's tick count restarts whenever SDL is started (and counts from boot
+   // before that), so real time keeps its own origin: the first query.
+   static const U64 origin = monotonicMilliseconds();
+   return U32(monotonicMilliseconds() - origin);
+}
+
+F64 getRealMicroseconds() { return F64(getRealMilliseconds()) * 1000.0; }
+
+U32 getVirtualMilliseconds() { return gVirtualTime; }
+
+void advanceVirtualTime(U32 milliseconds) { gVirtualTime += milliseconds; }
+
+void getLocalTime(LocalTime& out)
+{
+   std::time_t now = std::time(nullptr);
+   struct tm local = {};
+   ::localtime_r(&now, &local);
+   out.sec = U8(local.tm_sec);
+   out.min = U8(local.tm_min);
+   out.hour = U8(local.tm_hour);
+   out.month = U8(local.tm_mon);
+   out.monthday = U8(local.tm_mday);
+   out.weekday = U8(local.tm_wday);
+   out.year = U16(local.tm_year);
+   out.yearday = U16(local.tm_yday);
+   out.isdst = local.tm_isdst > 0;
+}
+
+void postTimeEvent()
+{
+   U32 now = getRealMilliseconds();
+   if (!gTimeEventPosted)
+   {
+      gLastTimeEvent = now;
+      gTimeEventPosted = true;
+   }
+   TimeEvent event;
+   event.header.type = TimeEventType;
+   event.header.size = sizeof(TimeEvent);
+   event.elapsedTime = now - gLastTimeEvent;
+   gLastTimeEvent = now;
+   if (Game)
+      Game->postEvent(&event.header);
+}

@@ -1,0 +1,82 @@
+#include "platform/platformSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+TEST(Clipboard, HoldsTextInProcess)
+{
+   EXPECT_FALSE(setClipboard(""));
+   EXPECT_TRUE(setClipboard("caf\xC3\xA9 line"));
+   EXPECT_STREQ(getClipboard(), "caf\xC3\xA9 line");
+}
+
+TEST(Dialogs, GiveTheirDefaultAnswersWithoutADisplay)
+{
+   char buffer[16] = "keep";
+   testing::internal::CaptureStderr();
+   EXPECT_FALSE(openFileDialog("*.cs", buffer, sizeof(buffer)));
+   EXPECT_FALSE(saveFileDialog("*.cs", buffer, sizeof(buffer)));
+   EXPECT_FALSE(confirmDialog("Title", "Question"));
+   alertDialog("Title", "Alert");
+   std::string shown = testing::internal::GetCapturedStderr();
+   EXPECT_STREQ(buffer, "keep");
+   EXPECT_NE(shown.find("Title: Question"), std::string::npos);
+   EXPECT_NE(shown.find("Title: Alert"), std::string::npos);
+}
+
+// The opener gets the address as one argument, never through a shell.
+TEST(OpenUrl, PassesTheAddressUnchangedToTheOpener)
+{
+   char pattern[] = "/tmp/openUrlTestXXXXXX";
+   ASSERT_NE(::mkdtemp(pattern), nullptr);
+   std::string dir = pattern;
+   std::string opener = dir + "/xdg-open";
+   std::string record = dir + "/record";
+   {
+      std::ofstream script(opener);
+      script << "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > \"" << record << ".tmp\"\nmv \""
+             << record << ".tmp\" \"" << record << "\"\n";
+   }
+   std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+
+   std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+   ::setenv("PATH", (dir + ":" + oldPath).c_str(), 1);
+   const char* address = "http://example.com/a b;touch " "pwned$(id)";
+   bool started = openUrl(address);
+   ::setenv("PATH", oldPath.c_str(), 1);
+   ASSERT_TRUE(started);
+
+   for (int i = 0; i < 500 && !std::filesystem::exists(record); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+   std::stringstream text;
+   text << std::ifstream(record).rdbuf();
+   EXPECT_EQ(text.str(), std::string("1|") + address);
+   EXPECT_FALSE(std::filesystem::exists("pwned"));
+
+   ::setenv("PATH", dir.c_str(), 1);
+   std::filesystem::remove(opener);
+   EXPECT_FALSE(openUrl("http://example.com"));  // no opener to start
+   ::setenv("PATH", oldPath.c_str(), 1);
+   EXPECT_FALSE(openUrl(""));
+   std::filesystem::remove_all(dir);
+}
+
+TEST(Input, ActivationFlag)
+{
+   deactivateInput();
+   EXPECT_FALSE(isInputActive());
+   activateInput();
+   EXPECT_TRUE(isInputActive());
+   deactivateInput();
+}
+
+} // namespace
