@@ -1,5 +1,6 @@
 #include "platform/platformSystem.h"
 
+#include <SDL/SDL.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -68,6 +69,19 @@ TEST(OpenUrl, PassesTheAddressUnchangedToTheOpener)
    ::setenv("PATH", oldPath.c_str(), 1);
    EXPECT_FALSE(openUrl(""));
    std::filesystem::remove_all(dir);
+}
+
+TEST(QuitRequest, ReachesTheWindowSystemQueueOnceItRuns)
+{
+   pushSdlQuitEvent();  // before SDL runs: lost, harmlessly
+   ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+   pushSdlQuitEvent();
+   SDL_Event event;
+   bool quit = false;
+   while (SDL_PollEvent(&event))
+      quit = quit || event.type == SDL_QUIT;
+   SDL_Quit();
+   EXPECT_TRUE(quit);
 }
 
 TEST(Input, ActivationFlag)
