@@ -14,8 +14,8 @@
 
 #include <bit>
 
-class ColorI;
-class ColorF;
+struct ColorI;
+struct ColorF;
 
 class Stream
 {
