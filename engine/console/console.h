@@ -1,7 +1,7 @@
 #pragma once
-// The console: the one printer every message of the program goes through, and
-// the registration records that make native functions and methods callable
-// from script.
+// The console: the one printer every message of the program goes through,
+// the global script variables, and the registration records that make native
+// functions and methods callable from script.
 //
 // Registering a script function or method (counts include the function name
 // and, for methods, the object; a maximum of 0 means no limit):
@@ -17,8 +17,11 @@
 //   }
 //
 // The result type is one of const char*, S32, F32, void or bool.  Records are
-// collected at console start-up into one deterministic order, whatever order
-// static initialisation ran them in.
+// collected at console start-up into one deterministic order (source file,
+// then line), whatever order static initialisation ran them in.
+//
+// Everything here belongs to the main thread, except Con::executeGlobal,
+// which hands calls from other threads over to it.
 
 #include "platform/types.h"
 
@@ -26,6 +29,17 @@
 #include <type_traits>
 
 class SimObject;
+class Namespace;
+class AbstractClassRep;
+struct EnumTable;
+
+/// Native callbacks: argv[0] is the function name; for methods argv[1] is the
+/// object's id text.
+typedef const char* (*StringCallback)(SimObject* obj, S32 argc, const char** argv);
+typedef S32 (*IntCallback)(SimObject* obj, S32 argc, const char** argv);
+typedef F32 (*FloatCallback)(SimObject* obj, S32 argc, const char** argv);
+typedef void (*VoidCallback)(SimObject* obj, S32 argc, const char** argv);
+typedef bool (*BoolCallback)(SimObject* obj, S32 argc, const char** argv);
 
 namespace Con {
 
@@ -44,6 +58,8 @@ enum ConsoleLogCategory : U32
    GUI = 3,
 };
 
+// --- printing (consoleOutput.cpp) -------------------------------------------
+
 void printfV(U32 level, U32 category, const char* format, va_list args);
 void printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void warnf(const char* format, ...) __attribute__((format(printf, 1, 2)));
@@ -51,10 +67,49 @@ void errorf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void warnfCategory(U32 category, const char* format, ...) __attribute__((format(printf, 2, 3)));
 void errorfCategory(U32 category, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
+/// Receives every printed message whole: indentation, tabs and newlines intact.
+typedef void (*OutputListener)(U32 level, const char* text);
+void addOutputListener(OutputListener listener);
+void removeOutputListener(OutputListener listener);
+
+/// One line of the in-memory log.
+struct LogBufferEntry
+{
+   U32 level;
+   U32 category;
+   const char* text;
+};
+
+/// Log-file mode: bits 0-1 select the file behaviour (0 none, 1 open, append
+/// and close per line, 2 keep "console.log" open); bit 2 asks for the log
+/// buffer to be written to the file before the next line.
+void setLogMode(S32 mode);
+S32 getLogMode();
+/// While locked, printed lines are not buffered and the buffer is not cleared.
+void lockLogBuffer(const LogBufferEntry*& entries, U32& count);
+void unlockLogBuffer();
+void clearLogBuffer();
+/// Removes colour-code bytes in place; gives the text.
+char* stripColorCodes(char* text);
+
+// --- start-up (console.cpp) ---------------------------------------------------
+
+/// Turns the registration records into namespace entries, binds the console's
+/// variables, then indexes the console types and initialises the class
+/// registry.  Needs the string table.
+void init();
+void shutdown();
 /// True between console start-up and shutdown.
 bool isActive();
+bool onMainThread();
 
-// Global variables (the "$" is added when missing).
+// --- variables (console.cpp) ----------------------------------------------------
+//
+// Variables need the string table; without one reads give the empty text and
+// writes are dropped.
+
+/// Reads a global ("$" added when missing).  A name without "$" that holds a
+/// '.' and is no global function's name reads an object's field instead.
 const char* getVariable(const char* name);
 void setVariable(const char* name, const char* value);
 bool getBoolVariable(const char* name, bool def = false);
@@ -63,18 +118,134 @@ F32 getFloatVariable(const char* name, F32 def = 0.0f);
 void setBoolVariable(const char* name, bool value);
 void setIntVariable(const char* name, S32 value);
 void setFloatVariable(const char* name, F32 value);
+/// Binds a global to a native variable of a console type.
+bool addVariable(const char* name, S32 type, void* address);
+bool removeVariable(const char* name);
+/// Locals of the innermost running script function ("%" added when missing).
+const char* getLocalVariable(const char* name);
+void setLocalVariable(const char* name, const char* value);
+
+/// Typed access to native data: the element at address + index * type size.
+const char* getData(S32 type, void* address, S32 index, const EnumTable* table = nullptr,
+                    U32 flag = 0);
+void setData(S32 type, void* address, S32 index, S32 argc, const char** argv,
+             const EnumTable* table = nullptr, U32 flag = 0);
+
+// --- namespaces (consoleNamespace.cpp) ------------------------------------------
+
+/// The global namespace for nullptr, else the base namespace of that name.
+Namespace* lookupNamespace(const char* name);
+/// True when the global namespace has an entry of that name (never interns it).
+bool isFunction(const char* name);
+bool classLinkNamespaces(Namespace* parent, Namespace* child);
+bool linkNamespaces(const char* parent, const char* child);
+bool unlinkNamespaces(const char* parent, const char* child);
+
+/// Registers a native function after start-up; nsName nullptr is the global namespace.
+void addNativeFunction(const char* nsName, const char* name, StringCallback cb, const char* usage,
+                       S32 minArgs, S32 maxArgs);
+void addNativeFunction(const char* nsName, const char* name, IntCallback cb, const char* usage,
+                       S32 minArgs, S32 maxArgs);
+void addNativeFunction(const char* nsName, const char* name, FloatCallback cb, const char* usage,
+                       S32 minArgs, S32 maxArgs);
+void addNativeFunction(const char* nsName, const char* name, VoidCallback cb, const char* usage,
+                       S32 minArgs, S32 maxArgs);
+void addNativeFunction(const char* nsName, const char* name, BoolCallback cb, const char* usage,
+                       S32 minArgs, S32 maxArgs);
+void beginFunctionGroup(const char* nsName, const char* groupName, const char* usage);
+void endFunctionGroup(const char* nsName, const char* groupName);
+void addOverloadNote(const char* nsName, const char* name, const char* altUsage);
+
+// --- calls into script (console.cpp) ----------------------------------------------
+
+/// Calls a global function: argv[0] is its name.  An unknown name prints
+/// "%s: Unknown command." and gives the empty text.  From another thread the
+/// call is handed to the main thread and the caller waits for it.
+const char* executeGlobal(S32 argc, const char** argv);
+/// Calls a method: argv[0] is its name, argv[1] a slot that receives the
+/// object's id text, the arguments follow.  A missing method gives the empty
+/// text silently.  Defined by the object model, which knows objects' ids and
+/// namespaces.
+const char* execute(SimObject* object, S32 argc, const char** argv);
+
+/// Hands a global call made on another thread to the main thread and gives a
+/// result that stays valid on the calling thread.  The simulation installs it
+/// (its event queue carries the call); until then such calls give the empty
+/// text.
+typedef const char* (*MainThreadCallHandler)(S32 argc, const char** argv);
+void setMainThreadCallHandler(MainThreadCallHandler handler);
+
+/// The longest argument list of the variadic calls below, name and object slot included.
+constexpr S32 MaxExecuteArgs = 128;
+
+namespace detail {
+template <class... Args>
+inline constexpr bool allTexts = (std::is_convertible_v<const Args&, const char*> && ...);
+}
+
+/// Calls a global function by name with text arguments; the argument count
+/// follows from the call itself.
+template <class... Args>
+inline const char* executef(const char* name, const Args&... args)
+{
+   static_assert(detail::allTexts<Args...>, "script call arguments are texts");
+   static_assert(sizeof...(Args) + 1 <= MaxExecuteArgs, "too many script call arguments");
+   const char* argv[] = {name, static_cast<const char*>(args)...};
+   return executeGlobal(S32(sizeof...(Args) + 1), argv);
+}
+
+/// Calls a method of an object by name with text arguments; the object's id
+/// slot is filled in by the call, so callers never count it.
+template <class... Args>
+inline const char* executefObject(SimObject* object, const char* method, const Args&... args)
+{
+   static_assert(detail::allTexts<Args...>, "script call arguments are texts");
+   static_assert(sizeof...(Args) + 2 <= MaxExecuteArgs, "too many script call arguments");
+   const char* argv[] = {method, method, static_cast<const char*>(args)...};
+   return execute(object, S32(sizeof...(Args) + 2), argv);
+}
+
+// --- scratch texts of native functions (textStack.cpp) ------------------------
 
 /// Scratch space for a native function's result text, valid until the next
-/// script statement.
+/// script statement.  Up to 512 bytes it is the call's result room on the
+/// string stack, so the argument texts stay intact.
 char* getReturnBuffer(U32 size);
+/// Scratch space for argument texts of a call back into script, valid until
+/// the next script activation starts.
+char* getArgBuffer(U32 size);
+char* getIntArg(S32 value);
+char* getFloatArg(F64 value);
+
+// --- script paths (console.cpp) -------------------------------------------------
+
+/// Expands "~/", "./", "../" and a leading ':' against the running script's
+/// file; false when ".." has no folder to climb to.
+bool expandScriptFilename(char* dst, U32 size, const char* src);
+
+/// Object-model services the console core calls (object paths in variable
+/// names, validator messages): the simulation installs them at its start-up.
+/// Until then object paths read as the empty text.
+struct SimServices
+{
+   SimObject* (*findObject)(const char* nameIdOrPath) = nullptr;
+   /// The field text, or nullptr when the object has no such field.
+   const char* (*getDataField)(SimObject* object, StringTableEntry field,
+                               const char* index) = nullptr;
+   /// The object's name, or nullptr when it has none.
+   const char* (*getName)(SimObject* object) = nullptr;
+   U32 (*getId)(SimObject* object) = nullptr;
+   AbstractClassRep* (*getClassRep)(SimObject* object) = nullptr;
+};
+void setSimServices(const SimServices& services);
+const SimServices& getSimServices();
+
+/// The running script's file name for path expansion: installed by the
+/// interpreter; none means no script is running.
+typedef const char* (*RunningFileNameFn)();
+void setRunningFileNameSource(RunningFileNameFn fn);
 
 } // namespace Con
-
-typedef const char* (*StringCallback)(SimObject* obj, S32 argc, const char** argv);
-typedef S32 (*IntCallback)(SimObject* obj, S32 argc, const char** argv);
-typedef F32 (*FloatCallback)(SimObject* obj, S32 argc, const char** argv);
-typedef void (*VoidCallback)(SimObject* obj, S32 argc, const char** argv);
-typedef bool (*BoolCallback)(SimObject* obj, S32 argc, const char** argv);
 
 /// A static registration record of one native function or method.
 class ConsoleConstructor
@@ -92,22 +263,31 @@ public:
    const char* usage = nullptr;
    const char* funcName = nullptr;
    const char* className = nullptr;
+   /// Where the record was written: the key of the start-up order.
+   const char* sourceFile = nullptr;
+   S32 sourceLine = 0;
    ConsoleConstructor* next = nullptr;
 
    static ConsoleConstructor* first;
 
    ConsoleConstructor(const char* className, const char* funcName, StringCallback cb,
-                      const char* usage, S32 minArgs, S32 maxArgs);
+                      const char* usage, S32 minArgs, S32 maxArgs, const char* file = nullptr,
+                      S32 line = 0);
    ConsoleConstructor(const char* className, const char* funcName, IntCallback cb,
-                      const char* usage, S32 minArgs, S32 maxArgs);
+                      const char* usage, S32 minArgs, S32 maxArgs, const char* file = nullptr,
+                      S32 line = 0);
    ConsoleConstructor(const char* className, const char* funcName, FloatCallback cb,
-                      const char* usage, S32 minArgs, S32 maxArgs);
+                      const char* usage, S32 minArgs, S32 maxArgs, const char* file = nullptr,
+                      S32 line = 0);
    ConsoleConstructor(const char* className, const char* funcName, VoidCallback cb,
-                      const char* usage, S32 minArgs, S32 maxArgs);
+                      const char* usage, S32 minArgs, S32 maxArgs, const char* file = nullptr,
+                      S32 line = 0);
    ConsoleConstructor(const char* className, const char* funcName, BoolCallback cb,
-                      const char* usage, S32 minArgs, S32 maxArgs);
+                      const char* usage, S32 minArgs, S32 maxArgs, const char* file = nullptr,
+                      S32 line = 0);
    /// A group record (usage nullptr: the usage of the last group record that had one).
-   ConsoleConstructor(const char* className, const char* groupName, const char* usage);
+   ConsoleConstructor(const char* className, const char* groupName, const char* usage,
+                      const char* file = nullptr, S32 line = 0);
 
    void init(const char* className, const char* funcName, const char* usage, S32 minArgs,
              S32 maxArgs);
@@ -125,7 +305,8 @@ inline Ret callMethod(Ret (*body)(Cls*, S32, const char**), SimObject* object, S
 
 #define ConsoleFunction(name, returnType, minArgs, maxArgs, usage1)                               \
    static returnType cf_##name(SimObject*, S32, const char** argv);                             \
-   static ConsoleConstructor cfr_##name(nullptr, #name, cf_##name, usage1, minArgs, maxArgs);   \
+   static ConsoleConstructor cfr_##name(nullptr, #name, cf_##name, usage1, minArgs, maxArgs,    \
+                                        __FILE__, __LINE__);                                    \
    static returnType cf_##name([[maybe_unused]] SimObject*, [[maybe_unused]] S32 argc,          \
                                [[maybe_unused]] const char** argv)
 
@@ -138,7 +319,7 @@ inline Ret callMethod(Ret (*body)(Cls*, S32, const char**), SimObject* object, S
    }                                                                                            \
    static ConsoleConstructor cmr_##className##_##name(#className, #name,                        \
                                                       cmc_##className##_##name, usage1,         \
-                                                      minArgs, maxArgs);                        \
+                                                      minArgs, maxArgs, __FILE__, __LINE__);    \
    static inline returnType cm_##className##_##name([[maybe_unused]] className* object,        \
                                                     [[maybe_unused]] S32 argc,                  \
                                                     [[maybe_unused]] const char** argv)

@@ -1,0 +1,344 @@
+// Console start-up and shutdown, the global-variable front-ends, calls of
+// global functions from native code, and script-relative paths.
+
+#include "console/console.h"
+
+#include "console/consoleDictionary.h"
+#include "console/consoleNamespace.h"
+#include "console/consoleObject.h"
+#include "console/consoleTypes.h"
+#include "console/console_local.h"
+#include "console/textStack.h"
+#include "core/stringTable.h"
+#include "platform/platform.h"
+
+#include <thread>
+
+namespace Con {
+
+bool gWarnUndefinedVariables = false;
+
+namespace {
+
+struct ConsoleState
+{
+   bool active = false;
+   bool mainThreadKnown = false;
+   std::thread::id mainThread;
+   MainThreadCallHandler mainThreadCall = nullptr;
+   SimServices sim;
+   RunningFileNameFn runningFileName = nullptr;
+
+   // Native variables bound at start-up.
+   S32 printLevel = 10;
+   StringTableEntry currentFile = nullptr;
+   StringTableEntry currentRoot = nullptr;
+   bool shipping = true;
+};
+
+ConsoleState& console()
+{
+   static ConsoleState state;
+   return state;
+}
+
+void bindConsoleVariables()
+{
+   ConsoleState& c = console();
+   setVariable("Con::prompt", "% ");
+   addVariable("Con::logBufferEnabled", TypeBool, &gLogBufferEnabled);
+   addVariable("Con::logTimestamps", TypeBool, &gLogTimestamps);
+   addVariable("Con::printLevel", TypeS32, &c.printLevel);
+   addVariable("Con::warnUndefinedVariables", TypeBool, &gWarnUndefinedVariables);
+   addVariable("Con::File", TypeString, &c.currentFile);
+   addVariable("Con::Root", TypeString, &c.currentRoot);
+   addVariable("Con::shipping", TypeBool, &c.shipping);
+}
+
+} // namespace
+
+// --- start-up -----------------------------------------------------------------------
+
+void init()
+{
+   ConsoleState& c = console();
+   c.active = true;
+   startLogging();
+   gWarnUndefinedVariables = false;
+   c.mainThread = std::this_thread::get_id();
+   c.mainThreadKnown = true;
+
+   Namespace::createGlobal();
+   registerAllConstructors();
+
+   bindConsoleVariables();
+
+   ConsoleBaseType::initialize();
+   AbstractClassRep::initialize();
+}
+
+void shutdown()
+{
+   console().active = false;
+   stopLogging();
+   Namespace::releaseAllCode();
+}
+
+bool isActive() { return console().active; }
+
+bool onMainThread()
+{
+   const ConsoleState& c = console();
+   return !c.mainThreadKnown || c.mainThread == std::this_thread::get_id();
+}
+
+void setSimServices(const SimServices& services) { console().sim = services; }
+
+const SimServices& getSimServices() { return console().sim; }
+
+void setRunningFileNameSource(RunningFileNameFn fn) { console().runningFileName = fn; }
+
+void setMainThreadCallHandler(MainThreadCallHandler handler)
+{
+   console().mainThreadCall = handler;
+}
+
+// --- variables ------------------------------------------------------------------------
+
+StringTableEntry internVariableName(const char* name, char sigil)
+{
+   if (!StringTable || !name)
+      return nullptr;
+   if (name[0] == sigil)
+      return StringTable->insert(name);
+   // Names are at most a few dozen characters; a longer one is cut, not overrun.
+   char buffer[1024];
+   buffer[0] = sigil;
+   strFormat(buffer + 1, sizeof(buffer) - 1, "%s", name);
+   return StringTable->insert(buffer);
+}
+
+namespace {
+
+/// Reads obj.field (and deeper paths) for Con::getVariable.
+const char* getObjectPathValue(const char* path)
+{
+   const SimServices& sim = console().sim;
+   if (!sim.findObject || !sim.getDataField)
+      return "";
+
+   char buffer[1024];
+   strFormat(buffer, sizeof(buffer), "%s", path);
+   char* token = buffer;
+   char* dot = strFindChar(token, '.');
+   *dot = 0;
+   SimObject* object = sim.findObject(token);
+   if (!object)
+      return "";
+   token = dot + 1;
+   dot = strFindChar(token, '.');
+   if (dot)
+      *dot = 0;
+   const char* value = sim.getDataField(object, StringTable->insert(token), nullptr);
+   // Each further name an object whose field of the same name is read;
+   // the last field read is the value.
+   while (dot && value)
+   {
+      token = dot + 1;
+      dot = strFindChar(token, '.');
+      if (dot)
+         *dot = 0;
+      object = sim.findObject(token);
+      if (!object)
+         return "";
+      value = sim.getDataField(object, StringTable->insert(token), nullptr);
+   }
+   return value ? value : "";
+}
+
+} // namespace
+
+const char* getVariable(const char* name)
+{
+   if (!StringTable || !name)
+      return "";
+   if (name[0] != '$' && strFindCharConst(name, '.') && !isFunction(name))
+      return getObjectPathValue(name);
+   return gEvalState.globalVars.getVariable(internVariableName(name, '$'));
+}
+
+void setVariable(const char* name, const char* value)
+{
+   if (StringTableEntry interned = internVariableName(name, '$'))
+      gEvalState.globalVars.setVariable(interned, value);
+}
+
+bool getBoolVariable(const char* name, bool def)
+{
+   const char* value = getVariable(name);
+   return *value ? strToBool(value) : def;
+}
+
+S32 getIntVariable(const char* name, S32 def)
+{
+   const char* value = getVariable(name);
+   return *value ? strToInt(value) : def;
+}
+
+F32 getFloatVariable(const char* name, F32 def)
+{
+   const char* value = getVariable(name);
+   return *value ? strToFloat(value) : def;
+}
+
+void setBoolVariable(const char* name, bool value) { setVariable(name, value ? "1" : "0"); }
+
+void setIntVariable(const char* name, S32 value)
+{
+   char text[32];
+   strFormat(text, sizeof(text), "%d", value);
+   setVariable(name, text);
+}
+
+void setFloatVariable(const char* name, F32 value)
+{
+   char text[32];
+   strFormat(text, sizeof(text), "%g", double(value));
+   setVariable(name, text);
+}
+
+bool addVariable(const char* name, S32 type, void* address)
+{
+   if (!StringTable || !name)
+      return false;
+   gEvalState.globalVars.addVariable(name, type, address);
+   return true;
+}
+
+bool removeVariable(const char* name)
+{
+   if (!StringTable || !name)
+      return false;
+   // A name never interned has no variable; looking it up must not intern it.
+   char buffer[1024];
+   const char* withSigil = name;
+   if (name[0] != '$')
+   {
+      buffer[0] = '$';
+      strFormat(buffer + 1, sizeof(buffer) - 1, "%s", name);
+      withSigil = buffer;
+   }
+   StringTableEntry interned = StringTable->lookup(withSigil);
+   return interned && gEvalState.globalVars.removeVariable(interned);
+}
+
+const char* getLocalVariable(const char* name)
+{
+   Dictionary* frame = gEvalState.innermostFrame();
+   if (!frame)
+      return "";
+   return frame->getVariable(internVariableName(name, '%'));
+}
+
+void setLocalVariable(const char* name, const char* value)
+{
+   Dictionary* frame = gEvalState.innermostFrame();
+   if (!frame)
+      return;
+   if (StringTableEntry interned = internVariableName(name, '%'))
+      frame->setVariable(interned, value);
+}
+
+// --- calls ------------------------------------------------------------------------------
+
+const char* executeGlobal(S32 argc, const char** argv)
+{
+   if (argc < 1 || !argv || !argv[0])
+      return "";
+   if (!onMainThread())
+   {
+      MainThreadCallHandler handler = console().mainThreadCall;
+      return handler ? handler(argc, argv) : "";
+   }
+
+   Namespace::Entry* entry = nullptr;
+   if (StringTable)
+      entry = Namespace::global()->lookup(StringTable->insert(argv[0]));
+   if (!entry)
+   {
+      warnfCategory(Script, "%s: Unknown command.", argv[0]);
+      gTextStack.clearFunctionOffset();
+      return "";
+   }
+   return entry->execute(argc, argv, &gEvalState);
+}
+
+// --- script paths -------------------------------------------------------------------------
+
+namespace {
+
+/// Copies at most size - 1 characters of prefix[0..prefixLen) then rest.
+void joinPath(char* dst, U32 size, const char* prefix, U32 prefixLen, const char* rest)
+{
+   strFormat(dst, size, "%.*s%s", S32(prefixLen), prefix, rest);
+}
+
+} // namespace
+
+bool expandScriptFilename(char* dst, U32 size, const char* src)
+{
+   if (!dst || size == 0)
+      return false;
+   if (src[0] == ':')
+   {
+      joinPath(dst, size, ".", 1, src + 1);
+      return true;
+   }
+
+   RunningFileNameFn source = console().runningFileName;
+   const char* running = source ? source() : nullptr;
+   if (!running)
+   {
+      joinPath(dst, size, "", 0, src);
+      return true;
+   }
+
+   const char* firstSlash = strFindCharConst(running, '/');
+   const char* lastSlash = strFindLastCharConst(running, '/');
+
+   if (src[0] == '~')
+   {
+      if (firstSlash)
+         joinPath(dst, size, running, U32(firstSlash - running), src + 1);
+      else
+         joinPath(dst, size, ".", 1, src + 1);
+      return true;
+   }
+
+   if (src[0] == '.' && src[1] == '.')
+   {
+      if (!running[0] || !lastSlash)
+         return false;
+      if (firstSlash == lastSlash)
+      {
+         joinPath(dst, size, "", 0, src + 1);
+         return true;
+      }
+      const char* secondLast = lastSlash - 1;
+      while (*secondLast != '/')
+         secondLast--;
+      joinPath(dst, size, running, U32(secondLast - running), src + 2);
+      return true;
+   }
+
+   if (src[0] == '.' && lastSlash)
+   {
+      joinPath(dst, size, running, U32(lastSlash - running), src + 1);
+      return true;
+   }
+
+   joinPath(dst, size, "", 0, src);
+   return true;
+}
+
+} // namespace Con

@@ -1,0 +1,152 @@
+// Registration records of native functions and methods, and their start-up
+// walk.  Records push themselves onto one list as static storage is
+// initialised, in an order that depends on the linker; start-up sorts them by
+// where they were written (source file, then line) so that namespace entry
+// order, group brackets and every order derived from them are the same in
+// every build.
+
+#include "console/console.h"
+
+#include "console/consoleNamespace.h"
+#include "console/console_local.h"
+#include "core/stringTable.h"
+#include "core/tVector.h"
+#include "platform/platform.h"
+
+ConsoleConstructor* ConsoleConstructor::first = nullptr;
+
+void ConsoleConstructor::init(const char* cls, const char* fn, const char* use, S32 minArgs,
+                              S32 maxArgs)
+{
+   sc = nullptr;
+   ic = nullptr;
+   fc = nullptr;
+   vc = nullptr;
+   bc = nullptr;
+   group = false;
+   overload = false;
+   mina = minArgs;
+   maxa = maxArgs;
+   funcName = fn;
+   usage = use;
+   className = cls;
+   next = first;
+   first = this;
+}
+
+#define CONSOLE_CONSTRUCTOR(CallbackType, member)                                                 \
+   ConsoleConstructor::ConsoleConstructor(const char* cls, const char* fn, CallbackType cb,       \
+                                          const char* use, S32 minArgs, S32 maxArgs,             \
+                                          const char* file, S32 line)                            \
+       : sourceFile(file), sourceLine(line)                                                      \
+   {                                                                                             \
+      init(cls, fn, use, minArgs, maxArgs);                                                      \
+      member = cb;                                                                               \
+   }
+
+CONSOLE_CONSTRUCTOR(StringCallback, sc)
+CONSOLE_CONSTRUCTOR(IntCallback, ic)
+CONSOLE_CONSTRUCTOR(FloatCallback, fc)
+CONSOLE_CONSTRUCTOR(VoidCallback, vc)
+CONSOLE_CONSTRUCTOR(BoolCallback, bc)
+
+#undef CONSOLE_CONSTRUCTOR
+
+ConsoleConstructor::ConsoleConstructor(const char* cls, const char* groupName, const char* use,
+                                       const char* file, S32 line)
+    : sourceFile(file), sourceLine(line)
+{
+   init(cls, groupName, use, -1, -2);
+   group = true;
+}
+
+namespace {
+
+const char* orEmpty(const char* text) { return text ? text : ""; }
+
+int compareRecords(const void* a, const void* b)
+{
+   const ConsoleConstructor* x = *static_cast<ConsoleConstructor* const*>(a);
+   const ConsoleConstructor* y = *static_cast<ConsoleConstructor* const*>(b);
+   if (int c = strCompare(orEmpty(x->sourceFile), orEmpty(y->sourceFile)))
+      return c;
+   if (x->sourceLine != y->sourceLine)
+      return x->sourceLine < y->sourceLine ? -1 : 1;
+   if (int c = strCompare(orEmpty(x->className), orEmpty(y->className)))
+      return c;
+   return strCompare(orEmpty(x->funcName), orEmpty(y->funcName));
+}
+
+bool sameFunction(const ConsoleConstructor* x, const ConsoleConstructor* y)
+{
+   return strCompareNoCase(orEmpty(x->className), orEmpty(y->className)) == 0 &&
+          strCompareNoCase(orEmpty(x->funcName), orEmpty(y->funcName)) == 0;
+}
+
+int compareNames(const void* a, const void* b)
+{
+   const ConsoleConstructor* x = *static_cast<ConsoleConstructor* const*>(a);
+   const ConsoleConstructor* y = *static_cast<ConsoleConstructor* const*>(b);
+   if (int c = strCompareNoCase(orEmpty(x->className), orEmpty(y->className)))
+      return c;
+   return strCompareNoCase(orEmpty(x->funcName), orEmpty(y->funcName));
+}
+
+/// Reports every function or method registered by more than one record.
+void reportDuplicates(const Vector<ConsoleConstructor*>& records)
+{
+   Vector<ConsoleConstructor*> byName;
+   for (ConsoleConstructor* r : records)
+      if (!r->group && !r->overload)
+         byName.push_back(r);
+   Con::sortVector(byName, compareNames);
+   for (U32 i = 1; i < byName.size(); ++i)
+      if (sameFunction(byName[i - 1], byName[i]))
+         Con::errorf("Script function %s%s%s is registered twice (%s:%d and %s:%d).",
+                     orEmpty(byName[i]->className), byName[i]->className ? "::" : "",
+                     byName[i]->funcName, orEmpty(byName[i - 1]->sourceFile),
+                     byName[i - 1]->sourceLine, orEmpty(byName[i]->sourceFile),
+                     byName[i]->sourceLine);
+}
+
+} // namespace
+
+namespace Con {
+
+void registerAllConstructors()
+{
+   Vector<ConsoleConstructor*> records;
+   for (ConsoleConstructor* r = ConsoleConstructor::first; r; r = r->next)
+      records.push_back(r);
+   Con::sortVector(records, compareRecords);
+   reportDuplicates(records);
+
+   const char* lastGroupUsage = nullptr;
+   for (ConsoleConstructor* r : records)
+   {
+      Namespace* ns = r->className ? Namespace::find(StringTable->insert(r->className))
+                                   : Namespace::global();
+      StringTableEntry name = StringTable->insert(r->funcName);
+      if (r->sc)
+         ns->addNativeFunction(name, r->sc, r->usage, r->mina, r->maxa);
+      else if (r->ic)
+         ns->addNativeFunction(name, r->ic, r->usage, r->mina, r->maxa);
+      else if (r->fc)
+         ns->addNativeFunction(name, r->fc, r->usage, r->mina, r->maxa);
+      else if (r->vc)
+         ns->addNativeFunction(name, r->vc, r->usage, r->mina, r->maxa);
+      else if (r->bc)
+         ns->addNativeFunction(name, r->bc, r->usage, r->mina, r->maxa);
+      else if (r->group)
+      {
+         // A group record without usage takes the last group record's.
+         if (r->usage)
+            lastGroupUsage = r->usage;
+         ns->addGroupTag(r->funcName, r->usage ? r->usage : lastGroupUsage);
+      }
+      else if (r->overload)
+         ns->addOverloadTag(r->funcName, r->usage);
+   }
+}
+
+} // namespace Con

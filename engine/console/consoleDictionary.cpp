@@ -1,0 +1,432 @@
+#include "console/consoleDictionary.h"
+
+#include "console/console.h"
+#include "console/consoleTypes.h"
+#include "console/console_local.h"
+#include "platform/platform.h"
+
+#include <new>
+
+EvalState gEvalState;
+
+namespace {
+
+/// Texts with no value of their own point here; it is never written or freed.
+char sEmptyText[1] = {0};
+
+// Entries are created and destroyed with every script call's locals, so freed
+// entries are kept for reuse instead of going back to the heap.
+struct EntryPool
+{
+   void* freeList = nullptr;
+   ~EntryPool()
+   {
+      while (freeList)
+      {
+         void* next = *static_cast<void**>(freeList);
+         memFree(freeList);
+         freeList = next;
+      }
+   }
+   void* take()
+   {
+      if (!freeList)
+         return memAlloc(sizeof(Dictionary::Entry));
+      void* block = freeList;
+      freeList = *static_cast<void**>(block);
+      return block;
+   }
+   void give(void* block)
+   {
+      *static_cast<void**>(block) = freeList;
+      freeList = block;
+   }
+};
+
+EntryPool& entryPool()
+{
+   static EntryPool pool;
+   return pool;
+}
+
+Dictionary::Entry* newEntry(StringTableEntry name)
+{
+   return new (entryPool().take()) Dictionary::Entry(name);
+}
+
+void deleteEntry(Dictionary::Entry* entry)
+{
+   entry->~Entry();
+   entryPool().give(entry);
+}
+
+Dictionary::HashTableData* newTable(Dictionary* owner)
+{
+   auto* table = static_cast<Dictionary::HashTableData*>(memAlloc(sizeof(Dictionary::HashTableData)));
+   table->owner = owner;
+   table->size = Dictionary::InitialBuckets;
+   table->count = 0;
+   table->data =
+       static_cast<Dictionary::Entry**>(memAlloc(Dictionary::InitialBuckets * sizeof(Dictionary::Entry*)));
+   memFill(table->data, 0, Dictionary::InitialBuckets * sizeof(Dictionary::Entry*));
+   return table;
+}
+
+U32 unsignedTruncation(F32 value)
+{
+   if (!(value > 0.0f))
+      return 0;  // negative and NaN
+   if (value >= 4294967296.0f)
+      return 0xFFFFFFFFu;
+   return U32(value);
+}
+
+} // namespace
+
+// --- entries ------------------------------------------------------------------
+
+Dictionary::Entry::Entry(StringTableEntry entryName)
+    : name(entryName), nextEntry(nullptr), type(TypeInternalString), sval(sEmptyText), ival(0),
+      fval(0.0f), bufferLen(0), dataPtr(nullptr)
+{
+}
+
+Dictionary::Entry::~Entry() { releaseText(); }
+
+void Dictionary::Entry::releaseText()
+{
+   if (sval != sEmptyText)
+      memFree(sval);
+   sval = sEmptyText;
+   bufferLen = 0;
+}
+
+S32 Dictionary::Entry::getIntValue() const
+{
+   if (isBound())
+      return strToInt(Con::getData(type, dataPtr, 0));
+   return ival;
+}
+
+F32 Dictionary::Entry::getFloatValue() const
+{
+   if (isBound())
+      return strToFloat(Con::getData(type, dataPtr, 0));
+   return fval;
+}
+
+const char* Dictionary::Entry::getStringValue() const
+{
+   switch (type)
+   {
+   case TypeInternalString:
+      return sval;
+   case TypeInternalFloat:
+   {
+      F32 value = fval;
+      return Con::getData(TypeF32, &value, 0);
+   }
+   case TypeInternalInt:
+   {
+      S32 value = ival;
+      return Con::getData(TypeS32, &value, 0);
+   }
+   default:
+      return Con::getData(type, dataPtr, 0);
+   }
+}
+
+void Dictionary::Entry::setStringValue(const char* value)
+{
+   if (!value)
+      value = "";
+   if (isBound())
+   {
+      const char* argv[1] = {value};
+      Con::setData(type, dataPtr, 0, 1, argv);
+      return;
+   }
+
+   U32 len = U32(strLength(value));
+   if (len < 256)
+   {
+      fval = strToFloat(value);
+      ival = strToInt(value);
+   }
+   else
+   {
+      fval = 0.0f;
+      ival = 0;
+   }
+   type = TypeInternalString;
+
+   // Padded to 16 bytes (room for the terminator included) so that small
+   // changes of a value rarely reallocate.
+   U32 needed = (len + 16) & ~15u;
+   if (sval == sEmptyText)
+   {
+      sval = static_cast<char*>(memAlloc(needed));
+      bufferLen = needed;
+   }
+   else if (bufferLen < needed)
+   {
+      sval = static_cast<char*>(memRealloc(sval, needed));
+      bufferLen = needed;
+   }
+   memCopy(sval, value, len + 1);
+}
+
+void Dictionary::Entry::setIntValue(U32 value)
+{
+   if (isBound())
+   {
+      S32 v = S32(value);
+      const char* argv[1] = {Con::getData(TypeS32, &v, 0)};
+      Con::setData(type, dataPtr, 0, 1, argv);
+      return;
+   }
+   type = TypeInternalInt;
+   ival = S32(value);
+   fval = F32(value);
+   releaseText();
+}
+
+void Dictionary::Entry::setFloatValue(F32 value)
+{
+   if (isBound())
+   {
+      const char* argv[1] = {Con::getData(TypeF32, &value, 0)};
+      Con::setData(type, dataPtr, 0, 1, argv);
+      return;
+   }
+   type = TypeInternalFloat;
+   fval = value;
+   ival = S32(unsignedTruncation(value));
+   releaseText();
+}
+
+// --- dictionaries ---------------------------------------------------------------
+
+Dictionary::Dictionary() : hashTable(newTable(this)) {}
+
+Dictionary::Dictionary(HashTableData* shared) : hashTable(shared ? shared : newTable(this)) {}
+
+Dictionary::~Dictionary()
+{
+   if (hashTable->owner != this)
+      return;
+   freeEntries();
+   memFree(hashTable->data);
+   memFree(hashTable);
+}
+
+void Dictionary::freeEntries()
+{
+   for (S32 i = 0; i < hashTable->size; ++i)
+   {
+      Entry* e = hashTable->data[i];
+      while (e)
+      {
+         Entry* next = e->nextEntry;
+         deleteEntry(e);
+         e = next;
+      }
+      hashTable->data[i] = nullptr;
+   }
+   hashTable->count = 0;
+}
+
+void Dictionary::grow()
+{
+   // Gather every entry (buckets in order, chains in order), then push each
+   // onto the front of its new bucket.
+   Entry* all = nullptr;
+   Entry** tail = &all;
+   for (S32 i = 0; i < hashTable->size; ++i)
+   {
+      for (Entry* e = hashTable->data[i]; e; e = e->nextEntry)
+      {
+         *tail = e;
+         tail = &e->nextEntry;
+      }
+   }
+   *tail = nullptr;
+
+   S32 newSize = hashTable->size * 4 - 1;
+   memFree(hashTable->data);
+   hashTable->data = static_cast<Entry**>(memAlloc(U32(newSize) * sizeof(Entry*)));
+   memFill(hashTable->data, 0, U32(newSize) * sizeof(Entry*));
+   hashTable->size = newSize;
+
+   while (all)
+   {
+      Entry* next = all->nextEntry;
+      U32 b = bucketOf(all->name, newSize);
+      all->nextEntry = hashTable->data[b];
+      hashTable->data[b] = all;
+      all = next;
+   }
+}
+
+Dictionary::Entry* Dictionary::add(StringTableEntry name)
+{
+   if (Entry* found = lookup(name))
+      return found;
+
+   hashTable->count++;
+   if (hashTable->count > hashTable->size * 2)
+      grow();
+
+   Entry* e = newEntry(name);
+   U32 b = bucketOf(name, hashTable->size);
+   e->nextEntry = hashTable->data[b];
+   hashTable->data[b] = e;
+   return e;
+}
+
+void Dictionary::remove(Entry* entry)
+{
+   Entry** link = &hashTable->data[bucketOf(entry->name, hashTable->size)];
+   while (*link && *link != entry)
+      link = &(*link)->nextEntry;
+   if (!*link)
+      return;
+   *link = entry->nextEntry;
+   if (gEvalState.currentVariable == entry)
+      gEvalState.currentVariable = nullptr;
+   deleteEntry(entry);
+   hashTable->count--;
+}
+
+bool Dictionary::removeVariable(StringTableEntry name)
+{
+   Entry* e = name ? lookup(name) : nullptr;
+   if (!e)
+      return false;
+   remove(e);
+   return true;
+}
+
+void Dictionary::reset()
+{
+   freeEntries();
+   // The bucket array keeps its size; only its first 15 slots are used again.
+   hashTable->size = InitialBuckets;
+}
+
+const char* Dictionary::getVariable(StringTableEntry name, bool* found) const
+{
+   if (Entry* e = lookup(name))
+   {
+      if (found)
+         *found = true;
+      return e->getStringValue();
+   }
+   if (found)
+      *found = false;
+   if (Con::gWarnUndefinedVariables)
+      Con::warnf(" *** Accessed undefined variable '%s'", name);
+   return "";
+}
+
+void Dictionary::setVariable(StringTableEntry name, const char* value)
+{
+   add(name)->setStringValue(value ? value : "");
+}
+
+Dictionary::Entry* Dictionary::addVariable(const char* name, S32 type, void* address)
+{
+   Entry* e = add(Con::internVariableName(name, '$'));
+   e->type = type;
+   e->releaseText();
+   e->dataPtr = address;
+   return e;
+}
+
+StringTableEntry Dictionary::tabComplete(const char* text, U32 baseLen, bool forward) const
+{
+   StringTableEntry best = nullptr;
+   for (S32 i = 0; i < hashTable->size; ++i)
+      for (Entry* e = hashTable->data[i]; e; e = e->nextEntry)
+         if (isBetterCompletion(text, best, e->name, baseLen, forward))
+            best = e->name;
+   return best;
+}
+
+bool isBetterCompletion(const char* text, const char* best, const char* candidate, U32 baseLen,
+                        bool forward)
+{
+   if (strCompareNoCaseN(text, candidate, baseLen) != 0)
+      return false;
+   if (forward)
+   {
+      if (!best)
+         return strCompareNoCase(candidate, text) > 0;
+      return strCompareNoCase(candidate, text) > 0 && strCompareNoCase(candidate, best) < 0;
+   }
+   if (strLength(text) == baseLen)
+   {
+      // Nothing completed yet: walking back starts at the last name of the prefix.
+      if (!best)
+         return strCompareNoCase(candidate, text) > 0;
+      return strCompareNoCase(candidate, best) > 0;
+   }
+   if (!best)
+      return strCompareNoCase(candidate, text) < 0;
+   return strCompareNoCase(candidate, text) < 0 && strCompareNoCase(candidate, best) > 0;
+}
+
+// --- evaluation state -------------------------------------------------------------
+
+EvalState::~EvalState()
+{
+   while (!stack.empty())
+      popFrame();
+   for (Dictionary* frame : spareFrames)
+      delete frame;
+}
+
+void EvalState::pushFrame(StringTableEntry frameName, Namespace* ns)
+{
+   // Frames come and go with every script call: emptied ones are reused.
+   Dictionary* frame;
+   if (!spareFrames.empty())
+   {
+      frame = spareFrames.last();
+      spareFrames.pop_back();
+   }
+   else
+      frame = new Dictionary();
+   frame->scopeName = frameName;
+   frame->scopeNamespace = ns;
+   stack.push_back(frame);
+}
+
+void EvalState::pushFrameRef(S32 stackIndex)
+{
+   Dictionary::HashTableData* shared = nullptr;
+   if (stackIndex >= 0 && U32(stackIndex) < stack.size())
+      shared = stack[U32(stackIndex)]->hashTable;
+   stack.push_back(new Dictionary(shared));
+}
+
+void EvalState::popFrame()
+{
+   if (stack.empty())
+      return;
+   Dictionary* frame = stack.last();
+   stack.pop_back();
+   if (frame->hashTable->owner != frame)
+   {
+      delete frame;
+      return;
+   }
+   if (currentVariable && frame->lookup(currentVariable->name) == currentVariable)
+      currentVariable = nullptr;
+   frame->reset();
+   frame->scopeName = nullptr;
+   frame->scopeNamespace = nullptr;
+   frame->code = nullptr;
+   frame->ip = 0;
+   spareFrames.push_back(frame);
+}

@@ -1,0 +1,167 @@
+#pragma once
+// Script variables: the dictionaries that hold them and the one evaluation
+// state that owns the global dictionary and the stack of local frames.
+//
+// Names are interned without regard to case and carry their sigil ("$" for
+// globals, "%" for locals), so a lookup compares pointers only.  Buckets are
+// chosen by the interned name's address: no order that scripts or files can
+// see comes from the bucket layout (export sorts by name, completion picks the
+// best candidate whatever the walk order), so the cheap hash is safe here.
+//
+// A table starts with 15 buckets and grows to 4n - 1 buckets when it holds
+// more than twice as many entries as buckets.  A frame made by
+// EvalState::pushFrameRef shares the table of an outer frame; only the
+// frame that made a table frees it.
+
+#include "core/tVector.h"
+#include "platform/types.h"
+
+class Dictionary;
+class Namespace;
+class SimObject;
+class CodeBlock;
+
+class Dictionary
+{
+public:
+   struct Entry
+   {
+      enum
+      {
+         TypeInternalInt = -3,
+         TypeInternalFloat = -2,
+         TypeInternalString = -1,
+      };
+
+      StringTableEntry name;
+      Entry* nextEntry;
+      /// -1 text, -2 float, -3 integer; 0 and up: console type of a bound native variable.
+      S32 type;
+      /// A heap block, or the shared empty text.
+      char* sval;
+      S32 ival;
+      F32 fval;
+      /// Size of the sval block (multiple of 16); 0 while sval is the shared empty text.
+      U32 bufferLen;
+      void* dataPtr;
+
+      explicit Entry(StringTableEntry name);
+      ~Entry();
+      Entry(const Entry&) = delete;
+      Entry& operator=(const Entry&) = delete;
+
+      bool isBound() const { return type >= 0; }
+
+      /// Integer value as the interpreter loads it (a bound variable is read through its type).
+      S32 getIntValue() const;
+      F32 getFloatValue() const;
+      /// The value as text; valid until the next console result.
+      const char* getStringValue() const;
+
+      /// Stores text; a bound variable passes it to its console type.
+      void setStringValue(const char* value);
+      /// Stores the low 32 bits of an integer; the text is released.
+      void setIntValue(U32 value);
+      /// Stores a float; the integer value is its unsigned 32-bit truncation.
+      void setFloatValue(F32 value);
+
+      /// Frees the text block and returns to the shared empty text.
+      void releaseText();
+   };
+
+   struct HashTableData
+   {
+      Dictionary* owner;
+      S32 size;
+      S32 count;
+      Entry** data;
+   };
+
+   enum
+   {
+      InitialBuckets = 15,
+   };
+
+   Dictionary();
+   /// A frame dictionary that shares another frame's table (nullptr: own table).
+   explicit Dictionary(HashTableData* shared);
+   ~Dictionary();
+   Dictionary(const Dictionary&) = delete;
+   Dictionary& operator=(const Dictionary&) = delete;
+
+   Entry* lookup(StringTableEntry name) const
+   {
+      for (Entry* e = hashTable->data[bucketOf(name, hashTable->size)]; e; e = e->nextEntry)
+         if (e->name == name)
+            return e;
+      return nullptr;
+   }
+   Entry* add(StringTableEntry name);
+   void remove(Entry* entry);
+   bool removeVariable(StringTableEntry name);
+   /// Frees every entry and returns to 15 buckets.
+   void reset();
+
+   /// The value as text (the empty text when absent; warns when asked to).
+   const char* getVariable(StringTableEntry name, bool* found = nullptr) const;
+   void setVariable(StringTableEntry name, const char* value);
+   /// Binds a native variable; a global name gets its "$" here.
+   Entry* addVariable(const char* name, S32 type, void* address);
+
+   /// Best name for tab completion (see isBetterCompletion), or nullptr.
+   StringTableEntry tabComplete(const char* text, U32 baseLen, bool forward) const;
+
+   HashTableData* getTable() const { return hashTable; }
+   S32 getBucketCount() const { return hashTable->size; }
+   S32 getCount() const { return hashTable->count; }
+
+   /// Fields the interpreter uses for frames.
+   HashTableData* hashTable;
+   StringTableEntry scopeName = nullptr;
+   Namespace* scopeNamespace = nullptr;
+   CodeBlock* code = nullptr;
+   U32 ip = 0;
+
+private:
+   static U32 bucketOf(StringTableEntry name, S32 size)
+   {
+      return U32((reinterpret_cast<std::uintptr_t>(name) >> 2) % U32(size));
+   }
+   void grow();
+   void freeEntries();
+};
+
+/// The one evaluation state: the running method's object, the variable the
+/// interpreter works on, the trace flag, the globals and the local frames.
+class EvalState
+{
+public:
+   SimObject* thisObject = nullptr;
+   Dictionary::Entry* currentVariable = nullptr;
+   bool traceOn = false;
+   Dictionary globalVars;
+   /// Innermost frame last.
+   Vector<Dictionary*> stack;
+   /// Popped frames kept for reuse, emptied.
+   Vector<Dictionary*> spareFrames;
+
+   EvalState() = default;
+   ~EvalState();
+   EvalState(const EvalState&) = delete;
+   EvalState& operator=(const EvalState&) = delete;
+
+   void pushFrame(StringTableEntry frameName, Namespace* ns);
+   /// Pushes a frame that shares the variables of the frame at that stack index.
+   void pushFrameRef(S32 stackIndex);
+   void popFrame();
+   U32 getFrameCount() const { return stack.size(); }
+   Dictionary* innermostFrame() const { return stack.empty() ? nullptr : stack.last(); }
+};
+
+extern EvalState gEvalState;
+
+/// The completion rule shared by variables, functions and methods: whether
+/// candidate beats best for the typed text, whose first baseLen characters
+/// are the prefix the user typed.
+bool isBetterCompletion(const char* text, const char* best, const char* candidate, U32 baseLen,
+                        bool forward);

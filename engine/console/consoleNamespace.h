@@ -1,0 +1,171 @@
+#pragma once
+// Namespaces: every script-callable function, native or scripted, is an entry
+// of one.  The global namespace (no name) holds the global functions; each
+// class namespace hangs under its parent class's, and objects link further
+// namespaces into the chain; a lookup walks the namespace and then its
+// parents.
+//
+// Packages: a package's definitions for namespace N live in a namespace of the
+// same name that carries the package name.  Activation splices that namespace
+// in as N's parent and swaps the two entry lists, so N holds the package's
+// definitions and the package namespace the ones they replace (reachable as
+// N's parent).  Deactivation undoes the splice for that package and every
+// package activated after it.
+//
+// Lookup tables: each namespace keeps an open-addressing table of every name
+// visible from it (its own entries first, then its parents'), built lazily
+// and thrown away whenever any namespace, entry or package changes (one
+// counter increment and one allocator reset).  Slots are chosen by the hash
+// of the name's text, never its address, so the slot order that completion
+// walks is the same in every run.  Namespaces, entries and tables come from
+// chunk allocators; namespaces and entries live until the program ends.
+
+#include "console/console.h"
+#include "core/tVector.h"
+#include "platform/types.h"
+
+class AbstractClassRep;
+class CodeBlock;
+class EvalState;
+
+class Namespace
+{
+public:
+   struct Entry
+   {
+      enum
+      {
+         GroupMarker = -3,
+         OverloadMarker = -2,
+         InvalidFunctionType = -1,
+         ScriptFunctionType = 0,
+         StringCallbackType,
+         IntCallbackType,
+         FloatCallbackType,
+         VoidCallbackType,
+         BoolCallbackType,
+      };
+
+      Namespace* mNamespace;
+      Entry* mNext;
+      StringTableEntry mFunctionName;
+      S32 mType;
+      S32 mMinArgs;
+      S32 mMaxArgs;
+      const char* mUsage;
+      StringTableEntry mPackage;
+      CodeBlock* mCode;
+      U32 mFunctionOffset;
+      union {
+         StringCallback mStringCallbackFunc;
+         IntCallback mIntCallbackFunc;
+         FloatCallback mFloatCallbackFunc;
+         VoidCallback mVoidCallbackFunc;
+         BoolCallback mBoolCallbackFunc;
+         /// Tags keep their plain name here.
+         const char* mGroupName;
+      } cb;
+      /// Hash of the name's text: the probe start in lookup tables.
+      U32 mHash;
+
+      void clear();
+      /// True when argc lies within the entry's limits (0 means no limit).
+      bool argCountOk(S32 argc) const
+      {
+         return !((mMinArgs && argc < mMinArgs) || (mMaxArgs && argc > mMaxArgs));
+      }
+      /// Runs the entry: a script function through the interpreter, a native
+      /// after the argument-count check.  Integer, bool and float results come
+      /// back as text.
+      const char* execute(S32 argc, const char** argv, EvalState* state);
+   };
+
+   StringTableEntry mName = nullptr;
+   StringTableEntry mPackage = nullptr;
+   Namespace* mParent = nullptr;
+   Namespace* mNext = nullptr;
+   AbstractClassRep* mClassRep = nullptr;
+   /// Outstanding parent links made through classLinkTo.
+   S32 mRefCountToParent = 0;
+   Entry* mEntryList = nullptr;
+   Entry** mHashTable = nullptr;
+   U32 mHashSize = 0;
+   U32 mHashSequence = 0;
+   const char* lastUsage = nullptr;
+
+   static void createGlobal();
+   static Namespace* global();
+   /// The namespace of that (interned) name and package, created when absent.
+   static Namespace* find(StringTableEntry name, StringTableEntry package = nullptr);
+   static Namespace* getFirst();
+
+   /// The entry of that interned name visible from here, or nullptr.
+   Entry* lookup(StringTableEntry name);
+   /// The same answer by walking the entry lists of this namespace and its parents.
+   Entry* lookupLinear(StringTableEntry name);
+   /// Every visible entry, sorted by name without regard to case.
+   void getSortedEntries(Vector<Entry*>& entries);
+   StringTableEntry tabComplete(const char* text, U32 baseLen, bool forward);
+
+   Entry* makeLocalEntry(StringTableEntry name);
+   void addScriptFunction(StringTableEntry name, CodeBlock* code, U32 functionOffset);
+   void addNativeFunction(StringTableEntry name, StringCallback cb, const char* usage, S32 minArgs,
+                          S32 maxArgs);
+   void addNativeFunction(StringTableEntry name, IntCallback cb, const char* usage, S32 minArgs,
+                          S32 maxArgs);
+   void addNativeFunction(StringTableEntry name, FloatCallback cb, const char* usage, S32 minArgs,
+                          S32 maxArgs);
+   void addNativeFunction(StringTableEntry name, VoidCallback cb, const char* usage, S32 minArgs,
+                          S32 maxArgs);
+   void addNativeFunction(StringTableEntry name, BoolCallback cb, const char* usage, S32 minArgs,
+                          S32 maxArgs);
+   void addGroupTag(const char* name, const char* usage);
+   void addOverloadTag(const char* name, const char* altUsage);
+
+   bool classLinkTo(Namespace* parent);
+   bool unlinkClass(Namespace* parent);
+
+   /// Drops the compiled code held by this namespace's script functions.
+   void releaseCode();
+
+   static void invalidateLookupTables();
+   void rebuildLookupTable();
+
+   enum
+   {
+      MaxActivePackages = 512,
+   };
+   static void activatePackage(StringTableEntry name);
+   /// Gives the position the package had in the active list (the active count when it was not active).
+   static U32 deactivatePackage(StringTableEntry name);
+   static void suspendPackages();
+   static void resumePackages();
+   static bool isPackage(StringTableEntry name);
+   static U32 getActivePackageCount();
+   static StringTableEntry getActivePackage(U32 index);
+
+   static void releaseAllCode();
+
+private:
+   Entry* newEntry(StringTableEntry name);
+   void swapEntries(Namespace* other);
+   static void unlinkPackage(StringTableEntry name);
+};
+
+/// What namespaces need of compiled code: installed by the compiled-code
+/// layer.  Until then script entries run to the empty text.
+struct CodeBlockHooks
+{
+   void (*addReference)(CodeBlock* code) = nullptr;
+   void (*releaseReference)(CodeBlock* code) = nullptr;
+   /// CodeBlock::exec of a function body.
+   const char* (*exec)(CodeBlock* code, U32 offset, StringTableEntry functionName,
+                       Namespace* ns, S32 argc, const char** argv, bool noCalls,
+                       StringTableEntry packageName, S32 setFrame) = nullptr;
+};
+void setCodeBlockHooks(const CodeBlockHooks& hooks);
+
+namespace Con {
+/// Turns every registration record into a namespace entry (console start-up).
+void registerAllConstructors();
+}

@@ -1,0 +1,335 @@
+#include "console/consoleObject.h"
+
+#include "console/consoleNamespace.h"
+#include "console/typeValidators.h"
+#include "console/console_local.h"
+#include "core/stringTable.h"
+#include "platform/platform.h"
+
+namespace {
+
+struct Registry
+{
+   /// Registration order until initialize, sorted by class name after it.
+   AbstractClassRep* first = nullptr;
+   bool initialized = false;
+   Vector<AbstractClassRep*> netClassTable[AbstractClassRep::NetClassGroupsCount]
+                                          [AbstractClassRep::NetClassTypesCount];
+   U32 netClassCount[AbstractClassRep::NetClassGroupsCount][AbstractClassRep::NetClassTypesCount] =
+       {};
+   U32 netClassBitSize[AbstractClassRep::NetClassGroupsCount]
+                      [AbstractClassRep::NetClassTypesCount] = {};
+};
+
+Registry& registry()
+{
+   static Registry r;
+   return r;
+}
+
+int compareClassNames(const void* a, const void* b)
+{
+   return strCompare((*static_cast<AbstractClassRep* const*>(a))->getClassName(),
+                     (*static_cast<AbstractClassRep* const*>(b))->getClassName());
+}
+
+/// Smallest number of bits that holds every value from 0 to count.
+U32 bitsFor(U32 count)
+{
+   U32 bits = 0;
+   while ((U64(1) << bits) <= count)
+      bits++;
+   return bits;
+}
+
+/// Puts the registry in class-name order and drops (and reports) classes
+/// registered twice under names that differ at most in letter case, since
+/// they would share one namespace.
+void sortRegistry(Registry& r)
+{
+   Vector<AbstractClassRep*> reps;
+   for (AbstractClassRep* rep = r.first; rep; rep = rep->nextClass)
+      reps.push_back(rep);
+   Con::sortVector(reps, compareClassNames);
+
+   Vector<AbstractClassRep*> kept;
+   for (AbstractClassRep* rep : reps)
+   {
+      bool duplicate = false;
+      for (AbstractClassRep* other : kept)
+         if (strCompareNoCase(other->getClassName(), rep->getClassName()) == 0)
+            duplicate = true;
+      if (duplicate)
+      {
+         Con::errorf("AbstractClassRep::initialize - class %s is registered twice; the second "
+                     "registration is ignored.",
+                     rep->getClassName());
+         continue;
+      }
+      kept.push_back(rep);
+   }
+
+   r.first = nullptr;
+   for (U32 i = kept.size(); i-- > 0;)
+   {
+      kept[i]->nextClass = r.first;
+      r.first = kept[i];
+   }
+}
+
+void numberNetClasses(Registry& r)
+{
+   for (U32 group = 0; group < AbstractClassRep::NetClassGroupsCount; ++group)
+   {
+      for (U32 type = 0; type < AbstractClassRep::NetClassTypesCount; ++type)
+      {
+         Vector<AbstractClassRep*>& table = r.netClassTable[group][type];
+         table.clear();
+         for (AbstractClassRep* rep = r.first; rep; rep = rep->nextClass)
+            if (rep->mClassType == S32(type) && (rep->mClassGroupMask & (1u << group)))
+               table.push_back(rep);
+         r.netClassCount[group][type] = table.size();
+         r.netClassBitSize[group][type] = 0;
+         if (table.empty())
+            continue;
+         // The registry is already in class-name order, which is the id order.
+         Con::sortVector(table, compareClassNames);
+         for (U32 i = 0; i < table.size(); ++i)
+            table[i]->mClassId[group] = S32(i);
+         r.netClassBitSize[group][type] = bitsFor(table.size());
+      }
+   }
+}
+
+} // namespace
+
+AbstractClassRep::AbstractClassRep(const char* className, U32 groupMask, S32 classType,
+                                   S32 netEventDir, AbstractClassRep* parent)
+    : mClassGroupMask(groupMask), mClassType(classType), mNetEventDir(netEventDir),
+      mClassName(className), parentClass(parent)
+{
+   for (S32& id : mClassId)
+      id = -1;
+}
+
+bool AbstractClassRep::isClass(const AbstractClassRep* other) const
+{
+   for (const AbstractClassRep* rep = this; rep; rep = rep->parentClass)
+      if (rep == other)
+         return true;
+   return false;
+}
+
+const AbstractClassRep::Field* AbstractClassRep::findField(StringTableEntry name) const
+{
+   for (const Field& f : mFieldList)
+      if (f.pFieldname == name)
+         return &f;
+   return nullptr;
+}
+
+void AbstractClassRep::registerClassRep(AbstractClassRep* rep)
+{
+   Registry& r = registry();
+   rep->nextClass = r.first;
+   r.first = rep;
+}
+
+AbstractClassRep::FieldList& AbstractClassRep::temporaryFieldList()
+{
+   static FieldList list;
+   return list;
+}
+
+void AbstractClassRep::initialize()
+{
+   Registry& r = registry();
+   if (r.initialized)
+      return;
+   sortRegistry(r);
+
+   for (AbstractClassRep* rep = r.first; rep; rep = rep->nextClass)
+   {
+      rep->mNamespace = Con::lookupNamespace(StringTable->insert(rep->getClassName()));
+      rep->mNamespace->mClassRep = rep;
+   }
+
+   FieldList& temp = temporaryFieldList();
+   for (AbstractClassRep* rep = r.first; rep; rep = rep->nextClass)
+   {
+      temp.clear();
+      rep->init();
+      rep->mFieldList = temp;
+      temp.clear();
+   }
+   temp.compact();
+
+   numberNetClasses(r);
+   r.initialized = true;
+}
+
+bool AbstractClassRep::isInitialized() { return registry().initialized; }
+
+AbstractClassRep* AbstractClassRep::getClassList() { return registry().first; }
+
+AbstractClassRep* AbstractClassRep::findClassRep(const char* className)
+{
+   for (AbstractClassRep* rep = registry().first; rep; rep = rep->nextClass)
+      if (strCompare(rep->getClassName(), className) == 0)
+         return rep;
+   return nullptr;
+}
+
+ConsoleObject* AbstractClassRep::createByClassId(U32 group, U32 type, U32 id)
+{
+   if (group >= NetClassGroupsCount || type >= NetClassTypesCount)
+      return nullptr;
+   const Vector<AbstractClassRep*>& table = registry().netClassTable[group][type];
+   return id < table.size() ? table[id]->create() : nullptr;
+}
+
+U32 AbstractClassRep::getNetClassCount(U32 group, U32 type)
+{
+   if (group >= NetClassGroupsCount || type >= NetClassTypesCount)
+      return 0;
+   return registry().netClassCount[group][type];
+}
+
+U32 AbstractClassRep::getNetClassBitSize(U32 group, U32 type)
+{
+   if (group >= NetClassGroupsCount || type >= NetClassTypesCount)
+      return 0;
+   return registry().netClassBitSize[group][type];
+}
+
+bool defaultProtectedSetFn(void*, const char*) { return true; }
+
+const char* defaultProtectedGetFn(void*, const char* data) { return data; }
+
+// --- ConsoleObject ---------------------------------------------------------------------
+
+ConsoleObject* ConsoleObject::create(const char* className)
+{
+   AbstractClassRep* rep = className ? AbstractClassRep::findClassRep(className) : nullptr;
+   return rep ? rep->create() : nullptr;
+}
+
+const char* ConsoleObject::getClassName() const
+{
+   AbstractClassRep* rep = getClassRep();
+   return rep ? rep->getClassName() : "";
+}
+
+namespace {
+
+AbstractClassRep::Field* appendField(const char* fieldName, S32 type, std::size_t offset,
+                                     S32 elementCount, const EnumTable* table, const char* docs)
+{
+   AbstractClassRep::Field f;
+   f.pFieldname = StringTable->insert(fieldName);
+   f.pGroupname = nullptr;
+   f.pFieldDocs = docs ? StringTable->insert(docs) : nullptr;
+   f.groupExpand = false;
+   f.type = type;
+   f.offset = U32(offset);
+   f.elementCount = elementCount;
+   f.table = table;
+   f.flag = 0;
+   f.validator = nullptr;
+   f.setDataFn = &defaultProtectedSetFn;
+   f.getDataFn = &defaultProtectedGetFn;
+   AbstractClassRep::FieldList& list = AbstractClassRep::temporaryFieldList();
+   list.push_back(f);
+   return &list.last();
+}
+
+/// The group name with blanks as underscores, then the suffix, interned.
+StringTableEntry groupRecordName(const char* groupName, const char* suffix)
+{
+   char buffer[1024];
+   strFormat(buffer, sizeof(buffer), "%s%s", groupName, suffix);
+   for (char* c = buffer; *c; ++c)
+      if (*c == ' ')
+         *c = '_';
+   return StringTable->insert(buffer);
+}
+
+} // namespace
+
+void ConsoleObject::addGroup(const char* groupName, const char* docs)
+{
+   AbstractClassRep::Field* f =
+       appendField("", AbstractClassRep::StartGroupFieldType, 0, 0, nullptr, docs);
+   f->pFieldname = groupRecordName(groupName, "_begingroup");
+   f->pGroupname = StringTable->insert(groupName);
+}
+
+AbstractClassRep::Field* ConsoleObject::endGroup(const char* groupName)
+{
+   AbstractClassRep::Field* f =
+       appendField("", AbstractClassRep::EndGroupFieldType, 0, 0, nullptr, nullptr);
+   f->pFieldname = groupRecordName(groupName, "_endgroup");
+   f->pGroupname = StringTable->insert(groupName);
+   return f;
+}
+
+void ConsoleObject::addField(const char* fieldName, S32 type, std::size_t offset, const char* docs)
+{
+   appendField(fieldName, type, offset, 1, nullptr, docs);
+}
+
+AbstractClassRep::Field* ConsoleObject::addField(const char* fieldName, S32 type,
+                                                 std::size_t offset, S32 elementCount,
+                                                 const EnumTable* table, const char* docs)
+{
+   return appendField(fieldName, type, offset, elementCount, table, docs);
+}
+
+void ConsoleObject::addProtectedField(const char* fieldName, S32 type, std::size_t offset,
+                                      AbstractClassRep::SetDataNotify setDataFn,
+                                      AbstractClassRep::GetDataNotify getDataFn, const char* docs)
+{
+   addProtectedField(fieldName, type, offset, setDataFn, getDataFn, 1, nullptr, docs);
+}
+
+AbstractClassRep::Field* ConsoleObject::addProtectedField(
+    const char* fieldName, S32 type, std::size_t offset, AbstractClassRep::SetDataNotify setDataFn,
+    AbstractClassRep::GetDataNotify getDataFn, S32 elementCount, const EnumTable* table,
+    const char* docs)
+{
+   AbstractClassRep::Field* f = appendField(fieldName, type, offset, elementCount, table, docs);
+   f->setDataFn = setDataFn ? setDataFn : &defaultProtectedSetFn;
+   f->getDataFn = getDataFn ? getDataFn : &defaultProtectedGetFn;
+   return f;
+}
+
+AbstractClassRep::Field* ConsoleObject::addValidatedField(const char* fieldName, S32 type,
+                                                          std::size_t offset,
+                                                          TypeValidator* validator,
+                                                          const char* docs)
+{
+   AbstractClassRep::Field* f = appendField(fieldName, type, offset, 1, nullptr, docs);
+   f->validator = validator;
+   if (validator)
+      validator->fieldIndex = S32(AbstractClassRep::temporaryFieldList().size() - 1);
+   return f;
+}
+
+void ConsoleObject::addDeprecatedField(const char* fieldName)
+{
+   appendField(fieldName, AbstractClassRep::DeprecatedFieldType, 0, 0, nullptr, nullptr);
+}
+
+bool ConsoleObject::removeField(const char* fieldName)
+{
+   AbstractClassRep::FieldList& list = AbstractClassRep::temporaryFieldList();
+   for (U32 i = 0; i < list.size(); ++i)
+   {
+      if (strCompareNoCase(list[i].pFieldname, fieldName) == 0)
+      {
+         list.erase(i);
+         return true;
+      }
+   }
+   return false;
+}

@@ -1,0 +1,253 @@
+#pragma once
+// The class registry: every class that scripts can create or examine derives
+// from ConsoleObject and owns one static class representation
+// (ConcreteClassRep<T>).  The representation creates instances by class
+// name or by network class id, holds the class's persistent fields, and ties
+// the class to its script namespace.
+//
+// Declaring a class:
+//
+//   class Foo : public SimObject
+//   {
+//      typedef SimObject Parent;
+//   public:
+//      S32 count;
+//      static void initPersistFields()
+//      {
+//         Parent::initPersistFields();   // inherited fields first
+//         addGroup("Counting");
+//         addField("count", TypeS32, Offset(count, Foo));
+//         endGroup("Counting");
+//      }
+//      DECLARE_CONOBJECT(Foo);
+//   };
+//   IMPLEMENT_CONOBJECT(Foo);            // in one .cpp
+//
+// Representations register themselves while static storage is initialised;
+// AbstractClassRep::initialize (console start-up) sorts them by class name
+// into one list, reports duplicates, builds every field list and numbers the
+// network classes, so nothing depends on static-initialisation or link order.
+
+#include "console/console.h"
+#include "console/consoleTypes.h"
+#include "core/tVector.h"
+#include "platform/types.h"
+
+#include <cstddef>
+
+class ConsoleObject;
+class Namespace;
+class TypeValidator;
+
+class AbstractClassRep
+{
+public:
+   /// Protected set: false keeps the type from storing the new value.
+   typedef bool (*SetDataNotify)(void* object, const char* data);
+   /// Protected get: turns the text the type produced into the text read.
+   typedef const char* (*GetDataNotify)(void* object, const char* data);
+
+   enum ACRFieldTypes
+   {
+      DeprecatedFieldType = -1,
+      EndGroupFieldType = -2,
+      StartGroupFieldType = -3,
+   };
+
+   enum NetClassGroup
+   {
+      NetClassGroupGame = 0,
+      NetClassGroupsCount = 4,
+   };
+
+   enum NetClassType
+   {
+      NetClassTypeNone = -1,
+      NetClassTypeObject = 0,
+      NetClassTypeDataBlock = 1,
+      NetClassTypeEvent = 2,
+      NetClassTypesCount = 3,
+   };
+
+   enum NetClassMask
+   {
+      NetClassGroupGameMask = 1 << NetClassGroupGame,
+   };
+
+   struct Field
+   {
+      StringTableEntry pFieldname;
+      /// Group records only: the group's name, blanks included.
+      StringTableEntry pGroupname;
+      StringTableEntry pFieldDocs;
+      bool groupExpand;
+      /// Console type id, or one of ACRFieldTypes.
+      S32 type;
+      U32 offset;
+      S32 elementCount;
+      const EnumTable* table;
+      U32 flag;
+      TypeValidator* validator;
+      SetDataNotify setDataFn;
+      GetDataNotify getDataFn;
+   };
+   typedef Vector<Field> FieldList;
+
+   U32 mClassGroupMask;
+   S32 mClassType;
+   S32 mNetEventDir;
+   S32 mClassId[NetClassGroupsCount];
+   const char* mClassName;
+   AbstractClassRep* nextClass = nullptr;
+   AbstractClassRep* parentClass;
+   Namespace* mNamespace = nullptr;
+   FieldList mFieldList;
+
+   AbstractClassRep(const char* className, U32 groupMask, S32 classType, S32 netEventDir,
+                    AbstractClassRep* parent);
+   virtual ~AbstractClassRep() = default;
+   AbstractClassRep(const AbstractClassRep&) = delete;
+   AbstractClassRep& operator=(const AbstractClassRep&) = delete;
+
+   /// A new default-constructed instance.
+   virtual ConsoleObject* create() const = 0;
+   /// Class start-up: namespace link, fields, console hook.
+   virtual void init() = 0;
+
+   const char* getClassName() const { return mClassName; }
+   AbstractClassRep* getParentClass() const { return parentClass; }
+   AbstractClassRep* getNextClass() const { return nextClass; }
+   Namespace* getNameSpace() const { return mNamespace; }
+   const FieldList& getFieldList() const { return mFieldList; }
+   S32 getClassId(U32 group) const { return mClassId[group]; }
+   bool isClass(const AbstractClassRep* other) const;
+
+   /// The field of that interned name, or nullptr (a dynamic field then).
+   const Field* findField(StringTableEntry name) const;
+
+   static void registerClassRep(AbstractClassRep* rep);
+   static void initialize();
+   static bool isInitialized();
+   /// The registry, sorted by class name after initialize.
+   static AbstractClassRep* getClassList();
+   static AbstractClassRep* findClassRep(const char* className);
+   static ConsoleObject* createByClassId(U32 group, U32 type, U32 id);
+   static U32 getNetClassCount(U32 group, U32 type);
+   /// Bits needed to send a class id of that group and type.
+   static U32 getNetClassBitSize(U32 group, U32 type);
+
+   /// Field records the running initPersistFields appends to.
+   static FieldList& temporaryFieldList();
+};
+
+template <class T>
+class ConcreteClassRep : public AbstractClassRep
+{
+public:
+   ConcreteClassRep(const char* className, U32 groupMask, S32 classType, S32 netEventDir,
+                    AbstractClassRep* parent)
+       : AbstractClassRep(className, groupMask, classType, netEventDir, parent)
+   {
+      registerClassRep(this);
+   }
+
+   ConsoleObject* create() const override { return new T; }
+
+   void init() override
+   {
+      if (parentClass)
+         Con::classLinkNamespaces(parentClass->getNameSpace(), getNameSpace());
+      T::initPersistFields();
+      T::consoleInit();
+   }
+};
+
+/// Protected-field defaults: store always, read unchanged.
+bool defaultProtectedSetFn(void* object, const char* data);
+const char* defaultProtectedGetFn(void* object, const char* data);
+
+class ConsoleObject
+{
+public:
+   virtual ~ConsoleObject() = default;
+
+   virtual AbstractClassRep* getClassRep() const { return nullptr; }
+   static AbstractClassRep* getStaticClassRep() { return nullptr; }
+
+   /// Declares the class's fields (each class calls its parent's first).
+   static void initPersistFields() {}
+   /// Per-class console start-up hook.
+   static void consoleInit() {}
+
+   /// A new object of the class with exactly that name (letter case counts), or nullptr.
+   static ConsoleObject* create(const char* className);
+
+   const char* getClassName() const;
+
+protected:
+   // Field declaration: valid only inside initPersistFields.
+   static void addGroup(const char* groupName, const char* docs = nullptr);
+   static AbstractClassRep::Field* endGroup(const char* groupName);
+   static void addField(const char* fieldName, S32 type, std::size_t offset,
+                        const char* docs = nullptr);
+   static AbstractClassRep::Field* addField(const char* fieldName, S32 type, std::size_t offset,
+                                            S32 elementCount, const EnumTable* table,
+                                            const char* docs = nullptr);
+   static void addProtectedField(const char* fieldName, S32 type, std::size_t offset,
+                                 AbstractClassRep::SetDataNotify setDataFn,
+                                 AbstractClassRep::GetDataNotify getDataFn,
+                                 const char* docs = nullptr);
+   static AbstractClassRep::Field* addProtectedField(const char* fieldName, S32 type,
+                                                     std::size_t offset,
+                                                     AbstractClassRep::SetDataNotify setDataFn,
+                                                     AbstractClassRep::GetDataNotify getDataFn,
+                                                     S32 elementCount, const EnumTable* table,
+                                                     const char* docs = nullptr);
+   static AbstractClassRep::Field* addValidatedField(const char* fieldName, S32 type,
+                                                     std::size_t offset, TypeValidator* validator,
+                                                     const char* docs = nullptr);
+   static void addDeprecatedField(const char* fieldName);
+   static bool removeField(const char* fieldName);
+};
+
+/// Byte offset of a member inside an instance, for field declarations.
+#define Offset(member, className)                                                                \
+   ([]() {                                                                                       \
+      _Pragma("GCC diagnostic push") _Pragma("GCC diagnostic ignored \"-Winvalid-offsetof\"")   \
+          constexpr std::size_t offset = offsetof(className, member);                           \
+      _Pragma("GCC diagnostic pop") return offset;                                              \
+   }())
+
+#define DECLARE_CONOBJECT(className)                                                             \
+   static ConcreteClassRep<className> dynClassRep;                                              \
+   static AbstractClassRep* getParentStaticClassRep();                                          \
+   static AbstractClassRep* getStaticClassRep();                                                \
+   AbstractClassRep* getClassRep() const override
+
+#define IMPLEMENT_CLASSREP(className, groupMask, classType, netEventDir)                         \
+   AbstractClassRep* className::getClassRep() const { return &className::dynClassRep; }          \
+   AbstractClassRep* className::getStaticClassRep() { return &dynClassRep; }                    \
+   AbstractClassRep* className::getParentStaticClassRep()                                       \
+   {                                                                                             \
+      return Parent::getStaticClassRep();                                                        \
+   }                                                                                             \
+   ConcreteClassRep<className> className::dynClassRep(#className, groupMask, classType,          \
+                                                      netEventDir,                              \
+                                                      className::getParentStaticClassRep())
+
+/// A class scripts create and examine, not sent over the network.
+#define IMPLEMENT_CONOBJECT(className)                                                           \
+   IMPLEMENT_CLASSREP(className, 0, AbstractClassRep::NetClassTypeNone, 0)
+/// A network object class (ghosted), group 0.
+#define IMPLEMENT_CO_NETOBJECT(className)                                                        \
+   IMPLEMENT_CLASSREP(className, AbstractClassRep::NetClassGroupGameMask,                        \
+                      AbstractClassRep::NetClassTypeObject, 0)
+/// A datablock class, group 0.
+#define IMPLEMENT_CO_DATABLOCK(className)                                                        \
+   IMPLEMENT_CLASSREP(className, AbstractClassRep::NetClassGroupGameMask,                        \
+                      AbstractClassRep::NetClassTypeDataBlock, 0)
+/// A network event class, group 0, with its direction code (1 for events the
+/// server sends to clients, 0 otherwise).
+#define IMPLEMENT_CO_NETEVENT(className, netEventDir)                                            \
+   IMPLEMENT_CLASSREP(className, AbstractClassRep::NetClassGroupGameMask,                        \
+                      AbstractClassRep::NetClassTypeEvent, netEventDir)

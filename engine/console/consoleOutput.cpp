@@ -1,0 +1,171 @@
+// The printer: every message of the program is formatted once here, handed
+// whole to the output listeners, then split into lines for the log file and
+// the in-memory log buffer.  Tabs become '^' in the file and the buffer only.
+//
+// The log buffer's texts live in one chunk allocator, so a buffered line
+// costs no heap block of its own and `cls` releases them all at once.
+
+#include "console/console.h"
+
+#include "console/consoleDictionary.h"
+#include "console/console_local.h"
+#include "core/dataChunker.h"
+#include "core/tVector.h"
+#include "platform/platform.h"
+
+namespace Con {
+
+bool gLogBufferEnabled = true;
+bool gLogTimestamps = false;
+
+namespace {
+
+struct PrinterState
+{
+   Vector<OutputListener> listeners;
+   Vector<LogBufferEntry> logBuffer;
+   ChunkAllocator logText{ChunkAllocator::MaxChunkSize};
+   bool logBufferLocked = false;
+   S32 logMode = 0;
+   bool newLogFile = false;
+};
+
+// Built on first use, so that printing works from any static initialiser.
+PrinterState& printer()
+{
+   static PrinterState state;
+   return state;
+}
+
+constexpr U32 MessageSize = 4096;
+
+void bufferLine(PrinterState& p, U32 level, U32 category, const char* line, U32 length)
+{
+   char* copy = static_cast<char*>(p.logText.alloc(length + 1));
+   memCopy(copy, line, length);
+   copy[length] = 0;
+   LogBufferEntry entry = {level, category, copy};
+   p.logBuffer.push_back(entry);
+}
+
+} // namespace
+
+void printfV(U32 level, U32 category, const char* format, va_list args)
+{
+   PrinterState& p = printer();
+   char buffer[MessageSize];
+
+   // Tracing indents every message by the depth of the script call stack.
+   U32 indent = 0;
+   if (gEvalState.traceOn)
+   {
+      U32 frames = gEvalState.getFrameCount();
+      indent = frames > (MessageSize - 1) / 3 ? MessageSize - 1 : frames * 3;
+   }
+   memFill(buffer, ' ', indent);
+   buffer[indent] = 0;
+   va_list copy;
+   va_copy(copy, args);
+   strFormatV(buffer + indent, MessageSize - indent, format, copy);
+   va_end(copy);
+
+   for (U32 i = 0; i < p.listeners.size(); ++i)
+      p.listeners[i](level, buffer);
+
+   if (!gLogBufferEnabled && p.logMode == 0)
+      return;
+
+   for (char* c = buffer; *c; ++c)
+      if (*c == '\t')
+         *c = '^';
+
+   const char* line = buffer;
+   for (;;)
+   {
+      const char* end = strFindCharConst(line, '\n');
+      U32 length = end ? U32(end - line) : U32(strLength(line));
+      if (gLogBufferEnabled && !p.logBufferLocked)
+         bufferLine(p, level, category, line, length);
+      if (!end)
+         break;
+      line = end + 1;
+   }
+}
+
+#define CON_FORWARD(level, category)                                                               \
+   va_list args;                                                                                  \
+   va_start(args, format);                                                                        \
+   printfV(level, category, format, args);                                                        \
+   va_end(args)
+
+void printf(const char* format, ...) { CON_FORWARD(Normal, General); }
+void warnf(const char* format, ...) { CON_FORWARD(Warning, General); }
+void errorf(const char* format, ...) { CON_FORWARD(Error, General); }
+void warnfCategory(U32 category, const char* format, ...) { CON_FORWARD(Warning, category); }
+void errorfCategory(U32 category, const char* format, ...) { CON_FORWARD(Error, category); }
+
+#undef CON_FORWARD
+
+void addOutputListener(OutputListener listener) { printer().listeners.push_back(listener); }
+
+void removeOutputListener(OutputListener listener) { printer().listeners.remove(listener); }
+
+void setLogMode(S32 mode)
+{
+   PrinterState& p = printer();
+   if ((mode & 3) == (p.logMode & 3))
+      return;
+   if (mode != 0 && p.logMode == 0)
+      p.newLogFile = true;
+   p.logMode = mode;
+}
+
+S32 getLogMode() { return printer().logMode; }
+
+void lockLogBuffer(const LogBufferEntry*& entries, U32& count)
+{
+   PrinterState& p = printer();
+   p.logBufferLocked = true;
+   entries = p.logBuffer.empty() ? nullptr : p.logBuffer.address();
+   count = p.logBuffer.size();
+}
+
+void unlockLogBuffer() { printer().logBufferLocked = false; }
+
+void clearLogBuffer()
+{
+   PrinterState& p = printer();
+   if (p.logBufferLocked)
+      return;
+   p.logText.freeBlocks();
+   p.logBuffer.setSize(0);
+   p.logBuffer.compact();
+}
+
+char* stripColorCodes(char* text)
+{
+   // Colour codes are the control bytes 1-7, 11, 12 and 14-17; tab, line
+   // feed, carriage return and backspace stay.  Bytes from 128 up are UTF-8
+   // text and stay too.
+   char* out = text;
+   for (const char* in = text; *in; ++in)
+   {
+      U8 c = U8(*in);
+      bool code = (c >= 1 && c <= 7) || c == 11 || c == 12 || (c >= 14 && c <= 17);
+      if (!code)
+         *out++ = *in;
+   }
+   *out = 0;
+   return text;
+}
+
+void startLogging() { printer().newLogFile = true; }
+
+void stopLogging() {}
+
+} // namespace Con
+
+ConsoleFunction(cls, void, 1, 1, "")
+{
+   Con::clearLogBuffer();
+}

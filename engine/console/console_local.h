@@ -1,0 +1,32 @@
+#pragma once
+// Console internals shared by the console's own files; nothing outside
+// engine/console includes this.
+
+#include "core/tVector.h"
+#include "platform/platform.h"
+#include "platform/types.h"
+
+namespace Con {
+
+// Native variables the console binds at start-up ("$Con::..." globals).
+extern bool gLogBufferEnabled;
+extern bool gLogTimestamps;
+extern bool gWarnUndefinedVariables;
+
+/// Interns a variable name with its sigil ('$' or '%') added when missing.
+/// nullptr when the string table does not exist.
+StringTableEntry internVariableName(const char* name, char sigil);
+
+/// Console start-up and shutdown steps of the printer.
+void startLogging();
+void stopLogging();
+
+/// Sorts a vector in place; an empty one has no storage to hand to the sort.
+template <class T>
+inline void sortVector(Vector<T>& v, int (*compare)(const void*, const void*))
+{
+   if (v.size() > 1)
+      sortArray(v.address(), v.size(), sizeof(T), compare);
+}
+
+} // namespace Con

@@ -1,0 +1,216 @@
+#include "console/textStack.h"
+
+#include "console/console.h"
+#include "platform/platform.h"
+
+#include <cstdlib>
+
+TextStack gTextStack;
+
+namespace {
+
+/// Headroom left after a growth, so that growth stays rare.
+constexpr U32 GrowthSlack = 2048;
+
+char* allocateBlock(U32 size)
+{
+   char* block = static_cast<char*>(memAlloc(size));
+   if (!block)
+      std::abort();  // out of memory: nothing sensible is left to do
+   return block;
+}
+
+U32 grownSize(U32 current, U32 needed)
+{
+   U64 size = U64(needed) + GrowthSlack;
+   if (size < U64(current) * 2)
+      size = U64(current) * 2;
+   if (size > 0xFFFFFFF0u)
+      size = 0xFFFFFFF0u;
+   return U32(size);
+}
+
+} // namespace
+
+TextStack::TextStack()
+{
+   mBuffer = allocateBlock(InitialSize);
+   mBufferSize = InitialSize;
+   mBuffer[0] = 0;
+   mReturnBuffer = allocateBlock(InitialReturnSize);
+   mReturnBufferSize = InitialReturnSize;
+   mReturnBuffer[0] = 0;
+   for (const char*& arg : mArgV)
+      arg = nullptr;
+}
+
+TextStack::~TextStack()
+{
+   for (char* block : mRetired)
+      memFree(block);
+   memFree(mBuffer);
+   memFree(mReturnBuffer);
+}
+
+void TextStack::growBuffer(U32 needed)
+{
+   U32 size = grownSize(mBufferSize, needed);
+   char* block = allocateBlock(size);
+   memCopy(block, mBuffer, mBufferSize);
+   mRetired.push_back(mBuffer);
+   mBuffer = block;
+   mBufferSize = size;
+}
+
+void TextStack::setText(const char* text)
+{
+   if (!text)
+   {
+      mLen = 0;
+      mBuffer[mStart] = 0;
+      return;
+   }
+   U32 len = U32(strLength(text));
+   // A text inside the old block stays readable: growth retires blocks.
+   ensure(mStart + len + 2);
+   memMove(mBuffer + mStart, text, len + 1);
+   mLen = len;
+}
+
+void TextStack::setIntValue(S32 value)
+{
+   ensure(mStart + NumberSize);
+   mLen = U32(strFormat(mBuffer + mStart, NumberSize, "%d", value));
+}
+
+void TextStack::setFloatValue(F64 value)
+{
+   ensure(mStart + NumberSize);
+   S32 len = strFormat(mBuffer + mStart, NumberSize, "%g", value);
+   mLen = len < NumberSize ? U32(len) : NumberSize - 1;
+}
+
+void TextStack::advance()
+{
+   mSegmentStarts.push_back(mStart);
+   mStart += mLen;
+   mLen = 0;
+}
+
+void TextStack::advanceWithChar(char c)
+{
+   ensure(mStart + mLen + 2);
+   mSegmentStarts.push_back(mStart);
+   mStart += mLen;
+   mBuffer[mStart] = c;
+   mBuffer[mStart + 1] = 0;
+   mStart += 1;
+   mLen = 0;
+}
+
+void TextStack::rewind()
+{
+   if (mSegmentStarts.empty())
+      return;
+   mStart = mSegmentStarts.last();
+   mSegmentStarts.pop_back();
+   mLen = U32(strLength(mBuffer + mStart));
+}
+
+void TextStack::terminateAndRewind()
+{
+   mBuffer[mStart] = 0;
+   rewind();
+}
+
+bool TextStack::compareTop()
+{
+   if (mSegmentStarts.empty())
+      return false;
+   U32 current = mStart;
+   mStart = mSegmentStarts.last();
+   mSegmentStarts.pop_back();
+   bool equal = strCompareNoCase(mBuffer + mStart, mBuffer + current) == 0;
+   mLen = 0;
+   mBuffer[mStart] = 0;
+   return equal;
+}
+
+void TextStack::openCallFrame()
+{
+   mFrameBases.push_back(mSegmentStarts.size());
+   mSegmentStarts.push_back(mStart);
+   mStart += ResultRoom;
+   ensure(mStart + 1);
+}
+
+void TextStack::takeArguments(StringTableEntry name, U32& argc, const char**& argv)
+{
+   mArgV[0] = name;
+   argv = mArgV;
+   if (mFrameBases.empty())
+   {
+      argc = 1;
+      return;
+   }
+   U32 first = mFrameBases.last() + 1;
+   mFrameBases.pop_back();
+   U32 segments = mSegmentStarts.size();
+   U32 n = segments > first ? segments - first : 0;
+   if (n > MaxArgs - 1)
+      n = MaxArgs - 1;
+   for (U32 i = 0; i < n; ++i)
+      mArgV[i + 1] = mBuffer + mSegmentStarts[first + i];
+   mStart = mSegmentStarts[first - 1];
+   mSegmentStarts.setSize(first - 1);
+   mLen = 0;
+   argc = n + 1;
+}
+
+char* TextStack::getReturnBuffer(U32 size)
+{
+   if (size <= ResultRoom)
+   {
+      ensure(mStart + size);
+      return mBuffer + mStart;
+   }
+   if (mReturnBufferSize < size)
+   {
+      U32 newSize = grownSize(mReturnBufferSize, size);
+      char* block = allocateBlock(newSize);
+      mRetired.push_back(mReturnBuffer);
+      mReturnBuffer = block;
+      mReturnBufferSize = newSize;
+   }
+   return mReturnBuffer;
+}
+
+char* TextStack::getArgBuffer(U32 size)
+{
+   ensure(mStart + mFunctionOffset + size);
+   char* buffer = mBuffer + mStart + mFunctionOffset;
+   mFunctionOffset += size;
+   return buffer;
+}
+
+namespace Con {
+
+char* getReturnBuffer(U32 size) { return gTextStack.getReturnBuffer(size); }
+
+char* getArgBuffer(U32 size) { return gTextStack.getArgBuffer(size); }
+
+char* getIntArg(S32 value)
+{
+   char* buffer = gTextStack.getArgBuffer(TextStack::NumberSize);
+   strFormat(buffer, TextStack::NumberSize, "%d", value);
+   return buffer;
+}
+
+char* getFloatArg(F64 value)
+{
+   char* buffer = gTextStack.getArgBuffer(TextStack::NumberSize);
+   strFormat(buffer, TextStack::NumberSize, "%g", value);
+   return buffer;
+}
+
+} // namespace Con

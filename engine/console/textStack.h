@@ -1,0 +1,99 @@
+#pragma once
+// TextStack: the interpreter's string stack.
+//
+// Every string value the interpreter computes lives in one byte buffer: the
+// current text sits at `top`; concatenation writes the next text right after
+// it (a segment) and rewinds to the joined text; a call frame reserves
+// ResultRoom bytes for the call's result ahead of its argument texts, so a
+// native result of up to 512 bytes can be built there while the arguments
+// stay intact.  Larger results go to a separate return buffer.
+//
+// Storage never moves under texts handed out earlier: when the buffer (or the
+// return buffer) must grow, the contents are copied into a larger block and
+// the old block is retired, not freed, so argument, scratch and result
+// pointers still read the bytes they were given.  Blocks at least double on
+// growth, so retired blocks together never outweigh the live one; they are
+// freed with the stack.
+//
+// Main thread only.  Frames and segments nest strictly, as the compiler emits
+// them; their counts are not limited here (the interpreter limits recursion).
+
+#include "core/tVector.h"
+#include "platform/types.h"
+
+class TextStack
+{
+public:
+   enum
+   {
+      InitialSize = 10240,
+      InitialReturnSize = 4096,
+      /// Room for a call's result ahead of its arguments.
+      ResultRoom = 512,
+      /// The function name and up to 20 arguments.
+      MaxArgs = 21,
+      /// Room for one number's text.
+      NumberSize = 32,
+   };
+
+   char* mBuffer = nullptr;
+   U32 mBufferSize = 0;
+   const char* mArgV[MaxArgs];
+   Vector<U32> mFrameBases;
+   Vector<U32> mSegmentStarts;
+   U32 mStart = 0;  ///< the current text's offset ("top")
+   U32 mLen = 0;    ///< the current text's length
+   U32 mFunctionOffset = 0;  ///< scratch bytes reserved above the current text
+   char* mReturnBuffer = nullptr;
+   U32 mReturnBufferSize = 0;
+
+   TextStack();
+   ~TextStack();
+   TextStack(const TextStack&) = delete;
+   TextStack& operator=(const TextStack&) = delete;
+
+   const char* getText() const { return mBuffer + mStart; }
+   char* getCurrentTextBuffer() { return mBuffer + mStart; }
+   U32 getFrameCount() const { return mFrameBases.size(); }
+   U32 getSegmentCount() const { return mSegmentStarts.size(); }
+
+   /// Makes a copy of text the current text (nullptr: the empty text).  The
+   /// text may lie inside the stack itself.
+   void setText(const char* text);
+   /// Takes the length of a text already written at the current position.
+   void setTextLength(U32 len) { mLen = len; }
+   void setIntValue(S32 value);
+   void setFloatValue(F64 value);
+
+   void advance();
+   /// Ends the current text with c and opens the next text after it (c = 0 separates them).
+   void advanceWithChar(char c);
+   void rewind();
+   void terminateAndRewind();
+   /// Compares the earlier segment with the current text, case ignored, and empties the current text.
+   bool compareTop();
+
+   void openCallFrame();
+   /// Closes the innermost call frame: argv[0] is name, then at most 20 argument texts.
+   void takeArguments(StringTableEntry name, U32& argc, const char**& argv);
+
+   char* getReturnBuffer(U32 size);
+   char* getArgBuffer(U32 size);
+   /// Scratch space is released when an activation starts.
+   void clearFunctionOffset() { mFunctionOffset = 0; }
+
+private:
+   /// Makes the buffer hold at least `needed` bytes.
+   void ensure(U32 needed)
+   {
+      if (needed > mBufferSize)
+         growBuffer(needed);
+   }
+   void growBuffer(U32 needed);
+
+   /// Blocks replaced by growth, kept until the stack is destroyed.
+   Vector<char*> mRetired;
+};
+
+/// The program's one string stack.
+extern TextStack gTextStack;

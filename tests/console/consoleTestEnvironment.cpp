@@ -1,0 +1,27 @@
+// Starts the string table and the console once for the whole test program:
+// interned names and namespace entries must outlive every test.
+#include "console/console.h"
+#include "core/stringTable.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ConsoleEnvironment : ::testing::Environment
+{
+   void SetUp() override
+   {
+      StringTable::create();
+      Con::init();
+   }
+   void TearDown() override
+   {
+      Con::shutdown();
+      StringTable::destroy();
+   }
+};
+
+[[maybe_unused]] ::testing::Environment* const sEnvironment =
+    ::testing::AddGlobalTestEnvironment(new ConsoleEnvironment);
+
+} // namespace
