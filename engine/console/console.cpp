@@ -107,8 +107,11 @@ void setMainThreadCallHandler(MainThreadCallHandler handler)
 
 StringTableEntry internVariableName(const char* name, char sigil)
 {
-   if (!StringTable || !name)
+   if (!name)
       return nullptr;
+   // Early code (assertions, platform start-up) may use variables before the
+   // program has made the string table; making it here loses nothing.
+   StringTable::create();
    if (name[0] == sigil)
       return StringTable->insert(name);
    // Names are at most a few dozen characters; a longer one is cut, not overrun.
@@ -160,7 +163,7 @@ const char* getObjectPathValue(const char* path)
 
 const char* getVariable(const char* name)
 {
-   if (!StringTable || !name)
+   if (!name)
       return "";
    if (name[0] != '$' && strFindCharConst(name, '.') && !isFunction(name))
       return getObjectPathValue(name);
@@ -209,7 +212,7 @@ void setFloatVariable(const char* name, F32 value)
 
 bool addVariable(const char* name, S32 type, void* address)
 {
-   if (!StringTable || !name)
+   if (!name)
       return false;
    gEvalState.globalVars.addVariable(name, type, address);
    return true;

@@ -105,8 +105,8 @@ bool onMainThread();
 
 // --- variables (console.cpp) ----------------------------------------------------
 //
-// Variables need the string table; without one reads give the empty text and
-// writes are dropped.
+// Variables live from program start; the first use makes the string table
+// when the program has not made it yet.
 
 /// Reads a global ("$" added when missing).  A name without "$" that holds a
 /// '.' and is no global function's name reads an object's field instead.

@@ -13,8 +13,8 @@ extern bool gLogBufferEnabled;
 extern bool gLogTimestamps;
 extern bool gWarnUndefinedVariables;
 
-/// Interns a variable name with its sigil ('$' or '%') added when missing.
-/// nullptr when the string table does not exist.
+/// Interns a variable name with its sigil ('$' or '%') added when missing;
+/// makes the string table when it does not exist yet.
 StringTableEntry internVariableName(const char* name, char sigil);
 
 /// Console start-up and shutdown steps of the printer.
