@@ -1,5 +1,6 @@
 #include "core/memStream.h"
 #include "core/stringTable.h"
+#include "math/mColor.h"
 
 #include <gtest/gtest.h>
 
@@ -209,6 +210,34 @@ TEST(Stream, Lines)
    MemStream stream(16, block);
    EXPECT_TRUE(stream.writeLine("hi"));
    EXPECT_EQ(std::string(reinterpret_cast<char*>(block)), "hi\r\n");
+}
+
+TEST(Stream, Colours)
+{
+   U8 block[8] = {};
+   MemStream stream(8, block);
+   EXPECT_TRUE(stream.writeColorF(ColorF(1.5f, 0.5f, -0.2f, 1.0f)));
+   EXPECT_TRUE(stream.writeColorI(ColorI(1, 2, 3, 4)));
+   EXPECT_EQ(block[0], 255);
+   EXPECT_EQ(block[1], 127);
+   EXPECT_EQ(block[2], 0);
+   EXPECT_EQ(block[3], 255);
+   EXPECT_EQ(block[7], 4);
+
+   stream.setPosition(0);
+   ColorF f;
+   ColorI i;
+   EXPECT_TRUE(stream.readColorF(&f));
+   EXPECT_TRUE(stream.readColorI(&i));
+   EXPECT_EQ(f.green, 127 * 0.003921569f);
+   EXPECT_EQ(f.alpha, 255 * 0.003921569f);
+   EXPECT_EQ(i, ColorI(1, 2, 3, 4));
+
+   // Past the end: one byte still goes, and the status tells the rest.
+   stream.setPosition(7);
+   EXPECT_TRUE(stream.writeColorI(ColorI(9, 9, 9, 9)));
+   EXPECT_EQ(stream.getStatus(), Stream::StreamEOS);
+   EXPECT_FALSE(stream.writeColorF(ColorF(1e30f, 0, 0, 0)));
 }
 
 } // namespace
