@@ -1,0 +1,372 @@
+#include "core/archiveMgr.h"
+
+#include "console/console.h"
+#include "core/fileStream.h"
+#include "core/lzmaSubStream.h"
+#include "core/memStream.h"
+#include "core/stringTable.h"
+#include "core/tVector.h"
+#include "core/zipSubStream.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr const char* ArchiveTitle = "Ternwick Archive";
+constexpr U32 HeaderSize = 16;
+constexpr U32 EntrySize = 24;
+constexpr U32 ArgumentPathLength = 1023;
+constexpr U32 MemberPathSize = 512;
+
+ArchiveMgr* gSharedArchiveMgr = nullptr;
+
+/// An entry of the member table as it stands in the file.
+struct TernwickArchiveEntry
+{
+   U32 folder;
+   U32 name;
+   U32 compression;
+   U32 dataOffset;
+   U32 unpackedSize;
+   U32 packedSize;
+};
+static_assert(sizeof(TernwickArchiveEntry) == EntrySize);
+
+bool readEntry(Stream* stream, TernwickArchiveEntry* entry)
+{
+   return stream->read(&entry->folder) && stream->read(&entry->name) &&
+          stream->read(&entry->compression) && stream->read(&entry->dataOffset) &&
+          stream->read(&entry->unpackedSize) && stream->read(&entry->packedSize);
+}
+
+/// Splits at most 1023 characters of path at its last "/"; folder is empty
+/// when there is none.  Both point into buffer.
+void splitPath(const char* path, char (&buffer)[ArgumentPathLength + 1], const char** folder,
+               const char** name)
+{
+   strCopyN(buffer, path, ArgumentPathLength);
+   buffer[ArgumentPathLength] = 0;
+   char* slash = strFindLastChar(buffer, '/');
+   if (slash)
+   {
+      *slash = 0;
+      *folder = buffer;
+      *name = slash + 1;
+   }
+   else
+   {
+      *folder = "";
+      *name = buffer;
+   }
+}
+
+bool sameArchive(const ArchiveMgr::MountedArchive& slot, const char* folder, const char* name)
+{
+   return slot.fileName && !strCompareNoCase(slot.fileName, name) &&
+          !strCompareNoCase(slot.folder, folder);
+}
+
+} // namespace
+
+const char* const ArchiveMgr::extensions[2] = {"", ".twa"};
+
+ArchiveMgr::ArchiveMgr(const char* name)
+{
+   mName = StringTable->insert(name ? name : "UnknownArchiveMgr");
+   mMembers = new ResourceDict;
+}
+
+ArchiveMgr::~ArchiveMgr()
+{
+   mMembers->release();
+   for (U32 i = 0; i < MaxArchives; ++i)
+      freeSlot(i);
+}
+
+ArchiveMgr* ArchiveMgr::getShared()
+{
+   if (!gSharedArchiveMgr)
+      gSharedArchiveMgr = new ArchiveMgr("SharedArchiveMgr");
+   return gSharedArchiveMgr;
+}
+
+void ArchiveMgr::destroyShared()
+{
+   if (gSharedArchiveMgr)
+      gSharedArchiveMgr->release();
+   gSharedArchiveMgr = nullptr;
+}
+
+void ArchiveMgr::freeSlot(U32 slot)
+{
+   MountedArchive& archive = mSlots[slot];
+   delete archive.stream;
+   memFree(archive.contents);
+   archive = MountedArchive();
+}
+
+bool ArchiveMgr::mount(const char* path, bool readWhole)
+{
+   if (!path || !path[0])
+      return false;
+   char buffer[ArgumentPathLength + 1];
+   const char* folder;
+   const char* name;
+   splitPath(path, buffer, &folder, &name);
+
+   U32 slot = MaxArchives;
+   for (U32 i = 0; i < MaxArchives; ++i)
+   {
+      if (sameArchive(mSlots[i], folder, name))
+         return false;
+      if (!mSlots[i].fileName && slot == MaxArchives)
+         slot = i;
+   }
+   if (slot == MaxArchives)
+      return false;
+
+   char candidate[MemberPathSize];
+   bool found = false;
+   for (const char* suffix : extensions)
+   {
+      S32 length = folder[0] ? strFormat(candidate, sizeof(candidate), "%s/%s%s", folder, name, suffix)
+                             : strFormat(candidate, sizeof(candidate), "%s%s", name, suffix);
+      // A cut candidate could name some other file.
+      if (length < S32(sizeof(candidate)) && isFile(candidate))
+      {
+         found = true;
+         break;
+      }
+   }
+   if (!found)
+      return false;
+
+   FileStream* file = new FileStream;
+   if (!file->open(candidate, FileStream::ModeRead))
+   {
+      Con::errorf("ArchiveMgr::mount: Unable to open '%s'", candidate);
+      delete file;
+      return false;
+   }
+   Stream* stream = file;
+   U8* contents = nullptr;
+   if (readWhole)
+   {
+      U32 size = file->getStreamSize();
+      contents = static_cast<U8*>(memAlloc(std::size_t(size) + 1));
+      bool ok = contents && file->read(size, contents) && file->getPosition() == size;
+      delete file;
+      if (!ok)
+      {
+         Con::errorf("ArchiveMgr::mount: Unable to read '%s'", candidate);
+         memFree(contents);
+         return false;
+      }
+      stream = new MemStream(size, contents, true, false);
+   }
+
+   if (!readTable(slot, stream, candidate))
+   {
+      delete stream;
+      memFree(contents);
+      return false;
+   }
+   mSlots[slot].stream = stream;
+   mSlots[slot].contents = contents;
+   return true;
+}
+
+bool ArchiveMgr::readTable(U32 slot, Stream* stream, const char* path)
+{
+   U32 fileSize = stream->getStreamSize();
+   U32 magic = 0, version = 0, stringSize = 0, count = 0;
+   stream->setPosition(0);
+   if (fileSize < HeaderSize || !stream->read(&magic) || !stream->read(&version) ||
+       magic != hashPathString(ArchiveTitle) || version != Version)
+   {
+      Con::errorf("ArchiveMgr::mount: '%s' is not an archive of version 0x%08x", path, Version);
+      return false;
+   }
+   if (!stream->read(&stringSize) || !stream->read(&count) ||
+       U64(HeaderSize) + stringSize + U64(count) * EntrySize > fileSize)
+   {
+      Con::errorf("ArchiveMgr::mount: The member table of '%s' runs past the end of the file",
+                  path);
+      return false;
+   }
+
+   // The table is terminated once more after its end, so every string that
+   // starts inside it ends inside the buffer.
+   char* strings = static_cast<char*>(memAlloc(std::size_t(stringSize) + 1));
+   strings[stringSize] = 0;
+   Vector<TernwickArchiveEntry> entries;
+   bool ok = stream->read(stringSize, strings);
+   entries.reserve(count);
+   for (U32 i = 0; ok && i < count; ++i)
+   {
+      TernwickArchiveEntry entry;
+      ok = readEntry(stream, &entry);
+      if (ok && (entry.folder >= stringSize || entry.name >= stringSize))
+      {
+         Con::errorf("ArchiveMgr::mount: Member %u of '%s' names a string outside its table", i,
+                     path);
+         memFree(strings);
+         return false;
+      }
+      entries.push_back(entry);
+   }
+   if (!ok)
+   {
+      Con::errorf("ArchiveMgr::mount: Unable to read the member table of '%s'", path);
+      memFree(strings);
+      return false;
+   }
+   stream->setPosition(0);
+
+   char buffer[ArgumentPathLength + 1];
+   const char* folder;
+   const char* name;
+   splitPath(path, buffer, &folder, &name);
+   mSlots[slot].folder = StringTable->insert(folder);
+   mSlots[slot].fileName = StringTable->insert(name);
+
+   for (const TernwickArchiveEntry& entry : entries)
+   {
+      const char* memberFolder = strings + entry.folder;
+      const char* memberName = strings + entry.name;
+      char memberPath[MemberPathSize];
+      if (memberFolder[0])
+         strFormat(memberPath, sizeof(memberPath), "%s/%s", memberFolder, memberName);
+      else
+         strFormat(memberPath, sizeof(memberPath), "%s", memberName);
+
+      ArchivedResource* member = new ArchivedResource;
+      member->setPath(memberPath);
+      member->mArchive = S32(slot);
+      member->mDataOffset = entry.dataOffset;
+      member->mPackedSize = entry.packedSize;
+      member->mUnpackedSize = entry.unpackedSize;
+      member->mCompression = entry.compression;
+      mMembers->add(member);
+      member->release();
+   }
+   memFree(strings);
+   return true;
+}
+
+void ArchiveMgr::unmount(const char* path)
+{
+   if (!path || !path[0])
+      return;
+   char buffer[ArgumentPathLength + 1];
+   const char* folder;
+   const char* name;
+   splitPath(path, buffer, &folder, &name);
+
+   S32 slot = -1;
+   for (U32 i = 0; i < MaxArchives; ++i)
+   {
+      if (sameArchive(mSlots[i], folder, name))
+         slot = S32(i);
+   }
+   if (slot < 0 || !mSlots[slot].stream)
+      return;
+
+   // Its members leave the table with it: none of them may reach the stream
+   // that is about to go, nor a later archive mounted into the same slot.
+   for (U32 bucket = 0; bucket < ResourceDict::BucketCount; ++bucket)
+   {
+      ResourceObj* entry = mMembers->getBucket(bucket);
+      while (entry)
+      {
+         ResourceObj* next = entry->mNext;
+         if (static_cast<ArchivedResource*>(entry)->mArchive == slot)
+            mMembers->remove(entry);
+         entry = next;
+      }
+   }
+   freeSlot(U32(slot));
+}
+
+bool ArchiveMgr::isFileInArchive(const char* path) const
+{
+   return path && mMembers->find(path) != nullptr;
+}
+
+Stream* ArchiveMgr::OpenStream(const char* path)
+{
+   if (!path || !path[0])
+      return nullptr;
+   ArchivedResource* member = static_cast<ArchivedResource*>(mMembers->find(path));
+   if (!member)
+      return nullptr;
+   const MountedArchive& slot = mSlots[member->mArchive];
+   Stream* archive = slot.stream;
+   if (!archive)
+      return nullptr;
+
+   if (member->mDataOffset > archive->getStreamSize() ||
+       !archive->setPosition(member->mDataOffset))
+   {
+      Con::errorf("ArchiveMgr::OpenStream: The data of '%s' lies outside archive '%s/%s'", path,
+                  slot.folder, slot.fileName);
+      return nullptr;
+   }
+
+   Stream* stream = nullptr;
+   switch (member->mCompression)
+   {
+   case Stored:
+   {
+      ResizeFilterStream* window = new ResizeFilterStream;
+      window->attachStream(archive);
+      // An empty stored member has no window to read and does not open.
+      if (member->mUnpackedSize > 0 &&
+          !window->setStreamOffset(archive->getPosition(), member->mUnpackedSize))
+         Con::errorf("ArchiveMgr::OpenStream: The data of '%s' lies outside archive '%s/%s'",
+                     path, slot.folder, slot.fileName);
+      stream = window;
+      break;
+   }
+   case Deflate:
+   {
+      ZipSubRStream* zip = new ZipSubRStream;
+      zip->attachStream(archive);
+      zip->setCompressedSize(member->mPackedSize);
+      if (!zip->inflateMember(member->mUnpackedSize))
+         Con::errorf("ArchiveMgr::OpenStream: Unable to inflate '%s' in archive '%s/%s'", path,
+                     slot.folder, slot.fileName);
+      stream = zip;
+      break;
+   }
+   case LZMA:
+   {
+      LZMASubRStream* lzma = new LZMASubRStream;
+      lzma->attachStream(archive);
+      lzma->setCompressedSize(member->mPackedSize);
+      if (!lzma->decodeMember(member->mUnpackedSize))
+         Con::errorf("ArchiveMgr::OpenStream: Unable to decode '%s' in archive '%s/%s'", path,
+                     slot.folder, slot.fileName);
+      stream = lzma;
+      break;
+   }
+   default:
+      Con::errorf("ArchiveMgr::OpenStream: Unknown compression for '%s' in archive '%s/%s'", path,
+                  slot.folder, slot.fileName);
+      return nullptr;
+   }
+
+   if (stream->getStatus() == Stream::StreamOk)
+      return stream;
+   delete stream;
+   return nullptr;
+}
+
+ConsoleFunction(mountArchive, void, 3, 3, "")
+{
+   ArchiveMgr::getShared()->mount(argv[1], strToBool(argv[2]));
+}
+
+ConsoleFunction(UnmountArchive, void, 2, 2, "")
+{
+   ArchiveMgr::getShared()->unmount(argv[1]);
+}
