@@ -1,0 +1,9 @@
+#include "dgl/textureManager.h"
+
+void TextureManager::markForPurge()
+{
+}
+
+void TextureManager::flush(bool)
+{
+}
