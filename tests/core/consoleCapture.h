@@ -1,36 +1,31 @@
 #pragma once
-// Collects the console lines printed while it lives.
+// Collects the console messages printed while it lives.
 
-#include <gtest/gtest.h>
+#include "console/console.h"
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 class ConsoleCapture
 {
 public:
-   ConsoleCapture() { ::testing::internal::CaptureStdout(); }
-   ~ConsoleCapture()
+   ConsoleCapture()
    {
-      if (!mDone)
-         ::testing::internal::GetCapturedStdout();
+      captured().clear();
+      Con::addOutputListener(&listen);
    }
+   ~ConsoleCapture() { Con::removeOutputListener(&listen); }
+   ConsoleCapture(const ConsoleCapture&) = delete;
+   ConsoleCapture& operator=(const ConsoleCapture&) = delete;
 
-   /// The lines printed so far; ends the capture.
-   std::vector<std::string> lines()
-   {
-      if (!mDone)
-      {
-         std::istringstream text(::testing::internal::GetCapturedStdout());
-         for (std::string line; std::getline(text, line);)
-            mLines.push_back(line);
-         mDone = true;
-      }
-      return mLines;
-   }
+   /// The messages printed so far.
+   std::vector<std::string> lines() const { return captured(); }
 
 private:
-   std::vector<std::string> mLines;
-   bool mDone = false;
+   static std::vector<std::string>& captured()
+   {
+      static std::vector<std::string> messages;
+      return messages;
+   }
+   static void listen(U32, const char* text) { captured().push_back(text); }
 };
