@@ -1,0 +1,246 @@
+#include "console/consoleNamespace.h"
+#include "console/consoleObject.h"
+#include "console/typeValidators.h"
+#include "core/stringTable.h"
+#include "consoleCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Test classes; network ones use group 3, which the program leaves unused,
+// so their ids do not depend on the rest of the program's classes.
+
+class RegTestParent : public ConsoleObject
+{
+   typedef ConsoleObject Parent;
+
+public:
+   S32 count = 0;
+   F32 rate = 0;
+   S32 hidden = 0;
+   static void initPersistFields()
+   {
+      Parent::initPersistFields();
+      addGroup("values over time", "How values change");
+      addField("count", TypeS32, Offset(count, RegTestParent), "How many");
+      addField("rate", TypeF32, Offset(rate, RegTestParent));
+      endGroup("values over time");
+      addField("Hidden", TypeS32, Offset(hidden, RegTestParent));
+      addDeprecatedField("oldThing");
+   }
+   DECLARE_CONOBJECT(RegTestParent);
+};
+IMPLEMENT_CONOBJECT(RegTestParent);
+
+IRangeValidator sCountValidator(0, 10);
+IRangeValidatorScaled sScaledValidator(100, 0, 10);
+FRangeValidator sRateValidator(0.0f, 1.0f);
+IRangeValidatorScaled sZeroFactorValidator(0, 0, 10);
+
+class RegTestChild : public RegTestParent
+{
+   typedef RegTestParent Parent;
+
+public:
+   S32 level = 0;
+   S32 scaled = 0;
+   F32 unit = 0;
+   S32 odd = 0;
+   static void initPersistFields()
+   {
+      Parent::initPersistFields();
+      removeField("HIDDEN");
+      addValidatedField("level", TypeS32, Offset(level, RegTestChild), &sCountValidator);
+      addValidatedField("scaled", TypeS32, Offset(scaled, RegTestChild), &sScaledValidator);
+      addValidatedField("unit", TypeF32, Offset(unit, RegTestChild), &sRateValidator);
+      addValidatedField("odd", TypeS32, Offset(odd, RegTestChild), &sZeroFactorValidator);
+   }
+   DECLARE_CONOBJECT(RegTestChild);
+};
+IMPLEMENT_CONOBJECT(RegTestChild);
+
+#define TEST_NET_CLASS(name, type, dir)                                                          \
+   class name : public ConsoleObject                                                            \
+   {                                                                                            \
+      typedef ConsoleObject Parent;                                                             \
+                                                                                                \
+   public:                                                                                      \
+      DECLARE_CONOBJECT(name);                                                                  \
+   };                                                                                           \
+   IMPLEMENT_CLASSREP(name, 1u << 3, type, dir)
+
+TEST_NET_CLASS(NetTestB, AbstractClassRep::NetClassTypeObject, 0);
+TEST_NET_CLASS(NetTestA, AbstractClassRep::NetClassTypeObject, 0);
+TEST_NET_CLASS(NetTestEvent, AbstractClassRep::NetClassTypeEvent, 1);
+
+namespace {
+
+std::vector<std::string> fieldNames(const AbstractClassRep* rep)
+{
+   std::vector<std::string> names;
+   for (const AbstractClassRep::Field& f : rep->getFieldList())
+      names.push_back(f.pFieldname);
+   return names;
+}
+
+TEST(ClassRegistry, NetworkIdsAndWidths)
+{
+   EXPECT_EQ(NetTestA::dynClassRep.getClassId(3), 0);
+   EXPECT_EQ(NetTestB::dynClassRep.getClassId(3), 1);
+   EXPECT_EQ(NetTestA::dynClassRep.getClassId(0), -1);
+   EXPECT_EQ(AbstractClassRep::getNetClassCount(3, AbstractClassRep::NetClassTypeObject), 2u);
+   EXPECT_EQ(AbstractClassRep::getNetClassBitSize(3, AbstractClassRep::NetClassTypeObject), 2u);
+   EXPECT_EQ(AbstractClassRep::getNetClassBitSize(3, AbstractClassRep::NetClassTypeEvent), 1u);
+   EXPECT_EQ(AbstractClassRep::getNetClassBitSize(3, AbstractClassRep::NetClassTypeDataBlock), 0u);
+   EXPECT_EQ(NetTestEvent::dynClassRep.mNetEventDir, 1);
+
+   std::unique_ptr<ConsoleObject> made(
+       AbstractClassRep::createByClassId(3, AbstractClassRep::NetClassTypeObject, 1));
+   ASSERT_NE(made, nullptr);
+   EXPECT_STREQ(made->getClassName(), "NetTestB");
+   EXPECT_EQ(AbstractClassRep::createByClassId(3, AbstractClassRep::NetClassTypeObject, 2), nullptr);
+   EXPECT_EQ(AbstractClassRep::createByClassId(4, 0, 0), nullptr);
+   EXPECT_EQ(AbstractClassRep::createByClassId(3, 3, 0), nullptr);
+
+   for (U32 group = 0; group < 3; ++group)
+      EXPECT_EQ(RegTestParent::dynClassRep.getClassId(group), -1);
+}
+
+TEST(ClassRegistry, RegistryIsSortedByName)
+{
+   const AbstractClassRep* previous = nullptr;
+   for (const AbstractClassRep* rep = AbstractClassRep::getClassList(); rep; rep = rep->getNextClass())
+   {
+      if (previous)
+      {
+         EXPECT_LT(strcmp(previous->getClassName(), rep->getClassName()), 0);
+      }
+      previous = rep;
+   }
+   EXPECT_TRUE(AbstractClassRep::isInitialized());
+}
+
+TEST(ClassRegistry, FieldsAndGroups)
+{
+   EXPECT_EQ(fieldNames(&RegTestParent::dynClassRep),
+             (std::vector<std::string>{"values_over_time_begingroup", "count", "rate",
+                                       "values_over_time_endgroup", "Hidden", "oldThing"}));
+   EXPECT_EQ(fieldNames(&RegTestChild::dynClassRep),
+             (std::vector<std::string>{"values_over_time_begingroup", "count", "rate",
+                                       "values_over_time_endgroup", "oldThing", "level", "scaled",
+                                       "unit", "odd"}));
+
+   const AbstractClassRep::FieldList& fields = RegTestParent::dynClassRep.getFieldList();
+   EXPECT_EQ(fields[0].type, AbstractClassRep::StartGroupFieldType);
+   EXPECT_STREQ(fields[0].pGroupname, "values over time");
+   EXPECT_STREQ(fields[0].pFieldDocs, "How values change");
+   EXPECT_EQ(fields[0].elementCount, 0);
+   EXPECT_EQ(fields[3].type, AbstractClassRep::EndGroupFieldType);
+   EXPECT_EQ(fields[3].pFieldDocs, nullptr);
+   EXPECT_EQ(fields[5].type, AbstractClassRep::DeprecatedFieldType);
+   EXPECT_EQ(fields[1].elementCount, 1);
+   EXPECT_STREQ(fields[1].pFieldDocs, "How many");
+   EXPECT_EQ(fields[1].offset, Offset(count, RegTestParent));
+   EXPECT_TRUE(fields[1].setDataFn(nullptr, "x"));
+   EXPECT_STREQ(fields[1].getDataFn(nullptr, "x"), "x");
+
+   const AbstractClassRep::Field* inherited =
+       RegTestChild::dynClassRep.findField(StringTable->insert("COUNT"));
+   ASSERT_NE(inherited, nullptr);
+   EXPECT_EQ(inherited->type, TypeS32);
+   EXPECT_NE(RegTestChild::dynClassRep.findField(StringTable->insert("level")), nullptr);
+   EXPECT_EQ(RegTestChild::dynClassRep.findField(StringTable->insert("Hidden")), nullptr);
+   EXPECT_EQ(sCountValidator.fieldIndex, 5);
+}
+
+TEST(ClassRegistry, CreationAndNamespaces)
+{
+   std::unique_ptr<ConsoleObject> child(ConsoleObject::create("RegTestChild"));
+   ASSERT_NE(child, nullptr);
+   EXPECT_EQ(child->getClassRep(), &RegTestChild::dynClassRep);
+   EXPECT_EQ(ConsoleObject::create("regtestchild"), nullptr);
+   EXPECT_EQ(ConsoleObject::create("NoSuchClass"), nullptr);
+
+   Namespace* ns = Con::lookupNamespace("REGTESTCHILD");
+   EXPECT_EQ(ns->mClassRep, &RegTestChild::dynClassRep);
+   EXPECT_EQ(ns->mParent, RegTestParent::dynClassRep.getNameSpace());
+   EXPECT_EQ(RegTestParent::dynClassRep.getParentClass(), nullptr);
+   EXPECT_TRUE(RegTestChild::dynClassRep.isClass(&RegTestParent::dynClassRep));
+   EXPECT_FALSE(RegTestParent::dynClassRep.isClass(&RegTestChild::dynClassRep));
+}
+
+// Validator messages name the object through the object model's services.
+AbstractClassRep* childRep(SimObject*) { return &RegTestChild::dynClassRep; }
+const char* noName(SimObject*) { return nullptr; }
+const char* someName(SimObject*) { return "Gauge"; }
+U32 someId(SimObject*) { return 4100; }
+
+TEST(ClassRegistry, Validators)
+{
+   Con::SimServices services;
+   services.getClassRep = &childRep;
+   services.getName = &noName;
+   services.getId = &someId;
+   Con::setSimServices(services);
+   SimObject* object = reinterpret_cast<SimObject*>(&services);
+   ConsoleCapture capture;
+
+   S32 value = 12;
+   sCountValidator.validateType(object, &value);
+   EXPECT_EQ(value, 10);
+   value = 5;
+   sCountValidator.validateType(object, &value);
+   EXPECT_EQ(value, 5);
+   value = -3;
+   sCountValidator.validateType(object, &value);
+   EXPECT_EQ(value, 0);
+
+   value = 550;
+   sScaledValidator.validateType(object, &value);
+   EXPECT_EQ(value, 5);
+   value = 1500;
+   sScaledValidator.validateType(object, &value);
+   EXPECT_EQ(value, 10);
+
+   F32 f = -0.5f;
+   sRateValidator.validateType(object, &f);
+   EXPECT_EQ(f, 0.0f);
+   f = 2.0f;
+   sRateValidator.validateType(object, &f);
+   EXPECT_EQ(f, 1.0f);
+   f = std::numeric_limits<F32>::quiet_NaN();
+   sRateValidator.validateType(object, &f);
+   EXPECT_EQ(f, 0.0f);
+
+   value = 50;  // a factor of 0 divides nothing and only clamps
+   sZeroFactorValidator.validateType(object, &value);
+   EXPECT_EQ(value, 10);
+
+   services.getName = &someName;
+   Con::setSimServices(services);
+   value = 11;
+   sCountValidator.validateType(object, &value);
+   Con::setSimServices(Con::SimServices());
+
+   EXPECT_EQ(capture.texts(),
+             (std::vector<std::string>{
+                 "RegTestChild - unnamed(4100) - invalid value for level: Must be between 0 and 10",
+                 "RegTestChild - unnamed(4100) - invalid value for level: Must be between 0 and 10",
+                 "RegTestChild - unnamed(4100) - invalid value for scaled: Scaled value must be "
+                 "between 0 and 10",
+                 "RegTestChild - unnamed(4100) - invalid value for unit: Must be between 0 and 1",
+                 "RegTestChild - unnamed(4100) - invalid value for unit: Must be between 0 and 1",
+                 "RegTestChild - unnamed(4100) - invalid value for unit: Must be between 0 and 1",
+                 "RegTestChild - unnamed(4100) - invalid value for odd: Scaled value must be between "
+                 "0 and 10",
+                 "RegTestChild - Gauge(4100) - invalid value for level: Must be between 0 and 10",
+             }));
+   EXPECT_EQ(capture.lines()[0].level, U32(Con::Warning));
+}
+
+} // namespace

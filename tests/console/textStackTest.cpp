@@ -1,0 +1,141 @@
+#include "console/console.h"
+#include "console/textStack.h"
+#include "core/stringTable.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+// Each test works on a stack of its own, so the program's stack is untouched.
+struct TextStackTest : ::testing::Test
+{
+   TextStack stack;
+
+   void pushArgument(const char* text)
+   {
+      stack.setText(text);
+      stack.advanceWithChar(0);
+   }
+};
+
+TEST_F(TextStackTest, ConcatenateAndCompare)
+{
+   stack.setText("a");
+   stack.advanceWithChar('_');
+   stack.setText("1");
+   stack.rewind();
+   EXPECT_STREQ(stack.getText(), "a_1");
+
+   stack.advance();
+   stack.setText("xyz");
+   stack.rewind();
+   EXPECT_STREQ(stack.getText(), "a_1xyz");
+
+   stack.advance();
+   stack.setText("tail");
+   stack.terminateAndRewind();
+   EXPECT_STREQ(stack.getText(), "a_1xyz");
+
+   stack.setText("ABC");
+   stack.advanceWithChar(0);
+   stack.setText("abc");
+   EXPECT_TRUE(stack.compareTop());
+   EXPECT_STREQ(stack.getText(), "");
+   stack.setText("ABC");
+   stack.advanceWithChar(0);
+   stack.setText("abd");
+   EXPECT_FALSE(stack.compareTop());
+   EXPECT_EQ(stack.getSegmentCount(), 0u);
+}
+
+TEST_F(TextStackTest, CallTakesNameAndTwentyArguments)
+{
+   stack.setText("before");
+   stack.openCallFrame();
+   for (int i = 0; i < 25; ++i)
+      pushArgument(std::to_string(i).c_str());
+   U32 argc;
+   const char** argv;
+   stack.takeArguments(StringTable->insert("fn"), argc, argv);
+   ASSERT_EQ(argc, 21u);
+   EXPECT_STREQ(argv[0], "fn");
+   EXPECT_STREQ(argv[1], "0");
+   EXPECT_STREQ(argv[20], "19");
+   EXPECT_EQ(stack.getFrameCount(), 0u);
+   EXPECT_EQ(stack.getSegmentCount(), 0u);
+   EXPECT_STREQ(stack.getText(), "before");  // the text current when the frame opened
+}
+
+TEST_F(TextStackTest, ResultRoomAndReturnBuffer)
+{
+   stack.openCallFrame();
+   pushArgument("arg");
+   U32 argc;
+   const char** argv;
+   stack.takeArguments(StringTable->insert("fn"), argc, argv);
+
+   char* small = stack.getReturnBuffer(512);
+   EXPECT_EQ(small, stack.getCurrentTextBuffer());
+   memset(small, 'r', 511);
+   small[511] = 0;
+   EXPECT_STREQ(argv[1], "arg");  // the result room lies below the arguments
+
+   char* large = stack.getReturnBuffer(513);
+   EXPECT_NE(large, stack.getCurrentTextBuffer());
+   EXPECT_EQ(large, stack.mReturnBuffer);
+   char* larger = stack.getReturnBuffer(100000);
+   memset(larger, 'x', 99999);
+   larger[99999] = 0;
+   EXPECT_STREQ(argv[1], "arg");
+}
+
+TEST_F(TextStackTest, GrowthNeverMovesTextsHandedOut)
+{
+   stack.openCallFrame();
+   pushArgument("first");
+   pushArgument("second");
+   U32 argc;
+   const char** argv;
+   stack.takeArguments(StringTable->insert("fn"), argc, argv);
+   const char* first = argv[1];
+   char* scratch = stack.getArgBuffer(16);
+   strcpy(scratch, "scratch");
+   char* bigResult = stack.getReturnBuffer(5000);
+   strcpy(bigResult, "big");
+   char* number = Con::getIntArg(-7);
+
+   std::string huge(200000, 'h');
+   stack.setText(huge.c_str());  // forces the stack to grow
+   stack.getReturnBuffer(1000000);
+   EXPECT_GT(stack.mBufferSize, 200000u);
+   EXPECT_STREQ(first, "first");
+   EXPECT_STREQ(scratch, "scratch");
+   EXPECT_STREQ(bigResult, "big");
+   EXPECT_STREQ(number, "-7");
+   EXPECT_EQ(std::string(stack.getText()), huge);
+
+   // A text taken from inside the stack survives its own growth.
+   stack.setText(stack.getText());
+   EXPECT_EQ(std::string(stack.getText()), huge);
+}
+
+TEST_F(TextStackTest, NumbersAndScratch)
+{
+   stack.setIntValue(-42);
+   EXPECT_STREQ(stack.getText(), "-42");
+   stack.setFloatValue(0.5);
+   EXPECT_STREQ(stack.getText(), "0.5");
+   stack.setText(nullptr);
+   EXPECT_STREQ(stack.getText(), "");
+
+   char* a = stack.getArgBuffer(8);
+   char* b = stack.getArgBuffer(8);
+   EXPECT_EQ(b, a + 8);
+   stack.clearFunctionOffset();
+   EXPECT_EQ(stack.getArgBuffer(8), a);
+}
+
+} // namespace
