@@ -62,6 +62,8 @@ void bindConsoleVariables()
 void init()
 {
    ConsoleState& c = console();
+   if (c.active)
+      return;
    c.active = true;
    startLogging();
    gWarnUndefinedVariables = false;

@@ -10,8 +10,11 @@
 #include "console/consoleDictionary.h"
 #include "console/console_local.h"
 #include "core/dataChunker.h"
+#include "core/fileStream.h"
 #include "core/tVector.h"
 #include "platform/platform.h"
+#include "platform/platformSystem.h"
+#include "platform/platformTime.h"
 
 namespace Con {
 
@@ -28,6 +31,9 @@ struct PrinterState
    bool logBufferLocked = false;
    S32 logMode = 0;
    bool newLogFile = false;
+   FileStream logFile;
+   /// Set while a line goes to the file, so nothing printed meanwhile recurses into it.
+   bool writingLog = false;
 };
 
 // Built on first use, so that printing works from any static initialiser.
@@ -38,6 +44,72 @@ PrinterState& printer()
 }
 
 constexpr U32 MessageSize = 4096;
+const char* const LogFileName = "console.log";
+
+void writeRaw(FileStream& file, const char* text, U32 length) { file.write(length, text); }
+
+void writeText(FileStream& file, const char* text) { writeRaw(file, text, U32(strLength(text))); }
+
+void writeLogHeader(PrinterState& p)
+{
+   LocalTime now;
+   getLocalTime(now);
+   char header[128];
+   strFormat(header, sizeof(header),
+             "//-------------------------- %d/%d/%d -- %02d:%02d:%02d -----\r\n", now.month + 1,
+             now.monthday, now.year + 1900, now.hour, now.min, now.sec);
+   writeText(p.logFile, header);
+   p.newLogFile = false;
+
+   if (p.logMode & 4)
+   {
+      // Lines printed before file logging began go in first.
+      p.logMode &= ~4;
+      const LogBufferEntry* entries;
+      U32 count;
+      lockLogBuffer(entries, count);
+      for (U32 i = 0; i < count; ++i)
+      {
+         writeText(p.logFile, entries[i].text);
+         writeText(p.logFile, "\r\n");
+      }
+      unlockLogBuffer();
+   }
+}
+
+void logLine(PrinterState& p, const char* line, U32 length)
+{
+   bool openPerLine = (p.logMode & 3) == 1;
+   if (openPerLine)
+   {
+      // Appends to the log, which is made when it does not exist yet.
+      if (p.logFile.open(LogFileName, FileStream::ModeReadWrite))
+         p.logFile.setPosition(p.logFile.getStreamSize());
+      else
+         p.logFile.open(LogFileName, FileStream::ModeAppend);
+   }
+
+   Stream::Status status = p.logFile.getStatus();
+   if (status == Stream::StreamOk || status == Stream::StreamEOS)
+   {
+      if (p.newLogFile)
+         writeLogHeader(p);
+      if (gLogTimestamps)
+      {
+         LocalTime now;
+         getLocalTime(now);
+         char stamp[32];
+         strFormat(stamp, sizeof(stamp), "%02d.%02d.%02d  ", now.hour, now.min, now.sec);
+         writeText(p.logFile, stamp);
+      }
+      writeRaw(p.logFile, line, length);
+      writeText(p.logFile, "\r\n");
+      p.logFile.flush();
+   }
+
+   if (openPerLine)
+      p.logFile.close();
+}
 
 void bufferLine(PrinterState& p, U32 level, U32 category, const char* line, U32 length)
 {
@@ -69,6 +141,7 @@ void printfV(U32 level, U32 category, const char* format, va_list args)
    strFormatV(buffer + indent, MessageSize - indent, format, copy);
    va_end(copy);
 
+   platformDebugOutput(buffer);
    for (U32 i = 0; i < p.listeners.size(); ++i)
       p.listeners[i](level, buffer);
 
@@ -84,6 +157,12 @@ void printfV(U32 level, U32 category, const char* format, va_list args)
    {
       const char* end = strFindCharConst(line, '\n');
       U32 length = end ? U32(end - line) : U32(strLength(line));
+      if (p.logMode != 0 && !p.writingLog)
+      {
+         p.writingLog = true;
+         logLine(p, line, length);
+         p.writingLog = false;
+      }
       if (gLogBufferEnabled && !p.logBufferLocked)
          bufferLine(p, level, category, line, length);
       if (!end)
@@ -117,6 +196,10 @@ void setLogMode(S32 mode)
       return;
    if (mode != 0 && p.logMode == 0)
       p.newLogFile = true;
+   if ((p.logMode & 3) == 2)
+      p.logFile.close();
+   else if ((mode & 3) == 2)
+      p.logFile.open(LogFileName, FileStream::ModeWrite);
    p.logMode = mode;
 }
 
@@ -161,7 +244,7 @@ char* stripColorCodes(char* text)
 
 void startLogging() { printer().newLogFile = true; }
 
-void stopLogging() {}
+void stopLogging() { printer().logFile.close(); }
 
 } // namespace Con
 
