@@ -11,6 +11,7 @@
 #include "console/textStack.h"
 #include "core/stringTable.h"
 #include "platform/platform.h"
+#include "platform/platformSystem.h"
 
 #include <thread>
 
@@ -347,3 +348,13 @@ bool expandScriptFilename(char* dst, U32 size, const char* src)
 }
 
 } // namespace Con
+
+ConsoleFunction(getClipboard, const char*, 1, 1, "")
+{
+   return getClipboard();
+}
+
+ConsoleFunction(setClipboard, bool, 2, 2, "")
+{
+   return setClipboard(argv[1]);
+}

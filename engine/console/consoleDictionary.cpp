@@ -3,6 +3,7 @@
 #include "console/console.h"
 #include "console/consoleTypes.h"
 #include "console/console_local.h"
+#include "core/wildcardMatch.h"
 #include "platform/platform.h"
 
 #include <new>
@@ -341,6 +342,21 @@ Dictionary::Entry* Dictionary::addVariable(const char* name, S32 type, void* add
    e->releaseText();
    e->dataPtr = address;
    return e;
+}
+
+void Dictionary::deleteVariables(const char* pattern)
+{
+   for (S32 i = 0; i < hashTable->size; ++i)
+   {
+      Entry* e = hashTable->data[i];
+      while (e)
+      {
+         Entry* next = e->nextEntry;
+         if (isWildcardMatch(pattern, e->name, false))
+            remove(e);
+         e = next;
+      }
+   }
 }
 
 StringTableEntry Dictionary::tabComplete(const char* text, U32 baseLen, bool forward) const

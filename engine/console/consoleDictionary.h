@@ -108,6 +108,9 @@ public:
    /// Binds a native variable; a global name gets its "$" here.
    Entry* addVariable(const char* name, S32 type, void* address);
 
+   /// Removes every variable whose name (sigil included) matches the pattern, case ignored.
+   void deleteVariables(const char* pattern);
+
    /// Best name for tab completion (see isBetterCompletion), or nullptr.
    StringTableEntry tabComplete(const char* text, U32 baseLen, bool forward) const;
 

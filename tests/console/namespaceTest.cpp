@@ -58,6 +58,12 @@ TEST(Namespaces, NativeResultsAndArgumentLimits)
    EXPECT_EQ(capture.lines()[0].level, U32(Con::Warning));
 }
 
+TEST(Namespaces, Clipboard)
+{
+   EXPECT_STREQ(Con::executef("setClipboard", "copied text"), "1");
+   EXPECT_STREQ(Con::executef("getClipboard"), "copied text");
+}
+
 TEST(Namespaces, UnknownCommand)
 {
    ConsoleCapture capture;

@@ -195,6 +195,19 @@ TEST(Variables, ObjectPaths)
    EXPECT_STREQ(Con::getVariable("obj.name"), "");
 }
 
+TEST(Variables, DeleteByPattern)
+{
+   Dictionary dict;
+   for (const char* n : {"$pref::a", "$PREF::B", "$prefx", "$other"})
+      dict.setVariable(name(n), "1");
+   dict.deleteVariables("$pref::*");
+   EXPECT_EQ(dict.lookup(name("$pref::a")), nullptr);
+   EXPECT_EQ(dict.lookup(name("$pref::b")), nullptr);
+   EXPECT_NE(dict.lookup(name("$prefx")), nullptr);
+   EXPECT_NE(dict.lookup(name("$other")), nullptr);
+   EXPECT_EQ(dict.getCount(), 2);
+}
+
 TEST(Variables, TabCompletion)
 {
    Dictionary dict;
