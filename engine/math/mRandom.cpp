@@ -6,6 +6,8 @@
 
 #include "math/mRandom.h"
 
+#include "platform/gameInterface.h"
+
 namespace {
 
 S32 randomSeedChain = 1376312589;  // 0x5208DD0D
@@ -123,7 +125,17 @@ S32 getRandomInt(S32 min, S32 max)
 
 void applyRandomSeed(S32 seed)
 {
-   lastRandomSeed = seed;
+   // A replayed run must draw exactly what the recorded run drew, so playback
+   // takes the recorded seed whatever the caller asks for.
+   U32 journaled;
+   if (Game && Game->isJournalReading() && journalReadU32(&journaled))
+      lastRandomSeed = S32(journaled);
+   else
+   {
+      lastRandomSeed = seed;
+      if (Game && Game->isJournalWriting())
+         journalWriteU32(U32(seed));
+   }
    globalRandom.setSeed(lastRandomSeed);
 }
 
