@@ -1,0 +1,201 @@
+#pragma once
+// BitStream: the bit-level stream every network packet, ghost update, event,
+// move and demo block is written in and read from.  Both ends of a connection
+// are this program, so the encodings below are the wire format.
+//
+// Bit order: stream bit n is bit (n mod 8) of byte n / 8, bit 0 the least
+// significant.  A value of k bits goes least significant bit first, so an
+// integer lies in the stream exactly as its little-endian bytes would,
+// shifted to the current bit position.
+//
+// Limits: a read or write that would pass the read or write limit transfers
+// nothing, leaves the position alone and sets the error flag.  Later
+// operations are still attempted and succeed when they fit, so writers check
+// the flag once after a whole packet.  Only setBuffer and getPacketStream
+// clear it.
+//
+// Strings are Huffman-coded with a fixed table when that is strictly shorter
+// than raw bytes, and with a string buffer set, share their prefix with the
+// previous string of the stream.
+
+#include "core/stream.h"
+#include "math/mPoint.h"
+
+class MatrixF;
+struct NetAddress;
+
+class BitStream : public Stream
+{
+public:
+   /// An empty stream without a buffer (every transfer fails until setBuffer).
+   BitStream();
+   BitStream(void* data, S32 size, S32 maxWriteSize = -1);
+
+   /// Points the stream at a buffer the caller owns: position 0, read limit
+   /// size bytes, write limit maxWriteSize bytes (size when negative, never
+   /// more than size); clears the error flag and the compression point.
+   void setBuffer(void* data, S32 size, S32 maxWriteSize = -1);
+   U8* getBuffer() const { return mDataPtr; }
+   /// The buffer from the byte that holds the current position.
+   U8* getBytePtr() const { return mDataPtr + getPosition(); }
+   /// Bytes between the current byte position and the read limit.
+   U32 getReadByteSize() const;
+
+   /// Bit position.
+   U32 getCurPos() const { return U32(mBitNum); }
+   /// Sets the bit position; a position past the buffer goes to its end and
+   /// gives false.
+   bool setCurPos(U32 bitPosition);
+   /// Byte position 0.
+   void reset() { mBitNum = 0; }
+   /// Zeroes the whole buffer.
+   void clear();
+   /// False once any transfer has failed.
+   bool isValid() const { return !mError; }
+
+   /// Set, clear or read one bit anywhere in the buffer without moving the
+   /// position; bits outside the buffer are ignored and read as clear.
+   void setBit(S32 bitIndex, bool value);
+   bool testBit(S32 bitIndex) const;
+
+   /// Writes the bytes from the buffer start to the byte position.
+   void copyToStream(Stream& other) const;
+
+   virtual void writeBits(S32 bitCount, const void* bits);
+   virtual void readBits(S32 bitCount, void* bits);
+   /// Returns the value written, or false when the stream is full.
+   virtual bool writeFlag(bool value);
+   /// False at the read limit.
+   virtual bool readFlag();
+
+   /// The low bitCount bits (0 to 32) of value.
+   void writeInt(S32 value, S32 bitCount);
+   /// bitCount bits as an unsigned value.
+   S32 readInt(S32 bitCount);
+   /// A sign flag, then the magnitude in bitCount - 1 bits.
+   void writeSignedInt(S32 value, S32 bitCount);
+   S32 readSignedInt(S32 bitCount);
+
+   /// f in [0, 1] quantised to bitCount bits (1 to 32); values outside the
+   /// range, and NaN, take the nearest end (NaN takes 0).
+   void writeFloat(F32 f, S32 bitCount);
+   F32 readFloat(S32 bitCount);
+   /// f in [-1, 1] quantised to bitCount bits.
+   void writeSignedFloat(F32 f, S32 bitCount);
+   F32 readSignedFloat(S32 bitCount);
+
+   /// Points are sent relative to this point, at a precision chosen by their
+   /// distance from it; without one they are sent as raw floats.
+   void setCompressionPoint(const Point3F& p);
+   void clearCompressionPoint() { mCompressRelative = false; }
+   /// Both ends must use the same scale (every caller uses 0.01) and the
+   /// same compression point.
+   void writeCompressedPoint(const Point3F& p, F32 scale = 0.01f);
+   void readCompressedPoint(Point3F* p, F32 scale = 0.01f);
+
+   /// Translation as raw floats, rotation as a normalised quaternion's
+   /// vector part plus the sign of w.
+   void writeAffineTransform(const MatrixF& m);
+   void readAffineTransform(MatrixF* m);
+
+   /// A unit vector as two angles (bitCount + 1 bits of heading, bitCount of
+   /// elevation).
+   void writeNormalVector(const Point3F& n, S32 bitCount);
+   void readNormalVector(Point3F* n, S32 bitCount);
+   /// A unit vector as its z (zBitCount bits) and heading (angleBitCount).
+   void writeNormalVector(const Point3F& n, S32 angleBitCount, S32 zBitCount);
+   void readNormalVector(Point3F* n, S32 angleBitCount, S32 zBitCount);
+   /// The vector as it comes out of the first normal encoding.
+   static Point3F quantizeNormal(const Point3F& n, S32 bitCount);
+
+   /// Network class ids, in the width the class registry gives the group and
+   /// type.  Reading gives -1 for an id at or beyond the class count.
+   void writeClassId(U32 classId, U32 classType, U32 classGroup);
+   S32 readClassId(U32 classType, U32 classGroup);
+
+   /// Turns prefix sharing on (a 256-byte buffer that both ends start with
+   /// the same content, normally empty) or off (nullptr).
+   void setStringBuffer(char buffer[256]) { mStringBuffer = buffer; }
+   /// A null text is sent as the empty one; maxLength is at most 255.
+   bool writeString(const char* text, S32 maxLength = 255) override;
+   /// A damaged prefix that would run past the 255 characters of the string
+   /// sets the error flag and gives the empty text.
+   void readString(char buffer[256]) override;
+
+   bool hasCapability(Capability) const override { return true; }
+   /// Byte position: the bit position rounded up.
+   U32 getPosition() const override { return U32((S64(mBitNum) + 7) / 8); }
+   /// A position past the buffer goes to its end and gives false.
+   bool setPosition(U32 position) override;
+   U32 getStreamSize() override { return U32(mBufSize); }
+
+   /// The one packet stream over a static 100000-byte buffer, reset: write
+   /// limit writeSize bytes (the whole buffer when 0 or larger), read limit
+   /// the whole buffer.
+   static BitStream* getPacketStream(U32 writeSize = 0);
+   /// Sends the packet stream's bytes up to its position to the address.
+   static S32 sendPacketStream(const NetAddress* address);
+
+protected:
+   bool _read(U32 size, void* buffer) override;
+   bool setBitPosition(U64 bitPosition);
+   bool _write(U32 size, const void* buffer) override;
+
+   U8* mDataPtr = nullptr;
+   S32 mBitNum = 0;
+   S32 mBufSize = 0;
+   bool mError = false;
+   S32 mMaxReadBitNum = 0;
+   S32 mMaxWriteBitNum = 0;
+   char* mStringBuffer = nullptr;
+   bool mCompressRelative = false;
+   Point3F mCompressPoint;
+};
+
+/// A bit stream over a heap buffer of its own that grows when validate is
+/// called between pieces of writing.  A piece longer than the space left
+/// still overflows like any other write.
+class ResizeBitStream : public BitStream
+{
+public:
+   /// initialSize bytes, or 2 * minSpace when 0.
+   ResizeBitStream(U32 minSpace = 5000, U32 initialSize = 0);
+   ~ResizeBitStream() override;
+   ResizeBitStream(const ResizeBitStream&) = delete;
+   ResizeBitStream& operator=(const ResizeBitStream&) = delete;
+
+   /// Grows the buffer to position + 2 * minSpace bytes when less than
+   /// minSpace bytes remain.  A failed growth sets the error flag.
+   void validate();
+
+protected:
+   /// Reallocates to newSize bytes, keeping the content; both limits follow.
+   bool resizeTo(U64 newSize);
+
+   U32 mMinSpace;
+};
+
+/// A resizing stream that grows before every write, so it never overflows.
+class InfiniteBitStream : public ResizeBitStream
+{
+public:
+   InfiniteBitStream();
+
+   /// Grows the buffer to position + upcomingBytes + minSpace bytes when it
+   /// is smaller.
+   void validate(U32 upcomingBytes);
+
+   void writeBits(S32 bitCount, const void* bits) override;
+   bool writeFlag(bool value) override;
+};
+
+/// Byte lookup tables built once at start-up.
+namespace BitTables {
+void init();
+/// How many bits of v are set.
+U8 numSetBits(U8 v);
+/// The positions of the set bits of v, lowest first (numSetBits of them).
+const U8* setBitPositions(U8 v);
+/// The index of the highest set bit of v plus 1; 0 for 0.
+U8 highestBitPlusOne(U8 v);
+} // namespace BitTables

@@ -1,0 +1,236 @@
+// The packet string coder, and BitStream's string operations built on it.
+
+#include "core/huffmanStringCoder.h"
+
+#include "core/bitStream.h"
+#include "platform/platform.h"
+
+namespace {
+
+// How often each byte value appears in typical packet strings; byte values
+// not listed count 0.
+struct CharFrequency
+{
+   U8 byte;
+   U16 count;
+};
+const CharFrequency kCharFrequencies[] = {
+   {9, 329}, {10, 21}, {32, 2809}, {33, 68}, {35, 27}, {37, 58}, {38, 3}, {39, 62}, {40, 4},
+   {41, 7}, {44, 15}, {45, 65}, {46, 554}, {47, 3}, {48, 394}, {49, 404}, {50, 189}, {51, 117},
+   {52, 30}, {53, 51}, {54, 27}, {55, 15}, {56, 34}, {57, 32}, {58, 80}, {59, 1}, {60, 142},
+   {61, 3}, {62, 142}, {63, 39}, {65, 144}, {66, 125}, {67, 44}, {68, 122}, {69, 275}, {70, 70},
+   {71, 135}, {72, 61}, {73, 127}, {74, 8}, {75, 12}, {76, 113}, {77, 246}, {78, 122}, {79, 36},
+   {80, 185}, {81, 1}, {82, 149}, {83, 309}, {84, 335}, {85, 12}, {86, 11}, {87, 14}, {88, 54},
+   {89, 151}, {92, 2}, {95, 211}, {97, 2090}, {98, 344}, {99, 736}, {100, 993}, {101, 2872},
+   {102, 701}, {103, 605}, {104, 646}, {105, 1552}, {106, 328}, {107, 305}, {108, 1240},
+   {109, 735}, {110, 1533}, {111, 1713}, {112, 562}, {113, 3}, {114, 1775}, {115, 1149},
+   {116, 1469}, {117, 979}, {118, 407}, {119, 553}, {120, 59}, {121, 279}, {122, 31}, {126, 68},
+};
+
+S16 leafIndex(U32 i) { return S16(-S32(i) - 1); }
+
+U32 boundedLength(const char* text, S32 maxLength)
+{
+   U32 len = 0;
+   while (S32(len) < maxLength && text[len])
+      ++len;
+   return len;
+}
+
+S32 clampStringLength(S32 maxLength) { return maxLength < 0 ? 0 : (maxLength > 255 ? 255 : maxLength); }
+
+} // namespace
+
+HuffmanStringCoder gHuffmanStringCoder;
+
+U32 HuffmanStringCoder::populationOf(S16 index) const
+{
+   return index < 0 ? mLeaves[U32(-(index + 1))].population : mNodes[U32(index)].population;
+}
+
+void HuffmanStringCoder::buildTree()
+{
+   mBuilt = true;
+   mLeaves.setSize(256);
+   mNodes.reserve(256);
+   mNodes.setSize(1);  // the root, filled in last
+   for (U32 i = 0; i < 256; ++i)
+      mLeaves[i] = Leaf{1, 0, U8(i), 0};
+   for (const CharFrequency& f : kCharFrequencies)
+      mLeaves[f.byte].population += f.count;
+
+   // Repeatedly join the two least populous entries of the work list.  Among
+   // equal populations the lower index is taken first, which fixes the codes.
+   S16 work[256];
+   for (U32 i = 0; i < 256; ++i)
+      work[i] = leafIndex(i);
+   U32 count = 256;
+   while (count > 1)
+   {
+      U32 min1Pop = 0xFFFFFFFEu, min2Pop = 0xFFFFFFFFu;
+      S32 min1 = -1, min2 = -1;
+      for (U32 j = 0; j < count; ++j)
+      {
+         const U32 pop = populationOf(work[j]);
+         if (pop < min1Pop)
+         {
+            min2 = min1;
+            min2Pop = min1Pop;
+            min1 = S32(j);
+            min1Pop = pop;
+         }
+         else if (pop < min2Pop)
+         {
+            min2 = S32(j);
+            min2Pop = pop;
+         }
+      }
+      mNodes.push_back(Node{min1Pop + min2Pop, work[min1], work[min2]});
+      const U32 lo = U32(min1 < min2 ? min1 : min2);
+      const U32 hi = U32(min1 < min2 ? min2 : min1);
+      work[lo] = S16(mNodes.size() - 1);
+      --count;
+      if (hi != count)
+         work[hi] = work[count];
+   }
+   mNodes[0] = mNodes.last();
+   assignCodes(0, 0, 0);
+}
+
+void HuffmanStringCoder::assignCodes(S16 index, U32 code, U8 depth)
+{
+   if (index < 0)
+   {
+      Leaf& leaf = mLeaves[U32(-(index + 1))];
+      leaf.code = code;
+      leaf.numBits = depth;
+      return;
+   }
+   const Node node = mNodes[U32(index)];
+   assignCodes(node.index0, code, U8(depth + 1));
+   assignCodes(node.index1, code | (1u << depth), U8(depth + 1));
+}
+
+U32 HuffmanStringCoder::getCode(U8 symbol)
+{
+   if (!mBuilt)
+      buildTree();
+   return mLeaves[symbol].code;
+}
+
+U8 HuffmanStringCoder::getCodeLength(U8 symbol)
+{
+   if (!mBuilt)
+      buildTree();
+   return mLeaves[symbol].numBits;
+}
+
+void HuffmanStringCoder::encode(BitStream* stream, const char* text, S32 maxLength)
+{
+   if (!text)
+   {
+      stream->writeFlag(false);
+      stream->writeInt(0, 8);
+      return;
+   }
+   if (!mBuilt)
+      buildTree();
+   const U32 len = boundedLength(text, clampStringLength(maxLength));
+   U32 bits = 0;
+   for (U32 i = 0; i < len; ++i)
+      bits += mLeaves[U8(text[i])].numBits;
+
+   if (bits < len * 8)
+   {
+      stream->writeFlag(true);
+      stream->writeInt(S32(len), 8);
+      for (U32 i = 0; i < len; ++i)
+      {
+         const Leaf& leaf = mLeaves[U8(text[i])];
+         stream->writeBits(leaf.numBits, &leaf.code);
+      }
+   }
+   else
+   {
+      stream->writeFlag(false);
+      stream->writeInt(S32(len), 8);
+      stream->write(len, text);
+   }
+}
+
+U32 HuffmanStringCoder::decode(BitStream* stream, char* dst)
+{
+   if (!mBuilt)
+      buildTree();
+   U32 len;
+   if (stream->readFlag())
+   {
+      len = U32(stream->readInt(8));
+      // Every node has two children, so even a damaged packet reaches a leaf
+      // within the tree's depth; past the read limit flags read as 0.
+      for (U32 i = 0; i < len; ++i)
+      {
+         S16 index = 0;
+         do
+            index = stream->readFlag() ? mNodes[U32(index)].index1 : mNodes[U32(index)].index0;
+         while (index >= 0);
+         dst[i] = char(mLeaves[U32(-(index + 1))].symbol);
+      }
+   }
+   else
+   {
+      len = U32(stream->readInt(8));
+      // A short packet leaves zeros, never the caller's stale bytes.
+      if (!stream->read(len, dst))
+         memFill(dst, 0, len);
+   }
+   dst[len] = 0;
+   return len;
+}
+
+bool BitStream::writeString(const char* text, S32 maxLength)
+{
+   if (!text)
+      text = "";
+   maxLength = clampStringLength(maxLength);
+   if (mStringBuffer)
+   {
+      S32 prefix = 0;
+      while (prefix < maxLength && text[prefix] && text[prefix] == mStringBuffer[prefix])
+         ++prefix;
+      strCopyN(mStringBuffer, text, std::size_t(maxLength));
+      mStringBuffer[maxLength] = 0;
+      // A prefix of 1 or 2 characters costs more than it saves.
+      if (writeFlag(prefix > 2))
+      {
+         writeInt(prefix, 8);
+         text += prefix;
+         maxLength -= prefix;
+      }
+   }
+   gHuffmanStringCoder.encode(this, text, maxLength);
+   return isValid();
+}
+
+void BitStream::readString(char buffer[256])
+{
+   if (mStringBuffer && readFlag())
+   {
+      const U32 offset = U32(readInt(8));
+      char rest[256];
+      const U32 len = gHuffmanStringCoder.decode(this, rest);
+      if (offset + len > 255)
+      {
+         // Only a damaged packet shares more than the string holds.
+         mError = true;
+         buffer[0] = 0;
+         return;
+      }
+      memCopy(mStringBuffer + offset, rest, len + 1);
+      memCopy(buffer, mStringBuffer, 256);
+      return;
+   }
+   gHuffmanStringCoder.decode(this, buffer);
+   if (mStringBuffer)
+      memCopy(mStringBuffer, buffer, 256);
+}

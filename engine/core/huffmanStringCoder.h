@@ -1,0 +1,51 @@
+#pragma once
+// The fixed Huffman code of packet strings.  The tree is built on first use
+// from a fixed table of character frequencies (every byte value counts one
+// more than the table says, so every byte has a code) and then serves for the
+// life of the process.  Codes are 4 to 15 bits long.
+
+#include "core/tVector.h"
+#include "platform/types.h"
+
+class BitStream;
+
+class HuffmanStringCoder
+{
+public:
+   /// A flag (Huffman-coded or raw), the length in 8 bits, then the codes or
+   /// the raw bytes, whichever is strictly shorter being coded.  At most
+   /// maxLength (0 to 255) characters of text are sent; null sends the empty
+   /// text.
+   void encode(BitStream* stream, const char* text, S32 maxLength);
+   /// Reads one text into dst (256 bytes) and terminates it; gives its length.
+   U32 decode(BitStream* stream, char* dst);
+
+   /// The code of a byte value, bits in stream order (the first in bit 0).
+   U32 getCode(U8 symbol);
+   U8 getCodeLength(U8 symbol);
+
+private:
+   struct Leaf
+   {
+      U32 population;
+      U8 numBits;
+      U8 symbol;
+      U32 code;
+   };
+   struct Node
+   {
+      U32 population;
+      S16 index0;  ///< >= 0 a node, -(i + 1) leaf i
+      S16 index1;
+   };
+
+   void buildTree();
+   void assignCodes(S16 index, U32 code, U8 depth);
+   U32 populationOf(S16 index) const;
+
+   bool mBuilt = false;
+   Vector<Node> mNodes;
+   Vector<Leaf> mLeaves;
+};
+
+extern HuffmanStringCoder gHuffmanStringCoder;

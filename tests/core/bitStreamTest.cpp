@@ -1,0 +1,374 @@
+#include "core/bitStream.h"
+#include "core/huffmanStringCoder.h"
+#include "core/memStream.h"
+#include "math/mMatrix.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <limits>
+#include <string>
+
+namespace {
+
+TEST(BitStream, BitOrderAndIntegers)
+{
+   U8 buf[8] = {};
+   BitStream s(buf, sizeof(buf));
+   s.writeInt(5, 3);
+   EXPECT_EQ(buf[0], 0x05);
+   EXPECT_EQ(s.getCurPos(), 3u);
+   EXPECT_TRUE(s.writeFlag(true));
+   EXPECT_EQ(buf[0], 0x0D);
+
+   // Bits above the last written bit of its byte are cleared; below kept.
+   U8 ones[2] = {0xFF, 0xFF};
+   BitStream o(ones, sizeof(ones));
+   const U8 one = 1;
+   o.writeBits(1, &one);
+   EXPECT_EQ(ones[0], 0x01);
+   EXPECT_EQ(ones[1], 0xFF);  // not touched
+   o.writeInt(0, 10);         // crosses into the second byte
+   EXPECT_EQ(ones[0], 0x01);
+   EXPECT_EQ(ones[1], 0x00);
+
+   // A sign flag then the magnitude: -5 in 4 bits is 1 then 101.
+   U8 sbuf[16] = {};
+   BitStream si(sbuf, sizeof(sbuf));
+   si.writeSignedInt(-5, 4);
+   EXPECT_EQ(sbuf[0], 0x0B);
+   si.writeInt(S32(0xDEADBEEF), 32);
+   si.writeSignedInt(S32_MIN + 1, 32);
+   si.setCurPos(0);
+   EXPECT_EQ(si.readSignedInt(4), -5);
+   EXPECT_EQ(U32(si.readInt(32)), 0xDEADBEEFu);
+   EXPECT_EQ(si.readSignedInt(32), S32_MIN + 1);
+   EXPECT_TRUE(si.isValid());
+}
+
+TEST(BitStream, LimitsSetTheErrorAndTransferNothing)
+{
+   U8 buf[2] = {0xAA, 0xAA};
+   BitStream s(buf, sizeof(buf));
+   s.writeInt(3, 10);
+   const U8 big[4] = {0xFF, 0xFF, 0xFF, 0xFF};
+   s.writeBits(7, big);  // 17 bits: does not fit
+   EXPECT_FALSE(s.isValid());
+   EXPECT_EQ(s.getCurPos(), 10u);
+   EXPECT_EQ(buf[1], 0x00);  // only the 10-bit write touched it
+   s.writeBits(6, big);      // fits exactly
+   EXPECT_EQ(s.getCurPos(), 16u);
+   EXPECT_EQ(buf[1], 0xFC);
+   EXPECT_FALSE(s.writeFlag(false));
+   EXPECT_EQ(buf[1], 0xFC);
+
+   // Reads past the end leave the destination and the position alone.
+   s.setCurPos(12);
+   U8 dst[2] = {0x55, 0x55};
+   s.readBits(5, dst);
+   EXPECT_EQ(dst[0], 0x55);
+   EXPECT_EQ(s.getCurPos(), 12u);
+   EXPECT_EQ(s.readInt(4), 0xF);
+   EXPECT_FALSE(s.readFlag());
+   U32 word = 7;
+   EXPECT_FALSE(s.read(&word));  // a raw transfer that fails says so
+   EXPECT_EQ(word, 7u);
+
+   // Only setBuffer clears the flag; positions outside go to the end.
+   s.setBuffer(buf, sizeof(buf));
+   EXPECT_TRUE(s.isValid());
+   EXPECT_FALSE(s.setPosition(3));
+   EXPECT_EQ(s.getCurPos(), 16u);
+   EXPECT_FALSE(s.setCurPos(U32_MAX));
+
+   // Single bits outside the buffer are ignored.
+   s.setBit(-1, true);
+   s.setBit(16, true);
+   EXPECT_FALSE(s.testBit(1000));
+   s.setBit(1, false);
+   EXPECT_FALSE(s.testBit(1));
+
+   // A write limit beyond the buffer is held to the buffer.
+   U8 small[1] = {};
+   BitStream w(small, 1, 100);
+   w.writeInt(0, 16);
+   EXPECT_FALSE(w.isValid());
+}
+
+TEST(BitStream, QuantisedFloats)
+{
+   U8 buf[64] = {};
+   BitStream s(buf, sizeof(buf));
+   s.writeFloat(0.5f, 8);
+   s.writeFloat(1.0f, 8);
+   s.writeSignedFloat(-1.0f, 9);
+   s.writeSignedFloat(0.25f, 12);
+   s.writeFloat(0.999f, 32);
+   const F32 nan = std::numeric_limits<F32>::quiet_NaN();
+   s.writeFloat(7.0f, 8);   // out of range: the nearest end
+   s.writeFloat(-3.0f, 8);
+   s.writeFloat(nan, 8);
+   s.writeSignedFloat(5.0f, 8);
+   s.setCurPos(0);
+   EXPECT_EQ(s.readInt(8), 127);  // 0.5 * 255 truncated
+   EXPECT_EQ(s.readFloat(8), 1.0f);
+   EXPECT_EQ(s.readSignedFloat(9), -1.0f);
+   EXPECT_NEAR(s.readSignedFloat(12), 0.25f, 1e-3f);
+   EXPECT_NEAR(s.readFloat(32), 0.999f, 1e-6f);
+   EXPECT_EQ(s.readFloat(8), 1.0f);
+   EXPECT_EQ(s.readFloat(8), 0.0f);
+   EXPECT_EQ(s.readFloat(8), 0.0f);
+   EXPECT_EQ(s.readSignedFloat(8), 1.0f);
+   EXPECT_TRUE(s.isValid());
+}
+
+TEST(BitStream, CompressedPoints)
+{
+   U8 buf[64] = {};
+   BitStream s(buf, sizeof(buf));
+   s.setCompressionPoint(Point3F(0, 0, 0));
+   s.writeCompressedPoint(Point3F(1, 2, 3), 0.01f);
+   EXPECT_EQ(s.getCurPos(), 50u);
+   const U32 before = s.getCurPos();
+   s.writeCompressedPoint(Point3F(400, 0, 0), 0.01f);  // distance x 100 = 40000
+   EXPECT_EQ(s.getCurPos() - before, 2u + 3 * 18);
+   s.writeCompressedPoint(Point3F(-0.004f, -2.5f, 0), 0.01f);
+
+   s.setCurPos(0);
+   EXPECT_EQ(s.readInt(2), 0);
+   EXPECT_FALSE(s.readFlag());
+   EXPECT_EQ(s.readInt(15), 100);
+   s.setCurPos(0);
+   Point3F p;
+   s.readCompressedPoint(&p, 0.01f);
+   EXPECT_NEAR(p.x, 1, 1e-5f);
+   EXPECT_NEAR(p.z, 3, 1e-5f);
+   s.readCompressedPoint(&p, 0.01f);
+   EXPECT_NEAR(p.x, 400, 1e-3f);
+   s.readCompressedPoint(&p, 0.01f);
+   EXPECT_NEAR(p.y, -2.5f, 1e-5f);
+   EXPECT_EQ(p.x, 0.0f);
+
+   // Without a compression point every point goes raw, absolute.
+   U8 raw[32] = {};
+   BitStream r(raw, sizeof(raw));
+   r.writeCompressedPoint(Point3F(1e7f, -2, 0.5f));
+   r.writeCompressedPoint(Point3F(std::numeric_limits<F32>::quiet_NaN(), 0, 0));
+   EXPECT_EQ(r.getCurPos(), 2 * (2u + 96));
+   r.setCurPos(0);
+   r.setCompressionPoint(Point3F(5, 5, 5));  // a raw point ignores it
+   r.readCompressedPoint(&p);
+   EXPECT_EQ(p, Point3F(1e7f, -2, 0.5f));
+}
+
+TEST(BitStream, TransformsAndNormals)
+{
+   U8 buf[128] = {};
+   BitStream s(buf, sizeof(buf));
+   const MatrixF m(Point3F(0.3f, -1.2f, 2.9f), Point3F(10, -20, 30.5f));
+   s.writeAffineTransform(m);
+   const Point3F normal = Point3F(0.3f, -0.4f, 0.866f) / Point3F(0.3f, -0.4f, 0.866f).len();
+   s.writeNormalVector(normal, 10);
+   s.writeNormalVector(normal, 10, 8);
+   s.writeNormalVector(Point3F(0, 0, -1), 10, 8);
+
+   s.setCurPos(0);
+   MatrixF back;
+   s.readAffineTransform(&back);
+   for (S32 i = 0; i < 16; ++i)
+      EXPECT_NEAR(back[i], m[i], 1e-5f) << i;
+   Point3F n;
+   s.readNormalVector(&n, 10);
+   EXPECT_NEAR(mDot(n, normal), 1.0f, 1e-4f);
+   s.readNormalVector(&n, 10, 8);
+   EXPECT_NEAR(mDot(n, normal), 1.0f, 1e-3f);
+   s.readNormalVector(&n, 10, 8);
+   EXPECT_NEAR(n.z, -1.0f, 1e-6f);
+
+   const Point3F q = BitStream::quantizeNormal(normal, 10);
+   EXPECT_NEAR(mDot(q, normal), 1.0f, 1e-4f);
+}
+
+/// Writes through a fresh stream with an empty string buffer and gives the
+/// bits used.
+U32 bitsForStrings(std::initializer_list<const char*> texts, bool prefix = true)
+{
+   U8 buf[1024] = {};
+   char strings[256] = {};
+   BitStream s(buf, sizeof(buf));
+   if (prefix)
+      s.setStringBuffer(strings);
+   U32 start = 0;
+   for (const char* t : texts)
+   {
+      start = s.getCurPos();
+      s.writeString(t);
+   }
+   return s.getCurPos() - start;
+}
+
+TEST(BitStream, StringEncoding)
+{
+   EXPECT_EQ(bitsForStrings({"abc"}, false), 1u + 8 + 16);
+   EXPECT_EQ(bitsForStrings({"3"}, false), 1u + 8 + 8);
+   EXPECT_EQ(bitsForStrings({""}, false), 9u);
+   EXPECT_EQ(bitsForStrings({nullptr}, false), 9u);
+   // With prefix sharing: flag, 8-bit prefix length, then the rest ("3").
+   EXPECT_EQ(bitsForStrings({"dataBlock12", "dataBlock13"}), 1u + 8 + 17);
+   // Two shared characters are not worth it: only the flag is added.
+   EXPECT_EQ(bitsForStrings({"abx", "aby"}), 1u + bitsForStrings({"aby"}, false));
+
+   // The codes of the fixed table (stream order, first bit in bit 0).
+   const struct
+   {
+      char c;
+      U32 code;
+      U8 length;
+   } codes[] = {{'e', 0xF, 4}, {' ', 0x7, 4}, {'a', 0x9, 4}, {'b', 59, 7}, {'c', 24, 5}};
+   for (const auto& c : codes)
+   {
+      EXPECT_EQ(gHuffmanStringCoder.getCode(U8(c.c)), c.code) << c.c;
+      EXPECT_EQ(gHuffmanStringCoder.getCodeLength(U8(c.c)), c.length) << c.c;
+   }
+   for (U32 v = 0; v < 256; ++v)
+   {
+      EXPECT_GE(gHuffmanStringCoder.getCodeLength(U8(v)), 4);
+      EXPECT_LE(gHuffmanStringCoder.getCodeLength(U8(v)), 15);
+   }
+}
+
+TEST(BitStream, StringsRoundTrip)
+{
+   U8 buf[8192] = {};
+   char writerStrings[256] = {}, readerStrings[256] = {};
+   BitStream w(buf, sizeof(buf));
+   w.setStringBuffer(writerStrings);
+   const std::string texts[] = {"dataBlock12", "dataBlock13", "",  "da", "x", "dataBlock",
+                                std::string(255, 'q'), std::string(300, 'z')};
+   for (const std::string& t : texts)
+      w.writeString(t.c_str());
+   ASSERT_TRUE(w.isValid());
+
+   BitStream r(buf, sizeof(buf));
+   r.setStringBuffer(readerStrings);
+   for (const std::string& t : texts)
+   {
+      char got[256];
+      r.readString(got);
+      EXPECT_EQ(std::string(got), t.substr(0, 255));
+   }
+   EXPECT_TRUE(r.isValid());
+
+   // Every byte value through its code: a run of e keeps the coded form the
+   // shorter one, and without a string buffer nothing is shared.
+   BitStream all(buf, sizeof(buf));
+   for (U32 v = 1; v < 256; ++v)
+      all.writeString(("eeeeeeeeeeeeeeee" + std::string(1, char(v))).c_str());
+   ASSERT_TRUE(all.isValid());
+   all.setCurPos(0);
+   for (U32 v = 1; v < 256; ++v)
+   {
+      char got[256];
+      all.readString(got);
+      ASSERT_EQ(std::string(got), "eeeeeeeeeeeeeeee" + std::string(1, char(v))) << v;
+   }
+}
+
+TEST(BitStream, DamagedStringPrefix)
+{
+   // A prefix offset of 250 followed by ten coded characters would run past
+   // the 256-byte string buffer.
+   U8 buf[64] = {};
+   BitStream w(buf, sizeof(buf));
+   w.writeFlag(true);
+   w.writeInt(250, 8);
+   gHuffmanStringCoder.encode(&w, "eeeeeeeeee", 255);
+
+   char strings[256];
+   std::memset(strings, 'k', sizeof(strings));
+   strings[255] = 0;
+   BitStream r(buf, sizeof(buf));
+   r.setStringBuffer(strings);
+   char got[256] = "stale";
+   r.readString(got);
+   EXPECT_FALSE(r.isValid());
+   EXPECT_STREQ(got, "");
+   EXPECT_EQ(strings[254], 'k');
+
+   // A raw string cut short by the end of the packet reads as zeros.
+   U8 shortBuf[2] = {0x00, 0x00};
+   shortBuf[0] = 0x0A;  // raw flag 0, then length 5 in the next 8 bits
+   BitStream t(shortBuf, sizeof(shortBuf));
+   char cut[256];
+   std::memset(cut, 'x', sizeof(cut));
+   t.readString(cut);
+   EXPECT_FALSE(t.isValid());
+   EXPECT_STREQ(cut, "");
+}
+
+TEST(BitStream, GrowingStreams)
+{
+   InfiniteBitStream inf;
+   EXPECT_EQ(inf.getStreamSize(), 10000u);
+   std::vector<U8> bytes(20000, 0xA5);
+   inf.write(U32(bytes.size()), bytes.data());
+   for (S32 i = 0; i < 1000; ++i)
+      inf.writeFlag(true);
+   EXPECT_TRUE(inf.isValid());
+   EXPECT_GE(inf.getStreamSize(), 25000u);
+   EXPECT_EQ(inf.getBuffer()[19999], 0xA5);
+
+   ResizeBitStream rs(100, 0);
+   EXPECT_EQ(rs.getStreamSize(), 200u);
+   std::vector<U8> chunk(150, 1);
+   rs.write(150, chunk.data());
+   rs.validate();  // 150 + 100 > 200: grows to 150 + 200
+   EXPECT_EQ(rs.getStreamSize(), 350u);
+   rs.write(150, chunk.data());
+   EXPECT_TRUE(rs.isValid());
+   rs.write(150, chunk.data());  // no validate: overflows like any stream
+   EXPECT_FALSE(rs.isValid());
+
+   U8 copyBuf[400] = {};
+   MemStream out(sizeof(copyBuf), copyBuf);
+   rs.copyToStream(out);
+   EXPECT_EQ(out.getPosition(), 300u);
+}
+
+TEST(BitStream, PacketStream)
+{
+   BitStream* p = BitStream::getPacketStream(0);
+   std::vector<U8> bytes(100000, 1);
+   p->write(100000, bytes.data());
+   EXPECT_TRUE(p->isValid());
+
+   p = BitStream::getPacketStream(450);
+   p->write(450, bytes.data());
+   EXPECT_TRUE(p->isValid());
+   p->writeFlag(true);
+   EXPECT_FALSE(p->isValid());
+   p = BitStream::getPacketStream(450);
+   EXPECT_TRUE(p->isValid());
+   p->setCurPos(99999 * 8);
+   EXPECT_EQ(p->readInt(8), 1);  // reads may cover the whole buffer
+   EXPECT_TRUE(p->isValid());
+
+   // A write size beyond the static buffer is held to it.
+   p = BitStream::getPacketStream(200000);
+   p->write(100000, bytes.data());
+   p->writeFlag(true);
+   EXPECT_FALSE(p->isValid());
+}
+
+TEST(BitTables, Tables)
+{
+   EXPECT_EQ(BitTables::numSetBits(0xB5), 5);
+   const U8* pos = BitTables::setBitPositions(0xB5);
+   EXPECT_EQ(pos[0], 0);
+   EXPECT_EQ(pos[1], 2);
+   EXPECT_EQ(pos[4], 7);
+   EXPECT_EQ(BitTables::highestBitPlusOne(0), 0);
+   EXPECT_EQ(BitTables::highestBitPlusOne(0x10), 5);
+}
+
+} // namespace
