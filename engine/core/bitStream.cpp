@@ -7,6 +7,7 @@
 
 #include "core/bitStream.h"
 
+#include "console/consoleObject.h"
 #include "platform/platform.h"
 #include "platform/platformNet.h"
 
@@ -109,7 +110,7 @@ void BitStream::writeBits(S32 bitCount, const void* bits)
       mError = true;
       return;
    }
-   // A byte of source at a time.  Each piece keeps the bits below it in its
+   // A byte of source at a time.  Each chunk keeps the bits below it in its
    // first byte and clears those above it in its last, so after the whole
    // copy the bits above the last written bit are clear and no byte beyond
    // it has been touched.
@@ -118,12 +119,12 @@ void BitStream::writeBits(S32 bitCount, const void* bits)
    for (S32 left = bitCount; left > 0; left -= 8, ++src)
    {
       const S32 n = left < 8 ? left : 8;
-      const U32 piece = U32(*src) & ((1u << n) - 1);
+      const U32 chunk = U32(*src) & ((1u << n) - 1);
       U8* dst = mDataPtr + (pos >> 3);
       const S32 shift = pos & 7;
-      dst[0] = U8((dst[0] & ((1u << shift) - 1)) | (piece << shift));
+      dst[0] = U8((dst[0] & ((1u << shift) - 1)) | (chunk << shift));
       if (shift + n > 8)
-         dst[1] = U8(piece >> (8 - shift));
+         dst[1] = U8(chunk >> (8 - shift));
       pos += n;
    }
    mBitNum = pos;
@@ -145,10 +146,10 @@ void BitStream::readBits(S32 bitCount, void* bits)
       const S32 n = left < 8 ? left : 8;
       const U8* src = mDataPtr + (pos >> 3);
       const S32 shift = pos & 7;
-      U32 piece = U32(src[0]) >> shift;
+      U32 chunk = U32(src[0]) >> shift;
       if (shift + n > 8)
-         piece |= U32(src[1]) << (8 - shift);
-      *dst = U8(piece & ((1u << n) - 1));
+         chunk |= U32(src[1]) << (8 - shift);
+      *dst = U8(chunk & ((1u << n) - 1));
       pos += n;
    }
    mBitNum = pos;
@@ -249,6 +250,26 @@ void BitStream::setCompressionPoint(const Point3F& p)
 {
    mCompressRelative = true;
    mCompressPoint = p;
+}
+
+void BitStream::writeClassId(U32 classId, U32 classType, U32 classGroup)
+{
+   if (classGroup >= AbstractClassRep::NetClassGroupsCount ||
+       classType >= AbstractClassRep::NetClassTypesCount)
+      return;
+   writeInt(S32(classId), S32(AbstractClassRep::getNetClassBitSize(classGroup, classType)));
+}
+
+S32 BitStream::readClassId(U32 classType, U32 classGroup)
+{
+   if (classGroup >= AbstractClassRep::NetClassGroupsCount ||
+       classType >= AbstractClassRep::NetClassTypesCount)
+      return -1;
+   const U32 id =
+       U32(readInt(S32(AbstractClassRep::getNetClassBitSize(classGroup, classType))));
+   if (id >= AbstractClassRep::getNetClassCount(classGroup, classType))
+      return -1;
+   return S32(id);
 }
 
 BitStream* BitStream::getPacketStream(U32 writeSize)

@@ -153,7 +153,7 @@ protected:
 };
 
 /// A bit stream over a heap buffer of its own that grows when validate is
-/// called between pieces of writing.  A piece longer than the space left
+/// called between bursts of writing.  A burst longer than the space left
 /// still overflows like any other write.
 class ResizeBitStream : public BitStream
 {
