@@ -115,12 +115,16 @@ StringTableEntry internVariableName(const char* name, char sigil)
    // Early code (assertions, platform start-up) may use variables before the
    // program has made the string table; making it here loses nothing.
    StringTable::create();
-   if (name[0] == sigil)
-      return StringTable->insert(name);
-   // Names are at most a few dozen characters; a longer one is cut, not overrun.
+   // Names are at most a few dozen characters; a longer one is cut to 1023
+   // characters (sigil included), the same whether or not it carried its sigil.
    char buffer[1024];
-   buffer[0] = sigil;
-   strFormat(buffer + 1, sizeof(buffer) - 1, "%s", name);
+   if (name[0] == sigil)
+      strFormat(buffer, sizeof(buffer), "%s", name);
+   else
+   {
+      buffer[0] = sigil;
+      strFormat(buffer + 1, sizeof(buffer) - 1, "%s", name);
+   }
    return StringTable->insert(buffer);
 }
 
@@ -227,14 +231,14 @@ bool removeVariable(const char* name)
       return false;
    // A name never interned has no variable; looking it up must not intern it.
    char buffer[1024];
-   const char* withSigil = name;
-   if (name[0] != '$')
+   if (name[0] == '$')
+      strFormat(buffer, sizeof(buffer), "%s", name);
+   else
    {
       buffer[0] = '$';
       strFormat(buffer + 1, sizeof(buffer) - 1, "%s", name);
-      withSigil = buffer;
    }
-   StringTableEntry interned = StringTable->lookup(withSigil);
+   StringTableEntry interned = StringTable->lookup(buffer);
    return interned && gEvalState.globalVars.removeVariable(interned);
 }
 

@@ -290,11 +290,11 @@ void Namespace::rebuildLookupTable()
    mHashSequence = s.sequence;
 }
 
-Namespace::Entry* Namespace::lookup(StringTableEntry name)
+Namespace::Entry* Namespace::lookup(StringTableEntry name, U32 hash)
 {
    if (mHashSequence != state().sequence)
       rebuildLookupTable();
-   U32 i = StringTable::hashString(name) % mHashSize;
+   U32 i = hash % mHashSize;
    while (Entry* e = mHashTable[i])
    {
       if (e->mFunctionName == name)

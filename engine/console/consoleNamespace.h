@@ -21,6 +21,7 @@
 // chunk allocators; namespaces and entries live until the program ends.
 
 #include "console/console.h"
+#include "core/stringTable.h"
 #include "core/tVector.h"
 #include "platform/types.h"
 
@@ -100,7 +101,10 @@ public:
    static Namespace* getFirst();
 
    /// The entry of that interned name visible from here, or nullptr.
-   Entry* lookup(StringTableEntry name);
+   Entry* lookup(StringTableEntry name) { return lookup(name, StringTable::hashString(name)); }
+   /// The same with the name's hash (StringTable::hashString) worked out
+   /// beforehand, as call sites that look one name up again and again do.
+   Entry* lookup(StringTableEntry name, U32 hash);
    /// The same answer by walking the entry lists of this namespace and its parents.
    Entry* lookupLinear(StringTableEntry name);
    /// Every visible entry, sorted by name without regard to case.

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,23 @@ TEST(Namespaces, NativeResultsAndArgumentLimits)
                                   "usage: ",
                               }));
    EXPECT_EQ(capture.lines()[0].level, U32(Con::Warning));
+}
+
+TEST(Namespaces, LongNames)
+{
+   ConsoleCapture capture;
+   std::string longName(300, 'q');
+   EXPECT_STREQ(call({longName.c_str()}), "");
+   EXPECT_EQ(capture.texts(), (std::vector<std::string>{longName + ": Unknown command."}));
+
+   std::string huge(5000, 'v');
+   Con::setVariable(huge.c_str(), "kept");
+   EXPECT_STREQ(Con::getVariable(huge.c_str()), "kept");
+   EXPECT_STREQ(Con::getVariable(("$" + huge).c_str()), "kept");
+   Namespace::activatePackage(name(huge.c_str()));
+   Namespace::deactivatePackage(name(huge.c_str()));
+   Con::beginFunctionGroup("LongNameTags", huge.c_str(), "usage");
+   EXPECT_LT(strlen(Con::lookupNamespace("LongNameTags")->mEntryList->mFunctionName), 1024u);
 }
 
 TEST(Namespaces, Clipboard)
