@@ -174,7 +174,9 @@ void Dictionary::Entry::setStringValue(const char* value)
       sval = static_cast<char*>(memRealloc(sval, needed));
       bufferLen = needed;
    }
-   memCopy(sval, value, len + 1);
+   // The text may be this entry's own value (a variable set from itself);
+   // such a text already fits the block, so it is never reallocated.
+   memMove(sval, value, len + 1);
 }
 
 void Dictionary::Entry::setIntValue(U32 value)

@@ -15,8 +15,9 @@ struct NamespaceState
    Namespace* global = nullptr;
    /// Every namespace, newest first.
    Namespace* first = nullptr;
-   /// Lookup tables are current when their stamp equals this.
-   U32 sequence = 0;
+   /// Lookup tables are current when their stamp equals this; it starts
+   /// above 0, the stamp of a namespace whose table was never built.
+   U32 sequence = 1;
    /// Namespaces and entries: never freed while the program runs.
    ChunkAllocator allocator{ChunkAllocator::MaxChunkSize};
    /// Lookup tables: freed whole whenever the sequence advances.

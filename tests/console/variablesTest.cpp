@@ -64,6 +64,11 @@ TEST(Variables, LongNumberTextHasNoNumericValue)
    e->setStringValue("42");
    EXPECT_EQ(e->ival, 42);
    EXPECT_EQ(e->bufferLen, 304u);  // a shorter text reuses the block
+
+   e->setStringValue("self and tail");
+   e->setStringValue(e->getStringValue());
+   e->setStringValue(e->getStringValue() + 9);
+   EXPECT_STREQ(e->getStringValue(), "tail");
 }
 
 TEST(Variables, NumericStores)
