@@ -5,14 +5,31 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
+
+std::vector<std::string>& startupErrors()
+{
+   static std::vector<std::string> errors;
+   return errors;
+}
+
+void collectErrors(U32 level, const char* text)
+{
+   if (level == Con::Error)
+      startupErrors().push_back(text);
+}
 
 struct ConsoleEnvironment : ::testing::Environment
 {
    void SetUp() override
    {
       StringTable::create();
+      Con::addOutputListener(&collectErrors);
       Con::init();
+      Con::removeOutputListener(&collectErrors);
    }
    void TearDown() override
    {
@@ -23,5 +40,12 @@ struct ConsoleEnvironment : ::testing::Environment
 
 [[maybe_unused]] ::testing::Environment* const sEnvironment =
     ::testing::AddGlobalTestEnvironment(new ConsoleEnvironment);
+
+// Every registration record, console type and class of the whole program
+// starts without a complaint (no duplicates, no unknown type slots).
+TEST(ConsoleStartup, NoErrors)
+{
+   EXPECT_EQ(startupErrors(), std::vector<std::string>());
+}
 
 } // namespace

@@ -248,3 +248,39 @@ TEST(ConsoleTypes, ArrayElements)
 }
 
 } // namespace
+
+namespace {
+
+class SecondS32 : public ConsoleBaseType
+{
+public:
+   SecondS32() : ConsoleBaseType(sizeof(S32), TypeS32, "TypeS32") {}
+   void setData(void*, S32, const char**, const EnumTable*, U32) override {}
+   const char* getData(void*, const EnumTable*, U32) override { return "second"; }
+   const char* getTypeClassName() override { return "int"; }
+};
+
+class Misnamed : public ConsoleBaseType
+{
+public:
+   Misnamed() : ConsoleBaseType(sizeof(S32), TypeS32, "TypeNotS32") {}
+   void setData(void*, S32, const char**, const EnumTable*, U32) override {}
+   const char* getData(void*, const EnumTable*, U32) override { return "misnamed"; }
+   const char* getTypeClassName() override { return "int"; }
+};
+
+TEST(ConsoleTypes, SlotClaimsAreChecked)
+{
+   static SecondS32 second;
+   static Misnamed misnamed;
+   ConsoleCapture capture;
+   ConsoleBaseType::initialize();
+   EXPECT_EQ(capture.texts(),
+             (std::vector<std::string>{
+                 "ConsoleBaseType::initialize - TypeNotS32 is not a known console type.",
+                 "ConsoleBaseType::initialize - console type TypeS32 is defined twice."}));
+   S32 value = 3;
+   EXPECT_STREQ(Con::getData(TypeS32, &value, 0), "3");  // the first claim keeps the slot
+}
+
+} // namespace

@@ -281,3 +281,21 @@ TEST(Namespaces, TabCompletionWalksGlobalFunctions)
 }
 
 } // namespace
+
+namespace {
+
+void duplicateBody(SimObject*, S32, const char**) {}
+
+TEST(Registration, DuplicatesAreReported)
+{
+   static ConsoleConstructor first(nullptr, "regTestTwice", duplicateBody, "", 1, 1, "a.cpp", 1);
+   static ConsoleConstructor second(nullptr, "REGTESTTWICE", duplicateBody, "", 1, 1, "b.cpp", 2);
+   ConsoleCapture capture;
+   Con::registerAllConstructors();
+   EXPECT_EQ(capture.texts(),
+             (std::vector<std::string>{
+                 "Script function REGTESTTWICE is registered twice (a.cpp:1 and b.cpp:2)."}));
+   EXPECT_TRUE(Con::isFunction("regTestTwice"));
+}
+
+} // namespace
