@@ -67,6 +67,22 @@ TEST(MatrixF, RoutineTableEntries)
    point3FNormalize(&p);
    expectPoint(p, Point3F(0.6f, 0, 0.8f));
 
+   // The other normalisations leave a zero vector zero instead of NaN.
+   Point3F z3;
+   point3FNormalizeTo(&z3, 5);
+   Point2F z2;
+   point2FNormalize(&z2);
+   point2FNormalizeTo(&z2, 2);
+   Point3D zd;
+   point3DNormalize(&zd);
+   point3DNormalizeTo(&zd, 2);
+   Point2D zd2;
+   point2DNormalize(&zd2);
+   EXPECT_TRUE(z3.isZero() && z2.isZero() && zd == Point3D() && zd2 == Point2D());
+   Point2F two(0, 3);
+   point2FNormalizeTo(&two, 2);
+   EXPECT_EQ(two, Point2F(0, 2));
+
    // Enclosing box of [0, 1]^3 under a quarter turn plus translation.
    MatrixF m;
    const F32 rows[16] = {0, 1, 0, 5, -1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
