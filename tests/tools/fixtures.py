@@ -10,7 +10,8 @@ An archive description:
      "truncate": n}                                          (cut the file to n bytes)
 A member:
     {"path": "art/rock.png", "compression": 0 | 1 | 2,      (stored, raw deflate, LZMA)
-     "text": "..." | "hex": "00ff.." | "pattern": size,      (contents)
+     "text": "..." | "hex": "00ff.." | "pattern": size,      (contents; "repeat": n
+                                                              repeats them n times)
      "folderOffset": n, "nameOffset": n, "dataOffset": n,    (entry overrides)
      "unpackedSize": n, "packedSize": n, "compressionCode": n,
      "cutData": n,                                           (drop the last n packed bytes)
@@ -61,12 +62,14 @@ def pattern(size):
 
 def contents(member):
     if "text" in member:
-        return member["text"].encode("latin-1")
-    if "hex" in member:
-        return bytes.fromhex(member["hex"])
-    if "pattern" in member:
-        return pattern(member["pattern"])
-    return b""
+        data = member["text"].encode("latin-1")
+    elif "hex" in member:
+        data = bytes.fromhex(member["hex"])
+    elif "pattern" in member:
+        data = pattern(member["pattern"])
+    else:
+        data = b""
+    return data * member.get("repeat", 1)
 
 
 LZMA_LC, LZMA_LP, LZMA_PB, LZMA_DICT = 3, 0, 2, 1 << 20
