@@ -1,10 +1,12 @@
 #include "console/console.h"
+#include "console/consoleCapture.h"
 #include "platform/platformAssert.h"
 #include "platform/platformMemory.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include "platform/platform.h"
 #include <string>
 
 namespace {
@@ -29,20 +31,28 @@ TEST(Assert, WithoutASinkReportsGoToStandardOutput)
    }
 }
 
-TEST(Assert, SinkAnswersWithoutStoppingTheProgram)
+TEST(Assert, SinkReportsThroughTheConsoleAndGoesOn)
 {
+   ASSERT_TRUE(Con::isActive());
    installAssertSink();
-   // A warning goes on; the fatal kinds give the dialogs' default answers
-   // (an alert, and "OK" to the question), so nothing breaks.
+   ConsoleCapture capture;
    EXPECT_TRUE(reportAssert(PlatformAssert::Warning, "b.cpp", 3, "just a warning"));
-   testing::internal::CaptureStderr();
+   // The fatal kinds give the dialogs' default answers without a display (an
+   // alert, and "OK" to the question), so nothing breaks.
    EXPECT_FALSE(reportAssert(PlatformAssert::Fatal, "b.cpp", 4, "fatal"));
    EXPECT_FALSE(reportAssert(PlatformAssert::Fatal_ISV, "b.cpp", 5, "isv"));
-   std::string shown = testing::internal::GetCapturedStderr();
-   EXPECT_NE(shown.find("Fatal: (b.cpp @ 4): fatal"), std::string::npos) << shown;
-   EXPECT_NE(shown.find("Fatal-ISV: (b.cpp @ 5): isv"), std::string::npos) << shown;
    EXPECT_FALSE(isAssertProcessing());
    destroyAssertSink();
+
+   std::vector<ConsoleCapture::Line> lines = capture.lines();
+   ASSERT_EQ(lines.size(), 5u);
+   EXPECT_EQ(lines[0].level, U32(Con::Warning));
+   EXPECT_EQ(lines[0].text, "Warning: (b.cpp @ 3) just a warning");
+   EXPECT_EQ(lines[1].level, U32(Con::Error));
+   EXPECT_EQ(lines[1].text, "Fatal: (b.cpp @ 4) fatal");
+   EXPECT_EQ(lines[2].text, "Fatal: (b.cpp @ 4): fatal");  // the question
+   EXPECT_EQ(lines[3].text, "Fatal-ISV: (b.cpp @ 5) isv");
+   EXPECT_EQ(lines[4].text, "Fatal-ISV: (b.cpp @ 5): isv");  // the alert
 }
 
 TEST(Assert, MacrosEvaluateTheMessageOnlyOnFailure)
@@ -128,6 +138,17 @@ TEST(DebugAlloc, GuardsCatchAByteWrittenPastTheBlock)
       debugFree(block);
       EXPECT_EQ(validateAllocatedMemory(), 0u) << size;
    }
+
+   // The report names the block by its allocation number, when validated and
+   // again when freed.
+   U32 number = getDebugMemoryStats().allocCalls;
+   U8* block = static_cast<U8*>(debugAlloc(6));
+   block[6] = 0;
+   ConsoleCapture capture;
+   validateAllocatedMemory();
+   debugFree(block);
+   std::string expected = "!!! Memory allocation " + std::to_string(number) + " has a clobbered guard.";
+   EXPECT_EQ(capture.texts(), (std::vector<std::string>{expected, expected}));
 }
 
 TEST(DebugAlloc, StatisticsAndRealloc)
@@ -164,6 +185,25 @@ TEST(DebugAlloc, StatisticsAndRealloc)
    EXPECT_EQ(now.bytesInUse, before.bytesInUse);
    EXPECT_EQ(now.flaggedBlocks, before.flaggedBlocks);
    EXPECT_EQ(now.freeCalls - before.freeCalls, 3u);
+}
+
+TEST(DebugAlloc, DumpMemoryStatsPrintsThreeLines)
+{
+   void* blocks[2] = {debugAlloc(1000), debugAlloc(48)};
+   DebugMemoryStats stats = getDebugMemoryStats();
+   ConsoleCapture capture;
+   dumpMemoryStats();
+   char size[32];
+   formatByteSize(size, sizeof(size), stats.bytesInUse);
+   EXPECT_EQ(capture.texts(),
+             (std::vector<std::string>{
+                std::string("> ") + size + " in " + std::to_string(stats.blocksInUse) + " allocations",
+                "> " + std::to_string(stats.flaggedBlocks) + " flagged, " +
+                   std::to_string(stats.blocksInUse - stats.flaggedBlocks) + " unflagged",
+                "> " + std::to_string(stats.allocCalls) + " alloc calls, " +
+                   std::to_string(stats.freeCalls) + " free calls"}));
+   for (void* block : blocks)
+      debugFree(block);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "platform/platformFile.h"
 #include "platformTestFolders.h"
 
+#include "console/consoleCapture.h"
+
 #include <algorithm>
 #include <set>
 #include <sys/stat.h>
@@ -221,7 +223,13 @@ TEST_F(Folders, UnsetHomeFallsBackToTheMainFolder)
 {
    ::unsetenv("HOME");
    resetDirectories();
-   EXPECT_STREQ(getUserDirectory(), mainDir.c_str());
+   {
+      ConsoleCapture capture;
+      EXPECT_STREQ(getUserDirectory(), mainDir.c_str());
+      EXPECT_EQ(capture.texts(), (std::vector<std::string>{
+                                    "Platform: HOME is not set; user files go to the main folder " +
+                                    mainDir}));
+   }
 
    File file;
    ASSERT_EQ(file.open("prefs.cs", File::Write), File::Ok);

@@ -1,5 +1,7 @@
 #include "platform/platformSystem.h"
 
+#include "console/consoleCapture.h"
+
 #include <SDL/SDL.h>
 #include <gtest/gtest.h>
 
@@ -23,15 +25,16 @@ TEST(Clipboard, HoldsTextInProcess)
 TEST(Dialogs, GiveTheirDefaultAnswersWithoutADisplay)
 {
    char buffer[16] = "keep";
-   testing::internal::CaptureStderr();
+   ConsoleCapture capture;
    EXPECT_FALSE(openFileDialog("*.cs", buffer, sizeof(buffer)));
    EXPECT_FALSE(saveFileDialog("*.cs", buffer, sizeof(buffer)));
    EXPECT_FALSE(confirmDialog("Title", "Question"));
    alertDialog("Title", "Alert");
-   std::string shown = testing::internal::GetCapturedStderr();
    EXPECT_STREQ(buffer, "keep");
-   EXPECT_NE(shown.find("Title: Question"), std::string::npos);
-   EXPECT_NE(shown.find("Title: Alert"), std::string::npos);
+   std::vector<std::string> shown = capture.texts();
+   ASSERT_EQ(shown.size(), 4u);
+   EXPECT_EQ(shown[2], "Title: Question");
+   EXPECT_EQ(shown[3], "Title: Alert");
 }
 
 // The opener gets the address as one argument, never through a shell.
