@@ -25,6 +25,8 @@ protected:
 
    void SetUp() override
    {
+      if (!StringTable)
+         StringTable::create();
       char pattern[] = "/tmp/platformTestXXXXXX";
       ASSERT_NE(::mkdtemp(pattern), nullptr);
       root = std::filesystem::canonical(pattern).string();
