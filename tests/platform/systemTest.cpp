@@ -1,6 +1,7 @@
 #include "platform/platformSystem.h"
 
 #include "console/consoleCapture.h"
+#include "math/mMathFn.h"
 
 #include <SDL/SDL.h>
 #include <gtest/gtest.h>
@@ -85,6 +86,17 @@ TEST(QuitRequest, ReachesTheWindowSystemQueueOnceItRuns)
       quit = quit || event.type == SDL_QUIT;
    SDL_Quit();
    EXPECT_TRUE(quit);
+}
+
+TEST(MathInit, PrintsItsHeaderAndInstallsTheRoutineTable)
+{
+   mulDivS32 = nullptr;
+   ConsoleCapture capture;
+   mathInit();
+   EXPECT_EQ(capture.texts(), (std::vector<std::string>{"Math Init:",
+                                                        "   Installing Standard C extensions", " "}));
+   ASSERT_NE(mulDivS32, nullptr);
+   EXPECT_EQ(mulDivS32(6, 7, 2), 21);
 }
 
 TEST(Input, ActivationFlag)
