@@ -38,16 +38,16 @@ U32 calculateCRC(const void* buffer, S32 len, U32 crcVal)
 
 U32 calculateCRCStream(Stream* stream, U32 crcVal)
 {
-   enum { PieceSize = 4096 };
+   enum { ReadSize = 4096 };
    // A failed read is not detected; the buffer starts zeroed so that the
    // result is at least the same on every run.
-   U8 buffer[PieceSize] = {};
+   U8 buffer[ReadSize] = {};
    stream->setPosition(0);
    U32 size = stream->getStreamSize();
-   U32 pieces = U32((U64(size) + PieceSize - 1) / PieceSize);
-   for (U32 i = 0; i < pieces; ++i)
+   U32 reads = U32((U64(size) + ReadSize - 1) / ReadSize);
+   for (U32 i = 0; i < reads; ++i)
    {
-      U32 len = (i + 1 == pieces) ? size - i * PieceSize : U32(PieceSize);
+      U32 len = (i + 1 == reads) ? size - i * ReadSize : U32(ReadSize);
       stream->read(len, buffer);
       crcVal = calculateCRC(buffer, S32(len), crcVal);
    }

@@ -2,7 +2,7 @@
 // CRC-32 in its standard reflected form (polynomial 0xEDB88320, as zlib, PNG
 // and ZIP use it).  Neither function inverts the value: the caller passes the
 // starting value (usually 0xFFFFFFFF) and applies any final inversion, so a
-// computation can continue over several pieces.
+// computation can continue over several reads.
 
 #include "platform/types.h"
 

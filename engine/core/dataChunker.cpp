@@ -57,9 +57,9 @@ void* ChunkAllocator::alloc(U32 size)
    {
       if (S64(c->used) + size <= mChunkSize)
       {
-         void* piece = c->data + c->used;
+         void* block = c->data + c->used;
          c->used += aligned;
-         return piece;
+         return block;
       }
    }
    if (looked == Window)
@@ -68,9 +68,9 @@ void* ChunkAllocator::alloc(U32 size)
    Chunk* chunk = newChunk(U32(mChunkSize));
    if (!mSearchStart)
       mSearchStart = chunk;
-   void* piece = chunk->data;
+   void* block = chunk->data;
    chunk->used = aligned;
-   return piece;
+   return block;
 }
 
 void ChunkAllocator::freeBlocks()

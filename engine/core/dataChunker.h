@@ -1,5 +1,5 @@
 #pragma once
-// ChunkAllocator hands out many small pointer-aligned (8-byte) pieces from chunks of at
+// ChunkAllocator hands out many small pointer-aligned (8-byte) blocks from chunks of at
 // most 4096 bytes and frees them only all together.  Requests larger than the
 // chunk size get a chunk of their own that is never used again.  Requests are
 // served from the first chunk with room (within a small window of the oldest
@@ -21,7 +21,7 @@ public:
    };
 
    enum { MaxChunkSize = 4096 };
-   /// Pieces start at multiples of this offset inside their chunk: pointer
+   /// Blocks start at multiples of this offset inside their chunk: pointer
    /// alignment, since the records kept in chunks hold pointers.
    enum { Alignment = 8 };
 

@@ -87,11 +87,11 @@ void* FrameAllocator::alloc(U32 size)
       gSysAllocs.records.push_back(SysAlloc{block, smWaterMark, smNextSequence++});
       return block;
    }
-   void* piece = smBuffer + smWaterMark;
+   void* block = smBuffer + smWaterMark;
    smWaterMark = U32(newMark);
    if (smWaterMark > smMaxAllocation)
       smMaxAllocation = smWaterMark;
-   return piece;
+   return block;
 }
 
 void FrameAllocator::setWaterMark(U32 mark)

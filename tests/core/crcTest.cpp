@@ -18,9 +18,9 @@ TEST(Crc, CheckValueAndContinuation)
    EXPECT_EQ(calculateCRC(text, -5, 1234u), 1234u);
 }
 
-TEST(Crc, WholeStreamAcrossPieces)
+TEST(Crc, WholeStreamAcrossReads)
 {
-   // Longer than two 4096-byte pieces, so the short last piece is covered.
+   // Longer than two 4096-byte reads, so the short last read is covered.
    std::vector<U8> data(9000);
    for (size_t i = 0; i < data.size(); ++i)
       data[i] = U8(i * 7 + 3);

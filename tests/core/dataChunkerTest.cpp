@@ -4,7 +4,7 @@
 
 namespace {
 
-TEST(ChunkAllocator, PiecesAndOversizedChunks)
+TEST(ChunkAllocator, BlocksAndOversizedChunks)
 {
    ChunkAllocator big(10000);
    EXPECT_EQ(big.getChunkSize(), 4096);

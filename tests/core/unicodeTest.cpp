@@ -91,7 +91,7 @@ TEST(Unicode, EncodeOneCharacter)
    EXPECT_EQ(oneUTF32toUTF16(0x10000), 0xFFFD);
 }
 
-TEST(Unicode, ConversionsRespectCapacity)
+TEST(Unicode, ConversionsKeepToCapacity)
 {
    UTF16 u16[8];
    EXPECT_EQ(convertUTF8toUTF16("hello", u16, 3), 3u);
