@@ -109,6 +109,32 @@ void BM_MemberRead(benchmark::State& state, const char* member)
 BENCHMARK_CAPTURE(BM_MemberRead, stored, "big/stored.bin")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_MemberRead, deflate, "big/deflate.bin")->Unit(benchmark::kMillisecond);
 
+void BM_SmallReads(benchmark::State& state)
+{
+   start();
+   ArchiveMgr* archives = new ArchiveMgr;
+   archives->mount(archivePath().c_str(), false);
+   Stream* stream = state.range(0) ? archives->OpenStream("big/stored.bin") : nullptr;
+   FileStream file;
+   if (!stream)
+   {
+      file.open(archivePath().c_str(), FileStream::ModeRead);
+      stream = &file;
+   }
+   U32 value;
+   for (auto _ : state)
+   {
+      if (!stream->read(&value))
+         stream->setPosition(0);
+      benchmark::DoNotOptimize(value);
+   }
+   state.SetBytesProcessed(S64(state.iterations()) * 4);
+   if (stream != &file)
+      delete stream;
+   archives->release();
+}
+BENCHMARK(BM_SmallReads)->Arg(0)->Arg(1);
+
 } // namespace
 
 BENCHMARK_MAIN();

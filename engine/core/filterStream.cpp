@@ -1,5 +1,7 @@
 #include "core/filterStream.h"
 
+#include "platform/platform.h"
+
 bool FilterStream::hasCapability(Capability capability) const
 {
    Stream* stream = source();
@@ -46,6 +48,7 @@ ResizeFilterStream::~ResizeFilterStream()
 
 bool ResizeFilterStream::attachStream(Stream* stream)
 {
+   mAheadStart = mAheadCount = 0;
    mSource = stream;
    mStart = 0;
    mSize = stream ? stream->getStreamSize() : 0;
@@ -56,6 +59,9 @@ bool ResizeFilterStream::attachStream(Stream* stream)
 
 void ResizeFilterStream::detachStream()
 {
+   memFree(mAhead);
+   mAhead = nullptr;
+   mAheadStart = mAheadCount = 0;
    mSource = nullptr;
    mStart = mSize = mPosition = 0;
    setStatus(StreamClosed);
@@ -71,6 +77,7 @@ bool ResizeFilterStream::setStreamOffset(U32 start, U32 size)
    mStart = start;
    mSize = size;
    mPosition = 0;
+   mAheadStart = mAheadCount = 0;
    setStatus(size > 0 ? StreamOk : StreamEOS);
    return true;
 }
@@ -88,6 +95,24 @@ bool ResizeFilterStream::setPosition(U32 position)
    return false;
 }
 
+bool ResizeFilterStream::readSource(U32 offset, U32 size, void* buffer, U32* got)
+{
+   U32 sourcePosition = mSource->getPosition();
+   *got = 0;
+   if (!mSource->setPosition(mStart + offset))
+   {
+      mSource->setPosition(sourcePosition);
+      return false;
+   }
+   bool ok = mSource->read(size, buffer);
+   U32 after = mSource->getPosition();
+   if (after > mStart + offset)
+      *got = after - (mStart + offset) < size ? after - (mStart + offset) : size;
+   setStatus(mSource->getStatus());
+   mSource->setPosition(sourcePosition);
+   return ok;
+}
+
 bool ResizeFilterStream::_read(U32 size, void* buffer)
 {
    if (size == 0)
@@ -102,15 +127,34 @@ bool ResizeFilterStream::_read(U32 size, void* buffer)
       return false;
    }
 
-   U32 sourcePosition = mSource->getPosition();
-   if (!mSource->setPosition(mStart + mPosition))
+   bool ok = true;
+   if (size < ReadAheadSize)
    {
-      mSource->setPosition(sourcePosition);
-      return false;
+      // Small reads come from the read-ahead: moving a shared file stream
+      // away and back for every few bytes would refill its buffer each time.
+      if (mPosition < mAheadStart || U64(mPosition) + size > U64(mAheadStart) + mAheadCount)
+      {
+         if (!mAhead)
+            mAhead = static_cast<U8*>(memAlloc(ReadAheadSize));
+         U32 want = mSize - mPosition < ReadAheadSize ? mSize - mPosition : ReadAheadSize;
+         mAheadStart = mPosition;
+         ok = mAhead && readSource(mPosition, want, mAhead, &mAheadCount);
+         if (!ok)
+            mAheadCount = 0;
+      }
+      else
+         setStatus(StreamOk);
+      U32 count = mAheadCount - (mPosition - mAheadStart);
+      if (count > size)
+         count = size;
+      if (ok && count > 0)
+         memCopy(buffer, mAhead + (mPosition - mAheadStart), count);
+      mPosition += size;
+      return ok;
    }
-   bool ok = mSource->read(size, buffer);
+
+   U32 got;
+   ok = readSource(mPosition, size, buffer, &got);
    mPosition += size;
-   setStatus(mSource->getStatus());
-   mSource->setPosition(sourcePosition);
    return ok;
 }

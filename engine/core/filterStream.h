@@ -6,7 +6,9 @@
 // writing is refused.  ResizeFilterStream presents a window of its source (a
 // run of bytes from some offset) as a stream of its own.  Several windows may
 // share one source: each read puts the source back where it found it.  The
-// source must outlive every window on it.
+// source must outlive every window on it.  Small reads are served from a
+// read-ahead of up to 8192 bytes of the window, so that a run of them costs
+// one trip to the source rather than one each.
 
 #include "core/stream.h"
 
@@ -58,8 +60,19 @@ protected:
    bool _read(U32 size, void* buffer) override;
 
 private:
+   static constexpr U32 ReadAheadSize = 8192;
+
+   /// Reads size bytes at offset in the window from the source and puts the
+   /// source back; got is what the source delivered.
+   bool readSource(U32 offset, U32 size, void* buffer, U32* got);
+
    Stream* mSource = nullptr;
    U32 mStart = 0;
    U32 mSize = 0;
    U32 mPosition = 0;
+   // Bytes read ahead for small reads: window offsets mAheadStart up to
+   // mAheadStart + mAheadCount, allocated at the first small read.
+   U8* mAhead = nullptr;
+   U32 mAheadStart = 0;
+   U32 mAheadCount = 0;
 };

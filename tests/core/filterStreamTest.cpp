@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 struct Source
@@ -80,6 +83,48 @@ TEST(ResizeFilterStream, WindowsShareOneSource)
       EXPECT_EQ(x, 10 + i);
       EXPECT_EQ(y, 60 + i);
       EXPECT_EQ(source.stream.getPosition(), 33u);
+   }
+}
+
+TEST(ResizeFilterStream, SmallAndLargeReadsMix)
+{
+   // Small reads come from a read-ahead; the bytes must be the same whatever
+   // the mix of sizes and moves.
+   std::vector<U8> bytes(40000);
+   for (U32 i = 0; i < bytes.size(); ++i)
+      bytes[i] = U8(i * 13 + i / 256);
+   MemStream source(U32(bytes.size()), bytes.data(), true, false);
+   ResizeFilterStream window;
+   window.attachStream(&source);
+   ASSERT_TRUE(window.setStreamOffset(1000, 30000));
+
+   const U32 sizes[] = {1, 3, 8191, 7, 8192, 4096, 9000, 2, 8000};
+   U32 position = 0;
+   for (U32 step = 0; step < 60; ++step)
+   {
+      if (step % 7 == 3)
+      {
+         position = (step * 7919) % 30000;
+         ASSERT_TRUE(window.setPosition(position));
+      }
+      U32 size = sizes[step % 9];
+      std::vector<U8> out(size, 0);
+      bool ok = window.read(size, out.data());
+      U32 got = std::min(size, 30000 - position);
+      if (got == 0)
+      {
+         EXPECT_FALSE(ok);
+         EXPECT_EQ(window.getStatus(), Stream::StreamEOS);
+         position = step % 30000;
+         ASSERT_TRUE(window.setPosition(position));
+         continue;
+      }
+      EXPECT_TRUE(ok) << step;
+      EXPECT_EQ(window.getStatus(), Stream::StreamOk) << step;
+      EXPECT_TRUE(std::equal(out.begin(), out.begin() + got, bytes.begin() + 1000 + position))
+         << step;
+      position += got;
+      EXPECT_EQ(window.getPosition(), position);
    }
 }
 
