@@ -7,7 +7,7 @@ Runs BUILD_DIR/bench/bench_streams (which makes BUILD_DIR/bench/streams.twa
 on first run), takes the packed bytes of its 64 MiB deflate member from the
 archive, times zlib.decompress(packed, -15) on them (best of five) and prints
 both rates.  The member stream's rate includes opening the member, its one
-result block and reading it out in 1 MiB pieces.
+result block and reading it out in 1 MiB chunks.
 """
 
 import json

@@ -46,14 +46,14 @@ void start()
    (void)started;
 }
 
-void readAll(benchmark::State& state, Stream* stream, U32 piece)
+void readAll(benchmark::State& state, Stream* stream, U32 chunk)
 {
-   std::vector<U8> buffer(piece);
+   std::vector<U8> buffer(chunk);
    U64 total = 0;
    for (;;)
    {
       U32 before = stream->getPosition();
-      stream->read(piece, buffer.data());
+      stream->read(chunk, buffer.data());
       U32 got = stream->getPosition() - before;
       if (got == 0 || stream->getStatus() != Stream::StreamOk)
       {

@@ -4,7 +4,7 @@
 // ZipSubRStream inflates a whole member, read from its source's current
 // position, into memory when opened.  ZipSubWStream deflates what is written
 // to it into a destination stream, passing the output on in whole 2 MiB
-// pieces while attached and the rest when detached.
+// blocks while attached and the rest when detached.
 
 #include "core/decodedSubRStream.h"
 

@@ -133,7 +133,7 @@ TEST(ZipSubRStream, DamagedDataFails)
    EXPECT_EQ(zip.getStatus(), Stream::StreamClosed);
 }
 
-TEST(ZipSubWStream, DeflatesInWholePiecesThenTheRest)
+TEST(ZipSubWStream, DeflatesInWholeBlocksThenTheRest)
 {
    std::vector<U8> data = noise(3 * 1024 * 1024, 11); // incompressible: over 2 MiB out
    std::vector<U8> block(4 * 1024 * 1024);
