@@ -96,11 +96,39 @@ void ArchiveMgr::destroyShared()
    gSharedArchiveMgr = nullptr;
 }
 
+void ArchiveMgr::ArchiveFile::release()
+{
+   if (--holders)
+      return;
+   delete stream;
+   memFree(contents);
+   delete this;
+}
+
+namespace {
+
+/// A stored member's window that holds its archive's file open.
+class ArchiveMemberWindow : public ResizeFilterStream
+{
+public:
+   explicit ArchiveMemberWindow(ArchiveMgr::ArchiveFile* file) : mFile(file) { ++file->holders; }
+   ~ArchiveMemberWindow() override
+   {
+      detachStream();
+      mFile->release();
+   }
+
+private:
+   ArchiveMgr::ArchiveFile* mFile;
+};
+
+} // namespace
+
 void ArchiveMgr::freeSlot(U32 slot)
 {
    MountedArchive& archive = mSlots[slot];
-   delete archive.stream;
-   memFree(archive.contents);
+   if (archive.file)
+      archive.file->release();
    archive = MountedArchive();
 }
 
@@ -170,8 +198,11 @@ bool ArchiveMgr::mount(const char* path, bool readWhole)
       memFree(contents);
       return false;
    }
+   ArchiveFile* shared = new ArchiveFile;
+   shared->stream = stream;
+   shared->contents = contents;
    mSlots[slot].stream = stream;
-   mSlots[slot].contents = contents;
+   mSlots[slot].file = shared;
    return true;
 }
 
@@ -317,7 +348,7 @@ Stream* ArchiveMgr::OpenStream(const char* path)
    {
    case Stored:
    {
-      ResizeFilterStream* window = new ResizeFilterStream;
+      ResizeFilterStream* window = new ArchiveMemberWindow(slot.file);
       window->attachStream(archive);
       // An empty stored member has no window to read and does not open.
       if (member->mUnpackedSize > 0 &&

@@ -57,12 +57,23 @@ public:
       LZMA = 2,
    };
 
+   /// An archive's open file, shared by its slot and by every stored-member
+   /// stream reading through it: unmounting while such a stream is open
+   /// leaves that stream readable, and the file goes with the last holder.
+   struct ArchiveFile
+   {
+      Stream* stream = nullptr;
+      U8* contents = nullptr; ///< the whole file when it was read into memory
+      U32 holders = 1;
+      void release();
+   };
+
    struct MountedArchive
    {
       StringTableEntry folder = nullptr;
       StringTableEntry fileName = nullptr; ///< null marks a free slot
-      Stream* stream = nullptr;
-      U8* contents = nullptr; ///< the whole file when it was read into memory
+      Stream* stream = nullptr;            ///< file->stream while mounted
+      ArchiveFile* file = nullptr;
    };
 
    explicit ArchiveMgr(const char* name = nullptr);

@@ -63,7 +63,7 @@ TEST_F(ArchiveMgrTest, MountsAndReadsEveryKindOfMember)
       const ArchiveMgr::MountedArchive& slot = archives->getSlot(0);
       EXPECT_STREQ(slot.fileName, "pack.twa");
       EXPECT_STREQ(slot.folder, data.c_str());
-      EXPECT_EQ(slot.contents != nullptr, readWhole);
+      EXPECT_EQ(slot.file && slot.file->contents != nullptr, readWhole);
 
       EXPECT_EQ(readMember("art/rock.png"), "stored bytes");
       EXPECT_EQ(readMember("scripts/main.cs.dso"), pattern(700000));
@@ -179,6 +179,25 @@ TEST_F(ArchiveMgrTest, ReadWholeClosesTheFile)
    EXPECT_EQ(readMember("x"), "first");
 }
 
+TEST_F(ArchiveMgrTest, StoredMemberOutlivesUnmount)
+{
+   // A script may unmount an archive while a stored member is still open (a
+   // FileObject reading it): the member keeps its archive file until closed.
+   std::string path = root + "/pack.twa";
+   writeFixture("twa", path, R"({"members": [{"path": "x", "text": "stored text"}]})");
+   for (bool readWhole : {false, true})
+   {
+      ASSERT_TRUE(archives->mount(path.c_str(), readWhole));
+      std::unique_ptr<Stream> member(archives->OpenStream("x"));
+      ASSERT_TRUE(member);
+      archives->unmount(path.c_str());
+      EXPECT_EQ(archives->OpenStream("x"), nullptr);
+      char text[12] = {};
+      ASSERT_TRUE(member->read(11, text));
+      EXPECT_STREQ(text, "stored text");
+   }
+}
+
 TEST_F(ArchiveMgrTest, UnknownCompression)
 {
    writeFixture("twa", root + "/pack.twa", oneMember(R"("text": "abc", "compressionCode": 7)"));
@@ -273,7 +292,7 @@ TEST_F(ArchiveMgrTest, ScriptFunctions)
    std::string path = root + "/pack";
    call("mountArchive", {"mountArchive", path.c_str(), "TRUE"});
    ArchiveMgr* shared = ArchiveMgr::getShared();
-   EXPECT_NE(shared->getSlot(0).contents, nullptr);
+   EXPECT_NE(shared->getSlot(0).file->contents, nullptr);
    EXPECT_TRUE(shared->isFileInArchive("x"));
    std::string file = path + ".twa";
    call("UnmountArchive", {"UnmountArchive", file.c_str()});
