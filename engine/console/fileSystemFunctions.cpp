@@ -1,0 +1,308 @@
+// Script functions that find, test, name, create, delete and list files and
+// folders, and release cached resources.
+//
+// Path arguments are script paths ("~/", "./", "../" against the running
+// script) unless noted.  Functions that write, delete or list take only
+// paths inside the game's folders (gamePath.h).  Failures are results: the
+// empty text, -1 or false.
+//
+// The resource search keeps one position for the whole program, shared by
+// the single- and multi-pattern searches, so the two must not be
+// interleaved.  Main thread only.
+
+#include "console/console.h"
+#include "console/gamePath.h"
+#include "core/fileStream.h"
+#include "core/resourceFacade.h"
+#include "core/resourceManager.h"
+#include "dgl/textureManager.h"
+#include "platform/platform.h"
+#include "platform/platformFile.h"
+#include "platform/platformSystem.h"
+
+namespace {
+
+constexpr U32 ExpandedPathSize = 1024;
+constexpr U32 ShortPathSize = 512;
+
+char gExpandedPath[ExpandedPathSize];
+
+/// The last match of the resource search; none before a search and after its end.
+const char* gSearchPosition = nullptr;
+
+typedef bool (*MatchFunction)(const char* pattern, const char** path, const char* previous);
+
+const char* findFirst(const char* pattern, MatchFunction match)
+{
+   gSearchPosition = nullptr;
+   if (!Con::expandScriptFilename(gExpandedPath, sizeof(gExpandedPath), pattern))
+      return "";
+   const char* path = nullptr;
+   if (match(gExpandedPath, &path, nullptr))
+      gSearchPosition = path;
+   return gSearchPosition ? gSearchPosition : "";
+}
+
+const char* findNext(const char* pattern, MatchFunction match)
+{
+   if (!Con::expandScriptFilename(gExpandedPath, sizeof(gExpandedPath), pattern))
+   {
+      gSearchPosition = nullptr;
+      return "";
+   }
+   const char* path = nullptr;
+   gSearchPosition = match(gExpandedPath, &path, gSearchPosition) ? path : nullptr;
+   return gSearchPosition ? gSearchPosition : "";
+}
+
+S32 countMatches(const char* pattern, MatchFunction match)
+{
+   S32 count = 0;
+   const char* path = nullptr;
+   for (gSearchPosition = nullptr; match(pattern, &path, gSearchPosition); gSearchPosition = path)
+      ++count;
+   gSearchPosition = nullptr;
+   return count;
+}
+
+/// Names joined by single blanks in the return buffer.
+const char* joinNames(const Vector<StringTableEntry>& names)
+{
+   U32 size = 0;
+   for (StringTableEntry name : names)
+      size += U32(strLength(name)) + 1;
+   if (size == 0)
+      return "";
+   char* ret = Con::getReturnBuffer(size);
+   char* out = ret;
+   for (StringTableEntry name : names)
+   {
+      if (out != ret)
+         *out++ = ' ';
+      std::size_t length = strLength(name);
+      memCopy(out, name, length);
+      out += length;
+   }
+   *out = 0;
+   return ret;
+}
+
+} // namespace
+
+// --- the resource search ------------------------------------------------------------------
+
+ConsoleFunction(findFirstFile, const char*, 2, 2, "findFirstFile(pattern)")
+{
+   return findFirst(argv[1], &ResourceFacade::findMatch);
+}
+
+ConsoleFunction(findNextFile, const char*, 2, 2, "findNextFile(pattern)")
+{
+   return findNext(argv[1], &ResourceFacade::findMatch);
+}
+
+ConsoleFunction(getFileCount, S32, 2, 2, "getFileCount(pattern)")
+{
+   return countMatches(argv[1], &ResourceFacade::findMatch);
+}
+
+ConsoleFunction(findFirstFileMultiExpr, const char*, 2, 2, "findFirstFileMultiExpr(patterns)")
+{
+   return findFirst(argv[1], &ResourceFacade::findMatchMultiExprs);
+}
+
+ConsoleFunction(findNextFileMultiExpr, const char*, 2, 2, "findNextFileMultiExpr(patterns)")
+{
+   return findNext(argv[1], &ResourceFacade::findMatchMultiExprs);
+}
+
+ConsoleFunction(getFileCountMultiExpr, S32, 2, 2, "getFileCountMultiExpr(patterns)")
+{
+   return countMatches(argv[1], &ResourceFacade::findMatchMultiExprs);
+}
+
+// Cached resources carry no check value, so every path answers -1 ("none").
+ConsoleFunction(getFileCRC, S32, 2, 2, "getFileCRC(fileName)")
+{
+   return -1;
+}
+
+// --- testing files --------------------------------------------------------------------------
+
+ConsoleFunction(isFile, bool, 2, 2, "isFile(fileName)")
+{
+   Con::expandScriptFilename(gExpandedPath, sizeof(gExpandedPath), argv[1]);
+   return ResourceFacade::isFileLoadable(gExpandedPath);
+}
+
+ConsoleFunction(fileSize, S32, 2, 2, "fileSize(fileName)")
+{
+   Con::expandScriptFilename(gExpandedPath, sizeof(gExpandedPath), argv[1]);
+   return getFileSize(gExpandedPath);
+}
+
+ConsoleFunction(isWriteableFileName, bool, 2, 2, "isWriteableFileName(fileName)")
+{
+   char path[ShortPathSize];
+   path[0] = 0;
+   Con::expandScriptFilename(path, sizeof(path), argv[1]);
+
+   // A path without a "/" is its own folder: a bare file name only passes
+   // when it names a folder.
+   char folder[ShortPathSize];
+   strCopy(folder, path);
+   if (char* slash = strFindLastChar(folder, '/'))
+      *slash = 0;
+   if (!isDirectory(folder))
+      return false;
+
+   if (!isFile(path))
+      return true;
+   FileStream stream;
+   bool writeable = stream.open(path, FileStream::ModeReadWrite);
+   stream.close();
+   return writeable;
+}
+
+// --- names --------------------------------------------------------------------------------
+
+ConsoleFunction(expandFilename, const char*, 2, 2, "expandFilename(fileName)")
+{
+   char* ret = Con::getReturnBuffer(ExpandedPathSize);
+   ret[0] = 0;
+   Con::expandScriptFilename(ret, ExpandedPathSize, argv[1]);
+   return ret;
+}
+
+ConsoleFunction(fileExt, const char*, 2, 2, "fileExt(fileName)")
+{
+   const char* dot = strFindLastCharConst(argv[1], '.');
+   return dot ? dot : "";
+}
+
+ConsoleFunction(fileBase, const char*, 2, 2, "fileBase(fileName)")
+{
+   const char* slash = strFindLastCharConst(argv[1], '/');
+   const char* name = slash ? slash + 1 : argv[1];
+   const char* dot = strFindLastCharConst(name, '.');
+   std::size_t length = dot ? std::size_t(dot - name) : strLength(name);
+   char* ret = Con::getReturnBuffer(U32(length + 1));
+   memCopy(ret, name, length);
+   ret[length] = 0;
+   return ret;
+}
+
+ConsoleFunction(fileName, const char*, 2, 2, "fileName(filePathName)")
+{
+   const char* slash = strFindLastCharConst(argv[1], '/');
+   return slash ? slash + 1 : argv[1];
+}
+
+ConsoleFunction(filePath, const char*, 2, 2, "filePath(fileName)")
+{
+   const char* slash = strFindLastCharConst(argv[1], '/');
+   if (!slash)
+      return "";
+   std::size_t length = std::size_t(slash - argv[1]);
+   char* ret = Con::getReturnBuffer(U32(length + 1));
+   memCopy(ret, argv[1], length);
+   ret[length] = 0;
+   return ret;
+}
+
+ConsoleFunction(getWorkingDirectory, const char*, 1, 1, "getWorkingDirectory()")
+{
+   return getMainDirectory();
+}
+
+ConsoleFunction(getExecutableName, const char*, 1, 1, "getExecutableName()")
+{
+   return platformExecutableName();
+}
+
+// --- changing files and folders ---------------------------------------------------------------
+
+ConsoleFunction(pathCopy, bool, 3, 4, "pathCopy(fromFile, toFile, [noOverwrite])")
+{
+   char from[ShortPathSize], to[ShortPathSize];
+   if (!Con::expandGamePath(from, sizeof(from), argv[1], "pathCopy") ||
+       !Con::expandGamePath(to, sizeof(to), argv[2], "pathCopy"))
+      return false;
+   char fromFull[ExpandedPathSize], toFull[ExpandedPathSize];
+   strFormat(fromFull, sizeof(fromFull), "%s/%s", getMainDirectory(), from);
+   strFormat(toFull, sizeof(toFull), "%s/%s", getMainDirectory(), to);
+   bool noOverwrite = argc > 3 ? strToBool(argv[3]) : true;
+   return platformPathCopy(fromFull, toFull, !noOverwrite);
+}
+
+ConsoleFunction(createPath, bool, 2, 2, "createPath(folderPath)")
+{
+   char path[ExpandedPathSize];
+   if (!Con::expandGamePath(path, sizeof(path), argv[1], "createPath"))
+      return false;
+   // The trailing "/" makes the last part of the path a folder to create too.
+   char full[ExpandedPathSize];
+   std::size_t length = strLength(path);
+   const char* slash = length && path[length - 1] == '/' ? "" : "/";
+   strFormat(full, sizeof(full), "%s/%s%s", getMainDirectory(), path, slash);
+   return createFolderPath(full);
+}
+
+ConsoleFunction(fileDelete, bool, 2, 2, "fileDelete(fileName)")
+{
+   char path[ExpandedPathSize];
+   if (!Con::expandGamePath(path, sizeof(path), argv[1], "fileDelete"))
+      return false;
+   return deleteFile(path);
+}
+
+// --- listing folders ----------------------------------------------------------------------
+
+ConsoleFunction(getFileList, const char*, 2, 2, "getFileList(folder)")
+{
+   char folder[ExpandedPathSize];
+   if (!Con::expandGamePath(folder, sizeof(folder), argv[1], "getFileList"))
+      return "";
+   Vector<FileInfo> files;
+   dumpPath(folder, files, 0);
+   Vector<StringTableEntry> names;
+   for (const FileInfo& file : files)
+      if (file.fileSize >= 0 && file.fileName[0])
+         names.push_back(file.fileName);
+   return joinNames(names);
+}
+
+ConsoleFunction(getDirectoryList, const char*, 2, 3, "getDirectoryList(folder, [depth])")
+{
+   if (!Con::isGamePath(argv[1]))
+   {
+      Con::reportOutsidePath("getDirectoryList", argv[1]);
+      return "";
+   }
+   char folder[ShortPathSize];
+   S32 length = strFormat(folder, sizeof(folder) - 1, "%s/%s", getMainDirectory(), argv[1]);
+   if (length < 0 || length >= S32(sizeof(folder) - 1))
+      return "";
+   if (folder[length - 1] != '/')
+   {
+      folder[length] = '/';
+      folder[length + 1] = 0;
+   }
+   S32 depth = argc > 2 ? strToInt(argv[2]) : 0;
+   Vector<StringTableEntry> directories;
+   dumpDirectories(folder, directories, depth, true);
+   return joinNames(directories);
+}
+
+// --- cached resources --------------------------------------------------------------------------
+
+ConsoleFunction(FlagResourcesForPurge, void, 1, 1, "FlagResourcesForPurge()")
+{
+   TextureManager::markForPurge();
+}
+
+ConsoleFunction(PurgeResources, void, 1, 1, "PurgeResources()")
+{
+   ResourceMgr::getShared()->purgeUnreferenced();
+   TextureManager::flush(false);
+}
