@@ -101,6 +101,12 @@ const SimServices& getSimServices() { return console().sim; }
 
 void setRunningFileNameSource(RunningFileNameFn fn) { console().runningFileName = fn; }
 
+const char* getRunningFileName()
+{
+   RunningFileNameFn source = console().runningFileName;
+   return source ? source() : nullptr;
+}
+
 void setMainThreadCallHandler(MainThreadCallHandler handler)
 {
    console().mainThreadCall = handler;

@@ -244,6 +244,8 @@ const SimServices& getSimServices();
 /// interpreter; none means no script is running.
 typedef const char* (*RunningFileNameFn)();
 void setRunningFileNameSource(RunningFileNameFn fn);
+/// The running script's file name; nullptr when no script runs.
+const char* getRunningFileName();
 
 } // namespace Con
 
