@@ -1,0 +1,300 @@
+// CodeBlock lifetime, the list of loaded units, the grammar registry, the
+// line table and breakpoints.
+#include "console/codeBlock.h"
+
+#include "console/cmdScanner.h"
+#include "console/console.h"
+#include "core/stringTable.h"
+#include "platform/platform.h"
+
+#include <new>
+
+CodeBlock* CodeBlock::smCurrentCodeBlock = nullptr;
+
+namespace {
+
+CodeBlock* sLoadedUnits = nullptr;
+
+ScriptGrammar* sGrammars = nullptr;
+ScriptGrammar* sDefaultGrammar = nullptr;
+
+/// The instruction reported for positions outside the line table.
+enum { NoInstruction = 80 };
+
+} // namespace
+
+// --- grammar registry -----------------------------------------------------------
+
+bool registerGrammar(const char* extension, StringTableEntry (*currentFileName)(),
+                     S32 (*currentLineNumber)(), S32 (*parseScript)(),
+                     void (*resetScanner)(void*), void (*setSource)(const char*, const char*),
+                     bool isDefault)
+{
+   ScriptGrammar* grammar = new ScriptGrammar{sGrammars,       extension,    currentFileName,
+                                              currentLineNumber, parseScript, resetScanner,
+                                              setSource};
+   sGrammars = grammar;
+   if (isDefault)
+      sDefaultGrammar = grammar;
+   return true;
+}
+
+ScriptGrammar* grammarForFile(const char* fileName)
+{
+   if (!fileName)
+      return sDefaultGrammar;
+   const char* dot = strFindLastCharConst(fileName, '.');
+   if (!dot)
+      return sDefaultGrammar;
+   for (ScriptGrammar* g = sGrammars; g; g = g->next)
+      if (strCompareNoCase(g->extension, dot + 1) == 0)
+         return g;
+   return sDefaultGrammar;
+}
+
+void registerDefaultScriptGrammar()
+{
+   static bool registered = false;
+   if (registered)
+      return;
+   registered = true;
+   registerGrammar("cs", CMD::currentFileName, CMD::currentLineNumber, CMD::parseScript,
+                   CMD::resetScanner, CMD::setSource, true);
+}
+
+// --- lifetime -------------------------------------------------------------------
+
+CodeBlock::CodeBlock() : rootFolder(StringTable->insert("")) {}
+
+CodeBlock::~CodeBlock()
+{
+   if (fileName)
+      unlinkFromList();
+   freeData();
+}
+
+void CodeBlock::freeData()
+{
+   memFree(scriptStrings);
+   memFree(bodyStrings);
+   memFree(scriptFloats);
+   memFree(bodyFloats);
+   memFree(code);
+   scriptStrings = bodyStrings = nullptr;
+   scriptFloats = bodyFloats = nullptr;
+   scriptStringsSize = bodyStringsSize = 0;
+   scriptFloatCount = bodyFloatCount = 0;
+   code = lineEntries = nullptr;
+   wordCount = 0;
+   lineEntryCount = 0;
+   lineTablePrepared = false;
+}
+
+void CodeBlock::setFileName(const char* name, bool withRootFolder)
+{
+   fileName = name ? StringTable->insert(name) : nullptr;
+   rootFolder = StringTable->insert("");
+   if (!withRootFolder || !fileName)
+      return;
+   if (const char* slash = strFindCharConst(fileName, '/'))
+      rootFolder = StringTable->insertn(fileName, S32(slash - fileName));
+}
+
+void CodeBlock::addReference() { ++holders; }
+
+void CodeBlock::releaseReference()
+{
+   if (--holders <= 0)
+      delete this;
+}
+
+// --- list of loaded units -------------------------------------------------------
+
+void CodeBlock::linkIntoList()
+{
+   // At most one unit per name: a newer unit replaces the older one, which
+   // stays alive while its functions hold it.
+   for (CodeBlock* walk = sLoadedUnits; walk; walk = walk->nextUnit)
+   {
+      if (walk != this && walk->fileName == fileName)
+      {
+         walk->unlinkFromList();
+         break;
+      }
+   }
+   removeFromList();
+   nextUnit = sLoadedUnits;
+   sLoadedUnits = this;
+}
+
+void CodeBlock::removeFromList()
+{
+   for (CodeBlock** link = &sLoadedUnits; *link; link = &(*link)->nextUnit)
+   {
+      if (*link != this)
+         continue;
+      *link = nextUnit;
+      nextUnit = nullptr;
+      return;
+   }
+}
+
+void CodeBlock::unlinkFromList()
+{
+   removeFromList();
+   // Undo breakpoints: put back the instruction saved in each line word.
+   if (lineTablePrepared)
+      for (U32 i = 0; i < lineEntryCount; ++i)
+         code[lineEntries[i * 2 + 1]] = lineEntries[i * 2] & 0xFF;
+}
+
+CodeBlock* CodeBlock::findLoaded(StringTableEntry name)
+{
+   for (CodeBlock* walk = sLoadedUnits; walk; walk = walk->nextUnit)
+      if (walk->fileName == name)
+         return walk;
+   return nullptr;
+}
+
+CodeBlock* CodeBlock::loadedList() { return sLoadedUnits; }
+
+StringTableEntry CodeBlock::runningFileName()
+{
+   return smCurrentCodeBlock ? smCurrentCodeBlock->fileName : nullptr;
+}
+
+// --- line table -----------------------------------------------------------------
+
+void CodeBlock::prepareLineTable()
+{
+   for (U32 i = 0; i < lineEntryCount; ++i)
+   {
+      CodeWord& lineWord = lineEntries[i * 2];
+      lineWord = (lineWord << 8) | (code[lineEntries[i * 2 + 1]] & 0xFF);
+   }
+   lineTablePrepared = true;
+}
+
+void CodeBlock::lineAtPosition(U32 ip, U32& line, U32& instruction) const
+{
+   line = 0;
+   instruction = NoInstruction;
+   if (!lineEntryCount)
+      return;
+   const U32 last = lineEntryCount - 1;
+   auto positionOf = [this](U32 entry) { return U32(lineEntries[entry * 2 + 1]); };
+   if (ip < positionOf(0) || ip > positionOf(last))
+      return;
+
+   U32 entry;
+   if (ip == positionOf(0))
+      entry = 0;
+   else if (ip == positionOf(last))
+      entry = last;
+   else
+   {
+      U32 min = 0;
+      U32 max = last;
+      for (;;)
+      {
+         if (min == max - 1)
+         {
+            entry = min;
+            break;
+         }
+         U32 mid = (min + max) / 2;
+         U32 p = positionOf(mid);
+         if (p == ip)
+         {
+            entry = mid;
+            break;
+         }
+         if (p > ip)
+            max = mid;
+         else
+            min = mid;
+      }
+   }
+   line = U32(lineEntries[entry * 2] >> 8);
+   instruction = U32(lineEntries[entry * 2] & 0xFF);
+}
+
+const char* CodeBlock::getFileLine(U32 ip)
+{
+   static char buffer[256];
+   U32 line, instruction;
+   lineAtPosition(ip, line, instruction);
+   strFormat(buffer, sizeof(buffer), "%s (%d)", fileName ? fileName : "<input>", S32(line));
+   return buffer;
+}
+
+void CodeBlock::describeParameters(char* buffer, U32 bufferSize, U32 ip) const
+{
+   if (!bufferSize)
+      return;
+   buffer[0] = 0;
+   if (!code || ip + 5 >= wordCount)
+      return;
+   const U32 count = U32(code[ip + 5]);
+   U32 used = 0;
+   for (U32 i = 0; i < count && ip + 6 + i < wordCount; ++i)
+   {
+      StringTableEntry name = Compiler::identifierFromWord(code[ip + 6 + i]);
+      const char* shown = name && name[0] ? name + 1 : "JUNK";
+      int n = strFormat(buffer + used, bufferSize - used, "%svar %s", i ? ", " : "", shown);
+      if (n < 0 || used + U32(n) >= bufferSize)
+      {
+         buffer[used] = 0;  // only whole parameters
+         break;
+      }
+      used += U32(n);
+   }
+}
+
+// --- breakpoints ----------------------------------------------------------------
+
+bool CodeBlock::armBreakAtLine(U32 line)
+{
+   for (U32 i = 0; i < lineEntryCount; ++i)
+   {
+      if ((lineEntries[i * 2] >> 8) != line)
+         continue;
+      code[lineEntries[i * 2 + 1]] = Op::Breakpoint;
+      return true;
+   }
+   return false;
+}
+
+void CodeBlock::disarmBreakAtLine(U32 line)
+{
+   for (U32 i = 0; i < lineEntryCount; ++i)
+   {
+      if ((lineEntries[i * 2] >> 8) != line)
+         continue;
+      code[lineEntries[i * 2 + 1]] = lineEntries[i * 2] & 0xFF;
+      return;
+   }
+}
+
+void CodeBlock::armAllBreaks()
+{
+   for (U32 i = 0; i < lineEntryCount; ++i)
+      code[lineEntries[i * 2 + 1]] = Op::Breakpoint;
+}
+
+void CodeBlock::disarmAllBreaks()
+{
+   for (U32 i = 0; i < lineEntryCount; ++i)
+      code[lineEntries[i * 2 + 1]] = lineEntries[i * 2] & 0xFF;
+}
+
+U32 CodeBlock::nextBreakableLine(U32 line) const
+{
+   for (U32 i = 0; i < lineEntryCount; ++i)
+   {
+      U32 entryLine = U32(lineEntries[i * 2] >> 8);
+      if (entryLine >= line)
+         return entryLine;
+   }
+   return 0;
+}

@@ -1,0 +1,145 @@
+#pragma once
+// CodeBlock: one compiled script unit.  It holds the code words compiled from
+// one script text, the string and float constants the code refers to, and a
+// table mapping code positions back to source lines.
+//
+// Units are made by compiling a script to a compiled file (compile), by
+// loading a compiled file (read) or by compiling a text in memory
+// (compileInMemory, used by compileExec).  A unit is counted by its holders:
+// running activations and the script functions declared in it, which execute
+// out of it; releasing the last holder destroys the unit.
+//
+// Layout for the interpreter: `code` holds wordCount code words (see
+// console/compiler.h for the format) followed by 2 words per line entry.
+// Top-level code reads scriptStrings/scriptFloats, function bodies
+// bodyStrings/bodyFloats; every string block carries one extra terminator
+// after its last byte.  A loaded unit has been validated: every operand lies
+// inside its table, every jump lands on an instruction of its own region, and
+// every region ends with Return.
+
+#include "console/compiler.h"
+#include "platform/types.h"
+
+/// One registered script syntax, chosen by file extension.
+struct ScriptGrammar
+{
+   ScriptGrammar* next;
+   const char* extension;  ///< without the dot
+   StringTableEntry (*currentFileName)();
+   S32 (*currentLineNumber)();
+   S32 (*parseScript)();
+   void (*resetScanner)(void* input);
+   void (*setSource)(const char* text, const char* fileName);
+};
+
+bool registerGrammar(const char* extension, StringTableEntry (*currentFileName)(),
+                     S32 (*currentLineNumber)(), S32 (*parseScript)(),
+                     void (*resetScanner)(void*), void (*setSource)(const char*, const char*),
+                     bool isDefault);
+/// The grammar whose extension matches the text after the file name's last
+/// "." (without regard to case), else the default grammar.
+ScriptGrammar* grammarForFile(const char* fileName);
+/// The grammar of the compilation in progress (its file and line go into the
+/// syntax-tree nodes).
+const ScriptGrammar* currentGrammar();
+
+/// Registers the default syntax "cs".  Console start-up calls it; programs
+/// and tests without a console call it themselves (a second call does nothing).
+void registerDefaultScriptGrammar();
+
+class CodeBlock
+{
+public:
+   /// The compiled script file version this program reads and writes.
+   enum { Version = 36 };
+
+   StringTableEntry fileName = nullptr;
+   char* scriptStrings = nullptr;
+   char* bodyStrings = nullptr;
+   F64* scriptFloats = nullptr;
+   F64* bodyFloats = nullptr;
+   U32 scriptStringsSize = 0;
+   U32 bodyStringsSize = 0;
+   U32 scriptFloatCount = 0;
+   U32 bodyFloatCount = 0;
+   U32 wordCount = 0;
+   CodeWord* code = nullptr;
+   S32 holders = 0;
+   U32 lineEntryCount = 0;
+   /// code + wordCount: per entry the line word, then the code position.  The
+   /// line word is the plain line until prepareLineTable, then
+   /// (line << 8) | the opcode that stood at the position.
+   CodeWord* lineEntries = nullptr;
+   CodeBlock* nextUnit = nullptr;
+   StringTableEntry rootFolder;
+   /// The line words hold their saved instructions (prepareLineTable ran).
+   bool lineTablePrepared = false;
+
+   CodeBlock();
+   ~CodeBlock();
+   CodeBlock(const CodeBlock&) = delete;
+   CodeBlock& operator=(const CodeBlock&) = delete;
+
+   /// Compiles a script text and writes its compiled file; false on syntax
+   /// errors (nothing written) or when the file cannot be written.  The unit
+   /// keeps no code afterwards.
+   bool compile(const char* codeFileName, const char* fileName, const char* script);
+   /// The same, producing the compiled file's bytes (version word first).
+   bool compileToBuffer(const char* fileName, const char* script, ByteBuffer& out);
+
+   /// Compiles a script text into this unit, ready to run from position 0.
+   /// Statements parsed before a syntax error are kept.  False when the parse
+   /// produced nothing (the caller destroys the unit; nothing runs).
+   bool compileInMemory(const char* fileName, const char* script);
+
+   /// Loads a unit from compiled-file bytes that follow the version word.
+   /// Damaged or short data gets one console error and false; the unit is
+   /// then empty and unlinked.
+   bool read(const char* fileName, const U8* data, U32 size);
+
+   /// Compiles and runs a text in memory (the interpreter's entry).
+   const char* compileExec(const char* fileName, const char* script, bool noCalls,
+                           S32 setFrame = -1);
+   const char* exec(U32 ip, const char* functionName, class Namespace* thisNamespace, U32 argc,
+                    const char** argv, bool noCalls, StringTableEntry packageName,
+                    S32 setFrame = -1);
+
+   /// "%s (%d)": the unit's name (or "<input>") and the source line of a
+   /// position, in one shared buffer valid until the next call.
+   const char* getFileLine(U32 ip);
+   /// Line and saved opcode of a position; (0, 80) outside the table.
+   void lineAtPosition(U32 ip, U32& line, U32& instruction) const;
+   /// Parameters of the function whose DeclareFunction name operand is at ip:
+   /// "var name" joined by ", " (an empty name is written "JUNK").
+   void describeParameters(char* buffer, U32 bufferSize, U32 ip) const;
+
+   void addReference();
+   void releaseReference();
+
+   void linkIntoList();
+   /// Takes the unit out of the list and undoes its breakpoints.
+   void unlinkFromList();
+   static CodeBlock* findLoaded(StringTableEntry name);
+   static CodeBlock* loadedList();
+   /// Name of the unit the interpreter is running, none when none runs or it
+   /// is unnamed.
+   static StringTableEntry runningFileName();
+   /// Set by the interpreter for the duration of a run.
+   static CodeBlock* smCurrentCodeBlock;
+
+   void prepareLineTable();
+   bool armBreakAtLine(U32 line);
+   void disarmBreakAtLine(U32 line);
+   void armAllBreaks();
+   void disarmAllBreaks();
+   U32 nextBreakableLine(U32 line) const;
+
+private:
+   void removeFromList();
+   /// Sets fileName and rootFolder for a unit loaded from a file.
+   void setFileName(const char* name, bool withRootFolder);
+   void freeData();
+   /// Size pass, tables, emission into this unit's code.  Returns the end
+   /// position of the emitted code.
+   U32 generateCode(StmtNode* statements, ByteBuffer* fileOut);
+};

@@ -1,0 +1,175 @@
+// Compiling script text: to a compiled file, or into a unit in memory.
+//
+// Both run the grammar chosen by the file name, then the size pass over the
+// parse result, then the emission pass.  A compiled file gets its constant
+// tables written between the two passes, exactly as the size pass left them:
+// anything the emission pass adds later (function parameter names) lies
+// beyond the written string block and loads as the empty identifier.
+#include "console/codeBlock.h"
+
+#include "console/ast.h"
+#include "console/console.h"
+#include "core/stringTable.h"
+#include "platform/platform.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+const ScriptGrammar* sCompilingGrammar = nullptr;
+
+/// Runs the grammar for the file over the script; the result is left in the
+/// parse result and the syntax-error flag.
+void parseScriptText(const char* fileName, const char* script)
+{
+   ScriptGrammar* grammar = grammarForFile(fileName);
+   if (!grammar)
+   {
+      // Console start-up registers the grammars: compiling before it is a
+      // program error, not a script error.
+      printToStdout("Fatal-ISV: (engine/console/codeBlock) CodeBlock::compile - no parser "
+                    "available for '%s'!\n",
+                    fileName ? fileName : "");
+      std::exit(1);
+   }
+   sCompilingGrammar = grammar;
+   grammar->setSource(script, fileName);
+   grammar->resetScanner(nullptr);
+   grammar->parseScript();
+}
+
+bool writeWholeFile(const char* path, const ByteBuffer& bytes)
+{
+   FILE* file = std::fopen(path, "wb");
+   if (!file)
+      return false;
+   bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+   ok = std::fclose(file) == 0 && ok;
+   return ok;
+}
+
+} // namespace
+
+const ScriptGrammar* currentGrammar()
+{
+   return sCompilingGrammar ? sCompilingGrammar : grammarForFile(nullptr);
+}
+
+U32 CodeBlock::generateCode(StmtNode* statements, ByteBuffer* fileOut)
+{
+   using namespace Compiler;
+
+   resetCompilerTables();
+   resetLineEntries();
+   setCodeBlockBeingCompiled(this);
+
+   wordCount = statements ? sizeStatementList(statements, 0) + 1 : 1;
+   lineEntryCount = Compiler::lineEntryCount();
+   code = static_cast<CodeWord*>(
+       memAlloc((U64(wordCount) + 2 * U64(lineEntryCount)) * sizeof(CodeWord)));
+   lineEntries = code + wordCount;
+
+   if (fileOut)
+   {
+      globalStrings().write(*fileOut);
+      functionStrings().write(*fileOut);
+      globalFloats().write(*fileOut);
+      functionFloats().write(*fileOut);
+   }
+   else
+   {
+      scriptStrings = globalStrings().build();
+      scriptStringsSize = globalStrings().totalSize;
+      bodyStrings = functionStrings().build();
+      bodyStringsSize = functionStrings().totalSize;
+      scriptFloats = globalFloats().build();
+      scriptFloatCount = globalFloats().count;
+      bodyFloats = functionFloats().build();
+      bodyFloatCount = functionFloats().count;
+   }
+
+   resetLineEntries();
+   U32 end = emitStatementList(statements, code, 0, 0, 0);
+   if (end < wordCount)
+      code[end] = Op::Return;
+   setCodeBlockBeingCompiled(nullptr);
+
+   if (fileOut)
+   {
+      fileOut->writeU32(wordCount);
+      fileOut->writeU32(lineEntryCount);
+      for (U32 i = 0; i < wordCount; ++i)
+         fileOut->writeCodeWord(U32(code[i]));
+      for (U32 i = 0; i < lineEntryCount * 2; ++i)
+         fileOut->writeU32(U32(lineEntries[i]));
+      identifierFixups().write(*fileOut);
+   }
+   return end;
+}
+
+bool CodeBlock::compileToBuffer(const char* name, const char* script, ByteBuffer& out)
+{
+   gSyntaxError = false;
+   Compiler::freeCompilerPool();
+   Compiler::setIdentifierHook(Compiler::recordIdentifier);
+   clearParseResult();
+
+   parseScriptText(name, script);
+   if (gSyntaxError)
+   {
+      sCompilingGrammar = nullptr;
+      Compiler::freeCompilerPool();
+      return false;
+   }
+
+   setFileName(name, false);
+   out.writeU32(Version);
+   U32 end = generateCode(gStatementList, &out);
+   if (end != wordCount - 1)
+      Con::errorf("CodeBlock::compile - precompile size mismatch, a precompile/compile function "
+                  "pair is probably mismatched.");
+
+   sCompilingGrammar = nullptr;
+   clearParseResult();
+   Compiler::freeCompilerPool();
+   // A unit compiled to a file keeps no code: its caller loads the file.
+   freeData();
+   return true;
+}
+
+bool CodeBlock::compile(const char* codeFileName, const char* name, const char* script)
+{
+   ByteBuffer bytes;
+   if (!compileToBuffer(name, script, bytes))
+      return false;
+   return writeWholeFile(codeFileName, bytes);
+}
+
+bool CodeBlock::compileInMemory(const char* name, const char* script)
+{
+   Compiler::setIdentifierHook(Compiler::identityIdentifier);
+   Compiler::freeCompilerPool();
+   setFileName(name, false);
+   if (fileName)
+      linkIntoList();
+
+   clearParseResult();
+   parseScriptText(name, script);
+   if (!gStatementList)
+   {
+      sCompilingGrammar = nullptr;
+      Compiler::freeCompilerPool();
+      return false;
+   }
+
+   U32 end = generateCode(gStatementList, nullptr);
+   sCompilingGrammar = nullptr;
+   clearParseResult();
+   Compiler::freeCompilerPool();
+   if (lineEntryCount)
+      prepareLineTable();
+   if (end + 1 != wordCount)
+      Con::warnf("precompile size mismatch");
+   return true;
+}

@@ -1,0 +1,562 @@
+// The compiler's tables: string and float constants, identifier fix-ups, line
+// entries and the pool that holds them and the syntax tree.
+//
+// The tables keep the behaviour of plain insertion-ordered lists searched from
+// the front (the first matching entry wins, offsets follow insertion order);
+// the hash chains beside them only make the search fast for large scripts.
+#include "console/compiler.h"
+
+#include "console/ast.h"
+#include "console/codeBlock.h"
+#include "console/console.h"
+#include "core/stringTable.h"
+#include "platform/platform.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+// STAY IN STEP with Op and the format description in compiler.h.
+static const OpcodeInfo sOpcodeInfo[Op::Count] = {
+   {"DeclareFunction", 6,
+    {OperandIdentRequired, OperandIdent, OperandIdent, OperandValue, OperandTarget,
+     OperandParamCount}},
+   {"CreateObject", 3, {OperandIdent, OperandValue, OperandTarget}},
+   {"AddObject", 1, {OperandValue}},
+   {"EndObject", 1, {OperandValue}},
+   {"JumpIfFloatFalse", 1, {OperandTarget}},
+   {"JumpIfIntFalse", 1, {OperandTarget}},
+   {"JumpIfFloatTrue", 1, {OperandTarget}},
+   {"JumpIfIntTrue", 1, {OperandTarget}},
+   {"JumpIfIntFalseKeep", 1, {OperandTarget}},
+   {"JumpIfIntTrueKeep", 1, {OperandTarget}},
+   {"Jump", 1, {OperandTarget}},
+   {"Return", 0, {}},
+   {"FloatEqual", 0, {}},
+   {"FloatGreater", 0, {}},
+   {"FloatGreaterEqual", 0, {}},
+   {"FloatLess", 0, {}},
+   {"FloatLessEqual", 0, {}},
+   {"FloatNotEqual", 0, {}},
+   {"IntXor", 0, {}},
+   {"IntModulo", 0, {}},
+   {"IntAnd", 0, {}},
+   {"IntOr", 0, {}},
+   {"IntNot", 0, {}},
+   {"FloatNot", 0, {}},
+   {"IntComplement", 0, {}},
+   {"IntShiftRight", 0, {}},
+   {"IntShiftLeft", 0, {}},
+   {"IntLogicalAnd", 0, {}},
+   {"IntLogicalOr", 0, {}},
+   {"FloatAdd", 0, {}},
+   {"FloatSubtract", 0, {}},
+   {"FloatMultiply", 0, {}},
+   {"FloatDivide", 0, {}},
+   {"FloatNegate", 0, {}},
+   {"SelectVariable", 1, {OperandIdentRequired}},
+   {"SelectOrCreateVariable", 1, {OperandIdentRequired}},
+   {"SelectArrayVariable", 0, {}},
+   {"SelectOrCreateArrayVariable", 0, {}},
+   {"LoadVariableInt", 0, {}},
+   {"LoadVariableFloat", 0, {}},
+   {"LoadVariableString", 0, {}},
+   {"StoreVariableInt", 0, {}},
+   {"StoreVariableFloat", 0, {}},
+   {"StoreVariableString", 0, {}},
+   {"SelectObject", 0, {}},
+   {"SelectNewObject", 0, {}},
+   {"SelectField", 1, {OperandIdentRequired}},
+   {"SelectFieldIndex", 0, {}},
+   {"LoadFieldInt", 0, {}},
+   {"LoadFieldFloat", 0, {}},
+   {"LoadFieldString", 0, {}},
+   {"StoreFieldInt", 0, {}},
+   {"StoreFieldFloat", 0, {}},
+   {"StoreFieldString", 0, {}},
+   {"StringToInt", 0, {}},
+   {"StringToFloat", 0, {}},
+   {"DropString", 0, {}},
+   {"FloatToInt", 0, {}},
+   {"FloatToString", 0, {}},
+   {"DropFloat", 0, {}},
+   {"IntToFloat", 0, {}},
+   {"IntToString", 0, {}},
+   {"DropInt", 0, {}},
+   {"PushIntConstant", 1, {OperandValue}},
+   {"PushFloatConstant", 1, {OperandFloat}},
+   {"PushTaggedString", 1, {OperandTaggedString}},
+   {"PushStringConstant", 1, {OperandString}},
+   {"PushIdentifier", 1, {OperandIdent}},
+   {"CallUnresolved", 3, {OperandIdentRequired, OperandIdent, OperandCallKind}},
+   {"Call", 3, {OperandIdentRequired, OperandIdent, OperandCallKind}},
+   {"StringAdvance", 0, {}},
+   {"StringAdvanceWithChar", 1, {OperandValue}},
+   {"StringAdvanceWithUnderscore", 0, {}},
+   {"StringAdvanceWithNul", 0, {}},
+   {"StringRewind", 0, {}},
+   {"StringTerminateRewind", 0, {}},
+   {"StringCompare", 0, {}},
+   {"PushArgument", 0, {}},
+   {"PushCallFrame", 0, {}},
+   {"Breakpoint", 0, {}},
+};
+
+const OpcodeInfo* opcodeInfo() { return sOpcodeInfo; }
+
+namespace {
+
+U32 hashNoCase(const char* text)
+{
+   U32 h = 2166136261u;
+   for (const U8* p = reinterpret_cast<const U8*>(text); *p; ++p)
+   {
+      U8 c = *p;
+      if (c >= 'A' && c <= 'Z')
+         c = U8(c + 32);
+      h = (h ^ c) * 16777619u;
+   }
+   return h;
+}
+
+U32 hashFloat(F64 value)
+{
+   if (value == 0)  // 0 and -0 compare equal, so they must share a chain
+      value = 0;
+   U64 bits;
+   std::memcpy(&bits, &value, sizeof(bits));
+   bits ^= bits >> 29;
+   bits *= 0xbf58476d1ce4e5b9ull;
+   return U32(bits ^ (bits >> 32));
+}
+
+template <class T>
+T* poolNew()
+{
+   return new (Compiler::compilerPool().alloc(sizeof(T))) T();
+}
+
+template <class T>
+T** poolArray(U32 count)
+{
+   T** a = static_cast<T**>(Compiler::compilerPool().alloc(count * sizeof(T*)));
+   std::memset(a, 0, count * sizeof(T*));
+   return a;
+}
+
+} // namespace
+
+namespace Compiler {
+
+namespace {
+
+struct CompilerState
+{
+   ChunkAllocator pool{4096};
+   ConstantStrings globalStrings;
+   ConstantStrings functionStrings;
+   ConstantFloats globalFloats;
+   ConstantFloats functionFloats;
+   IdentifierFixups fixups;
+   bool inFunction = false;
+   IdentifierHook hook = identityIdentifier;
+   U32 lineEntries = 0;
+   CodeBlock* block = nullptr;
+};
+
+CompilerState& state()
+{
+   static CompilerState s;
+   return s;
+}
+
+} // namespace
+
+ChunkAllocator& compilerPool() { return state().pool; }
+
+void freeCompilerPool()
+{
+   CompilerState& s = state();
+   // The tables live in the pool: forget them with it.
+   s.globalStrings.reset();
+   s.functionStrings.reset();
+   s.globalFloats.reset();
+   s.functionFloats.reset();
+   s.fixups.reset();
+   s.pool.freeBlocks();
+}
+
+// --- ConstantStrings ------------------------------------------------------------
+
+void ConstantStrings::reset()
+{
+   totalSize = 0;
+   list = nullptr;
+   mLast = nullptr;
+   mCount = 0;
+   mHashSize = 0;
+   mHash = nullptr;
+   mHashTail = nullptr;
+}
+
+void ConstantStrings::appendToBucket(U32 bucket, Entry* e)
+{
+   e->hashNext = nullptr;
+   if (mHashTail[bucket])
+      mHashTail[bucket]->hashNext = e;
+   else
+      mHash[bucket] = e;
+   mHashTail[bucket] = e;
+}
+
+void ConstantStrings::rehash()
+{
+   mHashSize = mHash ? mHashSize * 4 : 32;
+   mHash = poolArray<Entry>(mHashSize);
+   mHashTail = poolArray<Entry>(mHashSize);
+   for (Entry* e = list; e; e = e->next)
+      appendToBucket(hashNoCase(e->text) & (mHashSize - 1), e);
+}
+
+U32 ConstantStrings::add(const char* text, bool caseSensitive, bool tagged)
+{
+   if (!mHash || mCount >= mHashSize * 2)
+      rehash();
+   U32 bucket = hashNoCase(text) & (mHashSize - 1);
+   for (Entry* e = mHash[bucket]; e; e = e->hashNext)
+   {
+      if (e->tagged != tagged)
+         continue;
+      if ((caseSensitive ? strCompare(e->text, text) : strCompareNoCase(e->text, text)) == 0)
+         return e->offset;
+   }
+
+   U32 textLength = U32(strLength(text));
+   U32 length = textLength + 1;
+   if (tagged && length < TaggedStringReserve)
+      length = TaggedStringReserve;
+   char* copy = static_cast<char*>(compilerPool().alloc(length));
+   std::memset(copy, 0, length);
+   std::memcpy(copy, text, textLength);
+
+   Entry* e = poolNew<Entry>();
+   e->text = copy;
+   e->offset = totalSize;
+   e->length = length;
+   e->tagged = tagged;
+   totalSize += length;
+   ++mCount;
+   if (mLast)
+      mLast->next = e;
+   else
+      list = e;
+   mLast = e;
+   appendToBucket(bucket, e);
+   return e->offset;
+}
+
+U32 ConstantStrings::addIntText(S32 value)
+{
+   char buffer[256];
+   strFormat(buffer, sizeof(buffer), "%d", value);
+   return add(buffer, true, false);
+}
+
+U32 ConstantStrings::addFloatText(F64 value)
+{
+   char buffer[256];
+   strFormat(buffer, sizeof(buffer), "%g", value);
+   return add(buffer, true, false);
+}
+
+char* ConstantStrings::build() const
+{
+   char* block = static_cast<char*>(memAlloc(totalSize + 1));
+   for (const Entry* e = list; e; e = e->next)
+      std::memcpy(block + e->offset, e->text, e->length);
+   block[totalSize] = 0;
+   return block;
+}
+
+void ConstantStrings::write(ByteBuffer& out) const
+{
+   out.writeU32(totalSize);
+   for (const Entry* e = list; e; e = e->next)
+      out.writeBytes(e->text, e->length);
+}
+
+// --- ConstantFloats -------------------------------------------------------------
+
+void ConstantFloats::reset()
+{
+   count = 0;
+   list = nullptr;
+   mLast = nullptr;
+   mHashSize = 0;
+   mHash = nullptr;
+   mHashTail = nullptr;
+}
+
+U32 ConstantFloats::add(F64 value)
+{
+   if (!mHash || count >= mHashSize * 2)
+      rehash();
+   U32 bucket = hashFloat(value) & (mHashSize - 1);
+   // NaN equals nothing and always gets a new entry.
+   for (Entry* e = mHash[bucket]; e; e = e->hashNext)
+      if (e->value == value)
+         return e->index;
+
+   Entry* e = poolNew<Entry>();
+   e->value = value;
+   e->index = count;
+   appendToBucket(bucket, e);
+   if (mLast)
+      mLast->next = e;
+   else
+      list = e;
+   mLast = e;
+   return count++;
+}
+
+void ConstantFloats::appendToBucket(U32 bucket, Entry* e)
+{
+   e->hashNext = nullptr;
+   if (mHashTail[bucket])
+      mHashTail[bucket]->hashNext = e;
+   else
+      mHash[bucket] = e;
+   mHashTail[bucket] = e;
+}
+
+void ConstantFloats::rehash()
+{
+   mHashSize = mHash ? mHashSize * 4 : 16;
+   mHash = poolArray<Entry>(mHashSize);
+   mHashTail = poolArray<Entry>(mHashSize);
+   for (Entry* e = list; e; e = e->next)
+      appendToBucket(hashFloat(e->value) & (mHashSize - 1), e);
+}
+
+F64* ConstantFloats::build() const
+{
+   if (!count)
+      return nullptr;
+   F64* values = static_cast<F64*>(memAlloc(count * sizeof(F64)));
+   U32 i = 0;
+   for (const Entry* e = list; e; e = e->next)
+      values[i++] = e->value;
+   return values;
+}
+
+void ConstantFloats::write(ByteBuffer& out) const
+{
+   out.writeU32(count);
+   for (const Entry* e = list; e; e = e->next)
+      out.writeF64(e->value);
+}
+
+// --- IdentifierFixups -----------------------------------------------------------
+
+void IdentifierFixups::reset()
+{
+   list = nullptr;
+   mCount = 0;
+   mHashSize = 0;
+   mHash = nullptr;
+}
+
+void IdentifierFixups::rehash()
+{
+   mHashSize = mHash ? mHashSize * 4 : 32;
+   mHash = poolArray<Identifier>(mHashSize);
+   for (Identifier* id = list; id; id = id->next)
+   {
+      U32 bucket = id->offset & (mHashSize - 1);
+      id->hashNext = mHash[bucket];
+      mHash[bucket] = id;
+   }
+}
+
+CodeWord IdentifierFixups::record(StringTableEntry name, U32 position)
+{
+   if (!name)
+      return 0;
+   U32 offset = globalStrings().add(name, false, false);
+   if (!mHash || mCount >= mHashSize * 2)
+      rehash();
+   U32 bucket = offset & (mHashSize - 1);
+   for (Identifier* id = mHash[bucket]; id; id = id->hashNext)
+   {
+      if (id->offset != offset)
+         continue;
+      Position* p = poolNew<Position>();
+      p->position = position;
+      p->next = id->first.next;
+      id->first.next = p;
+      ++id->count;
+      return 0;
+   }
+   Identifier* id = poolNew<Identifier>();
+   id->offset = offset;
+   id->count = 1;
+   id->first.position = position;
+   id->first.next = nullptr;
+   id->next = list;
+   list = id;
+   ++mCount;
+   id->hashNext = mHash[bucket];
+   mHash[bucket] = id;
+   return 0;
+}
+
+void IdentifierFixups::write(ByteBuffer& out) const
+{
+   out.writeU32(mCount);
+   for (const Identifier* id = list; id; id = id->next)
+   {
+      out.writeU32(id->offset);
+      out.writeU32(id->count);
+      for (const Position* p = &id->first; p; p = p->next)
+         out.writeU32(p->position);
+   }
+}
+
+// --- current tables and hooks ---------------------------------------------------
+
+ConstantStrings& globalStrings() { return state().globalStrings; }
+ConstantStrings& functionStrings() { return state().functionStrings; }
+ConstantStrings& currentStrings()
+{
+   return state().inFunction ? state().functionStrings : state().globalStrings;
+}
+ConstantFloats& globalFloats() { return state().globalFloats; }
+ConstantFloats& functionFloats() { return state().functionFloats; }
+ConstantFloats& currentFloats()
+{
+   return state().inFunction ? state().functionFloats : state().globalFloats;
+}
+IdentifierFixups& identifierFixups() { return state().fixups; }
+void setFunctionTables(bool inFunction) { state().inFunction = inFunction; }
+
+void resetCompilerTables()
+{
+   CompilerState& s = state();
+   s.globalStrings.reset();
+   s.functionStrings.reset();
+   s.globalFloats.reset();
+   s.functionFloats.reset();
+   s.fixups.reset();
+   s.inFunction = false;
+}
+
+void noteIdentifier(StringTableEntry name)
+{
+   if (name)
+      globalStrings().add(name, true, false);
+}
+
+void setIdentifierHook(IdentifierHook hook) { state().hook = hook; }
+CodeWord identifierWord(StringTableEntry name, U32 position) { return state().hook(name, position); }
+CodeWord identityIdentifier(StringTableEntry name, U32) { return wordFromIdentifier(name); }
+CodeWord recordIdentifier(StringTableEntry name, U32 position)
+{
+   return identifierFixups().record(name, position);
+}
+
+F64 constantTextValue(const char* text, StringTableEntry fileName, S32 line)
+{
+   F64 value = strToFloat(text);
+   if (value != 0)
+      return value;
+   if (strCompareNoCase(text, "true") == 0)
+      return 1;
+   if (strCompareNoCase(text, "false") != 0 && fileName)
+      Con::warnf("%s (%d): string always evaluates to 0.", fileName, line);
+   return 0;
+}
+
+void resetLineEntries() { state().lineEntries = 0; }
+U32 lineEntryCount() { return state().lineEntries; }
+void countLineEntry() { ++state().lineEntries; }
+
+void recordLineEntry(const StmtNode* node, U32 position)
+{
+   CompilerState& s = state();
+   U32 index = s.lineEntries++;
+   CodeBlock* block = s.block;
+   if (block && block->lineEntries && index < block->lineEntryCount)
+   {
+      block->lineEntries[index * 2] = CodeWord(U32(node->dbgLineNumber));
+      block->lineEntries[index * 2 + 1] = position;
+   }
+}
+
+void setCodeBlockBeingCompiled(CodeBlock* block) { state().block = block; }
+
+U32 conversionOp(TypeReq from, TypeReq to)
+{
+   static const U32 table[4][4] = {
+      // to:  none            integer           float             string
+      {0, 0, 0, 0},  // from none: nodes of no own kind load what is asked
+      {Op::DropInt, 0, Op::IntToFloat, Op::IntToString},
+      {Op::DropFloat, Op::FloatToInt, 0, Op::FloatToString},
+      {Op::DropString, Op::StringToInt, Op::StringToFloat, 0},
+   };
+   return table[from][to];
+}
+
+} // namespace Compiler
+
+// --- ByteBuffer -----------------------------------------------------------------
+
+ByteBuffer::~ByteBuffer() { memFree(mData); }
+
+void ByteBuffer::writeBytes(const void* data, U32 size)
+{
+   if (!size)
+      return;
+   if (mSize + size > mCapacity)
+   {
+      U32 capacity = mCapacity ? mCapacity : 1024;
+      while (capacity < mSize + size)
+         capacity *= 2;
+      U8* grown = static_cast<U8*>(memRealloc(mData, capacity));
+      if (!grown)
+      {
+         printToStdout("Fatal: out of memory writing a compiled script\n");
+         std::abort();
+      }
+      mData = grown;
+      mCapacity = capacity;
+   }
+   std::memcpy(mData + mSize, data, size);
+   mSize += size;
+}
+
+void ByteBuffer::writeU32(U32 value)
+{
+   U8 b[4] = {U8(value), U8(value >> 8), U8(value >> 16), U8(value >> 24)};
+   writeBytes(b, 4);
+}
+
+void ByteBuffer::writeF64(F64 value)
+{
+   U64 bits;
+   std::memcpy(&bits, &value, sizeof(bits));
+   U8 b[8];
+   for (U32 i = 0; i < 8; ++i)
+      b[i] = U8(bits >> (8 * i));
+   writeBytes(b, 8);
+}
+
+void ByteBuffer::writeCodeWord(U32 value)
+{
+   if (value < 0xFF)
+   {
+      writeU8(U8(value));
+      return;
+   }
+   writeU8(0xFF);
+   writeU32(value);
+}

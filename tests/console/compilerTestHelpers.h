@@ -1,0 +1,109 @@
+#pragma once
+// Shared helpers of the compiler tests: start-up, console capture, a
+// disassembler for compiled code and compiled-file bytes.
+
+#include "console/ast.h"
+#include "console/codeBlock.h"
+#include "console/console.h"
+#include "core/stringTable.h"
+
+#include <string>
+#include <vector>
+
+namespace compilerTest {
+
+/// The string table and the "cs" grammar, once per process.
+inline void ensureCompilerReady()
+{
+   if (!StringTable)
+      StringTable::create();
+   registerDefaultScriptGrammar();
+}
+
+/// Collects console lines while alive.
+class ConsoleCapture
+{
+public:
+   ConsoleCapture()
+   {
+      lines().clear();
+      Con::addOutputListener(&listen);
+   }
+   ~ConsoleCapture() { Con::removeOutputListener(&listen); }
+
+   static std::vector<std::string>& lines()
+   {
+      static std::vector<std::string> captured;
+      return captured;
+   }
+   std::string joined() const
+   {
+      std::string all;
+      for (const std::string& line : lines())
+         all += line + "\n";
+      return all;
+   }
+
+private:
+   static void listen(U32, const char* line) { lines().push_back(line); }
+};
+
+/// Code words as text: one instruction per line, "name operand operand".
+/// Identifier operands print as their text in quotes (or "-" for none).
+inline std::string disassemble(const CodeBlock& unit)
+{
+   std::string out;
+   const OpcodeInfo* info = opcodeInfo();
+   U32 ip = 0;
+   while (ip < unit.wordCount)
+   {
+      U32 op = U32(unit.code[ip]);
+      if (op >= Op::Count)
+         return out + "?" + std::to_string(op) + "\n";
+      out += std::to_string(ip) + ": " + info[op].name;
+      U32 operands = info[op].operandCount;
+      if (op == Op::DeclareFunction)
+         operands += U32(unit.code[ip + 6]);
+      for (U32 i = 0; i < operands; ++i)
+      {
+         CodeWord w = unit.code[ip + 1 + i];
+         OperandKind kind = i < 6 ? info[op].operands[i] : OperandIdentRequired;
+         if (kind == OperandIdent || kind == OperandIdentRequired)
+         {
+            const char* name = Compiler::identifierFromWord(w);
+            out += name ? std::string(" '") + name + "'" : std::string(" -");
+         }
+         else
+            out += " " + std::to_string(w);
+      }
+      out += "\n";
+      ip += 1 + operands;
+   }
+   return out;
+}
+
+/// Compiles a text in memory; the unit (or nullptr when nothing parsed).
+inline CodeBlock* compileText(const char* text, const char* fileName = "test.cs")
+{
+   ensureCompilerReady();
+   CodeBlock* unit = new CodeBlock;
+   if (!unit->compileInMemory(fileName, text))
+   {
+      delete unit;
+      return nullptr;
+   }
+   return unit;
+}
+
+/// The compiled file of a text (version word first); empty on syntax errors.
+inline std::vector<U8> compileToBytes(const char* text, const char* fileName = "test.cs")
+{
+   ensureCompilerReady();
+   CodeBlock unit;
+   ByteBuffer bytes;
+   if (!unit.compileToBuffer(fileName, text, bytes))
+      return {};
+   return std::vector<U8>(bytes.data(), bytes.data() + bytes.size());
+}
+
+} // namespace compilerTest
