@@ -8,6 +8,8 @@
 #include "core/stringTable.h"
 #include "platform/platform.h"
 
+#include <new>
+
 // Parser stacks start with room for 200 entries and double up to 10000.
 #define YYINITDEPTH 200
 #define YYMAXDEPTH 10000
@@ -57,23 +59,63 @@ struct StmtList
 %code {
 namespace {
 
-/// Appends to a list kept with its last node, so long lists grow in linear time.
-StmtList appendList(StmtList list, StmtNode* items)
+// The parser's value stack holds one pointer-sized value per entry (it is
+// copied at every reduction); records with several fields live in the
+// compiler pool and travel by pointer.
+template <class T>
+T* poolRecord()
 {
+   return new (Compiler::compilerPool().alloc(sizeof(T))) T();
+}
+
+/// Appends to a list kept with its last node, so long lists grow in linear time.
+StmtList* appendList(StmtList* list, StmtNode* items)
+{
+   if (!list)
+      list = poolRecord<StmtList>();
    if (!items)
       return list;
-   if (list.last)
-      list.last->next = items;
+   if (list->last)
+      list->last->next = items;
    else
-      list.first = items;
+      list->first = items;
    StmtNode* last = items;
    while (last->next)
       last = last->next;
-   list.last = last;
+   list->last = last;
    return list;
 }
 
-ExprNode* caseValues(StmtList values) { return static_cast<ExprNode*>(values.first); }
+template <class T = StmtNode>
+T* first(const StmtList* list)
+{
+   return list ? static_cast<T*>(list->first) : nullptr;
+}
+
+SlotDecl* slotDecl(ExprNode* object, StringTableEntry slotName, ExprNode* array)
+{
+   SlotDecl* slot = poolRecord<SlotDecl>();
+   slot->object = object;
+   slot->slotName = slotName;
+   slot->array = array;
+   return slot;
+}
+
+AssignDecl* assignDecl(S32 token, ExprNode* expr)
+{
+   AssignDecl* assign = poolRecord<AssignDecl>();
+   assign->token = token;
+   assign->expr = expr;
+   return assign;
+}
+
+ObjectBlockDecl* objectBlock(const StmtList* slots, const StmtList* decls)
+{
+   ObjectBlockDecl* block = poolRecord<ObjectBlockDecl>();
+   block->slots = first<SlotAssignNode>(slots);
+   block->decls = first<ObjectDeclNode>(decls);
+   return block;
+}
 
 } // namespace
 }
@@ -86,10 +128,10 @@ ExprNode* caseValues(StmtList values) { return static_cast<ExprNode*>(values.fir
    SlotAssignNode* slist;
    ObjectDeclNode* od;
    IfStmtNode* ifnode;
-   SlotDecl slot;
-   ObjectBlockDecl odcl;
-   AssignDecl asn;
-   StmtList list;
+   SlotDecl* slot;
+   ObjectBlockDecl* odcl;
+   AssignDecl* asn;
+   StmtList* list;
 }
 
 %token <tok> rwDEFINE 258 rwDECLARE 260 rwBREAK 261 rwELSE 262 rwCONTINUE 263
@@ -170,36 +212,36 @@ decl
 package_decl
    : rwPACKAGE IDENT '{' fn_decl_list '}' ';'
       {
-         $$ = $4.first;
-         for (StmtNode* walk = $4.first; walk; walk = walk->next)
+         $$ = first($4);
+         for (StmtNode* walk = $$; walk; walk = walk->next)
             walk->assignPackage($2.s);
       }
    ;
 
 fn_decl_list
-   : fn_decl_stmt { $$ = appendList(StmtList{nullptr, nullptr}, $1); }
+   : fn_decl_stmt { $$ = appendList(nullptr, $1); }
    | fn_decl_list fn_decl_stmt { $$ = appendList($1, $2); }
    ;
 
 fn_decl_stmt
    : rwDEFINE IDENT '(' var_list_decl ')' '{' statement_list '}'
-      { $$ = FunctionDeclStmtNode::create($2.s, nullptr, $4, $7.first); }
+      { $$ = FunctionDeclStmtNode::create($2.s, nullptr, $4, first($7)); }
    | rwDEFINE IDENT opCOLONCOLON IDENT '(' var_list_decl ')' '{' statement_list '}'
-      { $$ = FunctionDeclStmtNode::create($4.s, $2.s, $6, $9.first); }
+      { $$ = FunctionDeclStmtNode::create($4.s, $2.s, $6, first($9)); }
    ;
 
 var_list_decl
    : %empty { $$ = nullptr; }
-   | var_list { $$ = static_cast<VarNode*>($1.first); }
+   | var_list { $$ = first<VarNode>($1); }
    ;
 
 var_list
-   : VAR { $$ = appendList(StmtList{nullptr, nullptr}, VarNode::create($1.s, nullptr)); }
+   : VAR { $$ = appendList(nullptr, VarNode::create($1.s, nullptr)); }
    | var_list ',' VAR { $$ = appendList($1, VarNode::create($3.s, nullptr)); }
    ;
 
 statement_list
-   : %empty { $$ = StmtList{nullptr, nullptr}; }
+   : %empty { $$ = nullptr; }
    | statement_list stmt { $$ = appendList($1, $2); }
    ;
 
@@ -217,7 +259,7 @@ stmt
    ;
 
 stmt_block
-   : '{' statement_list '}' { $$ = $2.first; }
+   : '{' statement_list '}' { $$ = first($2); }
    | stmt { $$ = $1; }
    ;
 
@@ -254,15 +296,15 @@ switch_stmt
 
 case_block
    : rwCASE case_expr ':' statement_list
-      { $$ = IfStmtNode::create($1.line, caseValues($2), $4.first, nullptr, false); }
+      { $$ = IfStmtNode::create($1.line, first<ExprNode>($2), first($4), nullptr, false); }
    | rwCASE case_expr ':' statement_list rwDEFAULT ':' statement_list
-      { $$ = IfStmtNode::create($1.line, caseValues($2), $4.first, $7.first, false); }
+      { $$ = IfStmtNode::create($1.line, first<ExprNode>($2), first($4), first($7), false); }
    | rwCASE case_expr ':' statement_list case_block
-      { $$ = IfStmtNode::create($1.line, caseValues($2), $4.first, $5, true); }
+      { $$ = IfStmtNode::create($1.line, first<ExprNode>($2), first($4), $5, true); }
    ;
 
 case_expr
-   : expr { $$ = appendList(StmtList{nullptr, nullptr}, $1); }
+   : expr { $$ = appendList(nullptr, $1); }
    | case_expr rwCASEOR expr { $$ = appendList($1, $3); }
    ;
 
@@ -270,7 +312,7 @@ datablock_decl
    : rwDATABLOCK IDENT '(' IDENT parent_block ')' '{' slot_assign_list '}' ';'
       {
          $$ = ObjectDeclNode::create(ConstantNode::create($2.s), ConstantNode::create($4.s),
-                                     nullptr, $5.s, static_cast<SlotAssignNode*>($8.first),
+                                     nullptr, $5.s, first<SlotAssignNode>($8),
                                      nullptr, true);
       }
    ;
@@ -282,7 +324,7 @@ parent_block
 
 object_decl
    : rwDECLARE class_name_expr '(' object_name parent_block object_args ')' '{' object_declare_block '}'
-      { $$ = ObjectDeclNode::create($2, $4, $6, $5.s, $9.slots, $9.decls, false); }
+      { $$ = ObjectDeclNode::create($2, $4, $6, $5.s, $9->slots, $9->decls, false); }
    | rwDECLARE class_name_expr '(' object_name parent_block object_args ')'
       { $$ = ObjectDeclNode::create($2, $4, $6, $5.s, nullptr, nullptr, false); }
    ;
@@ -299,29 +341,23 @@ object_name
 
 object_args
    : %empty { $$ = nullptr; }
-   | ',' expr_list { $$ = static_cast<ExprNode*>($2.first); }
+   | ',' expr_list { $$ = first<ExprNode>($2); }
    ;
 
 object_declare_block
-   : %empty { $$.slots = nullptr; $$.decls = nullptr; }
-   | slot_assign_list
-      { $$.slots = static_cast<SlotAssignNode*>($1.first); $$.decls = nullptr; }
-   | object_decl_list
-      { $$.slots = nullptr; $$.decls = static_cast<ObjectDeclNode*>($1.first); }
-   | slot_assign_list object_decl_list
-      {
-         $$.slots = static_cast<SlotAssignNode*>($1.first);
-         $$.decls = static_cast<ObjectDeclNode*>($2.first);
-      }
+   : %empty { $$ = objectBlock(nullptr, nullptr); }
+   | slot_assign_list { $$ = objectBlock($1, nullptr); }
+   | object_decl_list { $$ = objectBlock(nullptr, $1); }
+   | slot_assign_list object_decl_list { $$ = objectBlock($1, $2); }
    ;
 
 object_decl_list
-   : object_decl ';' { $$ = appendList(StmtList{nullptr, nullptr}, $1); }
+   : object_decl ';' { $$ = appendList(nullptr, $1); }
    | object_decl_list object_decl ';' { $$ = appendList($1, $2); }
    ;
 
 slot_assign_list
-   : slot_assign { $$ = appendList(StmtList{nullptr, nullptr}, $1); }
+   : slot_assign { $$ = appendList(nullptr, $1); }
    | slot_assign_list slot_assign { $$ = appendList($1, $2); }
    ;
 
@@ -347,40 +383,39 @@ stmt_expr
    | VAR '[' aidx_expr ']' '=' expr
       { $$ = AssignExprNode::create($1.s, $3, $6); }
    | VAR assign_op_struct
-      { $$ = AssignOpExprNode::create($1.s, nullptr, $2.expr, $2.token); }
+      { $$ = AssignOpExprNode::create($1.s, nullptr, $2->expr, $2->token); }
    | VAR '[' aidx_expr ']' assign_op_struct
-      { $$ = AssignOpExprNode::create($1.s, $3, $5.expr, $5.token); }
+      { $$ = AssignOpExprNode::create($1.s, $3, $5->expr, $5->token); }
    | slot_acc assign_op_struct
-      { $$ = SlotAssignOpNode::create($1.object, $1.slotName, $1.array, $2.token, $2.expr); }
+      { $$ = SlotAssignOpNode::create($1->object, $1->slotName, $1->array, $2->token, $2->expr); }
    | slot_acc '=' expr
-      { $$ = SlotAssignNode::create($1.object, $1.array, $1.slotName, $3); }
+      { $$ = SlotAssignNode::create($1->object, $1->array, $1->slotName, $3); }
    | slot_acc '=' '{' expr_list '}'
       {
-         $$ = SlotAssignNode::create($1.object, $1.array, $1.slotName,
-                                     static_cast<ExprNode*>($4.first));
+         $$ = SlotAssignNode::create($1->object, $1->array, $1->slotName, first<ExprNode>($4));
       }
    ;
 
 assign_op_struct
-   : opPLUSPLUS { $$.token = '+'; $$.expr = FloatNode::create(1); }
-   | opMINUSMINUS { $$.token = '-'; $$.expr = FloatNode::create(1); }
-   | opPLASN expr { $$.token = '+'; $$.expr = $2; }
-   | opMIASN expr { $$.token = '-'; $$.expr = $2; }
-   | opMLASN expr { $$.token = '*'; $$.expr = $2; }
-   | opDVASN expr { $$.token = '/'; $$.expr = $2; }
-   | opMODASN expr { $$.token = '%'; $$.expr = $2; }
-   | opANDASN expr { $$.token = '&'; $$.expr = $2; }
-   | opXORASN expr { $$.token = '^'; $$.expr = $2; }
-   | opORASN expr { $$.token = '|'; $$.expr = $2; }
-   | opSLASN expr { $$.token = opSHL; $$.expr = $2; }
-   | opSRASN expr { $$.token = opSHR; $$.expr = $2; }
+   : opPLUSPLUS { $$ = assignDecl('+', FloatNode::create(1)); }
+   | opMINUSMINUS { $$ = assignDecl('-', FloatNode::create(1)); }
+   | opPLASN expr { $$ = assignDecl('+', $2); }
+   | opMIASN expr { $$ = assignDecl('-', $2); }
+   | opMLASN expr { $$ = assignDecl('*', $2); }
+   | opDVASN expr { $$ = assignDecl('/', $2); }
+   | opMODASN expr { $$ = assignDecl('%', $2); }
+   | opANDASN expr { $$ = assignDecl('&', $2); }
+   | opXORASN expr { $$ = assignDecl('^', $2); }
+   | opORASN expr { $$ = assignDecl('|', $2); }
+   | opSLASN expr { $$ = assignDecl(opSHL, $2); }
+   | opSRASN expr { $$ = assignDecl(opSHR, $2); }
    ;
 
 slot_acc
    : expr '.' IDENT
-      { $$.object = $1; $$.slotName = $3.s; $$.array = nullptr; }
+      { $$ = slotDecl($1, $3.s, nullptr); }
    | expr '.' IDENT '[' aidx_expr ']'
-      { $$.object = $1; $$.slotName = $3.s; $$.array = $5; }
+      { $$ = slotDecl($1, $3.s, $5); }
    ;
 
 funcall_expr
@@ -397,11 +432,11 @@ funcall_expr
 
 expr_list_decl
    : %empty { $$ = nullptr; }
-   | expr_list { $$ = static_cast<ExprNode*>($1.first); }
+   | expr_list { $$ = first<ExprNode>($1); }
    ;
 
 expr_list
-   : expr { $$ = appendList(StmtList{nullptr, nullptr}, $1); }
+   : expr { $$ = appendList(nullptr, $1); }
    | expr_list ',' expr { $$ = appendList($1, $3); }
    ;
 
@@ -438,7 +473,7 @@ expr
    | FLTCONST { $$ = FloatNode::create($1.f); }
    | INTCONST { $$ = IntNode::create($1.i); }
    | rwBREAK { $$ = ConstantNode::create(StringTable->insert("break")); }
-   | slot_acc { $$ = SlotAccessNode::create($1.object, $1.array, $1.slotName); }
+   | slot_acc { $$ = SlotAccessNode::create($1->object, $1->array, $1->slotName); }
    | IDENT { $$ = ConstantNode::create($1.s); }
    | STRATOM { $$ = StrConstNode::create($1.s, false); }
    | VAR { $$ = VarNode::create($1.s, nullptr); }

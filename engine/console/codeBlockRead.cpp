@@ -262,7 +262,7 @@ bool CodeBlock::read(const char* name, const U8* data, U32 size)
 
       for (U32 i = 0; i < wordCount && !failure; ++i)
       {
-         U8 b;
+         U8 b = 0;
          U32 value = 0;
          if (!in.readU8(b) || (b == 0xFF && !in.readU32(value)))
             failure = "code is cut short";
@@ -272,7 +272,7 @@ bool CodeBlock::read(const char* name, const U8* data, U32 size)
          break;
       for (U32 i = 0; i < lineEntryCount * 2 && !failure; ++i)
       {
-         U32 value;
+         U32 value = 0;
          if (!in.readU32(value))
             failure = "line entries are cut short";
          lineEntries[i] = value;
@@ -316,7 +316,7 @@ bool CodeBlock::read(const char* name, const U8* data, U32 size)
              offset < scriptStringsSize ? scriptStrings + offset : "");
          for (U32 p = 0; p < positions; ++p)
          {
-            U32 position;
+            U32 position = 0;
             in.readU32(position);
             if (position >= wordCount || !map.identifier[position])
             {

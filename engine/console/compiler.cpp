@@ -150,6 +150,76 @@ namespace Compiler {
 
 namespace {
 
+/// Per-compilation memo from an interned name to a U32, keyed by the name's
+/// address (lookups only: nothing observable follows the addresses).  A
+/// name's global-string offset never changes once found, since the table
+/// only grows at its end, so it can be remembered.
+class NameMemo
+{
+public:
+   void reset()
+   {
+      mSlots = nullptr;
+      mSize = 0;
+      mCount = 0;
+   }
+
+   U32* find(StringTableEntry name)
+   {
+      if (!mSlots)
+         return nullptr;
+      for (U32 i = slotOf(name);; i = (i + 1) & (mSize - 1))
+      {
+         if (mSlots[i].name == name)
+            return &mSlots[i].value;
+         if (!mSlots[i].name)
+            return nullptr;
+      }
+   }
+
+   void insert(StringTableEntry name, U32 value)
+   {
+      if (!mSlots || (mCount + 1) * 2 > mSize)
+         grow();
+      U32 i = slotOf(name);
+      while (mSlots[i].name && mSlots[i].name != name)
+         i = (i + 1) & (mSize - 1);
+      if (!mSlots[i].name)
+         ++mCount;
+      mSlots[i] = {name, value};
+   }
+
+private:
+   struct Slot
+   {
+      StringTableEntry name;
+      U32 value;
+   };
+
+   U32 slotOf(StringTableEntry name) const
+   {
+      U64 h = U64(reinterpret_cast<uintptr_t>(name)) * 0x9E3779B97F4A7C15ull;
+      return U32(h >> 32) & (mSize - 1);
+   }
+
+   void grow()
+   {
+      Slot* old = mSlots;
+      U32 oldSize = mSize;
+      mSize = mSize ? mSize * 2 : 64;
+      mSlots = static_cast<Slot*>(compilerPool().alloc(mSize * sizeof(Slot)));
+      std::memset(mSlots, 0, mSize * sizeof(Slot));
+      mCount = 0;
+      for (U32 i = 0; i < oldSize; ++i)
+         if (old[i].name)
+            insert(old[i].name, old[i].value);
+   }
+
+   Slot* mSlots = nullptr;
+   U32 mSize = 0;
+   U32 mCount = 0;
+};
+
 struct CompilerState
 {
    ChunkAllocator pool{4096};
@@ -158,6 +228,8 @@ struct CompilerState
    ConstantFloats globalFloats;
    ConstantFloats functionFloats;
    IdentifierFixups fixups;
+   NameMemo notedIdentifiers;
+   NameMemo identifierOffsets;
    bool inFunction = false;
    IdentifierHook hook = identityIdentifier;
    U32 lineEntries = 0;
@@ -183,6 +255,8 @@ void freeCompilerPool()
    s.globalFloats.reset();
    s.functionFloats.reset();
    s.fixups.reset();
+   s.notedIdentifiers.reset();
+   s.identifierOffsets.reset();
    s.pool.freeBlocks();
 }
 
@@ -382,7 +456,7 @@ CodeWord IdentifierFixups::record(StringTableEntry name, U32 position)
 {
    if (!name)
       return 0;
-   U32 offset = globalStrings().add(name, false, false);
+   U32 offset = identifierOffset(name);
    if (!mHash || mCount >= mHashSize * 2)
       rehash();
    U32 bucket = offset & (mHashSize - 1);
@@ -447,13 +521,30 @@ void resetCompilerTables()
    s.globalFloats.reset();
    s.functionFloats.reset();
    s.fixups.reset();
+   s.notedIdentifiers.reset();
+   s.identifierOffsets.reset();
    s.inFunction = false;
 }
 
 void noteIdentifier(StringTableEntry name)
 {
-   if (name)
-      globalStrings().add(name, true, false);
+   if (!name)
+      return;
+   NameMemo& noted = state().notedIdentifiers;
+   if (noted.find(name))
+      return;
+   globalStrings().add(name, true, false);
+   noted.insert(name, 0);
+}
+
+U32 identifierOffset(StringTableEntry name)
+{
+   NameMemo& offsets = state().identifierOffsets;
+   if (U32* known = offsets.find(name))
+      return *known;
+   U32 offset = globalStrings().add(name, false, false);
+   offsets.insert(name, offset);
+   return offset;
 }
 
 void setIdentifierHook(IdentifierHook hook) { state().hook = hook; }
@@ -512,51 +603,35 @@ U32 conversionOp(TypeReq from, TypeReq to)
 
 ByteBuffer::~ByteBuffer() { memFree(mData); }
 
+void ByteBuffer::grow(U32 more)
+{
+   U32 capacity = mCapacity ? mCapacity : 1024;
+   while (capacity - mSize < more)
+      capacity *= 2;
+   U8* grown = static_cast<U8*>(memRealloc(mData, capacity));
+   if (!grown)
+   {
+      printToStdout("Fatal: out of memory writing a compiled script\n");
+      std::abort();
+   }
+   mData = grown;
+   mCapacity = capacity;
+}
+
 void ByteBuffer::writeBytes(const void* data, U32 size)
 {
    if (!size)
       return;
-   if (mSize + size > mCapacity)
-   {
-      U32 capacity = mCapacity ? mCapacity : 1024;
-      while (capacity < mSize + size)
-         capacity *= 2;
-      U8* grown = static_cast<U8*>(memRealloc(mData, capacity));
-      if (!grown)
-      {
-         printToStdout("Fatal: out of memory writing a compiled script\n");
-         std::abort();
-      }
-      mData = grown;
-      mCapacity = capacity;
-   }
+   if (mCapacity - mSize < size)
+      grow(size);
    std::memcpy(mData + mSize, data, size);
    mSize += size;
-}
-
-void ByteBuffer::writeU32(U32 value)
-{
-   U8 b[4] = {U8(value), U8(value >> 8), U8(value >> 16), U8(value >> 24)};
-   writeBytes(b, 4);
 }
 
 void ByteBuffer::writeF64(F64 value)
 {
    U64 bits;
    std::memcpy(&bits, &value, sizeof(bits));
-   U8 b[8];
-   for (U32 i = 0; i < 8; ++i)
-      b[i] = U8(bits >> (8 * i));
-   writeBytes(b, 8);
-}
-
-void ByteBuffer::writeCodeWord(U32 value)
-{
-   if (value < 0xFF)
-   {
-      writeU8(U8(value));
-      return;
-   }
-   writeU8(0xFF);
-   writeU32(value);
+   writeU32(U32(bits));
+   writeU32(U32(bits >> 32));
 }

@@ -323,6 +323,8 @@ void setFunctionTables(bool inFunction);
 void resetCompilerTables();
 /// Adds an identifier to the global strings, whichever table is current.
 void noteIdentifier(StringTableEntry name);
+/// Offset of an identifier's text in the global strings (added when absent).
+U32 identifierOffset(StringTableEntry name);
 
 /// Turns an identifier into its code word: the interned string itself for
 /// in-memory code, 0 plus a fix-up record for a compiled file.
@@ -367,17 +369,44 @@ public:
    ByteBuffer& operator=(const ByteBuffer&) = delete;
 
    void writeBytes(const void* data, U32 size);
-   void writeU8(U8 value) { writeBytes(&value, 1); }
-   void writeU32(U32 value);
+   void writeU8(U8 value)
+   {
+      if (mSize == mCapacity)
+         grow(1);
+      mData[mSize++] = value;
+   }
+   void writeU32(U32 value)
+   {
+      if (mCapacity - mSize < 4)
+         grow(4);
+      U8* p = mData + mSize;
+      p[0] = U8(value);
+      p[1] = U8(value >> 8);
+      p[2] = U8(value >> 16);
+      p[3] = U8(value >> 24);
+      mSize += 4;
+   }
    void writeF64(F64 value);
    /// A code word as the compiled file stores it: one byte up to 254, else
    /// 0xFF and the 32-bit value.
-   void writeCodeWord(U32 value);
+   void writeCodeWord(U32 value)
+   {
+      if (value < 0xFF)
+      {
+         writeU8(U8(value));
+         return;
+      }
+      writeU8(0xFF);
+      writeU32(value);
+   }
 
    const U8* data() const { return mData; }
    U32 size() const { return mSize; }
 
 private:
+   /// Makes room for at least `more` further bytes.
+   void grow(U32 more);
+
    U8* mData = nullptr;
    U32 mSize = 0;
    U32 mCapacity = 0;

@@ -1,0 +1,1 @@
+%a = "bad \x4"; /* unterminated
