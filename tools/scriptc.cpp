@@ -5,6 +5,7 @@
 // usage.
 #include "console/ast.h"
 #include "console/codeBlock.h"
+#include "console/console.h"
 #include "core/stringTable.h"
 #include "platform/platform.h"
 
@@ -14,6 +15,8 @@
 #include <unistd.h>
 
 namespace {
+
+void printToStderr(U32, const char* text) { std::fprintf(stderr, "%s\n", text); }
 
 bool readWholeFile(const char* path, std::string& text)
 {
@@ -27,6 +30,18 @@ bool readWholeFile(const char* path, std::string& text)
    bool ok = !std::ferror(file);
    std::fclose(file);
    return ok;
+}
+
+/// Compiled files go where asked: a relative name is taken from the working
+/// folder, not the engine's user folder.
+std::string absolutePath(const std::string& path)
+{
+   if (!path.empty() && path[0] == '/')
+      return path;
+   char cwd[4096];
+   if (!getcwd(cwd, sizeof(cwd)))
+      return path;
+   return std::string(cwd) + "/" + path;
 }
 
 std::string defaultOutputName(const char* script)
@@ -45,8 +60,8 @@ int main(int argc, char** argv)
       std::fprintf(stderr, "usage: scriptc FILE [OUT]\n");
       return 2;
    }
-   // Console output is the compiler's report: send all of it to stderr.
-   dup2(STDERR_FILENO, STDOUT_FILENO);
+   // The compiler reports through the console: all of it goes to stderr.
+   Con::addOutputListener(printToStderr);
 
    const char* script = argv[1];
    std::string text;
@@ -55,7 +70,7 @@ int main(int argc, char** argv)
       std::fprintf(stderr, "compile: invalid script file %s.\n", script);
       return 1;
    }
-   std::string out = argc == 3 ? argv[2] : defaultOutputName(script);
+   std::string out = absolutePath(argc == 3 ? argv[2] : defaultOutputName(script));
 
    StringTable::create();
    registerDefaultScriptGrammar();

@@ -20,6 +20,8 @@
 #include "console/compiler.h"
 #include "platform/types.h"
 
+class Stream;
+
 /// One registered script syntax, chosen by file extension.
 struct ScriptGrammar
 {
@@ -96,6 +98,8 @@ public:
    /// Damaged or short data gets one console error and false; the unit is
    /// then empty and unlinked.
    bool read(const char* fileName, const U8* data, U32 size);
+   /// The same from a stream positioned just after the version word.
+   bool read(const char* fileName, Stream& stream);
 
    /// Compiles and runs a text in memory (the interpreter's entry).
    const char* compileExec(const char* fileName, const char* script, bool noCalls,

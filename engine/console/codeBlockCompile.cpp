@@ -9,44 +9,31 @@
 
 #include "console/ast.h"
 #include "console/console.h"
+#include "core/resourceFacade.h"
 #include "core/stringTable.h"
 #include "platform/platform.h"
-
-#include <cstdio>
-#include <cstdlib>
+#include "platform/platformAssert.h"
 
 namespace {
 
 const ScriptGrammar* sCompilingGrammar = nullptr;
 
 /// Runs the grammar for the file over the script; the result is left in the
-/// parse result and the syntax-error flag.
-void parseScriptText(const char* fileName, const char* script)
+/// parse result and the syntax-error flag.  False when no grammar exists.
+bool parseScriptText(const char* fileName, const char* script)
 {
    ScriptGrammar* grammar = grammarForFile(fileName);
+   // Console start-up registers the grammars: compiling before it is a
+   // program error, not a script error.
+   AssertISV(grammar, formatAssertText("CodeBlock::compile - no parser available for '%s'!",
+                                       fileName ? fileName : ""));
    if (!grammar)
-   {
-      // Console start-up registers the grammars: compiling before it is a
-      // program error, not a script error.
-      printToStdout("Fatal-ISV: (engine/console/codeBlock) CodeBlock::compile - no parser "
-                    "available for '%s'!\n",
-                    fileName ? fileName : "");
-      std::exit(1);
-   }
+      return false;
    sCompilingGrammar = grammar;
    grammar->setSource(script, fileName);
    grammar->resetScanner(nullptr);
    grammar->parseScript();
-}
-
-bool writeWholeFile(const char* path, const ByteBuffer& bytes)
-{
-   FILE* file = std::fopen(path, "wb");
-   if (!file)
-      return false;
-   bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-   ok = std::fclose(file) == 0 && ok;
-   return ok;
+   return true;
 }
 
 } // namespace
@@ -115,8 +102,7 @@ bool CodeBlock::compileToBuffer(const char* name, const char* script, ByteBuffer
    Compiler::setIdentifierHook(Compiler::recordIdentifier);
    clearParseResult();
 
-   parseScriptText(name, script);
-   if (gSyntaxError)
+   if (!parseScriptText(name, script) || gSyntaxError)
    {
       sCompilingGrammar = nullptr;
       Compiler::freeCompilerPool();
@@ -143,7 +129,12 @@ bool CodeBlock::compile(const char* codeFileName, const char* name, const char* 
    ByteBuffer bytes;
    if (!compileToBuffer(name, script, bytes))
       return false;
-   return writeWholeFile(codeFileName, bytes);
+   FileStream stream;
+   if (!ResourceFacade::openFileForWrite(stream, codeFileName, FileStream::ModeWrite))
+      return false;
+   bool ok = stream.write(bytes.size(), bytes.data()) && stream.flush();
+   stream.close();
+   return ok;
 }
 
 bool CodeBlock::compileInMemory(const char* name, const char* script)
@@ -155,8 +146,7 @@ bool CodeBlock::compileInMemory(const char* name, const char* script)
       linkIntoList();
 
    clearParseResult();
-   parseScriptText(name, script);
-   if (!gStatementList)
+   if (!parseScriptText(name, script) || !gStatementList)
    {
       sCompilingGrammar = nullptr;
       Compiler::freeCompilerPool();

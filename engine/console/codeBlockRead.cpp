@@ -12,6 +12,7 @@
 
 #include "console/console.h"
 #include "console/fileAccessLog.h"
+#include "core/stream.h"
 #include "core/stringTable.h"
 #include "core/tVector.h"
 #include "platform/platform.h"
@@ -351,4 +352,18 @@ bool CodeBlock::read(const char* name, const U8* data, U32 size)
       prepareLineTable();
    linkIntoList();
    return true;
+}
+
+bool CodeBlock::read(const char* name, Stream& stream)
+{
+   // The rest of the stream, at most its own size, is the unit.
+   const U32 size = stream.getStreamSize();
+   const U32 position = stream.getPosition();
+   const U32 remaining = size > position ? size - position : 0;
+   Vector<U8> bytes;
+   bytes.setSize(remaining);
+   U32 got = 0;
+   if (remaining && stream.read(remaining, bytes.address()))
+      got = remaining;
+   return read(name, bytes.address(), got);
 }

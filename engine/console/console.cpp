@@ -3,6 +3,7 @@
 
 #include "console/console.h"
 
+#include "console/codeBlock.h"
 #include "console/consoleDictionary.h"
 #include "console/consoleNamespace.h"
 #include "console/consoleObject.h"
@@ -73,6 +74,7 @@ void init()
 
    Namespace::createGlobal();
    registerAllConstructors();
+   registerDefaultScriptGrammar();
 
    bindConsoleVariables();
 

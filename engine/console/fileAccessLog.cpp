@@ -3,10 +3,9 @@
 #include "console/fileAccessLog.h"
 
 #include "console/console.h"
+#include "core/resourceFacade.h"
 #include "platform/platform.h"
-
-#include <cstdio>
-#include <ctime>
+#include "platform/platformTime.h"
 
 namespace {
 
@@ -22,12 +21,9 @@ AccessLog& accessLog()
    return log;
 }
 
-std::tm localNow()
+void writeText(FileStream& stream, const char* text)
 {
-   std::time_t now = std::time(nullptr);
-   std::tm local{};
-   localtime_r(&now, &local);
-   return local;
+   stream.write(U32(strLength(text)), text);
 }
 
 } // namespace
@@ -39,23 +35,32 @@ void logFileAccess(const char* fileName)
    AccessLog& log = accessLog();
    if (!log.fileName[0])
    {
-      std::tm t = localNow();
+      // Named after the moment of the run's first entry.
+      LocalTime t;
+      getLocalTime(t);
       strFormat(log.fileName, sizeof(log.fileName), "access%d-%d-%d-%02d-%02d-%02d.xml",
-                t.tm_mon + 1, t.tm_mday, t.tm_year + 1900, t.tm_hour, t.tm_min, t.tm_sec);
+                t.month + 1, t.monthday, t.year + 1900, t.hour, t.min, t.sec);
    }
-   // The first entry of a run starts the file afresh; later ones append.
-   FILE* file = std::fopen(log.fileName, log.firstWrite ? "wb" : "ab");
-   if (!file)
+
+   // The run's first entry starts the file afresh; later ones append.
+   FileStream stream;
+   if (!ResourceFacade::openFileForWrite(
+           stream, log.fileName, log.firstWrite ? FileStream::ModeWrite : FileStream::ModeReadWrite))
       return;
+   stream.setPosition(stream.getStreamSize());
    if (log.firstWrite)
    {
-      std::tm t = localNow();
-      std::fprintf(file,
-                   "//-File Access Log------------------------- %d/%d/%d -- %02d:%02d:%02d "
-                   "-----\r\n",
-                   t.tm_mon + 1, t.tm_mday, t.tm_year + 1900, t.tm_hour, t.tm_min, t.tm_sec);
+      LocalTime t;
+      getLocalTime(t);
+      char header[128];
+      strFormat(header, sizeof(header),
+                "//-File Access Log------------------------- %d/%d/%d -- %02d:%02d:%02d -----\r\n",
+                t.month + 1, t.monthday, t.year + 1900, t.hour, t.min, t.sec);
+      stream.setPosition(0);
+      writeText(stream, header);
       log.firstWrite = false;
    }
-   std::fprintf(file, "%s\r\n", fileName ? fileName : "");
-   std::fclose(file);
+   writeText(stream, fileName ? fileName : "");
+   writeText(stream, "\r\n");
+   stream.close();
 }

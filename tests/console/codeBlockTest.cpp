@@ -3,10 +3,12 @@
 #include "compilerTestHelpers.h"
 
 #include "platform/platform.h"
+#include "platform/platformFile.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -254,10 +256,14 @@ TEST(CodeBlock, CompilingIsDeterministicAndLoadsBack)
    std::vector<U8> written(first.size() + 16);
    written.resize(std::fread(written.data(), 1, written.size(), in));
    std::fclose(in);
-   std::remove(path);
    EXPECT_EQ(written, first);
-   EXPECT_FALSE(writer.compile("/nonexistent-dir/x.dso", "rich.cs", kRichScript));
+   // A folder that cannot exist (its parent is a file), and syntax errors:
+   // nothing is written.
+   std::string underAFile = std::string(path) + "/x.dso";
+   EXPECT_FALSE(writer.compile(underAFile.c_str(), "rich.cs", kRichScript));
+   std::remove(path);
    EXPECT_FALSE(writer.compile(path, "bad.cs", "x(;"));
+   EXPECT_NE(access(path, F_OK), 0);
 }
 
 TEST(CodeBlock, UnusedParameterLoadsAsTheEmptyName)
@@ -444,11 +450,13 @@ TEST(CodeBlock, GrammarForFile)
 TEST(CodeBlock, FileAccessLog)
 {
    ensureCompilerReady();
-   char dir[] = "/tmp/accessLogXXXXXX";
-   ASSERT_TRUE(mkdtemp(dir));
-   char previous[1024];
-   ASSERT_TRUE(getcwd(previous, sizeof(previous)));
-   ASSERT_EQ(chdir(dir), 0);
+   // The log goes to the user folder: make that a fresh folder.
+   char home[] = "/tmp/accessLogXXXXXX";
+   ASSERT_TRUE(mkdtemp(home));
+   const char* previousHome = std::getenv("HOME");
+   std::string savedHome = previousHome ? previousHome : "";
+   setenv("HOME", home, 1);
+   resetDirectories();
 
    std::vector<U8> bytes = sampleFile().bytes();
    EXPECT_TRUE(load(bytes, nullptr, "quiet.cs"));
@@ -456,19 +464,25 @@ TEST(CodeBlock, FileAccessLog)
    EXPECT_TRUE(load(bytes, nullptr, "first.cs"));
    EXPECT_TRUE(load(bytes, nullptr, "second.cs"));
    Con::setBoolVariable("$dovik::logFileAccess", false);
+   EXPECT_TRUE(load(bytes, nullptr, "after.cs"));
 
    std::string log;
-   std::string command = std::string("cat ") + dir + "/access*.xml";
+   std::string command = std::string("cat ") + home + "/Library/Preferences/*/*/access*.xml";
    FILE* pipe = popen(command.c_str(), "r");
    char chunk[512];
    size_t n;
    while ((n = std::fread(chunk, 1, sizeof(chunk), pipe)) > 0)
       log.append(chunk, n);
    pclose(pipe);
-   ASSERT_EQ(chdir(previous), 0);
-   std::system((std::string("rm -rf ") + dir).c_str());
+   std::system((std::string("rm -rf ") + home).c_str());
+   if (previousHome)
+      setenv("HOME", savedHome.c_str(), 1);
+   else
+      unsetenv("HOME");
+   resetDirectories();
 
    EXPECT_EQ(log.rfind("//-File Access Log------------------------- ", 0), 0u) << log;
    EXPECT_NE(log.find(" -----\r\nfirst.cs\r\nsecond.cs\r\n"), std::string::npos) << log;
    EXPECT_EQ(log.find("quiet.cs"), std::string::npos);
+   EXPECT_EQ(log.find("after.cs"), std::string::npos);
 }
