@@ -1,0 +1,152 @@
+// SimGroup: ownership, the name rules, removal and destruction order, and
+// the group's script methods.
+
+#include "console/simSet.h"
+
+#include "console/console.h"
+#include "core/stringTable.h"
+#include "platform/platform.h"
+
+#include <utility>
+
+IMPLEMENT_CONOBJECT(SimGroup);
+
+namespace {
+
+const char* groupNameForMessage(const SimGroup* group)
+{
+   return group->getName() ? group->getName() : "<UNKNOWN>";
+}
+
+} // namespace
+
+SimGroup::~SimGroup()
+{
+   for (SimObject* member : mObjectList)
+      mNameDictionary.remove(member);
+   sortById();
+   // The list is taken out first: a member's destruction must find no list
+   // of ours to change while we walk it.
+   SimObjectList members = std::move(mObjectList);
+   for (U32 i = members.size(); i-- > 0;)
+      delete members[i];
+}
+
+bool SimGroup::processArguments(S32, const char**) { return true; }
+
+void SimGroup::addObject(SimObject* object)
+{
+   if (object == this)
+   {
+      Con::errorf("SimGroup::addObject - (%d) can't add self!", S32(getId()));
+      return;
+   }
+   // A group inside the object would make the object own itself: the pair
+   // would drop out of the tree and never be freed, and deleting it would
+   // recurse without end.
+   SimGroup* objectGroup = dynamic_cast<SimGroup*>(object);
+   if (objectGroup && isChildOfGroup(objectGroup))
+   {
+      Con::errorf("SimGroup::addObject - (%d) can't add a group that contains it!", S32(getId()));
+      return;
+   }
+
+   if (object->mGroup != this)
+   {
+      if (object->mGroup)
+         object->mGroup->removeObject(object);
+
+      if (!mAllowAnonymous && !object->getName())
+         Con::errorf("Adding anonymous object (%d) to SimGroup '%s'", S32(object->getId()),
+                     groupNameForMessage(this));
+
+      if (!mAllowDuplicates && object->getName())
+      {
+         SimObject* older = mNameDictionary.find(object->getName());
+         if (older && older != object)
+         {
+            Con::errorf("SimObject '%s' already exists in SimGroup '%s'", object->getName(),
+                        groupNameForMessage(this));
+            removeObject(older);
+            older->deleteObject();
+         }
+      }
+
+      object->mGroup = this;
+      mNameDictionary.insert(object);
+      mObjectList.push_back(object);
+      object->onGroupAdd();
+   }
+
+   for (U32 i = 0; i < mObjectList.size(); ++i)
+      mObjectList[i]->onGroupMemberAdded();
+}
+
+void SimGroup::removeObject(SimObject* object)
+{
+   if (object->mGroup == this)
+   {
+      object->onGroupRemove();
+      mNameDictionary.remove(object);
+      mObjectList.remove(object);
+      object->mGroup = nullptr;
+   }
+   for (U32 i = 0; i < mObjectList.size(); ++i)
+      mObjectList[i]->onGroupMemberRemoved();
+}
+
+void SimGroup::onRemove()
+{
+   sortById();
+   for (U32 i = mObjectList.size(); i-- > 0;)
+   {
+      // A member's removal callbacks may have changed the list meanwhile.
+      if (i >= mObjectList.size())
+         continue;
+      SimObject* member = mObjectList[i];
+      member->onGroupRemove();
+      // Cleared so that the member does not leave the list being walked.
+      member->mGroup = nullptr;
+      member->unregisterObject();
+      member->mGroup = this;
+   }
+   SimObject::onRemove();
+}
+
+void SimGroup::warnIfNotEmpty()
+{
+   if (!mObjectList.empty())
+      Con::warnf("Changing name permissions on non-empty group '%s'", groupNameForMessage(this));
+}
+
+void SimGroup::setAllowDuplicates(bool allow)
+{
+   warnIfNotEmpty();
+   mAllowDuplicates = allow;
+}
+
+void SimGroup::setAllowAnonymous(bool allow)
+{
+   warnIfNotEmpty();
+   mAllowAnonymous = allow;
+}
+
+// --- script methods ------------------------------------------------------------------------
+
+ConsoleMethod(SimGroup, allowDuplicateObjects, void, 3, 3, "")
+{
+   object->setAllowDuplicates(strToBool(argv[2]));
+}
+
+ConsoleMethod(SimGroup, allowAnonymousObjects, void, 3, 3, "")
+{
+   object->setAllowAnonymous(strToBool(argv[2]));
+}
+
+ConsoleMethod(SimGroup, findObjectByInternalName, S32, 3, 4, "")
+{
+   StringTableEntry internalName = StringTable->insert(argv[2]);
+   bool searchChildren = argc > 3 && strToBool(argv[3]);
+   SimObject* found = object->findObjectByInternalName(internalName, searchChildren);
+   return found ? S32(found->getId()) : 0;
+}

@@ -1,0 +1,408 @@
+// SimObject: construction, static and dynamic field access by name, the
+// hidden and locked states, copying fields, class and group checks, and the
+// method calls native code makes on objects (Con::execute).
+
+#include "console/simObject.h"
+
+#include "console/console.h"
+#include "console/consoleDictionary.h"
+#include "console/consoleNamespace.h"
+#include "console/consoleTypes.h"
+#include "console/simSet.h"
+#include "console/sim_local.h"
+#include "console/textStack.h"
+#include "console/typeValidators.h"
+#include "core/frameAllocator.h"
+#include "core/stringTable.h"
+#include "platform/platform.h"
+
+#include <string>
+
+IMPLEMENT_CONOBJECT(SimObject);
+
+SimObject::SimObject()
+    : nextNameObject(SimNameDictionary::notEntered()),
+      nextManagerNameObject(SimNameDictionary::notEntered())
+{
+}
+
+SimObject::~SimObject()
+{
+   // Objects are meant to go through deleteObject or their group; one freed
+   // directly while still registered or watched must leave nothing behind
+   // that points at it.
+   if (mNotifyList)
+   {
+      clearAllNotifications();
+      processDeleteNotifies();
+   }
+   if (!(mFlags & Removed) && isProperlyAdded())
+   {
+      Sim::SimState& sim = Sim::state();
+      if (sim.nameDictionary)
+         sim.nameDictionary->remove(this);
+      if (sim.idDictionary && sim.idDictionary->find(mId) == this)
+         sim.idDictionary->remove(this);
+      Sim::cancelPendingEvents(this);
+   }
+   delete mFieldDictionary;
+}
+
+void SimObject::initPersistFields()
+{
+   Parent::initPersistFields();
+   addGroup("SimBase");
+   addField("canSaveDynamicFields", TypeBool, Offset(mCanSaveFieldDictionary, SimObject));
+   addField("internalName", TypeString, Offset(mInternalName, SimObject));
+   endGroup("SimBase");
+}
+
+// --- default operations ------------------------------------------------------------------
+
+void SimObject::dumpClassHierarchy()
+{
+   for (AbstractClassRep* rep = getClassRep(); rep; rep = rep->getParentClass())
+      Con::warnf("%s ->", rep->getClassName());
+}
+
+bool SimObject::processArguments(S32 argc, const char**) { return argc == 0; }
+
+bool SimObject::onAdd()
+{
+   mFlags |= Added;
+   if (AbstractClassRep* rep = getClassRep())
+      if (Namespace* ns = rep->getNameSpace())
+         mNameSpace = ns;
+   return true;
+}
+
+void SimObject::onRemove() { mFlags &= ~Added; }
+
+SimObject* SimObject::findObject(const char*) { return nullptr; }
+
+bool SimObject::writeField(StringTableEntry, const char* value) { return value && *value; }
+
+void SimObject::setSelected(bool selected)
+{
+   if (selected)
+      mFlags |= Selected;
+   else
+      mFlags &= ~Selected;
+}
+
+void SimObject::setModStaticFields(bool modifiable)
+{
+   if (modifiable)
+      mFlags |= ModStaticFields;
+   else
+      mFlags &= ~ModStaticFields;
+}
+
+void SimObject::setModDynamicFields(bool modifiable)
+{
+   if (modifiable)
+      mFlags |= ModDynamicFields;
+   else
+      mFlags &= ~ModDynamicFields;
+}
+
+// --- fields by name --------------------------------------------------------------------------
+
+namespace {
+
+constexpr U32 FieldScratchSize = 2048;
+
+/// The dynamic-field name of an indexed assignment (items and 3 give
+/// items3).  Built at full length: long names must stay distinct.
+StringTableEntry indexedFieldName(StringTableEntry slotName, const char* index)
+{
+   if (!index || !*index)
+      return slotName;
+   char small[256];
+   std::size_t length = strLength(slotName) + strLength(index);
+   if (length < sizeof(small))
+   {
+      strFormat(small, sizeof(small), "%s%s", slotName, index);
+      return StringTable->insert(small);
+   }
+   std::string combined = std::string(slotName) + index;
+   return StringTable->insert(combined.c_str());
+}
+
+bool isDataField(const AbstractClassRep::Field* field)
+{
+   return field->type != AbstractClassRep::DeprecatedFieldType &&
+          field->type != AbstractClassRep::StartGroupFieldType &&
+          field->type != AbstractClassRep::EndGroupFieldType;
+}
+
+} // namespace
+
+void SimObject::setDataField(StringTableEntry slotName, const char* index, const char* value)
+{
+   if (!value)
+      value = "";
+
+   const AbstractClassRep::Field* field = nullptr;
+   if (mFlags & ModStaticFields)
+      if (AbstractClassRep* rep = getClassRep())
+         field = rep->findField(slotName);
+
+   if (field)
+   {
+      if (!isDataField(field))
+         return;
+      S32 element = index ? strToInt(index) : 0;
+      U8* base = reinterpret_cast<U8*>(this) + field->offset;
+      if (element >= 0 && element < field->elementCount)
+      {
+         FrameAllocatorMarker marker;
+         char* prepared = static_cast<char*>(marker.alloc(FieldScratchSize));
+         char* copy = static_cast<char*>(marker.alloc(FieldScratchSize));
+         const char* offered = value;
+         ConsoleBaseType* type = ConsoleBaseType::getType(field->type);
+         // Without a frame arena (tools that never start one) the set
+         // function sees the plain value.
+         if (prepared && copy && type)
+         {
+            const char* text = type->prepData(value, prepared, FieldScratchSize);
+            memFill(copy, 0, FieldScratchSize);
+            strCopyN(copy, text ? text : "", FieldScratchSize - 1);
+            offered = copy;
+         }
+         if (field->setDataFn(this, offered))
+            Con::setData(field->type, base, element, 1, &value, field->table, field->flag);
+      }
+      if (field->validator)
+      {
+         ConsoleBaseType* type = ConsoleBaseType::getType(field->type);
+         S32 at = element >= 0 && element < field->elementCount ? element : 0;
+         field->validator->validateType(this, base + (type ? at * type->getTypeSize() : 0));
+      }
+      onStaticModified(slotName);
+      return;
+   }
+
+   if (mFlags & ModDynamicFields)
+   {
+      if (!mFieldDictionary)
+         mFieldDictionary = new SimFieldDictionary;
+      mFieldDictionary->setFieldValue(indexedFieldName(slotName, index), value);
+      onDynamicModified(slotName);
+   }
+}
+
+const char* SimObject::getDataField(StringTableEntry slotName, const char* index)
+{
+   if (mFlags & ModStaticFields)
+   {
+      const AbstractClassRep::Field* field = nullptr;
+      if (AbstractClassRep* rep = getClassRep())
+         field = rep->findField(slotName);
+      if (field)
+      {
+         if (!isDataField(field))
+            return "";
+         S32 element = index ? strToInt(index) : -1;
+         if (element == -1)
+         {
+            if (field->elementCount != 1)
+               return "";
+            element = 0;
+         }
+         if (element < 0 || element >= field->elementCount)
+            return "";
+         void* base = reinterpret_cast<U8*>(this) + field->offset;
+         const char* text = Con::getData(field->type, base, element, field->table, field->flag);
+         const char* result = field->getDataFn(this, text ? text : "");
+         return result ? result : "";
+      }
+   }
+
+   if ((mFlags & ModDynamicFields) && mFieldDictionary)
+   {
+      const char* value = mFieldDictionary->getFieldValue(indexedFieldName(slotName, index));
+      return value ? value : "";
+   }
+   return "";
+}
+
+void SimObject::assignFieldsFrom(SimObject* source)
+{
+   if (!source || source == this)
+      return;
+   AbstractClassRep* rep = getClassRep();
+   if (rep && rep == source->getClassRep())
+   {
+      for (const AbstractClassRep::Field& field : rep->getFieldList())
+      {
+         if (field.elementCount < 1 || !isDataField(&field))
+            continue;
+         U8* from = reinterpret_cast<U8*>(source) + field.offset;
+         U8* to = reinterpret_cast<U8*>(this) + field.offset;
+         for (S32 element = 0; element < field.elementCount; ++element)
+         {
+            const char* text = Con::getData(field.type, from, element, field.table, field.flag);
+            if (text)
+               Con::setData(field.type, to, element, 1, &text, field.table, field.flag);
+         }
+      }
+   }
+   if (source->mFieldDictionary)
+   {
+      if (!mFieldDictionary)
+         mFieldDictionary = new SimFieldDictionary;
+      mFieldDictionary->assignFrom(source->mFieldDictionary);
+   }
+}
+
+// --- hidden and locked -----------------------------------------------------------------------
+
+namespace {
+
+bool dynamicFlag(const SimFieldDictionary* fields, const char* name)
+{
+   if (!fields)
+      return false;
+   const char* value = fields->getFieldValue(StringTable->insert(name));
+   return value && strToBool(value);
+}
+
+} // namespace
+
+bool SimObject::isHidden() { return dynamicFlag(mFieldDictionary, "hidden"); }
+
+void SimObject::setHidden(bool hidden)
+{
+   setDataField(StringTable->insert("hidden"), nullptr, hidden ? "true" : "false");
+}
+
+bool SimObject::isLocked() { return dynamicFlag(mFieldDictionary, "locked"); }
+
+void SimObject::setLocked(bool locked)
+{
+   setDataField(StringTable->insert("locked"), nullptr, locked ? "true" : "false");
+}
+
+// --- identity, classes and membership -------------------------------------------------------
+
+const char* SimObject::idToStaticString()
+{
+   static char idText[12];
+   strFormat(idText, sizeof(idText), "%d", S32(mId));
+   return idText;
+}
+
+void SimObject::setInternalName(const char* name)
+{
+   if (name)
+      mInternalName = StringTable->insert(name);
+}
+
+bool SimObject::isMethod(const char* methodName)
+{
+   if (!methodName || !*methodName || !mNameSpace)
+      return false;
+   return mNameSpace->lookup(StringTable->insert(methodName)) != nullptr;
+}
+
+bool SimObject::isChildOfGroup(SimGroup* group)
+{
+   if (!group)
+      return false;
+   for (SimObject* walk = this; walk; walk = walk->mGroup)
+      if (walk == group)
+         return true;
+   return false;
+}
+
+namespace {
+
+SimSet* setOf(SimObject* object) { return dynamic_cast<SimSet*>(object); }
+
+} // namespace
+
+bool SimObject::addToSet(SimObjectId setId)
+{
+   if (!isProperlyAdded())
+      return false;
+   SimSet* set = setOf(Sim::findObjectById(setId));
+   if (!set)
+      return false;
+   set->addObject(this);
+   return true;
+}
+
+bool SimObject::addToSet(const char* setName)
+{
+   if (!isProperlyAdded())
+      return false;
+   SimSet* set = setOf(Sim::findObject(setName));
+   if (!set)
+      return false;
+   set->addObject(this);
+   return true;
+}
+
+bool SimObject::removeFromSet(SimObjectId setId)
+{
+   if (!isProperlyAdded())
+      return false;
+   SimSet* set = setOf(Sim::findObjectById(setId));
+   if (!set)
+      return false;
+   set->removeObject(this);
+   return true;
+}
+
+bool SimObject::removeFromSet(const char* setName)
+{
+   if (!isProperlyAdded())
+      return false;
+   SimSet* set = setOf(Sim::findObject(setName));
+   if (!set)
+      return false;
+   set->removeObject(this);
+   return true;
+}
+
+StringTableEntry SimObject::tabComplete(const char* prevText, S32 baseLen, bool forward)
+{
+   return mNameSpace ? mNameSpace->tabComplete(prevText, U32(baseLen), forward) : nullptr;
+}
+
+// --- method calls from native code -------------------------------------------------------------
+
+namespace Con {
+
+const char* execute(SimObject* object, S32 argc, const char** argv)
+{
+   if (argc < 2 || !object || !argv || !argv[0])
+      return "";
+   if (!object->getNamespace())
+   {
+      warnfCategory(Script, "Con::execute - %d has no namespace: %s", S32(object->getId()),
+                    argv[0]);
+      return "";
+   }
+
+   // The id text lives for this call only: a nested call on another object
+   // must not change the id a running method reads from its arguments.
+   char idText[16];
+   strFormat(idText, sizeof(idText), "%d", S32(object->getId()));
+   argv[1] = idText;
+
+   Namespace::Entry* entry = object->getNamespace()->lookup(StringTable->insert(argv[0]));
+   if (!entry)
+   {
+      gTextStack.clearFunctionOffset();
+      return "";
+   }
+   SimObject* savedThis = gEvalState.thisObject;
+   gEvalState.thisObject = object;
+   const char* result = entry->execute(argc, argv, &gEvalState);
+   gEvalState.thisObject = savedThis;
+   return result;
+}
+
+} // namespace Con

@@ -1,0 +1,238 @@
+#pragma once
+// SimObject: the base of every object scripts can create, name, number, find,
+// call methods on and give fields to.
+//
+// Life of an object: constructed unregistered (id 0, flags 192), registered
+// (an id, entered in the id and name dictionaries, onAdd), unregistered
+// (onRemove, out of its group, watchers told, pointers to it nulled, its
+// events cancelled) and freed.  Registered objects are freed only through
+// deleteObject or by the group that owns them.
+//
+// Fields: static fields are the ones the class declares (initPersistFields);
+// any other name assigned by name becomes a dynamic field of that object.
+//
+// Watching: deleteNotify makes this object watch another: the watched object
+// holds a delete-notice, the watcher a clear-notice, made and removed as a
+// pair.  A registered reference is the address of a pointer variable that is
+// set to null when the object goes (SimObjectPtr keeps one).
+//
+// Main thread only, except that unregistration takes the event-queue lock to
+// cancel the object's events.
+
+#include "console/consoleObject.h"
+#include "console/sim.h"
+#include "console/simFieldDictionary.h"
+#include "platform/types.h"
+
+class SimGroup;
+class SimSet;
+struct SimNotifyRecord;
+
+class SimObject : public ConsoleObject
+{
+   typedef ConsoleObject Parent;
+
+   friend class SimIdDictionary;
+   friend class SimNameDictionary;
+   friend class SimGlobalNameDictionary;
+   friend class SimGroupNameDictionary;
+   friend class SimGroup;
+   friend class SimSet;
+
+public:
+   enum Flags : U32
+   {
+      Deleted = 1 << 0,
+      Removed = 1 << 1,
+      Added = 1 << 3,
+      Selected = 1 << 4,
+      ModStaticFields = 1 << 6,
+      ModDynamicFields = 1 << 7,
+   };
+
+   SimObject();
+   ~SimObject() override;
+   SimObject(const SimObject&) = delete;
+   SimObject& operator=(const SimObject&) = delete;
+
+   // --- operations subclasses override ----------------------------------------------
+
+   virtual void dumpClassHierarchy();
+   /// The creation arguments after the object name; false refuses the object.
+   virtual bool processArguments(S32 argc, const char** argv);
+   /// Registration's last step: sets the added flag and takes the class
+   /// namespace.  False makes the registration fail.
+   virtual bool onAdd();
+   /// Unregistration's first step: subclasses let go of what they hold.
+   virtual void onRemove();
+   virtual void onGroupAdd() {}
+   virtual void onGroupRemove() {}
+   /// After a static field was assigned by name.
+   virtual void onStaticModified(const char* slotName) {}
+   /// After a dynamic field was assigned or removed by name.
+   virtual void onDynamicModified(const char* slotName) {}
+   /// On every member of a group after an object joined it (the new one included).
+   virtual void onGroupMemberAdded() {}
+   /// On every remaining member of a group after an object left it.
+   virtual void onGroupMemberRemoved() {}
+   virtual void inspectPreApply() {}
+   virtual void inspectPostApply() {}
+   /// A watched object is being removed.
+   virtual void onDeleteNotify(SimObject* object) {}
+   virtual void onEditorEnable() {}
+   virtual void onEditorDisable() {}
+   /// Resolves the rest of a "/" path below this object.
+   virtual SimObject* findObject(const char* path);
+   /// The group a script-created object joins when the script names none.
+   virtual SimGroup* getDefaultGroup() const { return nullptr; }
+   virtual bool isHidden();
+   virtual void setHidden(bool hidden);
+   /// Whether a field value is written out with the object.
+   virtual bool writeField(StringTableEntry fieldName, const char* value);
+   virtual void registerLights(bool) {}
+
+   // --- registration (simObjectRegister.cpp) --------------------------------------------
+
+   /// Gives the object an id (the next one when it has none), enters it in
+   /// the dictionaries and calls onAdd.  False when the id is taken or onAdd
+   /// refuses; the object then stays allocated for the caller to delete.
+   bool registerObject();
+   bool registerObject(SimObjectId id);
+   bool registerObject(const char* name);
+   bool registerObject(const char* name, SimObjectId id);
+   bool registerObjectWithId(SimObjectId id) { return registerObject(id); }
+   bool registerObjectWithName(const char* name) { return registerObject(name); }
+   void unregisterObject();
+   /// Unregisters and frees the object.
+   void deleteObject();
+
+   /// A registered object moves in the id dictionary (refused when the id is
+   /// taken); an unregistered one just takes the value.
+   void setId(SimObjectId id);
+   /// Renames the object in its group's and the global name dictionary; ""
+   /// removes the name.
+   void assignName(const char* name);
+
+   void deleteNotify(SimObject* object);
+   void clearNotify(SimObject* object);
+   void registerReference(SimObject** pointer);
+   void unregisterReference(SimObject** pointer);
+   void processDeleteNotifies();
+   void clearAllNotifications();
+
+   // --- fields (simObject.cpp) ----------------------------------------------------------
+
+   void setDataField(StringTableEntry slotName, const char* index, const char* value);
+   /// The field's text; "" when it has no value.
+   const char* getDataField(StringTableEntry slotName, const char* index);
+   SimFieldDictionary* getFieldDictionary() const { return mFieldDictionary; }
+   /// Copies the class's fields (same class only) and the dynamic fields of another object.
+   void assignFieldsFrom(SimObject* source);
+   bool getCanSaveDynamicFields() const { return mCanSaveFieldDictionary; }
+   void setCanSaveDynamicFields(bool save) { mCanSaveFieldDictionary = save; }
+
+   void setLocked(bool locked);
+   bool isLocked();
+
+   // --- identity and membership ------------------------------------------------------
+
+   SimObjectId getId() const { return mId; }
+   /// The id as text in one buffer shared by every object, overwritten by the next call.
+   const char* idToStaticString();
+   StringTableEntry getName() const { return mObjectName; }
+   void setInternalName(const char* name);
+   StringTableEntry getInternalName() const { return mInternalName; }
+   SimGroup* getGroup() const { return mGroup; }
+   Namespace* getNamespace() const { return mNameSpace; }
+   U32 getType() const { return mTypeMask; }
+
+   U32 getFlags() const { return mFlags; }
+   bool isProperlyAdded() const { return (mFlags & Added) != 0; }
+   bool isDeleted() const { return (mFlags & Deleted) != 0; }
+   bool isRemoved() const { return (mFlags & (Deleted | Removed)) != 0; }
+   bool isSelected() const { return (mFlags & Selected) != 0; }
+   void setSelected(bool selected);
+   void setModStaticFields(bool modifiable);
+   void setModDynamicFields(bool modifiable);
+
+   bool isMethod(const char* methodName);
+   bool isChildOfGroup(SimGroup* group);
+   bool addToSet(SimObjectId setId);
+   bool addToSet(const char* setName);
+   bool removeFromSet(SimObjectId setId);
+   bool removeFromSet(const char* setName);
+
+   /// Completes a partial method name against the object's namespace chain.
+   StringTableEntry tabComplete(const char* prevText, S32 baseLen, bool forward);
+
+   static void initPersistFields();
+   DECLARE_CONOBJECT(SimObject);
+
+protected:
+   /// Type bits set by subclasses (scene queries read them).
+   U32 mTypeMask = 0;
+   Namespace* mNameSpace = nullptr;
+
+private:
+   bool registerObjectHere();
+
+   SimGroup* mGroup = nullptr;
+   StringTableEntry mObjectName = nullptr;
+   SimObject* nextNameObject;
+   SimObject* nextManagerNameObject;
+   SimObject* nextIdObject = nullptr;
+   U32 mFlags = ModStaticFields | ModDynamicFields;
+   SimNotifyRecord* mNotifyList = nullptr;
+   SimObjectId mId = 0;
+   SimFieldDictionary* mFieldDictionary = nullptr;
+   bool mCanSaveFieldDictionary = true;
+   StringTableEntry mInternalName = nullptr;
+   /// Set when a datablock id could not be given: such an object never registers.
+   bool mIdRefused = false;
+
+   friend class SimDataBlock;
+};
+
+/// A pointer to an object that becomes null when the object is unregistered.
+template <class T>
+class SimObjectPtr
+{
+public:
+   SimObjectPtr() = default;
+   SimObjectPtr(T* object) { set(object); }
+   SimObjectPtr(const SimObjectPtr& other) { set(other.getObject()); }
+   ~SimObjectPtr() { set(nullptr); }
+
+   SimObjectPtr& operator=(const SimObjectPtr& other)
+   {
+      if (this != &other)
+         set(other.getObject());
+      return *this;
+   }
+   SimObjectPtr& operator=(T* object)
+   {
+      set(object);
+      return *this;
+   }
+
+   bool isNull() const { return mObject == nullptr; }
+   T* getObject() const { return static_cast<T*>(mObject); }
+   T* operator->() const { return getObject(); }
+   T& operator*() const { return *getObject(); }
+   operator T*() const { return getObject(); }
+
+private:
+   void set(SimObject* object)
+   {
+      if (object == mObject)
+         return;
+      if (mObject)
+         mObject->unregisterReference(&mObject);
+      mObject = object;
+      if (mObject)
+         mObject->registerReference(&mObject);
+   }
+
+   // Kept as the base pointer: the registered address is a SimObject* variable.
+   SimObject* mObject = nullptr;
+};

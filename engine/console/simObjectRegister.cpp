@@ -1,0 +1,267 @@
+// Registration, naming, deletion and the notify records through which
+// objects watch each other and pointers to an object are nulled when it goes.
+
+#include "console/simObject.h"
+
+#include "console/console.h"
+#include "console/simSet.h"
+#include "console/sim_local.h"
+#include "core/stringTable.h"
+
+namespace {
+
+SimRecordPool<SimNotifyRecord>& notifyPool()
+{
+   static SimRecordPool<SimNotifyRecord> pool;
+   return pool;
+}
+
+SimNotifyRecord* allocNotify(SimNotifyRecord::Type type, void* ptr, SimNotifyRecord* next)
+{
+   SimNotifyRecord* record = notifyPool().alloc();
+   record->type = type;
+   record->ptr = ptr;
+   record->next = next;
+   return record;
+}
+
+void freeNotify(SimNotifyRecord* record)
+{
+   record->type = SimNotifyRecord::Invalid;
+   record->ptr = nullptr;
+   notifyPool().free(record);
+}
+
+/// Unlinks and frees the first record of the list with that type and pointer.
+void removeNotify(SimNotifyRecord*& list, SimNotifyRecord::Type type, void* ptr)
+{
+   for (SimNotifyRecord** walk = &list; *walk; walk = &(*walk)->next)
+   {
+      if ((*walk)->type == type && (*walk)->ptr == ptr)
+      {
+         SimNotifyRecord* gone = *walk;
+         *walk = gone->next;
+         freeNotify(gone);
+         return;
+      }
+   }
+}
+
+} // namespace
+
+// --- registration -----------------------------------------------------------------
+
+bool SimObject::registerObjectHere()
+{
+   Sim::SimState& sim = Sim::state();
+   if (!sim.idDictionary)
+   {
+      Con::errorf("SimObject::registerObject - the simulation is not running.");
+      return false;
+   }
+   if (mIdRefused)
+      return false;
+
+   mFlags &= ~(Deleted | Removed);
+
+   if (mId == 0)
+   {
+      // Ids are never reused; after the last one below the root group's
+      // there is none to give.
+      if (sim.nextObjectId == RootGroupId)
+      {
+         Con::errorf("SimObject::registerObject - no object ids are left.");
+         return false;
+      }
+      mId = sim.nextObjectId++;
+   }
+   // Two objects under one id would make one of them unreachable and the
+   // other's deletion ambiguous.
+   SimObject* holder = sim.idDictionary->find(mId);
+   if (holder && holder != this)
+   {
+      Con::errorf("SimObject::registerObject - id %u is already taken by another object.", mId);
+      return false;
+   }
+   if (!holder)
+      sim.idDictionary->insert(this);
+   if (mObjectName)
+      sim.nameDictionary->insert(this);
+
+   if (!onAdd())
+   {
+      unregisterObject();
+      return false;
+   }
+   return true;
+}
+
+bool SimObject::registerObject() { return registerObjectHere(); }
+
+bool SimObject::registerObject(SimObjectId id)
+{
+   setId(id);
+   return registerObjectHere();
+}
+
+bool SimObject::registerObject(const char* name)
+{
+   assignName(name);
+   return registerObjectHere();
+}
+
+bool SimObject::registerObject(const char* name, SimObjectId id)
+{
+   setId(id);
+   assignName(name);
+   return registerObjectHere();
+}
+
+void SimObject::unregisterObject()
+{
+   mFlags |= Removed;
+   onRemove();
+   clearAllNotifications();
+   if (mGroup)
+      mGroup->removeObject(this);
+   processDeleteNotifies();
+
+   Sim::SimState& sim = Sim::state();
+   if (sim.nameDictionary)
+      sim.nameDictionary->remove(this);
+   if (sim.idDictionary)
+      sim.idDictionary->remove(this);
+   Sim::cancelPendingEvents(this);
+}
+
+void SimObject::deleteObject()
+{
+   // A callback run by this deletion (onRemove, a watcher's notice) that
+   // deletes the object again must not free it twice.
+   if (mFlags & Deleted)
+      return;
+   mFlags |= Deleted;
+   unregisterObject();
+   delete this;
+}
+
+void SimObject::setId(SimObjectId id)
+{
+   if (!isProperlyAdded())
+   {
+      mId = id;
+      return;
+   }
+   Sim::SimState& sim = Sim::state();
+   if (id == 0)
+   {
+      if (sim.nextObjectId == RootGroupId)
+      {
+         Con::errorf("SimObject::setId - no object ids are left.");
+         return;
+      }
+      id = sim.nextObjectId++;
+   }
+   SimObject* holder = sim.idDictionary->find(id);
+   if (holder && holder != this)
+   {
+      Con::errorf("SimObject::setId - id %u is already taken by another object.", id);
+      return;
+   }
+   sim.idDictionary->remove(this);
+   mId = id;
+   sim.idDictionary->insert(this);
+}
+
+void SimObject::assignName(const char* name)
+{
+   StringTableEntry newName = name && *name ? StringTable->insert(name) : nullptr;
+   Sim::SimState& sim = Sim::state();
+
+   if (mGroup)
+      mGroup->mNameDictionary.remove(this);
+   if (sim.nameDictionary)
+      sim.nameDictionary->remove(this);
+
+   mObjectName = newName;
+
+   if (mGroup)
+      mGroup->mNameDictionary.insert(this);
+   if (isProperlyAdded() && sim.nameDictionary)
+      sim.nameDictionary->insert(this);
+}
+
+// --- watching and references ------------------------------------------------------------
+
+void SimObject::deleteNotify(SimObject* object)
+{
+   object->mNotifyList = allocNotify(SimNotifyRecord::DeleteNotify, this, object->mNotifyList);
+   mNotifyList = allocNotify(SimNotifyRecord::ClearNotify, object, mNotifyList);
+}
+
+void SimObject::clearNotify(SimObject* object)
+{
+   removeNotify(object->mNotifyList, SimNotifyRecord::DeleteNotify, this);
+   removeNotify(mNotifyList, SimNotifyRecord::ClearNotify, object);
+}
+
+void SimObject::registerReference(SimObject** pointer)
+{
+   mNotifyList = allocNotify(SimNotifyRecord::ObjectRef, pointer, mNotifyList);
+}
+
+void SimObject::unregisterReference(SimObject** pointer)
+{
+   removeNotify(mNotifyList, SimNotifyRecord::ObjectRef, pointer);
+}
+
+void SimObject::clearAllNotifications()
+{
+   for (SimNotifyRecord** walk = &mNotifyList; *walk;)
+   {
+      SimNotifyRecord* record = *walk;
+      if (record->type != SimNotifyRecord::ClearNotify)
+      {
+         walk = &record->next;
+         continue;
+      }
+      SimObject* watched = static_cast<SimObject*>(record->ptr);
+      removeNotify(watched->mNotifyList, SimNotifyRecord::DeleteNotify, this);
+      *walk = record->next;
+      freeNotify(record);
+   }
+}
+
+void SimObject::processDeleteNotifies()
+{
+   // Each record is off the list before its watcher hears of it, so a
+   // watcher that changes this object's watches (a set dropping a member it
+   // holds twice) sees a consistent list.
+   while (SimNotifyRecord* record = mNotifyList)
+   {
+      mNotifyList = record->next;
+      switch (record->type)
+      {
+      case SimNotifyRecord::DeleteNotify:
+      {
+         SimObject* watcher = static_cast<SimObject*>(record->ptr);
+         removeNotify(watcher->mNotifyList, SimNotifyRecord::ClearNotify, this);
+         freeNotify(record);
+         watcher->onDeleteNotify(this);
+         break;
+      }
+      case SimNotifyRecord::ObjectRef:
+         *static_cast<SimObject**>(record->ptr) = nullptr;
+         freeNotify(record);
+         break;
+      case SimNotifyRecord::ClearNotify:
+         removeNotify(static_cast<SimObject*>(record->ptr)->mNotifyList,
+                      SimNotifyRecord::DeleteNotify, this);
+         freeNotify(record);
+         break;
+      default:
+         freeNotify(record);
+         break;
+      }
+   }
+}

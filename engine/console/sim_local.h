@@ -1,0 +1,108 @@
+#pragma once
+// Object-model internals shared by the simulation's own files; nothing
+// outside engine/console includes this.
+
+#include "console/sim.h"
+#include "console/simDictionary.h"
+#include "core/dataChunker.h"
+#include "platform/types.h"
+
+struct PlatformMutex;
+
+/// Small records of one type handed out from chunks and taken back onto a
+/// free list: the frequent watch, reference and field operations never call
+/// the heap.  Chunks are freed only when the pool goes (at process exit).
+template <class T>
+class SimRecordPool
+{
+public:
+   T* alloc()
+   {
+      if (FreeItem* item = mFreeList)
+      {
+         mFreeList = item->next;
+         return reinterpret_cast<T*>(item);
+      }
+      return static_cast<T*>(mChunker.alloc(sizeof(Slot)));
+   }
+   void free(T* record)
+   {
+      FreeItem* item = reinterpret_cast<FreeItem*>(record);
+      item->next = mFreeList;
+      mFreeList = item;
+   }
+
+private:
+   struct FreeItem
+   {
+      FreeItem* next;
+   };
+   union Slot
+   {
+      FreeItem free;
+      alignas(T) unsigned char record[sizeof(T)];
+   };
+
+   ChunkAllocator mChunker;
+   FreeItem* mFreeList = nullptr;
+};
+
+namespace Sim {
+
+/// Everything the simulation keeps between init and shutdown.
+struct SimState
+{
+   bool active = false;
+   SimIdDictionary* idDictionary = nullptr;
+   SimGlobalNameDictionary* nameDictionary = nullptr;
+   SimObjectId nextObjectId = DynamicObjectIdFirst;
+
+   // The fixed sets and groups, in creation order.
+   SimGroup* rootGroup = nullptr;
+   SimSet* activeActionMapSet = nullptr;
+   SimSet* ghostAlwaysSet = nullptr;
+   SimSet* lightSet = nullptr;
+   SimSet* wayPointSet = nullptr;
+   SimSet* fxReplicatorSet = nullptr;
+   SimSet* fxFoliageSet = nullptr;
+   SimGroup* actionMapGroup = nullptr;
+   SimGroup* clientGroup = nullptr;
+   SimGroup* guiGroup = nullptr;
+   SimGroup* scriptClassGroup = nullptr;
+   SimGroup* guiDataGroup = nullptr;
+   SimGroup* tcpGroup = nullptr;
+   SimGroup* clientConnectionGroup = nullptr;
+   SimGroup* chunkFileGroup = nullptr;
+   SimDataBlockGroup* dataBlockGroup = nullptr;
+   SimSet* sgMissionLightingFilterSet = nullptr;
+};
+
+SimState& state();
+
+/// Event-queue start-up and shutdown steps.
+void initEventQueue();
+void shutdownEventQueue();
+
+/// Posts the event to the root group at the current time, reading both
+/// under the queue lock (other threads post this way).
+U32 postToRootGroupNow(SimEvent* event);
+
+/// Hands a global call made on another thread to the main thread's queue.
+const char* handOffToMainThread(S32 argc, const char** argv);
+
+} // namespace Sim
+
+/// One watch or reference record of an object's notify list.
+struct SimNotifyRecord
+{
+   enum Type : U32
+   {
+      ClearNotify,  ///< held by the watcher; ptr is the watched object
+      DeleteNotify, ///< held by the watched object; ptr is the watcher
+      ObjectRef,    ///< held by the referenced object; ptr is a SimObject** variable
+      Invalid,      ///< a record back in the pool
+   };
+   Type type;
+   void* ptr;
+   SimNotifyRecord* next;
+};

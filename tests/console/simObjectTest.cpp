@@ -1,0 +1,282 @@
+// SimObject fields by name, dynamic-field order, the hidden state, copying
+// fields, class and group checks and the calls native code makes on objects.
+
+#include "console/consoleNamespace.h"
+#include "console/simFieldDictionary.h"
+#include "simTestClasses.h"
+#include "simTestFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+StringTableEntry name(const char* text) { return StringTable->insert(text); }
+
+TEST_F(SimTest, NewObjectDefaults)
+{
+   SimObject object;
+   EXPECT_EQ(object.getFlags(), 192u);
+   EXPECT_EQ(object.getId(), 0u);
+   EXPECT_TRUE(object.getCanSaveDynamicFields());
+   EXPECT_EQ(object.getNamespace(), nullptr);
+   EXPECT_EQ(object.getFieldDictionary(), nullptr);
+
+   SimObject* registered = make();
+   EXPECT_EQ(method(registered, "getType"), "0");
+   EXPECT_EQ(method(registered, "getClassName"), "SimObject");
+   EXPECT_EQ(method(registered, "getGroup"), idText(sTestGroup));
+   EXPECT_EQ(method(registered, "getFieldValue", "canSaveDynamicFields"), "1");
+}
+
+TEST_F(SimTest, DynamicFieldsByName)
+{
+   auto* thing = make<SimTestThing>();
+   EXPECT_EQ(method(thing, "setFieldValue", "color", "red"), "1");
+   EXPECT_EQ(method(thing, "getFieldValue", "COLOR"), "red");
+   EXPECT_EQ(method(thing, "getDynamicFieldCount"), "1");
+   method(thing, "setFieldValue", "color", "");
+   EXPECT_EQ(method(thing, "getFieldValue", "color"), "");
+   EXPECT_EQ(method(thing, "getDynamicFieldCount"), "0");
+   // Removal is a change too.
+   EXPECT_EQ(thing->dynamicChanges, 2);
+
+   thing->setDataField(name("items"), "3", "sword");
+   EXPECT_STREQ(thing->getDataField(name("items3"), nullptr), "sword");
+   EXPECT_STREQ(thing->getDataField(name("items"), "3"), "sword");
+
+   // Names longer than any fixed buffer stay distinct.
+   std::string longName(300, 'n');
+   thing->setDataField(name(longName.c_str()), "1", "one");
+   thing->setDataField(name(longName.c_str()), "2", "two");
+   EXPECT_STREQ(thing->getDataField(name(longName.c_str()), "1"), "one");
+   EXPECT_STREQ(thing->getDataField(name(longName.c_str()), "2"), "two");
+
+   // Without the dynamic-fields flag nothing is stored, hidden included.
+   thing->setModDynamicFields(false);
+   thing->setDataField(name("extra"), nullptr, "x");
+   thing->setHidden(true);
+   thing->setModDynamicFields(true);
+   EXPECT_STREQ(thing->getDataField(name("extra"), nullptr), "");
+   EXPECT_FALSE(thing->isHidden());
+   thing->setHidden(true);
+   EXPECT_EQ(method(thing, "isHidden"), "1");
+   thing->setLocked(true);
+   EXPECT_TRUE(thing->isLocked());
+}
+
+TEST_F(SimTest, DynamicFieldOrderFollowsTheNamesNotTheirAddresses)
+{
+   SimObject* object = make();
+   const char* names[] = {"zeta", "alpha", "mid", "omega", "beta", "gamma", "kappa", "pi"};
+   for (const char* n : names)
+      object->setDataField(name(n), nullptr, n);
+
+   // Walk order: bucket by the text's hash, then creation order.
+   std::vector<std::string> expected;
+   for (U32 bucket = 0; bucket < SimFieldDictionary::HashTableSize; ++bucket)
+      for (const char* n : names)
+         if (SimFieldDictionary::bucketOf(name(n)) == bucket)
+            expected.push_back(std::string(n) + "\t" + n);
+
+   std::vector<std::string> walked;
+   for (U32 i = 0; i < expected.size(); ++i)
+      walked.push_back(method(object, "getDynamicField", std::to_string(i).c_str()));
+   EXPECT_EQ(walked, expected);
+   EXPECT_EQ(method(object, "getDynamicField", "-4"), expected[0]);
+
+   ConsoleCapture capture;
+   EXPECT_EQ(method(object, "getDynamicField", "8"), "");
+   const std::string warning = "Invalid dynamic field index passed to SimObject::getDynamicField!";
+   EXPECT_EQ(capture.texts(), std::vector<std::string>{warning});
+   capture.clear();
+   EXPECT_EQ(method(make(), "getDynamicField", "0"), "");
+   EXPECT_EQ(capture.lines().size(), 1u);
+}
+
+TEST_F(SimTest, StaticFieldsWithElementsAndValidators)
+{
+   auto* thing = make<SimTestThing>();
+   thing->values[2] = 7;
+   EXPECT_EQ(method(thing, "getFieldValue", "values"), "");
+   EXPECT_STREQ(thing->getDataField(name("values"), "2"), "7");
+   EXPECT_STREQ(thing->getDataField(name("values"), "4"), "");
+
+   thing->setDataField(name("values"), "1", "5");
+   EXPECT_EQ(thing->values[1], 5);
+   EXPECT_EQ(thing->staticChanges, 1);
+   // Out of range stores nothing but still counts as a change.
+   thing->setDataField(name("values"), "9", "8");
+   EXPECT_EQ(thing->staticChanges, 2);
+   // A declared field never becomes a dynamic one.
+   EXPECT_EQ(thing->getFieldDictionary(), nullptr);
+
+   ConsoleCapture capture;
+   thing->setDataField(name("level"), nullptr, "40");
+   EXPECT_EQ(thing->level, 10);
+   EXPECT_EQ(capture.lines().size(), 1u);
+
+   // Without the static-fields flag a declared name is a dynamic field.
+   thing->setModStaticFields(false);
+   thing->setDataField(name("level"), nullptr, "3");
+   EXPECT_EQ(thing->level, 10);
+   EXPECT_STREQ(thing->getDataField(name("level"), nullptr), "3");
+}
+
+TEST_F(SimTest, AssignFieldsFrom)
+{
+   auto* source = make<SimTestThing>("Source");
+   source->values[3] = 9;
+   source->setInternalName("inside");
+   source->setDataField(name("score"), nullptr, "7");
+   auto* sameClass = make<SimTestThing>();
+   sameClass->setDataField(name("kept"), nullptr, "yes");
+   SimObject* otherClass = make();
+
+   EXPECT_EQ(method(sameClass, "assignFieldsFrom", "Source"), "1");
+   EXPECT_EQ(sameClass->values[3], 9);
+   EXPECT_EQ(sameClass->getInternalName(), name("inside"));
+   EXPECT_STREQ(sameClass->getDataField(name("score"), nullptr), "7");
+   EXPECT_STREQ(sameClass->getDataField(name("kept"), nullptr), "yes");
+   // Copying bypasses the change hooks.
+   EXPECT_EQ(sameClass->staticChanges, 0);
+
+   otherClass->assignFieldsFrom(source);
+   EXPECT_EQ(otherClass->getInternalName(), nullptr);
+   EXPECT_STREQ(otherClass->getDataField(name("score"), nullptr), "7");
+
+   EXPECT_EQ(method(otherClass, "assignFieldsFrom", "NobodyOfThatName"), "1");
+}
+
+TEST_F(SimTest, ClassAndGroupChecks)
+{
+   SimGroup* grandparent = make<SimGroup>("Grand");
+   auto* parent = new SimGroup;
+   parent->registerObject();
+   grandparent->addObject(parent);
+   auto* child = new SimTestThing;
+   child->registerObject("Kid");
+   parent->addObject(child);
+   SimSet* set = make<SimSet>();
+   set->addObject(child);
+
+   EXPECT_EQ(method(child, "isChildOfGroup", idText(grandparent).c_str()), "1");
+   EXPECT_EQ(method(child, "isChildOfGroup", idText(set).c_str()), "0");
+   EXPECT_EQ(method(child, "isChildOfGroup", "Grand"), "0");
+   EXPECT_EQ(method(child, "isMemberOfClass", "simobject"), "1");
+   EXPECT_EQ(method(child, "isMemberOfClass", "SimSet"), "0");
+   EXPECT_EQ(method(child, "isMethod", "getId"), "1");
+   EXPECT_EQ(method(child, "isMethod", "noSuchMethod"), "0");
+   EXPECT_EQ(method(child, "isMethod", ""), "0");
+
+   ConsoleCapture capture;
+   method(child, "dumpClassHierarchy");
+   method(child, "dumpContainerHierarchy");
+   EXPECT_EQ(capture.texts(),
+             (std::vector<std::string>{"SimTestThing ->", "SimObject ->", "Kid ->", " ->",
+                                       "Grand ->", "TestGroup ->", "RootGroup ->"}));
+}
+
+TEST_F(SimTest, AddToSetAndRemoveFromSet)
+{
+   SimSet* set = make<SimSet>("Bag");
+   SimObject* object = make();
+   EXPECT_TRUE(object->addToSet("Bag"));
+   EXPECT_TRUE(set->isMember(object));
+   EXPECT_FALSE(object->addToSet(object->getId()));
+   EXPECT_TRUE(object->removeFromSet(set->getId()));
+   EXPECT_FALSE(set->isMember(object));
+   SimObject unregistered;
+   EXPECT_FALSE(unregistered.addToSet("Bag"));
+}
+
+TEST_F(SimTest, NamesAndInternalNames)
+{
+   SimObject* object = make();
+   method(object, "setName", "Named");
+   EXPECT_EQ(method(object, "getName"), "Named");
+   EXPECT_EQ(Sim::findObject("NAMED"), object);
+   method(object, "setInternalName", "Inner");
+   EXPECT_EQ(method(object, "getInternalName"), "Inner");
+   object->setInternalName(nullptr);
+   EXPECT_EQ(method(object, "getInternalName"), "Inner");
+   EXPECT_EQ(method(object, "getId"), idText(object));
+   EXPECT_STREQ(object->idToStaticString(), idText(object).c_str());
+}
+
+void recordCall(SimObject* object, S32 argc, const char** argv)
+{
+   std::string line = "call";
+   for (S32 i = 0; i < argc; ++i)
+      line += std::string(" ") + argv[i];
+   simTestLog().push_back(line);
+   // A nested call on another object must not change this call's id slot.
+   if (argc > 2 && std::string(argv[2]) == "nest")
+      Con::executefObject(Sim::findObject("Other"), "record", "inner");
+   simTestLog().push_back(std::string("id after ") + argv[1]);
+}
+
+TEST_F(SimTest, NativeCodeCallsMethods)
+{
+   Con::addNativeFunction("SimTestThing", "record", &recordCall, "", 2, 0);
+   auto* thing = make<SimTestThing>();
+   make<SimTestThing>("Other");
+   simTestLog().clear();
+   Con::executefObject(thing, "record", "nest");
+   const std::string id = idText(thing);
+   const std::string other = idText(Sim::findObject("Other"));
+   EXPECT_EQ(simTestLog(),
+             (std::vector<std::string>{"call record " + id + " nest",
+                                       "call record " + other + " inner", "id after " + other,
+                                       "id after " + id}));
+
+   ConsoleCapture capture;
+   EXPECT_EQ(std::string(Con::executefObject(thing, "noSuchMethod")), "");
+   EXPECT_TRUE(capture.lines().empty());
+   SimObject unregistered;
+   EXPECT_EQ(std::string(Con::executefObject(&unregistered, "record")), "");
+   EXPECT_EQ(capture.texts(),
+             std::vector<std::string>{"Con::execute - 0 has no namespace: record"});
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SimTest, ObjectReferenceTypes)
+{
+   SimObject* unnamed = make();
+   SimObject* named = make("Referee");
+   std::string unnamedId = idText(unnamed);
+   const char* byId[] = {unnamedId.c_str()};
+   const char* byName[] = {"referee"};
+
+   SimObject* plain = nullptr;
+   Con::setData(TypeSimObjectPtr, &plain, 0, 1, byId);
+   EXPECT_EQ(plain, unnamed);
+   EXPECT_STREQ(Con::getData(TypeSimObjectPtr, &plain, 0), unnamedId.c_str());
+   EXPECT_STREQ(Con::getData(TypeSimObjectName, &plain, 0), "");
+
+   SimObject* smart = nullptr;
+   Con::setData(TypeSimObjectSmartPtr, &smart, 0, 1, byName);
+   EXPECT_STREQ(Con::getData(TypeSimObjectSmartPtr, &smart, 0), "Referee");
+   EXPECT_STREQ(Con::getData(TypeSimObjectName, &smart, 0), "Referee");
+   // Pointing elsewhere drops the old registration: deleting the old object
+   // leaves the member alone.
+   Con::setData(TypeSimObjectSmartPtr, &smart, 0, 1, byId);
+   named->deleteObject();
+   EXPECT_EQ(smart, unnamed);
+   unnamed->deleteObject();
+   EXPECT_EQ(smart, nullptr);
+   EXPECT_STREQ(Con::getData(TypeSimObjectSmartPtr, &smart, 0), "");
+
+   ConsoleCapture capture;
+   const char* two[] = {"a", "b"};
+   Con::setData(TypeSimObjectSmartPtr, &smart, 0, 2, two);
+   const std::string message = "(TypeSimObjectSmartPtr) Cannot set multiple args to a single S32.";
+   EXPECT_EQ(capture.texts(), std::vector<std::string>{message});
+}
+
+} // namespace
