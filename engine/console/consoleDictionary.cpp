@@ -3,6 +3,9 @@
 #include "console/console.h"
 #include "console/consoleTypes.h"
 #include "console/console_local.h"
+#include "console/escapeSequences.h"
+#include "core/fileStream.h"
+#include "core/resourceFacade.h"
 #include "core/wildcardMatch.h"
 #include "platform/platform.h"
 
@@ -359,6 +362,85 @@ void Dictionary::deleteVariables(const char* pattern)
          e = next;
       }
    }
+}
+
+namespace {
+
+int compareEntryNames(const void* a, const void* b)
+{
+   return strCompareNoCase((*static_cast<Dictionary::Entry* const*>(a))->name,
+                           (*static_cast<Dictionary::Entry* const*>(b))->name);
+}
+
+/// One export line into a 1024-byte buffer; the value is written with
+/// escape sequences and cut to 1023 characters.
+void formatExportLine(char* line, const Dictionary::Entry* e, const char* ending)
+{
+   if (e->type == Dictionary::Entry::TypeInternalInt)
+   {
+      strFormat(line, 1024, "%s = %d;%s", e->name, e->ival, ending);
+      return;
+   }
+   if (e->type == Dictionary::Entry::TypeInternalFloat)
+   {
+      strFormat(line, 1024, "%s = %g;%s", e->name, double(e->fval), ending);
+      return;
+   }
+   const char* value = e->getStringValue();
+   U32 length = U32(strLength(value));
+   char* expanded = static_cast<char*>(memAlloc(length * 4 + 1));
+   expandEscapeSequences(expanded, value);
+   if (strLength(expanded) > 1023)
+      expanded[1023] = 0;
+   strFormat(line, 1024, "%s = \"%s\";%s", e->name, expanded, ending);
+   memFree(expanded);
+}
+
+} // namespace
+
+void Dictionary::exportVariables(const char* pattern, const char* fileName, bool append,
+                                 Stream* stream)
+{
+   Vector<Entry*> matches;
+   for (S32 i = 0; i < hashTable->size; ++i)
+      for (Entry* e = hashTable->data[i]; e; e = e->nextEntry)
+         if (isWildcardMatch(pattern, e->name, false))
+            matches.push_back(e);
+   if (matches.empty())
+      return;
+   Con::sortVector(matches, compareEntryNames);
+
+   FileStream file;
+   Stream* out = stream;
+   if (!out && fileName)
+   {
+      // Appending to a file that does not exist yet makes it.
+      bool opened = append ? ResourceFacade::openFileForWrite(file, fileName,
+                                                              FileStream::ModeReadWrite) ||
+                                 ResourceFacade::openFileForWrite(file, fileName,
+                                                                  FileStream::ModeAppend)
+                           : ResourceFacade::openFileForWrite(file, fileName,
+                                                              FileStream::ModeWrite);
+      if (!opened)
+      {
+         Con::errorf("Unable to open file '%s for writing.", fileName);
+         return;
+      }
+      out = &file;
+   }
+   if (out && append)
+      out->setPosition(out->getStreamSize());
+
+   char line[1024];
+   for (Entry* e : matches)
+   {
+      formatExportLine(line, e, out ? "\r\n" : "");
+      if (out)
+         out->write(U32(strLength(line)), line);
+      else
+         Con::printf("%s", line);
+   }
+   file.close();
 }
 
 StringTableEntry Dictionary::tabComplete(const char* text, U32 baseLen, bool forward) const

@@ -20,6 +20,7 @@ class Dictionary;
 class Namespace;
 class SimObject;
 class CodeBlock;
+class Stream;
 
 class Dictionary
 {
@@ -110,6 +111,12 @@ public:
 
    /// Removes every variable whose name (sigil included) matches the pattern, case ignored.
    void deleteVariables(const char* pattern);
+
+   /// Writes one "name = value;" line per variable matching the pattern
+   /// (case ignored), sorted by name: to the stream when given, else to the
+   /// file (appended or replaced), else to the console.
+   void exportVariables(const char* pattern, const char* fileName, bool append,
+                        Stream* stream = nullptr);
 
    /// Best name for tab completion (see isBetterCompletion), or nullptr.
    StringTableEntry tabComplete(const char* text, U32 baseLen, bool forward) const;
