@@ -121,7 +121,15 @@ public:
    void clearAllNotifications();
 
    // --- fields (simObject.cpp) ----------------------------------------------------------
+   //
+   // Field offsets count from the SimObject part of the object, so SimObject
+   // must be the first base of every class that declares fields.  Protected
+   // set and get functions receive the object as a SimObject* passed as void*.
 
+   /// A declared field (with the static-fields flag) is stored through its
+   /// console type, set function and validator; any other name becomes a
+   /// dynamic field, its name followed by the index text (items and 3 give
+   /// items3).  An empty value removes a dynamic field.
    void setDataField(StringTableEntry slotName, const char* index, const char* value);
    /// The field's text; "" when it has no value.
    const char* getDataField(StringTableEntry slotName, const char* index);
