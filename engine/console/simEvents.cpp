@@ -1,7 +1,6 @@
 #include "console/simEvents.h"
 
 #include "console/console.h"
-#include "console/simSet.h"
 #include "console/sim_local.h"
 #include "platform/platform.h"
 #include "platform/platformMutex.h"

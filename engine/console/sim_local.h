@@ -7,8 +7,6 @@
 #include "core/dataChunker.h"
 #include "platform/types.h"
 
-struct PlatformMutex;
-
 /// Small records of one type handed out from chunks and taken back onto a
 /// free list: the frequent watch, reference and field operations never call
 /// the heap.  Chunks are freed only when the pool goes (at process exit).
