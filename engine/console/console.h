@@ -223,6 +223,14 @@ char* getFloatArg(F64 value);
 /// file; false when ".." has no folder to climb to.
 bool expandScriptFilename(char* dst, U32 size, const char* src);
 
+/// Completes the word before the cursor in a console input line: a global
+/// function, a "$" global variable, or after "name." a method of that
+/// object.  Repeated calls on the line a call produced walk the candidates
+/// forward or backward.  The line is rewritten in place and never grows
+/// beyond maxResultLength - 1 characters (the buffer's size, at most 4096);
+/// gives the new cursor position.
+U32 tabComplete(char* inputBuffer, U32 cursorPos, U32 maxResultLength, bool forwardTab);
+
 /// Object-model services the console core calls (object paths in variable
 /// names, validator messages): the simulation installs them at its start-up.
 /// Until then object paths read as the empty text.
@@ -236,6 +244,8 @@ struct SimServices
    const char* (*getName)(SimObject* object) = nullptr;
    U32 (*getId)(SimObject* object) = nullptr;
    AbstractClassRep* (*getClassRep)(SimObject* object) = nullptr;
+   /// The namespace the object's methods are looked up in, or nullptr.
+   Namespace* (*getNamespace)(SimObject* object) = nullptr;
 };
 void setSimServices(const SimServices& services);
 const SimServices& getSimServices();
