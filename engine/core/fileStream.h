@@ -14,7 +14,7 @@
 // is set again.
 //
 // Relative paths are looked up by the platform: the user folder first, then
-// the main folder (except for ModeWrite); files are written to the user folder.
+// the main folder for reading only; files are written to the user folder.
 
 #include "core/stream.h"
 #include "platform/platformFile.h"

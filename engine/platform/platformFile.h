@@ -4,9 +4,11 @@
 // The main folder holds the game's shipped data; the user folder holds what
 // the game writes (preferences, saved games, logs).  A relative path is tried
 // in the user folder first and then in the main folder, so a file the game
-// wrote shadows the shipped one of the same name.  Files opened for writing
-// (create or append) go to the user folder only.  Both folders are fixed at
-// their first use for the life of the process.
+// wrote shadows the shipped one of the same name.  Only reading falls back to
+// the main folder: files opened for writing, read-write or append, and files
+// deleted by a relative path, are the user folder's, so the game never
+// changes its shipped files.  Both folders are fixed at their first use for
+// the life of the process.
 //
 // On this platform the executable's folder stands for the application bundle's
 // resources: it is the main folder (and becomes the working directory) when it
@@ -146,7 +148,7 @@ bool getFileTimes(const char* path, FileTime* createTime, FileTime* modifyTime);
 /// 1 when a is later than b, -1 when earlier, 0 when equal.
 S32 compareFileTimes(const FileTime& a, const FileTime& b);
 void fileTimeToLocalTime(FileTime time, LocalTime* out);
-/// A relative path: the user-folder copy, else the main-folder copy.
+/// A relative path names the user-folder copy only.
 bool deleteFile(const char* path);
 /// The folder (absolute, or relative to the main folder) holds a sub-folder.
 bool hasSubDirectory(const char* path);

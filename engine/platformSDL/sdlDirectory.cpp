@@ -96,7 +96,7 @@ void computeUserDirectory()
    const char* home = std::getenv("HOME");
    if (!home || !home[0])
    {
-      Con::warnf("Platform: HOME is not set; user files go to the main folder %s", main);
+      Con::errorf("Platform: HOME is not set; user files go to the main folder %s", main);
       strCopy(gDirs.user, main);
       return;
    }
@@ -366,13 +366,10 @@ void fileTimeToLocalTime(FileTime time, LocalTime* out)
 
 bool deleteFile(const char* path)
 {
+   // A relative path names the user copy only: the shipped files in the
+   // main folder are never deleted.
    char resolved[PathBufferSize];
-   if (resolvePath(resolved, sizeof(resolved), path, LookupFolder::User) &&
-       std::remove(resolved) == 0)
-      return true;
-   if (isAbsolutePath(path) || !hasSeparateUserDirectory())
-      return false;
-   return resolvePath(resolved, sizeof(resolved), path, LookupFolder::Main) &&
+   return resolvePath(resolved, sizeof(resolved), path, LookupFolder::User) &&
           std::remove(resolved) == 0;
 }
 

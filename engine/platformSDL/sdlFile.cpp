@@ -99,11 +99,17 @@ File::Status File::open(const char* path, AccessMode mode)
    char resolved[PathBufferSize];
    if (resolvePath(resolved, sizeof(resolved), path, LookupFolder::User))
       mHandle = openStdioFile(resolved, mode);
-   if (!mHandle && !isAbsolutePath(path) && mode != Write && hasSeparateUserDirectory() &&
+   // Only reading may fall back to the main folder: the game never changes
+   // its shipped files, so read-write and append work on the user copy.
+   if (!mHandle && !isAbsolutePath(path) && mode == Read && hasSeparateUserDirectory() &&
        resolvePath(resolved, sizeof(resolved), path, LookupFolder::Main))
       mHandle = openStdioFile(resolved, mode);
    if (!mHandle)
       return mStatus;
+   // The file stream above keeps its own block buffer; a second one here
+   // would keep "flushed" bytes from reaching the file (a journal must be on
+   // disk record by record).
+   std::setvbuf(mHandle, nullptr, _IONBF, 0);
 
    mStatus = Ok;
    mLastOp = NoOp;

@@ -285,15 +285,28 @@ TEST_F(Folders, FileQueries)
    EXPECT_EQ(compareFileTimes(a, a), 0);
 }
 
-TEST_F(Folders, DeleteRemovesTheUserCopyBeforeTheMainCopy)
+TEST_F(Folders, ShippedFilesAreNeverChangedOrDeleted)
 {
-   writeText(userDir + "/both.txt", "user");
-   writeText(mainDir + "/both.txt", "main");
-   EXPECT_TRUE(deleteFile("both.txt"));
-   EXPECT_FALSE(std::filesystem::exists(userDir + "/both.txt"));
-   EXPECT_TRUE(std::filesystem::exists(mainDir + "/both.txt"));
-   EXPECT_TRUE(deleteFile("both.txt"));
-   EXPECT_FALSE(std::filesystem::exists(mainDir + "/both.txt"));
+   writeText(mainDir + "/shipped.txt", "main");
+
+   // Read-write and append work on the user copy only: a read-write open
+   // finds none, an append makes a new one.
+   File file;
+   EXPECT_EQ(file.open("shipped.txt", File::ReadWrite), File::Closed);
+   ASSERT_EQ(file.open("shipped.txt", File::WriteAppend), File::Ok);
+   file.write(4, "user");
+   file.close();
+   EXPECT_EQ(readText(userDir + "/shipped.txt"), "user");
+   ASSERT_EQ(file.open("shipped.txt", File::ReadWrite), File::Ok);
+   file.close();
+
+   EXPECT_TRUE(deleteFile("shipped.txt"));
+   EXPECT_FALSE(std::filesystem::exists(userDir + "/shipped.txt"));
+   EXPECT_FALSE(deleteFile("shipped.txt"));
+   EXPECT_EQ(readText(mainDir + "/shipped.txt"), "main");
+   // Reading still falls back to the shipped copy.
+   ASSERT_EQ(file.open("shipped.txt", File::Read), File::Ok);
+   EXPECT_EQ(readAll(file), "main");
 }
 
 TEST_F(Folders, CreatingFolders)
