@@ -1,8 +1,10 @@
 #include "platform/gameInterface.h"
 
+#include "console/console.h"
 #include "platform/platform.h"
 #include "platform/platformAssert.h"
 #include "platform/platformMutex.h"
+#include "platform/platformTime.h"
 
 GameInterface* Game = nullptr;
 
@@ -11,6 +13,25 @@ namespace {
 // first game interface and never destroyed: posts may come from any thread.
 PlatformMutex* gEventMutex = nullptr;
 } // namespace
+
+bool isValidEventSize(const GameEvent& header)
+{
+   U32 size = header.size;
+   switch (header.type)
+   {
+   case InputEventType: return size == sizeof(InputEvent);
+   case MouseMoveEventType: return size == sizeof(MouseMoveEvent);
+   case PacketReceiveEventType: return size >= PacketReceiveEvent::PacketHeadSize;
+   case TimeEventType: return size == sizeof(TimeEvent);
+   case QuitEventType: return size == sizeof(QuitEvent);
+   case ConsoleEventType: return size > offsetof(ConsoleEvent, data);
+   case ScriptEventType: return size == sizeof(ScriptEvent);
+   case TCPReceiveEventType: return size >= offsetof(TCPReceiveEvent, data);
+   case TCPAcceptEventType: return size == sizeof(TCPAcceptEvent);
+   case TCPNotifyEventType: return size == sizeof(TCPNotifyEvent);
+   default: return size >= sizeof(GameEvent);
+   }
+}
 
 GameInterface::GameInterface()
 {
@@ -30,22 +51,50 @@ GameInterface::~GameInterface()
 
 int GameInterface::main(int, const char**) { return 0; }
 
-void GameInterface::postEvent(const GameEvent* event)
+void GameInterface::queueEvent(const GameEvent* event)
 {
-   if (mJournalMode == JournalPlay && event->type != QuitEventType)
-      return;
-   if (event->size < sizeof(GameEvent))
-      return;
-
    GameEvent* copy = static_cast<GameEvent*>(memAlloc(event->size));
    if (!copy)
       return;
    memCopy(copy, event, event->size);
+   mutexLock(gEventMutex, true);
+   mEvents[mCurrent].push_back(copy);
+   mutexUnlock(gEventMutex);
+}
+
+void GameInterface::postEvent(const GameEvent* event)
+{
+   if (event->size < sizeof(GameEvent))
+      return;
+
+   if (mJournalMode == JournalPlay)
+   {
+      // A handler's post was recorded right where it happened, between the
+      // values the handlers around it journaled: take that record now, so
+      // that later reads stay in step with the recorded run.
+      if (mProcessing && getCurrentThreadId() == mProcessingThread)
+      {
+         alignas(GameEvent) static U8 recorded[MaxEventSize];
+         GameEvent* record = reinterpret_cast<GameEvent*>(recorded);
+         if (readJournalRecord(record, event->type))
+         {
+            queueEvent(record);
+            return;
+         }
+         // Past the end of the journal normal play has resumed and the post
+         // goes on as a live one, unless the failure ended the game.
+         if (mJournalMode == JournalPlay)
+            return;
+      }
+      else if (event->type != QuitEventType)
+         return;
+   }
 
    mutexLock(gEventMutex, true);
+   // Written under the lock, so the journal keeps the posting order.
    if (mJournalMode == JournalSave)
-      journalWriteBytes(event->size, event);
-   mEvents[mCurrent].push_back(copy);
+      journalWrite(event->size, event);
+   queueEvent(event);
    mutexUnlock(gEventMutex);
 }
 
@@ -56,12 +105,15 @@ void GameInterface::processEvents()
    mCurrent ^= 1;
    mutexUnlock(gEventMutex);
 
+   mProcessing = true;
+   mProcessingThread = getCurrentThreadId();
    for (GameEvent* event : pending)
    {
       dispatchEvent(event);
       memFree(event);
    }
    pending.clear();
+   mProcessing = false;
 }
 
 void GameInterface::dispatchEvent(const GameEvent* event)
@@ -84,12 +136,26 @@ void GameInterface::dispatchEvent(const GameEvent* event)
    }
 }
 
-// The journal's stream comes with the journal itself (recording and playback
-// are started by the game program); until then nothing is written or read.
-void journalWriteU32(U32 value) { journalWriteBytes(sizeof(value), &value); }
+// --- script functions ----------------------------------------------------------
 
-void journalWriteBytes(U32, const void*) {}
+ConsoleFunction(echoBuildInfo, void, 1, 1, "echoBuildInfo()")
+{
+   Con::printf("%s %s", "UNKNOWN", "UNKNOWN");
+}
 
-bool journalReadU32(U32* value) { return journalReadBytes(sizeof(*value), value); }
+ConsoleFunction(getBuildChangeList, const char*, 1, 1, "getBuildChangeList()")
+{
+   return "UNKNOWN";
+}
 
-bool journalReadBytes(U32, void*) { return false; }
+ConsoleFunction(PlatformGetLocalTimeString, const char*, 1, 1, "PlatformGetLocalTimeString()")
+{
+   LocalTime now;
+   getLocalTime(now);
+   char text[64];
+   strFormat(text, sizeof(text), "%d/%d/%d -- %02d:%02d:%02d\n", now.month + 1, now.monthday,
+             now.year + 1900, now.hour, now.min, now.sec);
+   char* result = Con::getReturnBuffer(sizeof(text));
+   strCopy(result, text);
+   return result;
+}
