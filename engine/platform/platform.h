@@ -69,6 +69,9 @@ bool isAlphaNumChar(int c);
 bool isSpaceChar(int c);
 /// The byte count as "%i" below 1024, else "%.3fK" up to 0xFFFFF, else "%.3fM".
 void formatByteSize(char* buffer, std::size_t size, U32 bytes);
+/// The font code's name of a character set id (0-18); any other id is a
+/// fatal report and gives "".
+const char* getCharSetName(U32 charset);
 /// The C library's rand() scaled into [0, 1).
 F32 randomUnitFloat();
 int printToStdout(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -1,5 +1,7 @@
 #include "platform/platform.h"
 
+#include "platform/platformAssert.h"
+
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -222,4 +224,19 @@ void sortArray(void* base, std::size_t count, std::size_t size,
                int (*compare)(const void*, const void*))
 {
    std::qsort(base, count, size, compare);
+}
+
+const char* getCharSetName(U32 charset)
+{
+   static const char* const names[] = {
+       "ansi",   "symbol", "shiftjis", "hangeul",    "hangul", "gb2312",     "chinesebig5",
+       "oem",    "johab",  "hebrew",   "arabic",     "greek",  "turkish",    "vietnamese",
+       "thai",   "easteurope", "russian", "mac",     "baltic",
+   };
+   if (charset < sizeof(names) / sizeof(names[0]))
+      return names[charset];
+   if (reportAssert(PlatformAssert::Fatal_ISV, "engine/platform/platformString", 126,
+                    "getCharSetName - unknown charset! Update table in platformString!"))
+      debugBreak();
+   return "";
 }
