@@ -145,7 +145,8 @@ TEST(ClassRegistry, FieldsAndGroups)
    EXPECT_EQ(fields[5].type, AbstractClassRep::DeprecatedFieldType);
    EXPECT_EQ(fields[1].elementCount, 1);
    EXPECT_STREQ(fields[1].pFieldDocs, "How many");
-   EXPECT_EQ(fields[1].offset, Offset(count, RegTestParent));
+   std::size_t countOffset = Offset(count, RegTestParent);
+   EXPECT_EQ(fields[1].offset, countOffset);
    EXPECT_TRUE(fields[1].setDataFn(nullptr, "x"));
    EXPECT_STREQ(fields[1].getDataFn(nullptr, "x"), "x");
 
