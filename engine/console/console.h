@@ -232,8 +232,8 @@ bool expandScriptFilename(char* dst, U32 size, const char* src);
 U32 tabComplete(char* inputBuffer, U32 cursorPos, U32 maxResultLength, bool forwardTab);
 
 /// Object-model services the console core calls (object paths in variable
-/// names, validator messages): the simulation installs them at its start-up.
-/// Until then object paths read as the empty text.
+/// names, validator messages, method completion): the simulation installs
+/// them at its start-up.  Until then object paths read as the empty text.
 struct SimServices
 {
    SimObject* (*findObject)(const char* nameIdOrPath) = nullptr;
