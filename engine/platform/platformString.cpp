@@ -223,7 +223,8 @@ int printToStdout(const char* format, ...)
 void sortArray(void* base, std::size_t count, std::size_t size,
                int (*compare)(const void*, const void*))
 {
-   std::qsort(base, count, size, compare);
+   if (count > 1)  // qsort's array must not be null, even for no elements
+      std::qsort(base, count, size, compare);
 }
 
 const char* getCharSetName(U32 charset)
