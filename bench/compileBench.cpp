@@ -6,7 +6,7 @@
 // sides are measured in CPU time (best of several runs), which a busy machine
 // disturbs less than wall time.
 //
-//   compileBench [LINES]        (needs luac5.4: scripts/deps.sh --bench)
+//   bench_compile [LINES [RUNS]]   (needs luac5.4: scripts/deps.sh --bench)
 #include "console/codeBlock.h"
 #include "core/stringTable.h"
 
@@ -75,8 +75,8 @@ void generate(int lines, std::string& script, std::string& lua)
    }
 }
 
-/// Best CPU time of several runs of `luac5.4 -p file`, in seconds.
-double timeLuac(const std::string& file, int runs)
+/// Best CPU time of several runs of a program on a file, in seconds.
+double timeProcess(const char* program, const char* option, const std::string& file, int runs)
 {
    double best = 1e9;
    for (int i = 0; i < runs; ++i)
@@ -85,7 +85,7 @@ double timeLuac(const std::string& file, int runs)
       pid_t child = fork();
       if (child == 0)
       {
-         execlp("luac5.4", "luac5.4", "-p", file.c_str(), static_cast<char*>(nullptr));
+         execlp(program, program, option, file.c_str(), static_cast<char*>(nullptr));
          _exit(127);
       }
       int status = 0;
@@ -97,10 +97,31 @@ double timeLuac(const std::string& file, int runs)
    return best;
 }
 
+/// Compiles one file and exits: the process measurement.
+int compileOnce(const char* path)
+{
+   FILE* in = std::fopen(path, "rb");
+   if (!in)
+      return 1;
+   std::string text;
+   char chunk[65536];
+   size_t n;
+   while ((n = std::fread(chunk, 1, sizeof(chunk), in)) > 0)
+      text.append(chunk, n);
+   std::fclose(in);
+   StringTable::create();
+   registerDefaultScriptGrammar();
+   CodeBlock unit;
+   ByteBuffer out;
+   return unit.compileToBuffer(path, text.c_str(), out) || text.empty() ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+   if (argc == 3 && std::string(argv[1]) == "--once")
+      return compileOnce(argv[2]);
    const int lines = argc > 1 ? std::atoi(argv[1]) : 20000;
    std::string script, lua;
    generate(lines, script, lua);
@@ -108,7 +129,7 @@ int main(int argc, char** argv)
    StringTable::create();
    registerDefaultScriptGrammar();
 
-   const int runs = 30;
+   const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 30;
    double best = 1e9;
    U32 bytes = 0;
    for (int i = 0; i < runs; ++i)
@@ -131,15 +152,25 @@ int main(int argc, char** argv)
    if (!mkdtemp(dir))
       return 1;
    std::string luaFile = std::string(dir) + "/bench.lua";
-   std::string emptyFile = std::string(dir) + "/empty.lua";
+   std::string scriptFile = std::string(dir) + "/bench.cs";
+   std::string emptyFile = std::string(dir) + "/empty";
    FILE* out = std::fopen(luaFile.c_str(), "w");
    std::fwrite(lua.data(), 1, lua.size(), out);
    std::fclose(out);
+   out = std::fopen(scriptFile.c_str(), "w");
+   std::fwrite(script.data(), 1, script.size(), out);
+   std::fclose(out);
    std::fclose(std::fopen(emptyFile.c_str(), "w"));
 
-   double luac = timeLuac(luaFile, runs);
-   double startup = timeLuac(emptyFile, runs);
+   // Our compiler in a process of its own, like luac: start-up subtracted.
+   const double ours = timeProcess(argv[0], "--once", scriptFile, runs);
+   const double oursStartup = timeProcess(argv[0], "--once", emptyFile, runs);
+   double luac = timeProcess("luac5.4", "-p", luaFile, runs);
+   double startup = timeProcess("luac5.4", "-p", emptyFile, runs);
    std::system((std::string("rm -rf ") + dir).c_str());
+   if (ours > 0 && oursStartup > 0)
+      std::printf("compile:    %8.3f ms CPU (in a process of its own, start-up %.3f ms)\n",
+                  (ours - oursStartup) * 1e3, oursStartup * 1e3);
    if (luac < 0 || startup < 0)
    {
       std::printf("luac5.4 not available (scripts/deps.sh --bench installs it)\n");
@@ -148,6 +179,7 @@ int main(int argc, char** argv)
    const double luacWork = std::max(luac - startup, 1e-9);
    std::printf("luac5.4 -p: %8.3f ms CPU (process %.3f ms, startup %.3f ms)\n", luacWork * 1e3,
                luac * 1e3, startup * 1e3);
-   std::printf("ratio compile / luac: %.2f (target: at most 1)\n", best / luacWork);
+   std::printf("ratio compile / luac: %.2f in process, %.2f as processes (target: at most 1)\n",
+               best / luacWork, std::max(ours - oursStartup, 1e-9) / luacWork);
    return 0;
 }

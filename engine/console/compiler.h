@@ -44,12 +44,29 @@
 //   9  JumpIfIntTrueKeep           o1 target
 //  10  Jump                        o1 target
 //  11  Return                      -
-//  12..33 comparisons and arithmetic (FloatEqual ... FloatNegate)   -
+//  12  FloatEqual .. 17 FloatNotEqual (12 FloatEqual, 13 FloatGreater,
+//      14 FloatGreaterEqual, 15 FloatLess, 16 FloatLessEqual, 17 FloatNotEqual)
+//                                  -
+//  18  IntXor, 19 IntModulo, 20 IntAnd, 21 IntOr, 22 IntNot, 23 FloatNot,
+//      24 IntComplement, 25 IntShiftRight, 26 IntShiftLeft, 27 IntLogicalAnd,
+//      28 IntLogicalOr             -
+//  29  FloatAdd, 30 FloatSubtract, 31 FloatMultiply, 32 FloatDivide,
+//      33 FloatNegate              -
 //  34  SelectVariable              o1 ident variable name
 //  35  SelectOrCreateVariable      o1 ident variable name
-//  36..45 variable and object selection, loads and stores           -
+//  36  SelectArrayVariable, 37 SelectOrCreateArrayVariable
+//                                  - (the name is the current text)
+//  38  LoadVariableInt, 39 LoadVariableFloat, 40 LoadVariableString,
+//      41 StoreVariableInt, 42 StoreVariableFloat, 43 StoreVariableString,
+//      44 SelectObject, 45 SelectNewObject
+//                                  -
 //  46  SelectField                 o1 ident field name
-//  47..62 field access and conversions                              -
+//  47  SelectFieldIndex, 48 LoadFieldInt, 49 LoadFieldFloat, 50 LoadFieldString,
+//      51 StoreFieldInt, 52 StoreFieldFloat, 53 StoreFieldString
+//                                  -
+//  54  StringToInt, 55 StringToFloat, 56 DropString, 57 FloatToInt,
+//      58 FloatToString, 59 DropFloat, 60 IntToFloat, 61 IntToString,
+//      62 DropInt                  -
 //  63  PushIntConstant             o1 value
 //  64  PushFloatConstant           o1 float
 //  65  PushTaggedString            o1 tagged
@@ -62,8 +79,14 @@
 //                                  entry here), o3 callkind
 //  70  StringAdvance               -
 //  71  StringAdvanceWithChar       o1 value character
-//  72..78 string stack and call frames                              -
-//  79  Breakpoint                  - (only ever patched in memory)
+//  72  StringAdvanceWithUnderscore, 73 StringAdvanceWithNul, 74 StringRewind,
+//      75 StringTerminateRewind, 76 StringCompare, 77 PushArgument,
+//      78 PushCallFrame            -
+//  79  Breakpoint                  - (only ever patched in memory; a compiled
+//                                  file never holds it)
+//
+// Line entries (after the code): per entry the source line and the position
+// of the instruction that starts the statement.
 //
 // The operand layout above is kept in opcodeInfo() (compiler.cpp); the
 // compiled-file loader validates against it and the code generator must emit
