@@ -7,6 +7,7 @@
 // disturbs less than wall time.
 //
 //   bench_compile [LINES [RUNS]]   (needs luac5.4: scripts/deps.sh --bench)
+//   bench_compile --repeat FILE N  (compiles FILE N times: for profiling)
 #include "console/codeBlock.h"
 #include "core/stringTable.h"
 
@@ -97,8 +98,9 @@ double timeProcess(const char* program, const char* option, const std::string& f
    return best;
 }
 
-/// Compiles one file and exits: the process measurement.
-int compileOnce(const char* path)
+/// Compiles one file `times` times and exits: the process measurement, and a
+/// loop to profile.
+int compileFile(const char* path, int times)
 {
    FILE* in = std::fopen(path, "rb");
    if (!in)
@@ -111,9 +113,14 @@ int compileOnce(const char* path)
    std::fclose(in);
    StringTable::create();
    registerDefaultScriptGrammar();
-   CodeBlock unit;
-   ByteBuffer out;
-   return unit.compileToBuffer(path, text.c_str(), out) || text.empty() ? 0 : 1;
+   for (int i = 0; i < times; ++i)
+   {
+      CodeBlock unit;
+      ByteBuffer out;
+      if (!unit.compileToBuffer(path, text.c_str(), out) && !text.empty())
+         return 1;
+   }
+   return 0;
 }
 
 } // namespace
@@ -121,7 +128,9 @@ int compileOnce(const char* path)
 int main(int argc, char** argv)
 {
    if (argc == 3 && std::string(argv[1]) == "--once")
-      return compileOnce(argv[2]);
+      return compileFile(argv[2], 1);
+   if (argc == 4 && std::string(argv[1]) == "--repeat")
+      return compileFile(argv[2], std::atoi(argv[3]));
    const int lines = argc > 1 ? std::atoi(argv[1]) : 20000;
    std::string script, lua;
    generate(lines, script, lua);

@@ -59,6 +59,10 @@ U32 CodeBlock::generateCode(StmtNode* statements, ByteBuffer* fileOut)
 
    if (fileOut)
    {
+      // Most code words take one byte in the file.
+      fileOut->reserve(globalStrings().totalSize + functionStrings().totalSize +
+                       8 * (globalFloats().count + functionFloats().count) + 2 * wordCount +
+                       8 * lineEntryCount + 64);
       globalStrings().write(*fileOut);
       functionStrings().write(*fileOut);
       globalFloats().write(*fileOut);

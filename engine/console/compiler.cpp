@@ -236,11 +236,9 @@ struct CompilerState
    CodeBlock* block = nullptr;
 };
 
-CompilerState& state()
-{
-   static CompilerState s;
-   return s;
-}
+CompilerState sState;
+
+inline CompilerState& state() { return sState; }
 
 } // namespace
 

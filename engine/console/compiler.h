@@ -391,6 +391,12 @@ public:
    ByteBuffer(const ByteBuffer&) = delete;
    ByteBuffer& operator=(const ByteBuffer&) = delete;
 
+   /// Makes room for `more` further bytes ahead of the writes.
+   void reserve(U32 more)
+   {
+      if (mCapacity - mSize < more)
+         grow(more);
+   }
    void writeBytes(const void* data, U32 size);
    void writeU8(U8 value)
    {

@@ -103,6 +103,12 @@ TEST(CmdScanner, TokensAndValues)
       {"or break return else while do for continue function new datablock case default package namespace",
        "279:1 261:1 267:1 262:1 268:1 269:1 274:1 263:1 258:1 260:1 275:1 277:1 273:1 280:1 281:1"},
       {"a // comment\nb", "288:a 288:b"},
+      // Text that starts a longer token and falls short of it.
+      {"1e 2e+ 3.5e- .5e", "285:1 288:e 285:2 288:e 43:43 291:3.5 288:e 45:45 291:0.5 288:e"},
+      {"0x 0X;", "285:0 288:x 285:0 288:x 59:59"},
+      {"$a:: %b:c: $1x:", "287:$a 315:315 287:%b:c 58:58 283: 58:58"},
+      {"!$a !$ %9 $9", "33:33 287:$a 33:33 283: 37:37 285:9 283: 285:9"},
+      {"\"ab\\\n'cd", "283: 288:ab 283: 283: 288:cd"},
       {"a /* x \n */ b", "288:a 288:b"},
    };
    for (const Case& c : cases)
