@@ -26,6 +26,7 @@
 
 class SimGroup;
 class SimSet;
+class Stream;
 struct SimNotifyRecord;
 
 class SimObject : public ConsoleObject
@@ -89,6 +90,10 @@ public:
    virtual void setHidden(bool hidden);
    /// Whether a field value is written out with the object.
    virtual bool writeField(StringTableEntry fieldName, const char* value);
+   /// Writes the object's block of script text (simObjectWrite.cpp); flags:
+   /// 1 only selected objects, 2 a set's members without its own block,
+   /// 4 "datablock" blocks instead of "new".
+   virtual void write(Stream& stream, U32 tabStop, U32 flags);
    virtual void registerLights(bool) {}
 
    // --- registration (simObjectRegister.cpp) --------------------------------------------
@@ -138,6 +143,12 @@ public:
    void assignFieldsFrom(SimObject* source);
    bool getCanSaveDynamicFields() const { return mCanSaveFieldDictionary; }
    void setCanSaveDynamicFields(bool save) { mCanSaveFieldDictionary = save; }
+   /// One assignment line per written field value, at tabStop levels.
+   void writeFields(Stream& stream, U32 tabStop);
+   /// Writes the object into the file between the object-write marker lines,
+   /// keeping the file's other lines.  False when the file cannot be written.
+   bool save(const char* fileName, bool onlySelected = false, bool childrenOnly = false,
+             bool asDatablock = false);
 
    void setLocked(bool locked);
    bool isLocked();

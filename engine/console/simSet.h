@@ -53,6 +53,8 @@ public:
    void onRemove() override;
    void onDeleteNotify(SimObject* object) override;
    SimObject* findObject(const char* path) override;
+   /// Members' blocks nested in the set's own (simObjectWrite.cpp).
+   void write(Stream& stream, U32 tabStop, U32 flags) override;
 
    /// One console line per member.
    void listObjects();

@@ -6,6 +6,7 @@
 
 #include "console/console.h"
 #include "console/consoleDictionary.h"
+#include "console/escapeSequences.h"
 #include "console/stringUnit.h"
 #include "core/frameAllocator.h"
 #include "platform/platform.h"
@@ -356,4 +357,21 @@ ConsoleFunction(NextToken, const char*, 4, 4, "NextToken(text, variableName, del
 
    const char* rest = text + tokenLength;
    return skipChars(rest, delimiters);
+}
+
+// --- escape sequences -----------------------------------------------------------------------
+
+ConsoleFunction(expandEscape, const char*, 2, 2, "expandEscape(text)")
+{
+   // Room for the longest expansion: four bytes per byte.
+   char* ret = Con::getReturnBuffer(U32(4 * strLength(argv[1]) + 1));
+   expandEscapeSequences(ret, argv[1]);
+   return ret;
+}
+
+ConsoleFunction(collapseEscape, const char*, 2, 2, "collapseEscape(text)")
+{
+   char* ret = const_cast<char*>(copyText(argv[1], strLength(argv[1])));
+   collapseEscapeSequences(ret);
+   return ret;
 }

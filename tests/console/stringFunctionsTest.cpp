@@ -129,6 +129,23 @@ TEST(StringFunctions, SearchCutAndCompare)
    });
 }
 
+TEST(StringFunctions, EscapeRoundTrips)
+{
+   expectCalls({
+       {{"expandEscape", "a\tb\"c'\\\n\r"}, "a\\tb\\\"c\\'\\\\\\n\\r"},
+       {{"expandEscape", "x\x01y\x1f"}, "x\\c0y\\x1F"},
+       {{"collapseEscape", "a\\tb\\\"c\\\\\\n"}, "a\tb\"c\\\n"},
+       {{"collapseEscape", "\\x41\\c1"}, "A\x02"},
+   });
+   // Every byte comes back from its expansion unchanged (a leading colour
+   // code 1 would read as a tag mark, so the text starts with a letter).
+   std::string all = "a";
+   for (int c = 1; c < 256; ++c)
+      all += char(c);
+   std::string expanded = run({"expandEscape", all.c_str()});
+   EXPECT_EQ(run({"collapseEscape", expanded.c_str()}), all);
+}
+
 TEST(StringFunctions, ComparisonSigns)
 {
    EXPECT_LT(std::stoi(run({"strcmp", "a", "b"})), 0);
