@@ -24,7 +24,6 @@ namespace {
 
 const char* const BeginMarker = "//--- OBJECT WRITE BEGIN ---";
 const char* const EndMarker = "//--- OBJECT WRITE END ---";
-constexpr U32 OpeningLineSize = 1024;
 constexpr U32 FileNameSize = 1024;
 
 // Write flags.
@@ -49,14 +48,16 @@ void writeTabs(Stream& stream, U32 tabStop)
       stream.write(3, "   ");
 }
 
+/// The opening line is written in pieces: a long object name must not cut it.
 void writeOpening(SimObject* object, Stream& stream, U32 tabStop, U32 flags)
 {
-   char line[OpeningLineSize];
    const char* name = object->getName();
-   strFormat(line, sizeof(line), (flags & AsDatablock) ? "datablock %s(%s) {\r\n" : "new %s(%s) {\r\n",
-             object->getClassName(), name ? name : "");
    writeTabs(stream, tabStop);
-   writeText(stream, line);
+   writeText(stream, (flags & AsDatablock) ? "datablock " : "new ");
+   writeText(stream, object->getClassName());
+   writeText(stream, "(");
+   writeText(stream, name ? name : "");
+   writeText(stream, ") {\r\n");
 }
 
 void writeClosing(Stream& stream, U32 tabStop)

@@ -126,6 +126,12 @@ TEST_F(ObjectText, BlocksFieldsAndNesting)
                                 "   canSaveDynamicFields = \"1\";\r\n"
                                 "};\r\n");
 
+   // A name longer than any fixed line buffer keeps its line whole.
+   std::string longName(1500, 'n');
+   SimObject* named = make(longName.c_str());
+   std::string opening = "new SimObject(" + longName + ") {\r\n";
+   EXPECT_EQ(written(named).substr(0, opening.size()), opening);
+
    auto* thing = make<SaveTestThing>("Thing");
    thing->counts[1] = 5;
    EXPECT_EQ(written(thing), "new SaveTestThing(Thing) {\r\n"
