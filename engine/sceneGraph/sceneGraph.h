@@ -1,0 +1,35 @@
+#pragma once
+// The scene graphs: one for the client (what is rendered) and one for the
+// server, each with a scene root, made by game initialisation and freed at
+// shutdown.  Until the scene layer exists a graph only remembers which side
+// it serves.
+
+#include "sim/sceneObject.h"
+
+class SceneGraph
+{
+public:
+   explicit SceneGraph(bool isClient);
+   ~SceneGraph();
+   SceneGraph(const SceneGraph&) = delete;
+   SceneGraph& operator=(const SceneGraph&) = delete;
+
+   bool isClient() const { return mIsClient; }
+
+   void addObjectToScene(SceneObject* object);
+   void removeObjectFromScene(SceneObject* object);
+
+private:
+   bool mIsClient;
+};
+
+/// The root object of one scene graph.
+class SceneRoot : public SceneObject
+{
+};
+
+// Process-wide, null outside game initialisation .. shutdown.
+extern SceneGraph* gClientSceneGraph;
+extern SceneGraph* gServerSceneGraph;
+extern SceneRoot* gClientSceneRoot;
+extern SceneRoot* gServerSceneRoot;

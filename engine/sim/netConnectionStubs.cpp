@@ -1,0 +1,20 @@
+// Connections, moves and tagged strings before the networking layer exists:
+// the frame loop's calls into it do nothing.
+#include "sim/gameConnection.h"
+#include "sim/moveManager.h"
+#include "sim/netConnection.h"
+#include "sim/netStringTable.h"
+
+void NetConnection::checkSendToClients() {}
+
+void NetConnection::checkSendToServer() {}
+
+GameConnection* GameConnection::getConnectionToServer() { return nullptr; }
+
+void GameConnection::checkLagIndicator() {}
+
+void MoveManager::init() {}
+
+void NetStringTable::create() {}
+
+void NetStringTable::destroy() {}
