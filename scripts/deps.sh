@@ -9,7 +9,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   flex bison
   zlib1g-dev lzma-dev libpng-dev libjpeg-dev libgif-dev
-  libode-dev libglu1-mesa-dev libglew-dev libsdl1.2-dev libfltk1.3-dev
+  libode-dev libglu1-mesa-dev libglew-dev libsdl1.2-dev libfltk1.3-dev libx11-dev
   xvfb xauth
 )
 if [ "${1:-}" = "--bench" ]; then

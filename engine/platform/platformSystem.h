@@ -1,11 +1,11 @@
 #pragma once
 // Services of the desktop around the game: modal dialogs, file choosers,
-// opening addresses, the clipboard, the quit request, input activation and
-// the math start-up step.
+// opening addresses, the clipboard, the quit request and input activation.
 //
-// Dialogs and choosers are modal and run on the main thread.  Where no window
-// system can show them, each prints one line (to the console while it is
-// active, else to standard error) and gives its default answer: an alert
+// Dialogs and choosers are modal FLTK windows on the main thread.  Where no
+// window system can show them (no display, or SDL_VIDEODRIVER=dummy for a
+// run without windows), each prints one line (to the console while it is
+// active, and to standard error) and gives its default answer: an alert
 // nothing, a question "OK" (false), a file chooser "cancelled" (false).
 
 #include "platform/types.h"
@@ -40,12 +40,9 @@ void platformDebugOutput(const char* text);
 StringTableEntry platformExecutableName();
 
 /// Asks the window system to quit; the main loop ends the program at the next
-/// frame.  Before the window system is started the request is lost.
+/// frame.  Without SDL's video services the quit event goes to the game
+/// interface directly (and is lost while there is none).
 void pushSdlQuitEvent();
-
-/// The math start-up step: prints its header and installs the math routine
-/// table.
-void mathInit();
 
 /// Whether the input manager's devices deliver events.
 bool isInputActive();

@@ -79,7 +79,7 @@ void computeMainDirectory()
    if (!::getcwd(cwd, sizeof(cwd)) || !normalizePath(gDirs.main, sizeof(gDirs.main), cwd))
    {
       // Relative lookups still work against the working directory.
-      Con::warnf("Platform: the working directory cannot be used as the main folder; using \".\"");
+      Con::errorf("Platform: the working directory cannot be used as the main folder; using \".\"");
       strCopy(gDirs.main, ".");
    }
 }
@@ -102,8 +102,8 @@ void computeUserDirectory()
    }
    if (!joinPath(gDirs.user, sizeof(gDirs.user), home, UserSubPath))
    {
-      Con::warnf("Platform: the user folder under HOME is too long; user files go to the main folder %s",
-                 main);
+      Con::errorf("Platform: the user folder under HOME is too long; user files go to the main folder %s",
+                  main);
       strCopy(gDirs.user, main);
    }
 }

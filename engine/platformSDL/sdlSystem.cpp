@@ -1,12 +1,9 @@
-// Dialogs, opening addresses, the clipboard, the quit request, input
-// activation and the math start-up step.
-//
-// Dialogs have no window system behind them yet: each prints one line and
-// gives its default answer (see platform/platformSystem.h).
+// Opening addresses, the clipboard, the quit request and input activation.
 #include "platform/platformSystem.h"
 
 #include "console/console.h"
 #include "core/stringTable.h"
+#include "platform/gameInterface.h"
 #include "platform/platform.h"
 
 #include <SDL/SDL.h>
@@ -18,43 +15,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-// Provided by the math library when it is linked in.
-void installMathRoutines() __attribute__((weak));
-
 namespace {
 
 std::string gClipboard;
 bool gInputActive = false;
 
-void printDialogLine(const char* title, const char* message)
-{
-   if (Con::isActive())
-      Con::errorf("%s: %s", title, message);
-   else
-      std::fprintf(stderr, "%s: %s\n", title, message);
-}
-
 } // namespace
-
-void alertDialog(const char* title, const char* message) { printDialogLine(title, message); }
-
-bool confirmDialog(const char* title, const char* message)
-{
-   printDialogLine(title, message);
-   return false;
-}
-
-bool openFileDialog(const char* filter, char* buffer, U32 size)
-{
-   printDialogLine("Load file.", "no file chooser is available; cancelled");
-   return false;
-}
-
-bool saveFileDialog(const char* filter, char* buffer, U32 size)
-{
-   printDialogLine("Save file.", "no file chooser is available; cancelled");
-   return false;
-}
 
 bool openUrl(const char* address)
 {
@@ -137,18 +103,21 @@ StringTableEntry platformExecutableName()
 
 void pushSdlQuitEvent()
 {
+   // SDL's event queue runs with its video services; without them the
+   // request goes to the game interface at once, so a game that could not
+   // start video can still quit.
+   if (!SDL_WasInit(SDL_INIT_VIDEO))
+   {
+      if (Game)
+      {
+         QuitEvent quit = {{QuitEventType, sizeof(QuitEvent)}};
+         Game->postEvent(&quit.header);
+      }
+      return;
+   }
    SDL_Event event = {};
    event.type = SDL_QUIT;
    SDL_PushEvent(&event);
-}
-
-void mathInit()
-{
-   Con::printf("Math Init:");
-   Con::printf("   Installing Standard C extensions");
-   if (installMathRoutines)
-      installMathRoutines();
-   Con::printf(" ");
 }
 
 bool isInputActive() { return gInputActive; }

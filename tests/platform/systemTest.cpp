@@ -1,3 +1,4 @@
+#include "platform/platformInit.h"
 #include "platform/platformSystem.h"
 
 #include "console/consoleCapture.h"
@@ -77,7 +78,7 @@ TEST(OpenUrl, PassesTheAddressUnchangedToTheOpener)
 
 TEST(QuitRequest, ReachesTheWindowSystemQueueOnceItRuns)
 {
-   pushSdlQuitEvent();  // before SDL runs: lost, harmlessly
+   pushSdlQuitEvent();  // before SDL runs, without a game interface: lost, harmlessly
    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
    pushSdlQuitEvent();
    SDL_Event event;
@@ -92,7 +93,7 @@ TEST(MathInit, PrintsItsHeaderAndInstallsTheRoutineTable)
 {
    mulDivS32 = nullptr;
    ConsoleCapture capture;
-   mathInit();
+   initMath();
    EXPECT_EQ(capture.texts(), (std::vector<std::string>{"Math Init:",
                                                         "   Installing Standard C extensions", " "}));
    ASSERT_NE(mulDivS32, nullptr);

@@ -1,0 +1,52 @@
+#pragma once
+// The platform's part of the program's life: the entry that reads the
+// command line and hands over to the game interface, the start-up steps that
+// print their sections ("Processor Init:", "Math Init:", "Platform Init:"),
+// the per-frame event pump and the platform's shutdown.
+//
+// SDL gives the timer, video and joystick services; no window opens until a
+// script asks for one, so a run without a display works with
+// SDL_VIDEODRIVER=dummy.
+
+#include "platform/types.h"
+
+/// Command-line flags, cleared by the platform entry.
+struct PlatformState
+{
+   /// "-nouserdir" (or an argument containing ".tmp"): user files live in the
+   /// main folder.
+   bool noUserDirectory = false;
+   /// "-usingquorlen": running under an outside script debugger.
+   bool scriptDebugger = false;
+};
+extern PlatformState gPlatformState;
+
+/// What the processor start-up step found.
+struct ProcessorInfo
+{
+   U32 type = 0;
+   U32 mhz = 0;
+   U32 properties = 0;
+   StringTableEntry name = nullptr;
+};
+extern ProcessorInfo gProcessor;
+
+/// Clears the platform state, reads the flags, and runs the game interface's
+/// main operation with the unchanged arguments; gives its result.
+int runPlatformEntry(int argc, const char** argv);
+
+void initProcessor();
+/// Prints "Math Init:" and installs the math routine table.
+void initMath();
+/// Starts SDL's timer, video and joystick services.
+void initSdl();
+/// Prints "Platform Init:", sets $platform and $isConsolePlatform, starts SDL
+/// and activates input.
+void initPlatform();
+/// Once per frame: pumps SDL and turns every quit request into a quit event.
+void pumpPlatformEvents();
+/// Stops input and SDL.
+void shutdownPlatform();
+
+/// Whether a window may be opened; always true.
+bool canCreateWindow();

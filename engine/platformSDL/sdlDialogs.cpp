@@ -1,0 +1,109 @@
+// Modal dialogs and file choosers over FLTK, with a console line and the
+// default answer where no window system can show them.
+#include "platform/platformSystem.h"
+
+#include "console/console.h"
+#include "platform/platform.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_File_Chooser.H>
+#include <FL/fl_ask.H>
+#include <SDL/SDL.h>
+#include <X11/Xlib.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+/// FLTK ends the process when it cannot open its display, so the display is
+/// tried first.  A run that asked for no windows (SDL's dummy video driver)
+/// shows no dialogs either: nobody could answer them.
+bool canShowDialogs()
+{
+   const char* driver = std::getenv("SDL_VIDEODRIVER");
+   if (driver && strCompare(driver, "dummy") == 0)
+      return false;
+   static int displayOpens = -1;
+   if (displayOpens < 0)
+   {
+      const char* name = std::getenv("DISPLAY");
+      Display* display = name && name[0] ? XOpenDisplay(nullptr) : nullptr;
+      displayOpens = display != nullptr;
+      if (display)
+         XCloseDisplay(display);
+   }
+   return displayOpens == 1;
+}
+
+void printDialogLine(const char* title, const char* message)
+{
+   if (Con::isActive())
+      Con::errorf("%s: %s", title, message);
+   std::fprintf(stderr, "%s: %s\n", title, message);
+}
+
+/// Shows the mouse cursor for the dialog's time.
+struct CursorShown
+{
+   bool video = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+   CursorShown()
+   {
+      if (video)
+         SDL_ShowCursor(SDL_ENABLE);
+   }
+   ~CursorShown()
+   {
+      if (video)
+         SDL_ShowCursor(SDL_DISABLE);
+   }
+};
+
+bool chooseFile(const char* title, const char* filter, char* buffer, U32 size)
+{
+   if (!canShowDialogs())
+   {
+      printDialogLine(title, "no file chooser is available; cancelled");
+      return false;
+   }
+   CursorShown cursor;
+   const char* chosen = fl_file_chooser(title, filter, buffer && buffer[0] ? buffer : nullptr);
+   if (!chosen || !buffer || size == 0)
+      return false;
+   strFormat(buffer, size, "%s", chosen);
+   return true;
+}
+
+} // namespace
+
+void alertDialog(const char* title, const char* message)
+{
+   if (!canShowDialogs())
+   {
+      printDialogLine(title, message);
+      return;
+   }
+   CursorShown cursor;
+   fl_alert("%s: %s", title, message);
+}
+
+bool confirmDialog(const char* title, const char* message)
+{
+   if (!canShowDialogs())
+   {
+      printDialogLine(title, message);
+      return false;
+   }
+   CursorShown cursor;
+   return fl_choice("%s: %s", "Cancel", "OK", nullptr, title, message) == 0;
+}
+
+bool openFileDialog(const char* filter, char* buffer, U32 size)
+{
+   return chooseFile("Load file.", filter, buffer, size);
+}
+
+bool saveFileDialog(const char* filter, char* buffer, U32 size)
+{
+   return chooseFile("Save file.", filter, buffer, size);
+}

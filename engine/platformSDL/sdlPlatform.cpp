@@ -1,0 +1,136 @@
+// The platform entry, the start-up steps of processor, math and platform, the
+// per-frame SDL pump and the platform's shutdown, and the script functions
+// that stand in for services of console platforms.
+#include "platform/platformInit.h"
+
+#include "console/console.h"
+#include "core/stringTable.h"
+#include "platform/gameInterface.h"
+#include "platform/platform.h"
+#include "platform/platformFile.h"
+#include "platform/platformSystem.h"
+
+#include <SDL/SDL.h>
+
+#include <cstdlib>
+
+// Provided by the math library when it is linked in.
+void installMathRoutines() __attribute__((weak));
+
+PlatformState gPlatformState;
+ProcessorInfo gProcessor;
+
+int runPlatformEntry(int argc, const char** argv)
+{
+   gPlatformState = PlatformState();
+   for (int i = 1; i < argc; ++i)
+   {
+      if (strCompareNoCase(argv[i], "-nouserdir") == 0)
+         gPlatformState.noUserDirectory = true;
+      else if (strCompareNoCase(argv[i], "-usingquorlen") == 0)
+         gPlatformState.scriptDebugger = true;
+      else if (strFindStringConst(argv[i], ".tmp"))
+         gPlatformState.noUserDirectory = gPlatformState.scriptDebugger = true;
+   }
+   setNoUserDirectory(gPlatformState.noUserDirectory);
+   resetDirectories();
+   return Game ? Game->main(argc, argv) : 0;
+}
+
+void initProcessor()
+{
+   Con::printf("Processor Init:");
+   gProcessor.type = 0;
+   gProcessor.mhz = 0;
+   gProcessor.properties = 1;
+   gProcessor.name = StringTable->insert("X86 Compatible");
+   Con::printf("   %s", gProcessor.name);
+   Con::printf(" ");
+}
+
+void initMath()
+{
+   Con::printf("Math Init:");
+   Con::printf("   Installing Standard C extensions");
+   if (installMathRoutines)
+      installMathRoutines();
+   Con::printf(" ");
+}
+
+void initSdl()
+{
+   // No fixed window position: SDL centres the window.
+   static char noPosition[] = "SDL_VIDEO_WINDOW_POS";
+   static char centered[] = "SDL_VIDEO_CENTERED=1";
+   ::putenv(noPosition);
+   ::putenv(centered);
+   if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) != 0)
+   {
+      // Without video no window can open later; the game still runs (a quit
+      // request then reaches the game interface directly).
+      Con::errorf("  ! SDL could not start its video services: %s", SDL_GetError());
+      SDL_Init(SDL_INIT_TIMER | SDL_INIT_JOYSTICK);
+   }
+   SDL_ShowCursor(SDL_DISABLE);
+   SDL_EnableUNICODE(1);
+   SDL_EnableKeyRepeat(500, 50);
+   SDL_JoystickEventState(SDL_ENABLE);
+}
+
+void initPlatform()
+{
+   Con::printf("Platform Init:");
+   Con::setVariable("$platform", "macos");
+   Con::setBoolVariable("$isConsolePlatform", false);
+   initSdl();
+   activateInput();
+   Con::printf(" ");
+}
+
+void pumpPlatformEvents()
+{
+   if (!SDL_WasInit(SDL_INIT_VIDEO))
+      return;
+   SDL_PumpEvents();
+   SDL_Event event;
+   while (SDL_PollEvent(&event) > 0)
+   {
+      if (event.type != SDL_QUIT || !Game)
+         continue;
+      QuitEvent quit = {{QuitEventType, sizeof(QuitEvent)}};
+      Game->postEvent(&quit.header);
+   }
+}
+
+void shutdownPlatform()
+{
+   deactivateInput();
+   SDL_Quit();
+}
+
+bool canCreateWindow() { return true; }
+
+// --- script functions ----------------------------------------------------------
+
+ConsoleFunction(PlatformIsSignInUserSuccess, bool, 1, 1, "PlatformIsSignInUserSuccess()")
+{
+   return true;
+}
+
+ConsoleFunction(PlatformIsSelectSaveGameDeviceSuccess, bool, 1, 1,
+                "PlatformIsSelectSaveGameDeviceSuccess()")
+{
+   return true;
+}
+
+ConsoleFunction(PlatformShowAchievements, void, 1, 1, "PlatformShowAchievements()") {}
+
+ConsoleFunction(DumpPhaseInfo, void, 1, 1, "DumpPhaseInfo()") {}
+
+ConsoleFunction(UnpauseGameplay, void, 1, 1, "UnpauseGameplay()") {}
+
+ConsoleFunction(EnableControllerDetection, void, 1, 1, "EnableControllerDetection()") {}
+
+ConsoleFunction(ReadCachedXenonUserSettings, void, 1, 1, "ReadCachedXenonUserSettings()") {}
+
+ConsoleFunction(mathInit, void, 1, 10, "mathInit(...)") { initMath(); }
