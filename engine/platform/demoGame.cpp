@@ -1,0 +1,291 @@
+// DemoGame's start-up, game initialisation, main script, shutdown and the
+// script functions of the frame loop.
+//
+// The order of start-up is the order other subsystems rely on: the loopback
+// device and the assertion sink first, then memory, strings and resources,
+// the console, the platform, and last the game; shutdown undoes it in
+// reverse, "onExit" first.
+#include "platform/demoGame.h"
+
+#include "console/codeBlock.h"
+#include "console/console.h"
+#include "console/consoleTypes.h"
+#include "console/sim.h"
+#include "core/archiveMgr.h"
+#include "core/fileStream.h"
+#include "core/frameAllocator.h"
+#include "core/resourceManager.h"
+#include "core/stringTable.h"
+#include "editor/editorHooks.h"
+#include "platform/gameGlue.h"
+#include "platform/platform.h"
+#include "platform/platformAssert.h"
+#include "platform/platformInit.h"
+#include "platform/platformNet.h"
+#include "platform/platformRedBook.h"
+#include "platform/platformSystem.h"
+#include "platform/platformTime.h"
+#include "sceneGraph/decalManager.h"
+#include "sceneGraph/pathManager.h"
+#include "sceneGraph/sceneContainer.h"
+#include "sceneGraph/sceneGraph.h"
+#include "sim/moveManager.h"
+#include "sim/netInterface.h"
+#include "sim/netStringTable.h"
+#include "ts/tsShape.h"
+#include "ts/tsShapeInstance.h"
+
+MainLoopState gMainLoop;
+
+namespace {
+
+/// Object type bits published to script as $TypeMasks:: variables.
+const struct
+{
+   const char* name;
+   S32 value;
+} TypeMasks[] = {
+   {"$TypeMasks::StaticObjectType", 1},
+   {"$TypeMasks::EnvironmentObjectType", 2},
+   {"$TypeMasks::TerrainObjectType", 4},
+   {"$TypeMasks::InteriorObjectType", 8},
+   {"$TypeMasks::WaterObjectType", 16},
+   {"$TypeMasks::TriggerObjectType", 32},
+   {"$TypeMasks::MarkerObjectType", 64},
+   {"$TypeMasks::GameBaseObjectType", 1024},
+   {"$TypeMasks::ShapeBaseObjectType", 2048},
+   {"$TypeMasks::CameraObjectType", 4096},
+   {"$TypeMasks::StaticShapeObjectType", 8192},
+   {"$TypeMasks::PlayerObjectType", 0x4000},
+   {"$TypeMasks::ItemObjectType", 0x8000},
+   {"$TypeMasks::VehicleObjectType", 0x10000},
+   {"$TypeMasks::VehicleBlockerObjectType", 0x20000},
+   {"$TypeMasks::ProjectileObjectType", 0x40000},
+   {"$TypeMasks::ExplosionObjectType", 0x80000},
+   {"$TypeMasks::CorpseObjectType", 0x100000},
+   {"$TypeMasks::DebrisObjectType", 0x400000},
+   {"$TypeMasks::PhysicalZoneObjectType", 0x800000},
+   {"$TypeMasks::StaticTSObjectType", 0x1000000},
+   {"$TypeMasks::StaticRenderedObjectType", 0x4000000},
+   {"$TypeMasks::DamagableItemObjectType", 0x8000000},
+   {"$TypeMasks::InteriorMapObjectType", 256},
+};
+
+void publishCommandLine(int argc, const char** argv)
+{
+   Con::setIntVariable("Game::argc", argc);
+   for (int i = 0; i < argc; ++i)
+      Con::setVariable(formatAssertText("Game::argv%d", i), argv[i]);
+}
+
+void createScene()
+{
+   gClientSceneGraph = new SceneGraph(true);
+   gClientSceneRoot = new SceneRoot;
+   gClientSceneGraph->addObjectToScene(gClientSceneRoot);
+   gServerSceneGraph = new SceneGraph(false);
+   gServerSceneRoot = new SceneRoot;
+   gServerSceneGraph->addObjectToScene(gServerSceneRoot);
+
+   gDecalManager = new DecalManager;
+   gClientContainer.addObject(gDecalManager);
+   gClientSceneGraph->addObjectToScene(gDecalManager);
+}
+
+void destroyScene()
+{
+   if (gDecalManager)
+   {
+      gClientSceneGraph->removeObjectFromScene(gDecalManager);
+      gClientContainer.removeObject(gDecalManager);
+   }
+   if (gClientSceneRoot)
+      gClientSceneGraph->removeObjectFromScene(gClientSceneRoot);
+   if (gServerSceneRoot)
+      gServerSceneGraph->removeObjectFromScene(gServerSceneRoot);
+   delete gClientSceneRoot;
+   delete gServerSceneRoot;
+   delete gClientSceneGraph;
+   delete gServerSceneGraph;
+   delete gDecalManager;
+   gClientSceneRoot = gServerSceneRoot = nullptr;
+   gClientSceneGraph = gServerSceneGraph = nullptr;
+   gDecalManager = nullptr;
+}
+
+} // namespace
+
+DemoGame::DemoGame() = default;
+
+int DemoGame::main(int argc, const char** argv)
+{
+   if (!initLoopback())
+   {
+      alertDialog("Network Error", "Unable to initialize the network... aborting.");
+      return 0;
+   }
+   installAssertSink();
+
+   FrameAllocator::init();
+   StringTable::create();
+   // Resource types register as their formats' readers come into the engine.
+   ResourceMgr::getShared();
+
+   Con::init();
+   NetStringTable::create();
+
+   initProcessor();
+   initMath();
+   initPlatform();
+   TSShapeInstance::initStatics();
+   publishCommandLine(argc, argv);
+
+   // A game that cannot start still shuts down in order; its failure is the
+   // program's result.
+   int result = 0;
+   if (initGame())
+   {
+      while (isRunning())
+      {
+         drainLoopback();
+         pumpPlatformEvents();
+         // During playback the journal's recorded frame stands in for the
+         // real clock.
+         if (isJournalReading())
+            queueJournalFrame();
+         else
+            postTimeEvent();
+         processEvents();
+      }
+   }
+   else
+   {
+      alertDialog("Error", "Failed to initialize game, shutting down.");
+      result = 1;
+   }
+
+   shutdownGame();
+   shutdownEngine();
+   return result;
+}
+
+bool DemoGame::initGame()
+{
+   Con::setFloatVariable("Video::texResidentPercentage", -1.0f);
+   Con::setIntVariable("Video::textureCacheMisses", -1);
+
+   Con::addVariable("timeScale", TypeF32, &gMainLoop.timeScale);
+   Con::addVariable("timeAdvance", TypeS32, &gMainLoop.timeAdvance);
+   Con::addVariable("frameSkip", TypeS32, &gMainLoop.frameSkip);
+   Con::addVariable("editingMission", TypeBool, &gMainLoop.editingMission);
+
+   for (const auto& mask : TypeMasks)
+      Con::setIntVariable(mask.name, mask.value);
+
+   NetInterface::initVariables();
+   initGameGlue();
+   initEditorRandomTable();
+   MoveManager::init();
+   Sim::init();
+
+   createScene();
+   PathManager::create();
+
+   return runMainScript();
+}
+
+bool runMainScript()
+{
+   StringTableEntry name = StringTable->insert("main.cs");
+   FileStream stream;
+   if (!stream.open("main.cs.dso", FileStream::ModeRead))
+      return false;
+   // The version word is not checked here: the code block's reader refuses
+   // what it cannot load.
+   U32 version;
+   if (!stream.read(&version))
+      return false;
+   CodeBlock* block = new CodeBlock;
+   bool loaded = block->read(name, stream);
+   delete block;
+   if (loaded)
+      Con::errorf("main.cs: this build cannot run compiled scripts yet");
+   return false;
+}
+
+void shutdownGame()
+{
+   Con::executef("onExit");
+   PathManager::destroy();
+   Sim::shutdown();
+   destroyScene();
+}
+
+void shutdownEngine()
+{
+   if (ResourceMgr* resources = ResourceMgr::getShared())
+      resources->clear();
+   RedBook::destroy();
+   TSShapeInstance::destroyStatics();
+   shutdownPlatform();
+   NetStringTable::destroy();
+   Con::shutdown();
+   ResourceMgr::destroyShared();
+   ArchiveMgr::destroyShared();
+   FrameAllocator::destroy();
+   shutdownLoopback();
+   StringTable::destroy();
+   destroyAssertSink();
+}
+
+void DemoGame::killTextures() {}
+
+void DemoGame::resurrectTextures() {}
+
+void DemoGame::invalidateCanvas() {}
+
+// --- script functions ----------------------------------------------------------
+
+ConsoleFunction(setNetPort, bool, 2, 2, "setNetPort(port)")
+{
+   loopbackOpenPort(U16(strToInt(argv[1])));
+   return true;
+}
+
+ConsoleFunction(saveJournal, void, 2, 2, "saveJournal(fileName)")
+{
+   if (Game)
+      Game->startJournalRecording(argv[1]);
+}
+
+ConsoleFunction(playJournal, void, 2, 3, "playJournal(fileName, [break])")
+{
+   if (Game)
+      Game->startJournalPlayback(argv[1], argc > 2 && strToBool(argv[2]));
+}
+
+ConsoleFunction(setShapeTexturePath, void, 2, 2, "setShapeTexturePath(path)")
+{
+   TSShape::setTexturePath(argv[1]);
+}
+
+ConsoleFunction(doContextCycle, void, 0, 0, "doContextCycle()")
+{
+   if (Game)
+   {
+      Game->killTextures();
+      Game->resurrectTextures();
+   }
+}
+
+ConsoleFunction(getSimTime, S32, 1, 1, "getSimTime()") { return S32(Sim::getCurrentTime()); }
+
+ConsoleFunction(getRealTime, S32, 1, 1, "getRealTime()") { return S32(getRealMilliseconds()); }
+
+ConsoleFunction(IsControllerIdle, bool, 1, 1, "IsControllerIdle()")
+{
+   DemoGame* game = dynamic_cast<DemoGame*>(Game);
+   if (!game)
+      return false;
+   return getVirtualMilliseconds() - game->getLastInputTime() > 29999;
+}

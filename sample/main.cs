@@ -1,0 +1,40 @@
+// The sample game: it greets, shows its command line, runs a few timed calls
+// over several frames, keeps a note in the user folder, and quits.
+
+exec("./greeting.cs");
+
+function onExit()
+{
+   echo("Goodbye: the simulation still holds " @ RootGroup.getCount() @ " objects.");
+}
+
+function tick(%count)
+{
+   echo("Tick " @ %count @ " at simulation time " @ getSimTime());
+   if (%count < 3)
+   {
+      schedule(32, 0, "tick", %count + 1);
+      return;
+   }
+   keepNote();
+   quit();
+}
+
+// The note goes to the user folder: written as script, then run back.
+function keepNote()
+{
+   $Sample::visits = $Sample::visits + 1;
+   export("$Sample::*", "notes/visit.cs", false);
+   $Sample::visits = "";
+   exec("notes/visit.cs");
+   echo("The note says this is visit " @ $Sample::visits @ ".");
+}
+
+greet();
+echo("Arguments: " @ $Game::argc - 1);
+for (%i = 1; %i < $Game::argc; %i++)
+   echo("  " @ %i @ ": " @ $Game::argv[%i]);
+
+// Every frame advances the simulation by exactly 16 ms.
+$timeAdvance = 16;
+schedule(32, 0, "tick", 1);
