@@ -4,6 +4,7 @@
 // 1 when the script has syntax errors or nothing could be written, 2 on bad
 // usage.
 #include "console/ast.h"
+#include "console/basScanner.h"
 #include "console/codeBlock.h"
 #include "console/console.h"
 #include "core/stringTable.h"
@@ -74,6 +75,7 @@ int main(int argc, char** argv)
 
    StringTable::create();
    registerDefaultScriptGrammar();
+   registerBasScriptGrammar();
    CodeBlock* unit = new CodeBlock;
    bool ok = unit->compile(out.c_str(), script, text.c_str());
    delete unit;

@@ -3,6 +3,7 @@
 
 #include "console/console.h"
 
+#include "console/basScanner.h"
 #include "console/codeBlock.h"
 #include "console/consoleDictionary.h"
 #include "console/consoleNamespace.h"
@@ -75,6 +76,7 @@ void init()
    Namespace::createGlobal();
    registerAllConstructors();
    registerDefaultScriptGrammar();
+   registerBasScriptGrammar();
 
    bindConsoleVariables();
 
