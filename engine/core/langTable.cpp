@@ -1,13 +1,39 @@
 #include "core/langTable.h"
 
 #include "console/console.h"
+#include "console/sim.h"
 #include "core/langFile.h"
 #include "core/resourceFacade.h"
 #include "platform/platform.h"
 
+IMPLEMENT_CONOBJECT(LangTable);
+
 namespace {
 
+constexpr U32 VarNameSize = 256;
+
 const char* orEmpty(const char* text) { return text ? text : ""; }
+
+/// Nulled when the table is deleted.
+SimObjectPtr<LangTable> sCoreLangTable;
+
+/// The table whose id the global variable holds.
+LangTable* tableOfVariable(const char* varName)
+{
+   const S32 id = Con::getIntVariable(varName, 0);
+   return dynamic_cast<LangTable*>(Sim::findObjectById(SimObjectId(id)));
+}
+
+/// A copy of the text in a return buffer; "" for none.
+const char* returnText(const char* text)
+{
+   if (!text)
+      return "";
+   const U32 size = U32(strLength(text)) + 1;
+   char* buffer = Con::getReturnBuffer(size);
+   memCopy(buffer, text, size);
+   return buffer;
+}
 
 } // namespace
 
@@ -113,6 +139,32 @@ void LangTable::reloadCurrent()
       current->reloadNow();
 }
 
+// --- lookups --------------------------------------------------------------------------
+
+LangTable* getCoreLangTable() { return sCoreLangTable; }
+
+const char* getCoreLangString(U32 id)
+{
+   LangTable* core = sCoreLangTable;
+   return core ? core->getString(id) : nullptr;
+}
+
+LangTable* findCoreLangTable()
+{
+   char varName[VarNameSize];
+   if (!currentModLangVarName(varName, sizeof(varName)))
+      return nullptr;
+   return tableOfVariable(varName);
+}
+
+LangTable* findModLangTable(const char* mod)
+{
+   char varName[VarNameSize];
+   if (!mod || !sanitiseVarName(mod, varName, sizeof(varName)))
+      return nullptr;
+   return tableOfVariable(varName);
+}
+
 // --- variable names ------------------------------------------------------------------
 
 char* sanitiseVarName(const char* name, char* buffer, U32 size)
@@ -156,4 +208,61 @@ char* currentModLangVarName(char* buffer, U32 size)
    strCopyN(mod, running, length);
    mod[length] = 0;
    return sanitiseVarName(mod, buffer, size);
+}
+
+// --- script interface -----------------------------------------------------------------
+
+ConsoleMethod(LangTable, addLanguage, S32, 3, 4, "")
+{
+   char path[1024];
+   if (!Con::expandScriptFilename(path, sizeof(path), argv[2]))
+      return -1;
+   return object->addLanguage(path, argc > 3 ? argv[3] : nullptr);
+}
+
+ConsoleMethod(LangTable, getString, const char*, 3, 3, "")
+{
+   return returnText(object->getString(U32(strToInt(argv[2]))));
+}
+
+ConsoleMethod(LangTable, setDefaultLanguage, void, 3, 3, "")
+{
+   object->setDefaultLanguage(strToInt(argv[2]));
+}
+
+ConsoleMethod(LangTable, setCurrentLanguage, void, 3, 3, "")
+{
+   object->setCurrentLanguage(strToInt(argv[2]));
+}
+
+ConsoleMethod(LangTable, getCurrentLanguage, S32, 2, 2, "")
+{
+   return object->getCurrentLanguage();
+}
+
+ConsoleMethod(LangTable, getLangName, const char*, 3, 3, "")
+{
+   LangFile* language = object->getLanguage(strToInt(argv[2]));
+   return returnText(language ? language->getLangName() : nullptr);
+}
+
+ConsoleMethod(LangTable, getNumLang, S32, 2, 2, "") { return object->getNumLang(); }
+
+ConsoleMethod(LangTable, reload, void, 2, 2, "") { object->reloadCurrent(); }
+
+ConsoleFunction(getCoreLangTable, S32, 1, 1, "")
+{
+   LangTable* core = sCoreLangTable;
+   return core ? S32(core->getId()) : 0;
+}
+
+ConsoleFunction(setCoreLangTable, void, 2, 2, "")
+{
+   LangTable* table = dynamic_cast<LangTable*>(Sim::findObject(argv[1]));
+   if (!table)
+   {
+      Con::errorf("setCoreLangTable - Unable to find LanTable '%s'", argv[1]);
+      return;
+   }
+   sCoreLangTable = table;
 }

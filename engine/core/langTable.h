@@ -9,21 +9,24 @@
 // (unless it is current).  A released language with a file is read again
 // when it is next chosen; one without a file keeps what it was given.
 //
-// Tables are published to the GUI through global variables: "I18N::" and a
-// mod folder's name hold the id of that mod's table.
+// Tables are script objects.  They are published to the GUI through global
+// variables: "I18N::" and a mod folder's name hold the id of that mod's
+// table.  One table may also be made the core table (setCoreLangTable); it
+// is forgotten when that object is deleted.
 
+#include "console/simObject.h"
 #include "core/tVector.h"
 #include "platform/types.h"
 
 class LangFile;
 
-class LangTable
+class LangTable : public SimObject
 {
+   typedef SimObject Parent;
+
 public:
    LangTable() = default;
-   virtual ~LangTable();
-   LangTable(const LangTable&) = delete;
-   LangTable& operator=(const LangTable&) = delete;
+   ~LangTable() override;
 
    /// Takes the language over and gives its id.  The first language added
    /// becomes default and current.
@@ -48,6 +51,8 @@ public:
    /// The language of the id, or nullptr out of range.
    LangFile* getLanguage(S32 id) const;
 
+   DECLARE_CONOBJECT(LangTable);
+
 private:
    /// Loads the language when it holds no strings; false when it cannot be.
    bool makeReady(S32 id);
@@ -58,6 +63,15 @@ private:
    S32 mDefaultLanguage = -1;
    S32 mCurrentLanguage = -1;
 };
+
+/// The core table's text of the id; nullptr without a core table.
+const char* getCoreLangString(U32 id);
+LangTable* getCoreLangTable();
+/// The table whose id the running script's mod variable holds (see
+/// currentModLangVarName), or nullptr.
+LangTable* findCoreLangTable();
+/// The table whose id the variable of the mod holds, or nullptr.
+LangTable* findModLangTable(const char* mod);
 
 /// The global variable that names the table of a mod: "I18N::" and the
 /// name, each run of characters other than letters and digits written as
