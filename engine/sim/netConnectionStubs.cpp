@@ -15,6 +15,3 @@ void GameConnection::checkLagIndicator() {}
 
 void MoveManager::init() {}
 
-void NetStringTable::create() {}
-
-void NetStringTable::destroy() {}
