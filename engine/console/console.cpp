@@ -108,7 +108,7 @@ void setRunningFileNameSource(RunningFileNameFn fn) { console().runningFileName 
 const char* getRunningFileName()
 {
    RunningFileNameFn source = console().runningFileName;
-   return source ? source() : nullptr;
+   return source ? source() : CodeBlock::runningFileName();
 }
 
 void setMainThreadCallHandler(MainThreadCallHandler handler)
@@ -269,7 +269,29 @@ void setLocalVariable(const char* name, const char* value)
       frame->setVariable(interned, value);
 }
 
-// --- calls ------------------------------------------------------------------------------
+// --- evaluation and calls -------------------------------------------------------------------
+
+const char* evaluate(const char* text, bool echo, const char* fileName)
+{
+   if (!text)
+      return "";
+   if (echo)
+      printf("%s%s", getVariable("$Con::Prompt"), text);
+   StringTableEntry name = fileName ? StringTable->insert(fileName) : nullptr;
+   CodeBlock* unit = new CodeBlock;
+   return unit->compileExec(name, text, false, name ? -1 : 0);
+}
+
+const char* evaluatef(const char* format, ...)
+{
+   char text[4096];
+   va_list args;
+   va_start(args, format);
+   strFormatV(text, sizeof(text), format, args);
+   va_end(args);
+   return evaluate(text);
+}
+
 
 const char* executeGlobal(S32 argc, const char** argv)
 {
@@ -315,8 +337,7 @@ bool expandScriptFilename(char* dst, U32 size, const char* src)
       return true;
    }
 
-   RunningFileNameFn source = console().runningFileName;
-   const char* running = source ? source() : nullptr;
+   const char* running = getRunningFileName();
    if (!running)
    {
       joinPath(dst, size, "", 0, src);

@@ -158,6 +158,16 @@ void addOverloadNote(const char* nsName, const char* name, const char* altUsage)
 
 // --- calls into script (console.cpp) ----------------------------------------------
 
+/// Compiles and runs script text; gives the text current when it ends.  With
+/// echo the text is printed after the prompt first.  With a file name the
+/// text runs in a frame of its own; without one it shares the locals of the
+/// innermost running script function.  A syntax error gives the compiler's
+/// messages, runs the statements before it, and gives the empty text when
+/// nothing could be parsed.
+const char* evaluate(const char* text, bool echo = false, const char* fileName = nullptr);
+/// Formats into 4096 bytes (longer output is cut) and evaluates the result.
+const char* evaluatef(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
 /// Calls a global function: argv[0] is its name.  An unknown name prints
 /// "%s: Unknown command." and gives the empty text.  From another thread the
 /// call is handed to the main thread and the caller waits for it.
@@ -250,8 +260,8 @@ struct SimServices
 void setSimServices(const SimServices& services);
 const SimServices& getSimServices();
 
-/// The running script's file name for path expansion: installed by the
-/// interpreter; none means no script is running.
+/// Replaces the interpreter as the source of the running script's file name
+/// (tests; nullptr goes back to the interpreter).
 typedef const char* (*RunningFileNameFn)();
 void setRunningFileNameSource(RunningFileNameFn fn);
 /// The running script's file name; nullptr when no script runs.

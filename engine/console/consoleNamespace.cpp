@@ -1,5 +1,6 @@
 #include "console/consoleNamespace.h"
 
+#include "console/codeBlock.h"
 #include "console/consoleDictionary.h"
 #include "core/dataChunker.h"
 #include "console/console_local.h"
@@ -27,7 +28,6 @@ struct NamespaceState
    U32 suspendedPackageCount = 0;
    S32 groupTagCount = 0;
    S32 overloadTagCount = 0;
-   CodeBlockHooks code;
 };
 
 NamespaceState& state()
@@ -71,14 +71,12 @@ Namespace::Entry** newTable(U32 size)
 
 } // namespace
 
-void setCodeBlockHooks(const CodeBlockHooks& hooks) { state().code = hooks; }
-
 // --- entries --------------------------------------------------------------------
 
 void Namespace::Entry::clear()
 {
-   if (mCode && state().code.releaseReference)
-      state().code.releaseReference(mCode);
+   if (mCode)
+      mCode->releaseReference();
    mCode = nullptr;
 }
 
@@ -86,11 +84,10 @@ const char* Namespace::Entry::execute(S32 argc, const char** argv, EvalState* ev
 {
    if (mType == ScriptFunctionType)
    {
-      const CodeBlockHooks& code = state().code;
-      if (!mFunctionOffset || !mCode || !code.exec)
+      if (!mFunctionOffset || !mCode)
          return "";
-      return code.exec(mCode, mFunctionOffset, argv[0], mNamespace, argc, argv, false, mPackage,
-                       -1);
+      return mCode->exec(mFunctionOffset, argv[0], mNamespace, U32(argc), argv, false, mPackage,
+                         -1);
    }
 
    if (mType < StringCallbackType || mType > BoolCallbackType)
@@ -187,8 +184,8 @@ void Namespace::addScriptFunction(StringTableEntry name, CodeBlock* code, U32 fu
    invalidateLookupTables();
    e->mUsage = nullptr;
    e->mCode = code;
-   if (code && state().code.addReference)
-      state().code.addReference(code);
+   if (code)
+      code->addReference();
    e->mFunctionOffset = functionOffset;
    e->mType = Entry::ScriptFunctionType;
 }
@@ -243,6 +240,8 @@ void Namespace::addOverloadTag(const char* name, const char* altUsage)
 }
 
 // --- lookup tables ------------------------------------------------------------------
+
+U32 Namespace::lookupSequence() { return state().sequence; }
 
 void Namespace::invalidateLookupTables()
 {

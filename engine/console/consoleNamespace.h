@@ -133,6 +133,9 @@ public:
    void releaseCode();
 
    static void invalidateLookupTables();
+   /// Moves on with every change of namespaces, entries, links or packages:
+   /// a lookup result is still valid while the sequence is unchanged.
+   static U32 lookupSequence();
    void rebuildLookupTable();
 
    enum
@@ -155,19 +158,6 @@ private:
    void swapEntries(Namespace* other);
    static void unlinkPackage(StringTableEntry name);
 };
-
-/// What namespaces need of compiled code: installed by the compiled-code
-/// layer.  Until then script entries run to the empty text.
-struct CodeBlockHooks
-{
-   void (*addReference)(CodeBlock* code) = nullptr;
-   void (*releaseReference)(CodeBlock* code) = nullptr;
-   /// CodeBlock::exec of a function body.
-   const char* (*exec)(CodeBlock* code, U32 offset, StringTableEntry functionName,
-                       Namespace* ns, S32 argc, const char** argv, bool noCalls,
-                       StringTableEntry packageName, S32 setFrame) = nullptr;
-};
-void setCodeBlockHooks(const CodeBlockHooks& hooks);
 
 namespace Con {
 /// Turns every registration record into a namespace entry (console start-up).

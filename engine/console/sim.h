@@ -111,6 +111,8 @@ S32 getScheduleDuration(U32 sequence);
 S32 getTimeSinceStart(U32 sequence);
 
 SimTime getCurrentTime();
+/// The due time of the earliest queued event; false when none is queued.
+bool getNextEventTime(SimTime& time);
 /// The time the last or running advance processes up to.
 SimTime getTargetTime();
 /// Runs every event due up to the time, in time order (equal times first in,

@@ -240,6 +240,15 @@ SimTime getCurrentTime()
    return queue().currentTime;
 }
 
+bool getNextEventTime(SimTime& time)
+{
+   QueueLock lock;
+   if (!queue().head)
+      return false;
+   time = queue().head->time;
+   return true;
+}
+
 SimTime getTargetTime()
 {
    QueueLock lock;

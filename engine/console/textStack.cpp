@@ -3,6 +3,7 @@
 #include "console/console.h"
 #include "platform/platform.h"
 
+#include <cmath>
 #include <cstdlib>
 
 TextStack gTextStack;
@@ -28,6 +29,41 @@ U32 grownSize(U32 current, U32 needed)
    if (size > 0xFFFFFFF0u)
       size = 0xFFFFFFF0u;
    return U32(size);
+}
+
+/// "%d" of the value; gives the length.  The buffer holds at least 12 bytes.
+U32 formatIntText(char* out, S32 value)
+{
+   char digits[12];
+   U32 count = 0;
+   U32 magnitude = value < 0 ? 0u - U32(value) : U32(value);
+   do
+   {
+      digits[count++] = char('0' + magnitude % 10);
+      magnitude /= 10;
+   } while (magnitude);
+   U32 length = 0;
+   if (value < 0)
+      out[length++] = '-';
+   while (count)
+      out[length++] = digits[--count];
+   out[length] = 0;
+   return length;
+}
+
+/// "%g" of the value; gives the length.  Whole numbers of up to six digits
+/// (what "%g" prints without an exponent) skip the C library's formatter,
+/// since every number a script passes as an argument is formatted this way.
+U32 formatFloatText(char* out, U32 size, F64 value)
+{
+   if (value > -1000000.0 && value < 1000000.0)
+   {
+      S32 whole = S32(value);
+      if (F64(whole) == value && (whole != 0 || !std::signbit(value)))
+         return formatIntText(out, whole);
+   }
+   S32 length = strFormat(out, size, "%g", value);
+   return length < S32(size) ? U32(length) : size - 1;
 }
 
 } // namespace
@@ -80,14 +116,13 @@ void TextStack::setText(const char* text)
 void TextStack::setIntValue(S32 value)
 {
    ensure(mStart + NumberSize);
-   mLen = U32(strFormat(mBuffer + mStart, NumberSize, "%d", value));
+   mLen = formatIntText(mBuffer + mStart, value);
 }
 
 void TextStack::setFloatValue(F64 value)
 {
    ensure(mStart + NumberSize);
-   S32 len = strFormat(mBuffer + mStart, NumberSize, "%g", value);
-   mLen = len < NumberSize ? U32(len) : NumberSize - 1;
+   mLen = formatFloatText(mBuffer + mStart, NumberSize, value);
 }
 
 void TextStack::advance()
@@ -167,6 +202,17 @@ void TextStack::takeArguments(StringTableEntry name, U32& argc, const char**& ar
    argc = n + 1;
 }
 
+void TextStack::restore(const Mark& mark)
+{
+   if (mFrameBases.size() > mark.frames)
+      mFrameBases.setSize(mark.frames);
+   if (mSegmentStarts.size() > mark.segments)
+      mSegmentStarts.setSize(mark.segments);
+   mStart = mark.start;
+   mLen = 0;
+   mBuffer[mStart] = 0;
+}
+
 char* TextStack::getReturnBuffer(U32 size)
 {
    if (size <= ResultRoom)
@@ -202,14 +248,14 @@ char* getArgBuffer(U32 size) { return gTextStack.getArgBuffer(size); }
 char* getIntArg(S32 value)
 {
    char* buffer = gTextStack.getArgBuffer(TextStack::NumberSize);
-   strFormat(buffer, TextStack::NumberSize, "%d", value);
+   formatIntText(buffer, value);
    return buffer;
 }
 
 char* getFloatArg(F64 value)
 {
    char* buffer = gTextStack.getArgBuffer(TextStack::NumberSize);
-   strFormat(buffer, TextStack::NumberSize, "%g", value);
+   formatFloatText(buffer, TextStack::NumberSize, value);
    return buffer;
 }
 

@@ -77,6 +77,18 @@ public:
    /// Closes the innermost call frame: argv[0] is name, then at most 20 argument texts.
    void takeArguments(StringTableEntry name, U32& argc, const char**& argv);
 
+   /// Where the nesting stood, for an activation that must unwind to it.
+   struct Mark
+   {
+      U32 frames;
+      U32 segments;
+      U32 start;
+   };
+   Mark mark() const { return {mFrameBases.size(), mSegmentStarts.size(), mStart}; }
+   /// Closes the frames and segments opened since the mark; the current
+   /// text becomes the empty text at the marked position.
+   void restore(const Mark& mark);
+
    char* getReturnBuffer(U32 size);
    char* getArgBuffer(U32 size);
    /// Scratch space is released when an activation starts.

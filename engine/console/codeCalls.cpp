@@ -1,0 +1,260 @@
+// Function and method calls of the interpreter (CallUnresolved, Call).
+//
+// A call of a global or namespace-qualified function resolves its entry the
+// first time it runs and keeps it in the code words (interpreter_local.h
+// gives the resolved layout), together with the namespace sequence it was
+// found under: any later change of namespaces, entries or packages moves the
+// sequence on, and the site then looks the name up again, so a package
+// activated after the first call still takes effect.  Method and parent
+// calls look the name up each time, with its hash worked out once.
+//
+// Native results that the next instruction converts to a number go straight
+// to the value stack, skipping the text round trip.
+#include "console/console.h"
+#include "console/consoleDictionary.h"
+#include "console/consoleNamespace.h"
+#include "console/interpreter_local.h"
+#include "console/sim.h"
+#include "console/simObject.h"
+#include "console/textStack.h"
+#include "core/stringTable.h"
+#include "platform/platform.h"
+
+using namespace Interp;
+
+namespace {
+
+const char* nameOf(const Namespace* ns) { return ns && ns->mName ? ns->mName : ""; }
+
+inline CodeWord pointerWord(const void* pointer) { return CodeWord(reinterpret_cast<uintptr_t>(pointer)); }
+
+/// "  Object %s(%d) %s": the object and its namespace chain.
+void describeObject(SimObject* object)
+{
+   char chain[1024];
+   U32 used = 0;
+   chain[0] = 0;
+   for (Namespace* ns = object->getNamespace(); ns && used < sizeof(chain) - 1; ns = ns->mParent)
+   {
+      S32 n = strFormat(chain + used, sizeof(chain) - used, "%s%s", used ? " -> " : "", nameOf(ns));
+      if (n < 0)
+         break;
+      used += U32(n);
+   }
+   chain[sizeof(chain) - 1] = 0;
+   Con::warnf("  Object %s(%d) %s", object->getName() ? object->getName() : "",
+              S32(object->getId()), chain);
+}
+
+/// Looks up a global or namespace-qualified function for a kind-0 site and
+/// keeps the result in the code words; null (with the site unresolved) when
+/// there is none.
+Namespace::Entry* resolveFunction(CodeWord* code, U32 ip, StringTableEntry name, Namespace* ns)
+{
+   Namespace::Entry* entry = name ? ns->lookup(name) : nullptr;
+   if (!entry)
+   {
+      code[ip + 1] = Compiler::wordFromIdentifier(name);
+      code[ip + 2] = Compiler::wordFromIdentifier(ns->mName);
+      code[ip + 3] = 0;
+      return nullptr;
+   }
+   // A breakpoint armed on the call keeps its word; the operands alone say
+   // the site is resolved.
+   if (code[ip] == Op::CallUnresolved)
+      code[ip] = Op::Call;
+   code[ip + 1] = Namespace::lookupSequence();
+   code[ip + 2] = pointerWord(ns);
+   code[ip + 3] = pointerWord(entry) | CallResolved;
+   return entry;
+}
+
+inline U32 nameHash(CodeWord* kindWord, StringTableEntry name)
+{
+   if (!(*kindWord & CallHashed))
+      *kindWord = (*kindWord & CallKindMask) | CallHashed |
+                  (CodeWord(StringTable::hashString(name ? name : "")) << 32);
+   return U32(*kindWord >> 32);
+}
+
+/// Leaves a native number result where the next instruction wants it.
+/// Gives the position to continue at.
+template <class T>
+U32 foldNumber(Activation& act, U32 next, T value, bool isFloat)
+{
+   switch (U32(act.code[next]))
+   {
+   case Op::StringToInt:
+      pushInt(act, next, isFloat ? truncateToInt(F64(value)) : S64(value));
+      return next + 1;
+   case Op::StringToFloat:
+      pushFloat(act, next, F64(value));
+      return next + 1;
+   case Op::DropString:
+      return next + 1;
+   default:
+      if (isFloat)
+         gTextStack.setFloatValue(F64(value));
+      else
+         gTextStack.setIntValue(S32(value));
+      return next;
+   }
+}
+
+} // namespace
+
+U32 Interp::executeCall(Activation& act, U32 ip)
+{
+   CodeWord* const code = act.code;
+   const U32 next = ip + 4;
+   const U32 kind = U32(code[ip + 3] & CallKindMask);
+   Namespace::Entry* entry = nullptr;
+   StringTableEntry name;
+
+   if (kind == 0)
+   {
+      Namespace* ns;
+      if (code[ip + 3] & CallResolved)
+      {
+         entry = reinterpret_cast<Namespace::Entry*>(uintptr_t(code[ip + 3] & ~CodeWord(7)));
+         ns = reinterpret_cast<Namespace*>(uintptr_t(code[ip + 2]));
+         name = entry->mFunctionName;
+         if (U32(code[ip + 1]) != Namespace::lookupSequence())
+            entry = resolveFunction(code, ip, name, ns);
+      }
+      else
+      {
+         name = identifier(code[ip + 1]);
+         StringTableEntry nsName = identifier(code[ip + 2]);
+         ns = nsName ? Namespace::find(nsName) : Namespace::global();
+         entry = resolveFunction(code, ip, name, ns);
+      }
+      if (!entry)
+      {
+         Con::warnf("%s: Unable to find function %s%s%s", act.unit->getFileLine(ip), nameOf(ns),
+                    ns->mName ? "::" : "", name ? name : "");
+         U32 argc;
+         const char** argv;
+         gTextStack.takeArguments(name, argc, argv);
+         return next;
+      }
+   }
+   else
+      name = identifier(code[ip + 1]);
+
+   U32 argc;
+   const char** shared;
+   gTextStack.takeArguments(name, argc, shared);
+   // The string stack hands every call the same vector; a native that calls
+   // back into script must still read its own arguments afterwards.
+   const char* argv[TextStack::MaxArgs];
+   for (U32 i = 0; i < argc; ++i)
+      argv[i] = shared[i];
+
+   SimObject* const savedThis = gEvalState.thisObject;
+   SimObject* object = nullptr;
+   if (kind == 1)
+   {
+      object = argc > 1 ? Sim::findObject(argv[1]) : nullptr;
+      gEvalState.thisObject = object;
+      if (!object)
+      {
+         // The this object stays none after this warning.
+         Con::warnf("%s: Unable to find object: '%s' attempting to call function '%s'",
+                    act.unit->getFileLine(ip), argc > 1 ? argv[1] : "", name ? name : "");
+         return next;
+      }
+      Namespace* ns = object->getNamespace();
+      entry = ns && name ? ns->lookup(name, nameHash(&code[ip + 3], name)) : nullptr;
+   }
+   else if (kind == 2)
+   {
+      Namespace* parent = act.thisNamespace ? act.thisNamespace->mParent : nullptr;
+      entry = parent && name ? parent->lookup(name, nameHash(&code[ip + 3], name)) : nullptr;
+   }
+
+   U32 resume = next;
+   if (!entry)
+   {
+      if (!act.noCalls)
+      {
+         Con::warnf("%s: Unknown command %s.", act.unit->getFileLine(ip), name ? name : "");
+         if (kind == 1)
+            describeObject(object);
+      }
+      gTextStack.setText(nullptr);
+   }
+   else if (act.noCalls)
+      gTextStack.setText(nullptr);
+   else if (entry->mType == Namespace::Entry::ScriptFunctionType)
+   {
+      if (!entry->mFunctionOffset || !entry->mCode)
+         gTextStack.setText(nullptr);
+      else
+         entry->mCode->exec(entry->mFunctionOffset, name, entry->mNamespace, argc, argv, false,
+                            entry->mPackage, -1);
+   }
+   else if (!entry->argCountOk(S32(argc)))
+   {
+      const char* position = act.unit->getFileLine(ip);
+      Con::warnfCategory(Con::Script, "%s: %s::%s - wrong number of arguments.", position,
+                         nameOf(entry->mNamespace), name);
+      position = act.unit->getFileLine(ip);
+      Con::warnfCategory(Con::Script, "%s: usage: %s", position,
+                         entry->mUsage ? entry->mUsage : "");
+   }
+   else if (entry->mType >= Namespace::Entry::StringCallbackType &&
+            entry->mType <= Namespace::Entry::BoolCallbackType)
+   {
+      if (kind != 1)
+      {
+         // A class method reached as a function acts on the object its
+         // first argument names, never on a stale or missing this object.
+         object = savedThis;
+         if (entry->mNamespace && entry->mNamespace->mName)
+         {
+            object = argc > 1 ? Sim::findObject(argv[1]) : nullptr;
+            if (!object)
+            {
+               Con::warnf("%s: Unable to find object: '%s' attempting to call function '%s'",
+                          act.unit->getFileLine(ip), argc > 1 ? argv[1] : "", name);
+               return next;
+            }
+         }
+      }
+      switch (entry->mType)
+      {
+      case Namespace::Entry::StringCallbackType:
+      {
+         const char* result = entry->cb.mStringCallbackFunc(object, S32(argc), argv);
+         if (result && result == gTextStack.getText())
+            gTextStack.setTextLength(U32(strLength(result)));
+         else
+            gTextStack.setText(result);
+         break;
+      }
+      case Namespace::Entry::IntCallbackType:
+         resume = foldNumber(act, next, entry->cb.mIntCallbackFunc(object, S32(argc), argv), false);
+         break;
+      case Namespace::Entry::FloatCallbackType:
+         resume = foldNumber(act, next, entry->cb.mFloatCallbackFunc(object, S32(argc), argv), true);
+         break;
+      case Namespace::Entry::BoolCallbackType:
+         resume = foldNumber(act, next,
+                             S32(entry->cb.mBoolCallbackFunc(object, S32(argc), argv) ? 1 : 0),
+                             false);
+         break;
+      default:
+         entry->cb.mVoidCallbackFunc(object, S32(argc), argv);
+         if (U32(code[next]) != Op::DropString)
+            Con::warnf("%s: Call to %s in %s uses result of void function call.",
+                       act.unit->getFileLine(ip), name, act.functionName ? act.functionName : "");
+         gTextStack.setText(nullptr);
+         break;
+      }
+   }
+
+   if (kind == 1)
+      gEvalState.thisObject = savedThis;
+   return resume;
+}

@@ -1,0 +1,901 @@
+// The interpreter: CodeBlock::exec runs the code words of a unit on the
+// integer, float and string stacks (see interpreter_local.h for the value
+// stacks and unwinding, console/compiler.h for the code format).
+//
+// The dispatch loop keeps the common instructions inline: arithmetic,
+// comparisons, jumps, constants and variable access.  Variables of the
+// activation's own frame are found through a small cache keyed by the
+// interned name: a frame never loses an entry while the activation that
+// owns it runs, so a cached entry stays valid until the activation ends.
+// Calls, object declarations, tagged strings and tracing live out of line.
+#include "console/codeBlock.h"
+
+#include "console/console.h"
+#include "console/consoleDictionary.h"
+#include "console/consoleNamespace.h"
+#include "console/console_local.h"
+#include "console/interpreter_local.h"
+#include "console/sim.h"
+#include "console/simObject.h"
+#include "console/textStack.h"
+#include "core/stringTable.h"
+#include "platform/platform.h"
+#include "sim/netStringTable.h"
+
+#include <cfloat>
+
+namespace Interp {
+
+ValueStacks gStacks;
+U32 gCallDepth = 0;
+bool gUnwinding = false;
+
+void abortScript(Activation& act, U32 ip, const char* reason)
+{
+   if (gUnwinding)
+      return;
+   Con::errorf("%s: %s in %s; the script stops here.", act.unit->getFileLine(ip), reason,
+               act.functionName ? act.functionName : "");
+   gUnwinding = true;
+}
+
+} // namespace Interp
+
+using namespace Interp;
+
+namespace {
+
+/// The value a float variable keeps: single precision, with values beyond
+/// its range becoming infinities rather than undefined conversions.
+inline F32 toSingle(F64 value)
+{
+   if (value > F64(FLT_MAX))
+      return __builtin_inff();
+   if (value < -F64(FLT_MAX))
+      return -__builtin_inff();
+   return F32(value);
+}
+
+inline bool floatIsTrue(F64 value) { return value < 0.0 || value > 0.0; }
+
+/// The unsigned 32-bit integer a float variable also holds.
+inline U32 unsignedTruncation(F32 value)
+{
+   if (!(value > 0.0f))
+      return 0;
+   if (value >= 4294967296.0f)
+      return 0xFFFFFFFFu;
+   return U32(value);
+}
+
+/// Small texts of digits read the same as strToInt and strToFloat would
+/// read them; anything else goes to those.
+inline bool readSmallInteger(const char* text, S32& value)
+{
+   const char* p = text;
+   bool negative = *p == '-';
+   if (negative || *p == '+')
+      ++p;
+   if (*p < '0' || *p > '9')
+      return false;
+   S32 v = 0;
+   for (U32 n = 0; n < 9; ++n)
+   {
+      v = v * 10 + (*p++ - '0');
+      if (*p < '0' || *p > '9')
+      {
+         if (*p)
+            return false;
+         value = negative ? -v : v;
+         return true;
+      }
+   }
+   return false;
+}
+
+inline S64 textToInt(const char* text)
+{
+   S32 value;
+   if (!readSmallInteger(text, value))
+      value = strToInt(text);
+   return S64(U32(value));  // zero-extended
+}
+
+inline F64 textToFloat(const char* text)
+{
+   S32 value;
+   if (readSmallInteger(text, value))
+      return F64(F32(value));
+   return F64(strToFloat(text));
+}
+
+struct CachedVariable
+{
+   StringTableEntry name;
+   Dictionary::Entry* entry;
+};
+
+enum
+{
+   VariableCacheSize = 16,
+};
+
+inline U32 cacheSlot(StringTableEntry name)
+{
+   return U32(reinterpret_cast<uintptr_t>(name) >> 3) & (VariableCacheSize - 1);
+}
+
+/// Rewrites a tagged string constant as its tag text the first time it runs.
+void enterTaggedString(char* constant)
+{
+   if (constant[0] == 1)
+      return;
+   if (!gNetStringTable)
+      NetStringTable::create();
+   // The compiler reserves at least 7 bytes for a tagged constant; a longer
+   // text has its own length as room.
+   U32 room = U32(strLength(constant)) + 1;
+   if (room < TaggedStringReserve)
+      room = TaggedStringReserve;
+   U32 id = gNetStringTable->addString(constant);
+   char tag[NetStringTable::TagTextSize];
+   NetStringTable::formatTag(tag, id);
+   U32 length = U32(strLength(tag));
+   if (length + 1 > room)
+   {
+      // More tags than the constant has digits for: it stays a plain text.
+      Con::errorf("Tagged string id %u does not fit its constant \"%s\"; it stays untagged.", id,
+                  constant);
+      return;
+   }
+   memCopy(constant, tag, length + 1);
+}
+
+void printTraceLine(const char* prefix, StringTableEntry packageName, Namespace* ns,
+                    const char* functionName, U32 argc, const char** argv, const char* result)
+{
+   char line[1024];
+   U32 used = 0;
+   auto append = [&](const char* text) {
+      while (*text && used < sizeof(line) - 1)
+         line[used++] = *text++;
+   };
+   append(prefix);
+   if (packageName)
+   {
+      append("[");
+      append(packageName);
+      append("]");
+   }
+   if (ns && ns->mName)
+   {
+      append(ns->mName);
+      append("::");
+   }
+   append(functionName ? functionName : "");
+   append("(");
+   if (result)
+   {
+      append(") - return ");
+      append(result);
+   }
+   else
+   {
+      for (U32 i = 0; i < argc; ++i)
+      {
+         if (i)
+            append(", ");
+         append(argv[i] ? argv[i] : "");
+      }
+      append(")");
+   }
+   line[used] = 0;
+   Con::printf("%s", line);
+}
+
+/// Makes a unit the running one and publishes its file in $Con::File and $Con::Root.
+void setRunningUnit(CodeBlock* unit)
+{
+   if (CodeBlock::smCurrentCodeBlock == unit)
+      return;
+   CodeBlock::smCurrentCodeBlock = unit;
+   if (unit && unit->fileName)
+   {
+      Con::setVariable("$Con::File", unit->fileName);
+      Con::setVariable("$Con::Root", unit->rootFolder);
+   }
+}
+
+} // namespace
+
+const char* CodeBlock::compileExec(const char* name, const char* script, bool noCalls,
+                                   S32 setFrame)
+{
+   if (!compileInMemory(name, script))
+   {
+      delete this;
+      return "";
+   }
+   return exec(0, name, nullptr, 0, nullptr, noCalls, nullptr, setFrame);
+}
+
+const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNamespace, U32 argc,
+                            const char** argv, bool noCalls, StringTableEntry packageName,
+                            S32 setFrame)
+{
+   gTextStack.clearFunctionOffset();
+   if (gUnwinding)
+   {
+      // The caller is unwinding: nothing more runs until it is out.
+      if (!holders)
+         delete this;
+      gTextStack.setText(nullptr);
+      return gTextStack.getText();
+   }
+   addReference();
+
+   Activation act;
+   act.unit = this;
+   act.code = code;
+   act.functionName = functionName;
+   act.thisNamespace = thisNamespace;
+   act.packageName = packageName;
+   act.noCalls = noCalls;
+   act.intBase = gStacks.intTop;
+   act.floatBase = gStacks.floatTop;
+   act.declarationBase = gDeclarationTop;
+   const TextStack::Mark textMark = gTextStack.mark();
+
+   const bool functionCall = argv != nullptr;
+   bool pushedFrame = false;
+   const char* strings;
+   const F64* floats;
+   U32 traceArgc = 0;
+
+   if (++gCallDepth > MaxCallDepth)
+   {
+      Con::errorf("%s: script calls nested deeper than %d in %s; the script stops here.",
+                  getFileLine(ip), S32(MaxCallDepth), functionName ? functionName : "");
+      gUnwinding = true;
+      --gCallDepth;
+      if (gCallDepth == 0)
+         gUnwinding = false;
+      releaseReference();
+      gTextStack.restore(textMark);
+      return gTextStack.getText();
+   }
+
+   if (functionCall)
+   {
+      const U32 paramCount = ip + 5 < wordCount ? U32(code[ip + 5]) : 0;
+      traceArgc = argc > 0 ? argc - 1 : 0;
+      if (traceArgc > paramCount)
+         traceArgc = paramCount;
+      if (gEvalState.traceOn)
+         printTraceLine("Entering ", packageName, thisNamespace, functionName, traceArgc, argv + 1,
+                        nullptr);
+      gEvalState.pushFrame(functionName ? StringTable->insert(functionName) : nullptr,
+                           thisNamespace);
+      pushedFrame = true;
+      Dictionary* frame = gEvalState.innermostFrame();
+      for (U32 i = 0; i < traceArgc; ++i)
+      {
+         StringTableEntry param = identifier(code[ip + 6 + i]);
+         if (!param)
+            continue;
+         Dictionary& scope = param[0] == '$' ? gEvalState.globalVars : *frame;
+         scope.add(param)->setStringValue(argv[i + 1]);
+      }
+      ip += paramCount + 6;
+      strings = bodyStrings;
+      floats = bodyFloats;
+   }
+   else
+   {
+      strings = scriptStrings;
+      floats = scriptFloats;
+      if (setFrame < 0)
+      {
+         gEvalState.pushFrame(nullptr, nullptr);
+         pushedFrame = true;
+      }
+      else if (gEvalState.getFrameCount())
+      {
+         gEvalState.pushFrameRef(S32(gEvalState.getFrameCount()) - setFrame - 1);
+         pushedFrame = true;
+      }
+   }
+
+   CodeBlock* const savedUnit = smCurrentCodeBlock;
+   setRunningUnit(this);
+
+   // Strings are rewritten in place by tagged constants, so the block is writable.
+   char* const stringBlock = const_cast<char*>(strings);
+   CodeWord* const words = code;
+   Dictionary* const locals = gEvalState.innermostFrame();
+   Dictionary& globals = gEvalState.globalVars;
+   CachedVariable cache[VariableCacheSize] = {};
+
+   S64* const ints = gStacks.ints;
+   F64* const fls = gStacks.floats;
+   U32 intTop = gStacks.intTop;
+   U32 floatTop = gStacks.floatTop;
+   const U32 intBase = act.intBase;
+   const U32 floatBase = act.floatBase;
+
+   SimObject* currentObject = nullptr;
+   StringTableEntry currentField = nullptr;
+   char fieldIndex[FieldIndexSize];
+   bool hasFieldIndex = false;
+   fieldIndex[0] = 0;
+
+#define SYNC_OUT()                                                                                 \
+   do                                                                                              \
+   {                                                                                               \
+      gStacks.intTop = intTop;                                                                     \
+      gStacks.floatTop = floatTop;                                                                 \
+   } while (0)
+#define SYNC_IN()                                                                                  \
+   do                                                                                              \
+   {                                                                                               \
+      intTop = gStacks.intTop;                                                                     \
+      floatTop = gStacks.floatTop;                                                                 \
+   } while (0)
+#define POP_INT() (intTop > intBase ? ints[intTop--] : S64(0))
+#define POP_FLOAT() (floatTop > floatBase ? fls[floatTop--] : 0.0)
+#define PUSH_INT(value)                                                                            \
+   do                                                                                              \
+   {                                                                                               \
+      if (intTop >= ValueStackSize - 1)                                                            \
+         goto intOverflow;                                                                         \
+      ints[++intTop] = (value);                                                                    \
+   } while (0)
+#define PUSH_FLOAT(value)                                                                          \
+   do                                                                                              \
+   {                                                                                               \
+      if (floatTop >= ValueStackSize - 1)                                                          \
+         goto floatOverflow;                                                                       \
+      fls[++floatTop] = (value);                                                                   \
+   } while (0)
+#define INT_BINARY(expression)                                                                     \
+   {                                                                                               \
+      S64 a = POP_INT();                                                                           \
+      S64 b = POP_INT();                                                                           \
+      PUSH_INT(expression);                                                                        \
+      break;                                                                                       \
+   }
+#define FLOAT_COMPARE(expression)                                                                  \
+   {                                                                                               \
+      F64 a = POP_FLOAT();                                                                         \
+      F64 b = POP_FLOAT();                                                                         \
+      PUSH_INT((expression) ? 1 : 0);                                                              \
+      break;                                                                                       \
+   }
+#define FLOAT_BINARY(expression)                                                                   \
+   {                                                                                               \
+      F64 a = POP_FLOAT();                                                                         \
+      F64 b = POP_FLOAT();                                                                         \
+      PUSH_FLOAT(expression);                                                                      \
+      break;                                                                                       \
+   }
+
+   Dictionary::Entry*& currentVariable = gEvalState.currentVariable;
+   U32 op;
+   for (;;)
+   {
+      op = U32(words[ip++]);
+   dispatch:
+      switch (op)
+      {
+      case Op::DeclareFunction:
+      {
+         if (!noCalls)
+         {
+            StringTableEntry name = identifier(words[ip]);
+            Namespace::suspendPackages();
+            Namespace* ns = Namespace::find(identifier(words[ip + 1]), identifier(words[ip + 2]));
+            ns->addScriptFunction(name, this, words[ip + 3] ? ip : 0);
+            Namespace::resumePackages();
+         }
+         ip = U32(words[ip + 4]);
+         break;
+      }
+
+      case Op::CreateObject:
+         SYNC_OUT();
+         ip = createObject(act, ip - 1);
+         SYNC_IN();
+         if (gUnwinding)
+            goto unwind;
+         break;
+      case Op::AddObject:
+         SYNC_OUT();
+         ip = addObject(act, ip - 1);
+         SYNC_IN();
+         if (gUnwinding)
+            goto unwind;
+         break;
+      case Op::EndObject:
+         if (!words[ip])
+            (void)POP_INT();
+         SYNC_OUT();
+         endObject(act, ip - 1);
+         ip += 1;
+         break;
+
+      case Op::JumpIfFloatFalse:
+         ip = floatIsTrue(POP_FLOAT()) ? ip + 1 : U32(words[ip]);
+         break;
+      case Op::JumpIfIntFalse:
+         ip = POP_INT() ? ip + 1 : U32(words[ip]);
+         break;
+      case Op::JumpIfFloatTrue:
+         ip = floatIsTrue(POP_FLOAT()) ? U32(words[ip]) : ip + 1;
+         break;
+      case Op::JumpIfIntTrue:
+         ip = POP_INT() ? U32(words[ip]) : ip + 1;
+         break;
+      case Op::JumpIfIntFalseKeep:
+      {
+         S64 top = intTop > intBase ? ints[intTop] : 0;
+         if (top == 0)
+            ip = U32(words[ip]);
+         else
+         {
+            --intTop;
+            ++ip;
+         }
+         break;
+      }
+      case Op::JumpIfIntTrueKeep:
+      {
+         S64 top = intTop > intBase ? ints[intTop] : 0;
+         if (top != 0)
+            ip = U32(words[ip]);
+         else
+         {
+            if (intTop > intBase)
+               --intTop;
+            ++ip;
+         }
+         break;
+      }
+      case Op::Jump:
+         ip = U32(words[ip]);
+         break;
+      case Op::Return:
+         goto finish;
+
+      // NaN compares as the original machine code did: equal, less and
+      // less-or-equal hold, not-equal does not.
+      case Op::FloatEqual:
+         FLOAT_COMPARE(!(a < b || a > b))
+      case Op::FloatGreater:
+         FLOAT_COMPARE(a > b)
+      case Op::FloatGreaterEqual:
+         FLOAT_COMPARE(a >= b)
+      case Op::FloatLess:
+         FLOAT_COMPARE(!(a >= b))
+      case Op::FloatLessEqual:
+         FLOAT_COMPARE(!(a > b))
+      case Op::FloatNotEqual:
+         FLOAT_COMPARE(a < b || a > b)
+
+      case Op::IntXor:
+         INT_BINARY(a ^ b)
+      case Op::IntModulo:
+         // b = -1 would trap on the smallest value; the remainder is 0 anyway.
+         INT_BINARY(b == 0 || b == -1 ? 0 : a % b)
+      case Op::IntAnd:
+         INT_BINARY(a & b)
+      case Op::IntOr:
+         INT_BINARY(a | b)
+      case Op::IntNot:
+      {
+         S64 a = POP_INT();
+         PUSH_INT(a == 0);
+         break;
+      }
+      case Op::FloatNot:
+      {
+         F64 a = POP_FLOAT();
+         PUSH_INT(floatIsTrue(a) ? 0 : 1);
+         break;
+      }
+      case Op::IntComplement:
+      {
+         S64 a = POP_INT();
+         PUSH_INT(~a);
+         break;
+      }
+      case Op::IntShiftRight:
+         INT_BINARY(a >> (U64(b) & 63))
+      case Op::IntShiftLeft:
+         INT_BINARY(S64(U64(a) << (U64(b) & 63)))
+      case Op::IntLogicalAnd:
+         INT_BINARY(a && b)
+      case Op::IntLogicalOr:
+         INT_BINARY(a || b)
+
+      case Op::FloatAdd:
+         FLOAT_BINARY(a + b)
+      case Op::FloatSubtract:
+         FLOAT_BINARY(a - b)
+      case Op::FloatMultiply:
+         FLOAT_BINARY(a * b)
+      case Op::FloatDivide:
+         FLOAT_BINARY(a / b)
+      case Op::FloatNegate:
+      {
+         F64 a = POP_FLOAT();
+         PUSH_FLOAT(-a);
+         break;
+      }
+
+      case Op::SelectVariable:
+      case Op::SelectArrayVariable:
+      {
+         StringTableEntry name;
+         if (op == Op::SelectVariable)
+            name = identifier(words[ip++]);
+         else
+            name = StringTable->insert(gTextStack.getText());
+         if (name[0] == '$')
+            currentVariable = globals.lookup(name);
+         else if (!locals)
+            currentVariable = nullptr;
+         else
+         {
+            CachedVariable& slot = cache[cacheSlot(name)];
+            if (slot.name == name)
+               currentVariable = slot.entry;
+            else
+            {
+               currentVariable = locals->lookup(name);
+               if (currentVariable)
+                  slot = {name, currentVariable};
+            }
+         }
+         if (!currentVariable && Con::gWarnUndefinedVariables)
+            Con::warnfCategory(Con::Script, "Variable referenced before assignment: %s", name);
+         break;
+      }
+      case Op::SelectOrCreateVariable:
+      case Op::SelectOrCreateArrayVariable:
+      {
+         StringTableEntry name;
+         if (op == Op::SelectOrCreateVariable)
+            name = identifier(words[ip++]);
+         else
+            name = StringTable->insert(gTextStack.getText());
+         if (name[0] == '$')
+            currentVariable = globals.add(name);
+         else if (!locals)
+         {
+            currentVariable = nullptr;
+            Con::warnfCategory(Con::Script, "Accessing local variable in global scope... failed: %s",
+                               name);
+         }
+         else
+         {
+            CachedVariable& slot = cache[cacheSlot(name)];
+            if (slot.name == name)
+               currentVariable = slot.entry;
+            else
+            {
+               currentVariable = locals->add(name);
+               slot = {name, currentVariable};
+            }
+         }
+         break;
+      }
+
+      case Op::LoadVariableInt:
+      {
+         Dictionary::Entry* e = currentVariable;
+         S64 value = !e ? 0 : e->type < 0 ? S64(e->ival) : S64(e->getIntValue());
+         PUSH_INT(value);
+         break;
+      }
+      case Op::LoadVariableFloat:
+      {
+         Dictionary::Entry* e = currentVariable;
+         F64 value = !e ? 0.0 : e->type < 0 ? F64(e->fval) : F64(e->getFloatValue());
+         PUSH_FLOAT(value);
+         break;
+      }
+      case Op::LoadVariableString:
+      {
+         Dictionary::Entry* e = currentVariable;
+         if (!e)
+            gTextStack.setText(nullptr);
+         else if (e->type == Dictionary::Entry::TypeInternalString)
+            gTextStack.setText(e->sval);
+         else if (e->type == Dictionary::Entry::TypeInternalFloat)
+            gTextStack.setFloatValue(F64(e->fval));
+         else if (e->type == Dictionary::Entry::TypeInternalInt)
+            gTextStack.setIntValue(e->ival);
+         else
+         {
+            SYNC_OUT();
+            gTextStack.setText(e->getStringValue());
+         }
+         break;
+      }
+      case Op::StoreVariableInt:
+      {
+         Dictionary::Entry* e = currentVariable;
+         if (!e)
+            break;
+         U32 value = U32(intTop > intBase ? ints[intTop] : 0);
+         if (e->type < 0)
+         {
+            e->type = Dictionary::Entry::TypeInternalInt;
+            e->ival = S32(value);
+            e->fval = F32(value);
+            if (e->bufferLen)
+               e->releaseText();
+         }
+         else
+         {
+            SYNC_OUT();
+            e->setIntValue(value);
+         }
+         break;
+      }
+      case Op::StoreVariableFloat:
+      {
+         Dictionary::Entry* e = currentVariable;
+         if (!e)
+            break;
+         F32 value = toSingle(floatTop > floatBase ? fls[floatTop] : 0.0);
+         if (e->type < 0)
+         {
+            e->type = Dictionary::Entry::TypeInternalFloat;
+            e->fval = value;
+            e->ival = S32(unsignedTruncation(value));
+            if (e->bufferLen)
+               e->releaseText();
+         }
+         else
+         {
+            SYNC_OUT();
+            e->setFloatValue(value);
+         }
+         break;
+      }
+      case Op::StoreVariableString:
+         if (currentVariable)
+         {
+            SYNC_OUT();
+            currentVariable->setStringValue(gTextStack.getText());
+         }
+         break;
+
+      case Op::SelectObject:
+         currentObject = Sim::findObject(gTextStack.getText());
+         break;
+      case Op::SelectNewObject:
+         currentObject = currentNewObject(act);
+         break;
+      case Op::SelectField:
+         currentField = identifier(words[ip++]);
+         fieldIndex[0] = 0;
+         hasFieldIndex = false;
+         break;
+      case Op::SelectFieldIndex:
+         strCopyN(fieldIndex, gTextStack.getText(), sizeof(fieldIndex) - 1);
+         fieldIndex[sizeof(fieldIndex) - 1] = 0;
+         hasFieldIndex = true;
+         break;
+      case Op::LoadFieldInt:
+      case Op::LoadFieldFloat:
+      case Op::LoadFieldString:
+      {
+         const char* text = "";
+         if (currentObject && currentField)
+         {
+            SYNC_OUT();
+            text = currentObject->getDataField(currentField, hasFieldIndex ? fieldIndex : nullptr);
+            if (!text)
+               text = "";
+         }
+         if (op == Op::LoadFieldInt)
+            PUSH_INT(textToInt(text));
+         else if (op == Op::LoadFieldFloat)
+            PUSH_FLOAT(textToFloat(text));
+         else
+            gTextStack.setText(text);
+         break;
+      }
+      case Op::StoreFieldInt:
+      case Op::StoreFieldFloat:
+      case Op::StoreFieldString:
+         if (op == Op::StoreFieldInt)
+            gTextStack.setIntValue(S32(intTop > intBase ? ints[intTop] : 0));
+         else if (op == Op::StoreFieldFloat)
+            gTextStack.setFloatValue(floatTop > floatBase ? fls[floatTop] : 0.0);
+         if (currentObject && currentField)
+         {
+            SYNC_OUT();
+            currentObject->setDataField(currentField, hasFieldIndex ? fieldIndex : nullptr,
+                                        gTextStack.getText());
+            if (gUnwinding)
+               goto unwind;
+         }
+         break;
+
+      case Op::StringToInt:
+         PUSH_INT(textToInt(gTextStack.getText()));
+         break;
+      case Op::StringToFloat:
+         PUSH_FLOAT(textToFloat(gTextStack.getText()));
+         break;
+      case Op::DropString:
+         break;
+      case Op::FloatToInt:
+      {
+         F64 a = POP_FLOAT();
+         PUSH_INT(truncateToInt(a));
+         break;
+      }
+      case Op::FloatToString:
+         gTextStack.setFloatValue(POP_FLOAT());
+         break;
+      case Op::DropFloat:
+         (void)POP_FLOAT();
+         break;
+      case Op::IntToFloat:
+      {
+         S64 a = POP_INT();
+         PUSH_FLOAT(F64(a));
+         break;
+      }
+      case Op::IntToString:
+         gTextStack.setIntValue(S32(U32(U64(POP_INT()))));
+         break;
+      case Op::DropInt:
+         (void)POP_INT();
+         break;
+
+      case Op::PushIntConstant:
+         PUSH_INT(S64(U32(words[ip])));
+         ++ip;
+         break;
+      case Op::PushFloatConstant:
+         PUSH_FLOAT(floats[words[ip]]);
+         ++ip;
+         break;
+      case Op::PushTaggedString:
+         // A breakpoint armed here keeps its word; the rewrite is idempotent.
+         if (words[ip - 1] == Op::PushTaggedString)
+            words[ip - 1] = Op::PushStringConstant;
+         enterTaggedString(stringBlock + words[ip]);
+         gTextStack.setText(stringBlock + words[ip]);
+         ++ip;
+         break;
+      case Op::PushStringConstant:
+         gTextStack.setText(strings + words[ip]);
+         ++ip;
+         break;
+      case Op::PushIdentifier:
+         gTextStack.setText(identifier(words[ip]));
+         ++ip;
+         break;
+
+      case Op::CallUnresolved:
+      case Op::Call:
+      {
+         if (Dictionary* frame = gEvalState.innermostFrame())
+         {
+            frame->code = this;
+            frame->ip = ip - 1;
+         }
+         SYNC_OUT();
+         ip = executeCall(act, ip - 1);
+         SYNC_IN();
+         if (gUnwinding)
+            goto unwind;
+         break;
+      }
+
+      case Op::StringAdvance:
+         gTextStack.advance();
+         break;
+      case Op::StringAdvanceWithChar:
+         gTextStack.advanceWithChar(char(words[ip]));
+         ++ip;
+         break;
+      case Op::StringAdvanceWithUnderscore:
+         gTextStack.advanceWithChar('_');
+         break;
+      case Op::StringAdvanceWithNul:
+      case Op::PushArgument:
+         gTextStack.advanceWithChar(0);
+         break;
+      case Op::StringRewind:
+         gTextStack.rewind();
+         break;
+      case Op::StringTerminateRewind:
+         gTextStack.terminateAndRewind();
+         break;
+      case Op::StringCompare:
+      {
+         bool equal = gTextStack.compareTop();
+         PUSH_INT(equal ? 1 : 0);
+         break;
+      }
+      case Op::PushCallFrame:
+         gTextStack.openCallFrame();
+         break;
+
+      case Op::Breakpoint:
+      {
+         if (Dictionary* frame = gEvalState.innermostFrame())
+         {
+            frame->code = this;
+            frame->ip = ip - 1;
+         }
+         U32 line, instruction;
+         lineAtPosition(ip - 1, line, instruction);
+         if (instruction >= Op::Breakpoint)
+            goto finish;
+         op = instruction;
+         goto dispatch;
+      }
+
+      default:
+         goto finish;
+      }
+   }
+
+intOverflow:
+   SYNC_OUT();
+   abortScript(act, ip - 1, "integer stack overflow");
+   goto unwind;
+floatOverflow:
+   SYNC_OUT();
+   abortScript(act, ip - 1, "float stack overflow");
+   goto unwind;
+
+unwind:
+   closeDeclarations(act.declarationBase);
+   gTextStack.restore(textMark);
+
+finish:
+#undef SYNC_OUT
+#undef SYNC_IN
+#undef POP_INT
+#undef POP_FLOAT
+#undef PUSH_INT
+#undef PUSH_FLOAT
+#undef INT_BINARY
+#undef FLOAT_COMPARE
+#undef FLOAT_BINARY
+   // Whatever this activation left on the value stacks is its own.
+   gStacks.intTop = act.intBase;
+   gStacks.floatTop = act.floatBase;
+   if (gDeclarationTop > act.declarationBase)
+      closeDeclarations(act.declarationBase);
+
+   if (pushedFrame)
+      gEvalState.popFrame();
+   if (!functionCall)
+   {
+      memFree(scriptStrings);
+      memFree(scriptFloats);
+      scriptStrings = nullptr;
+      scriptFloats = nullptr;
+      scriptStringsSize = 0;
+      scriptFloatCount = 0;
+   }
+   else if (gEvalState.traceOn)
+      printTraceLine("Leaving ", packageName, thisNamespace, functionName, 0, nullptr,
+                     gTextStack.getText());
+
+   setRunningUnit(savedUnit);
+   if (--gCallDepth == 0)
+      gUnwinding = false;
+   releaseReference();
+   return gTextStack.getText();
+}

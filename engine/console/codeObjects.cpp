@@ -1,0 +1,239 @@
+// Object and datablock declarations of the interpreter (CreateObject,
+// AddObject, EndObject).
+//
+// Declarations nest (children, and a "new" inside a field value), so the
+// object under construction lives on a stack: each CreateObject opens a
+// level and its EndObject or failure closes it, and the field assignments
+// that follow a nested declaration reach the enclosing object again.  The
+// levels hold their objects through references that become null when the
+// object is deleted, so script that deletes an object while it is being
+// declared cannot make the interpreter touch freed memory.
+#include "console/console.h"
+#include "console/consoleObject.h"
+#include "console/interpreter_local.h"
+#include "console/sim.h"
+#include "console/simDatablock.h"
+#include "console/simObject.h"
+#include "console/simSet.h"
+#include "console/textStack.h"
+#include "core/stringTable.h"
+#include "platform/platform.h"
+
+using namespace Interp;
+
+namespace Interp {
+
+Declaration gDeclarations[MaxDeclarationDepth];
+U32 gDeclarationTop = 0;
+
+} // namespace Interp
+
+namespace {
+
+/// Closes the innermost declaration and continues at its failure position.
+U32 failDeclaration()
+{
+   U32 position = gDeclarations[gDeclarationTop].failPosition;
+   gDeclarations[gDeclarationTop].object = nullptr;
+   --gDeclarationTop;
+   return position;
+}
+
+/// Destroys an object that never registered, then fails the declaration.
+U32 discardObject(SimObject* object)
+{
+   gDeclarations[gDeclarationTop].object = nullptr;
+   delete object;
+   return failDeclaration();
+}
+
+} // namespace
+
+SimObject* Interp::currentNewObject(const Activation& act)
+{
+   return gDeclarationTop > act.declarationBase ? gDeclarations[gDeclarationTop].object.getObject()
+                                                : nullptr;
+}
+
+void Interp::closeDeclarations(U32 base)
+{
+   while (gDeclarationTop > base)
+   {
+      gDeclarations[gDeclarationTop].object = nullptr;
+      --gDeclarationTop;
+   }
+}
+
+U32 Interp::createObject(Activation& act, U32 ip)
+{
+   const CodeWord* code = act.code;
+   const U32 failPosition = U32(code[ip + 3]);
+   U32 argc;
+   const char** argv;
+   gTextStack.takeArguments(nullptr, argc, argv);
+   if (act.noCalls)
+      return failPosition;
+
+   if (gDeclarationTop >= MaxDeclarationDepth - 1)
+   {
+      abortScript(act, ip, "object declarations nested too deeply");
+      return failPosition;
+   }
+   Declaration& level = gDeclarations[++gDeclarationTop];
+   level.failPosition = failPosition;
+   level.datablock = code[ip + 2] != 0;
+   level.object = nullptr;
+
+   // The compiler always passes the class and object names; damaged code may not.
+   const char* className = argc > 1 ? argv[1] : "";
+   const char* objectName = argc > 2 ? argv[2] : "";
+
+   if (level.datablock)
+   {
+      SimObject* existing = nullptr;
+      if (SimGroup* group = Sim::getDataBlockGroup())
+         existing = group->findObjectByName(StringTable->insert(objectName));
+      if (existing)
+      {
+         if (strCompareNoCase(existing->getClassName(), className) != 0)
+         {
+            Con::errorf("Cannot re-declare data block %s with a different class.", objectName);
+            return failDeclaration();
+         }
+         level.object = existing;
+         return ip + 4;
+      }
+   }
+
+   ConsoleObject* created = ConsoleObject::create(className);
+   if (!created)
+   {
+      Con::errorf("%s: Unable to instantiate non-conobject class %s.", act.unit->getFileLine(ip),
+                  className);
+      return failDeclaration();
+   }
+
+   SimObject* object = dynamic_cast<SimObject*>(created);
+   if (level.datablock)
+   {
+      SimDataBlock* block = dynamic_cast<SimDataBlock*>(created);
+      if (!block)
+      {
+         Con::errorf("%s: Unable to instantiate non-datablock class %s.",
+                     act.unit->getFileLine(ip), className);
+         delete created;
+         return failDeclaration();
+      }
+      if (!block->assignId())
+         return discardObject(block);
+   }
+   if (!object)
+   {
+      Con::errorf("%s: Unable to instantiate non-SimObject class %s.", act.unit->getFileLine(ip),
+                  className);
+      delete created;
+      return failDeclaration();
+   }
+   level.object = object;
+
+   if (StringTableEntry parentName = identifier(code[ip + 1]); parentName && parentName[0])
+   {
+      if (SimObject* parent = Sim::findObject(parentName))
+         object->assignFieldsFrom(parent);
+      else
+         Con::errorf("%s: Unable to find parent object %s for %s.", act.unit->getFileLine(ip),
+                     parentName, className);
+   }
+   if (objectName[0])
+      object->assignName(objectName);
+   if (!object->processArguments(argc > 3 ? S32(argc) - 3 : 0, argv + 3))
+      return discardObject(object);
+   if (!level.datablock)
+   {
+      object->setModStaticFields(true);
+      object->setModDynamicFields(true);
+   }
+   return ip + 4;
+}
+
+U32 Interp::addObject(Activation& act, U32 ip)
+{
+   const bool root = act.code[ip + 1] != 0;
+   SimObject* object = currentNewObject(act);
+   if (!object)
+      return gDeclarationTop > act.declarationBase ? failDeclaration() : ip + 2;
+
+   if (!object->isProperlyAdded())
+   {
+      // onAdd may run script that deletes the object; the level's reference
+      // then reads none.
+      if (!object->registerObject())
+      {
+         if (gDeclarations[gDeclarationTop].object.getObject() != object)
+            return failDeclaration();
+         Con::warnf("%s: Register object failed for object %s of class %s.",
+                    act.unit->getFileLine(ip), object->getName() ? object->getName() : "",
+                    object->getClassName());
+         return discardObject(object);
+      }
+      if (!gDeclarations[gDeclarationTop].object)
+         return failDeclaration();
+   }
+
+   if (SimDataBlock* block = dynamic_cast<SimDataBlock*>(object))
+   {
+      char errorBuffer[SimDataBlock::PreloadErrorSize];
+      errorBuffer[0] = 0;
+      if (!block->preload(true, errorBuffer))
+      {
+         errorBuffer[sizeof(errorBuffer) - 1] = 0;
+         Con::errorf("%s: preload failed for %s: %s.", act.unit->getFileLine(ip),
+                     object->getName() ? object->getName() : "", errorBuffer);
+         object->deleteObject();
+         return failDeclaration();
+      }
+      if (!gDeclarations[gDeclarationTop].object)
+         return failDeclaration();
+   }
+
+   SimGroup* group = nullptr;
+   SimSet* set = nullptr;
+   if (!root)
+   {
+      S64 enclosingId = gStacks.intTop > act.intBase ? gStacks.ints[gStacks.intTop] : 0;
+      SimObject* enclosing = Sim::findObjectById(SimObjectId(enclosingId));
+      group = dynamic_cast<SimGroup*>(enclosing);
+      if (!group)
+         set = dynamic_cast<SimSet*>(enclosing);
+   }
+   if (!group)
+   {
+      group = object->getGroup();
+      if (!group)
+         group = object->getDefaultGroup();
+      if (!group)
+         group = dynamic_cast<SimGroup*>(Sim::findObject(Con::getVariable("instantGroup")));
+      if (!group)
+         group = Sim::getRootGroup();
+   }
+   if (group)
+      group->addObject(object);
+   if (set)
+      set->addObject(object);
+
+   const S64 id = S64(object->getId());
+   if (root && gStacks.intTop > act.intBase)
+      gStacks.ints[gStacks.intTop] = id;
+   else
+      pushInt(act, ip, id);
+   return ip + 2;
+}
+
+void Interp::endObject(Activation& act, U32)
+{
+   if (gDeclarationTop > act.declarationBase)
+   {
+      gDeclarations[gDeclarationTop].object = nullptr;
+      --gDeclarationTop;
+   }
+}

@@ -1,0 +1,149 @@
+#pragma once
+// Interpreter internals shared by codeInterpreter.cpp (the dispatch loop),
+// codeCalls.cpp (calls) and codeObjects.cpp (object declarations); nothing
+// outside these files includes this.
+//
+// Value stacks: one integer and one float stack shared by every activation.
+// Each activation owns the entries above the tops it found on entry (its
+// bases): a pop at its base reads 0 and leaves the stack alone, so code that
+// pops a value it never pushed (the tag operator "*" emits nothing) cannot
+// reach a caller's entries or run below the array.  A push past the end is a
+// script error that unwinds, as is nesting calls deeper than MaxCallDepth.
+//
+// Unwinding: a fatal script error sets gUnwinding; every activation then
+// returns at its next check with the empty text, restoring what it took
+// (frames, string-stack segments, value-stack entries, declarations), and
+// native code in between gets empty results from any script it calls.  The
+// outermost activation clears the flag as it returns.
+//
+// The loop keeps its stack tops in locals: it writes them back (syncOut)
+// before anything that can run other script, and reads them again (syncIn)
+// after a helper that may push.
+
+#include "console/codeBlock.h"
+#include "console/compiler.h"
+#include "console/simObject.h"
+#include "platform/types.h"
+
+class Namespace;
+
+namespace Interp {
+
+enum
+{
+   ValueStackSize = 1024,
+   /// Nested script activations (native calls in between count as nothing).
+   MaxCallDepth = 1000,
+   /// Object declarations open at once, over all activations.
+   MaxDeclarationDepth = 1024,
+   /// Room for a field index text (255 characters).
+   FieldIndexSize = 256,
+};
+
+/// In-memory marks in the call-kind word of a Call instruction.  A compiled
+/// file holds only the kinds 0 to 2, so a marked word can only come from the
+/// interpreter's own rewrites.
+enum : CodeWord
+{
+   CallKindMask = 3,
+   /// Kind 0, resolved: o1 is the namespace sequence the resolution is valid
+   /// for, o2 the Namespace* looked up from, and this word the Entry* with
+   /// this bit set (entries are 8-byte aligned).
+   CallResolved = 4,
+   /// Kinds 1 and 2: the upper 32 bits hold the hash of the function name.
+   CallHashed = 8,
+};
+
+struct ValueStacks
+{
+   S64 ints[ValueStackSize];
+   F64 floats[ValueStackSize];
+   U32 intTop = 0;
+   U32 floatTop = 0;
+};
+extern ValueStacks gStacks;
+
+extern U32 gCallDepth;
+extern bool gUnwinding;
+
+/// Declarations being built: the new object (null once it is gone) and the
+/// position the declaration continues at when it fails.
+struct Declaration
+{
+   SimObjectPtr<SimObject> object;
+   U32 failPosition = 0;
+   bool datablock = false;
+};
+extern Declaration gDeclarations[MaxDeclarationDepth];
+/// Index of the innermost open declaration; 0 means none (entry 0 is unused).
+extern U32 gDeclarationTop;
+
+/// One running activation: its unit and registers.
+struct Activation
+{
+   CodeBlock* unit;
+   CodeWord* code;
+   const char* functionName;
+   Namespace* thisNamespace;
+   StringTableEntry packageName;
+   bool noCalls;
+   U32 intBase;
+   U32 floatBase;
+   U32 declarationBase;
+};
+
+/// Reports a fatal script error at a position and starts unwinding.
+void abortScript(Activation& act, U32 ip, const char* reason);
+
+/// CallUnresolved or Call at ip; gives the position to continue at.  The
+/// result is left as the current text, or a folded number on a value stack.
+U32 executeCall(Activation& act, U32 ip);
+
+U32 createObject(Activation& act, U32 ip);
+U32 addObject(Activation& act, U32 ip);
+void endObject(Activation& act, U32 ip);
+/// The object under construction, or null.
+SimObject* currentNewObject(const Activation& act);
+/// Drops the declarations an activation left open (when it unwinds).
+void closeDeclarations(U32 base);
+
+inline S64 popInt(const Activation& act)
+{
+   return gStacks.intTop > act.intBase ? gStacks.ints[gStacks.intTop--] : 0;
+}
+inline bool pushInt(Activation& act, U32 ip, S64 value)
+{
+   if (gStacks.intTop >= ValueStackSize - 1)
+   {
+      abortScript(act, ip, "integer stack overflow");
+      return false;
+   }
+   gStacks.ints[++gStacks.intTop] = value;
+   return true;
+}
+inline bool pushFloat(Activation& act, U32 ip, F64 value)
+{
+   if (gStacks.floatTop >= ValueStackSize - 1)
+   {
+      abortScript(act, ip, "float stack overflow");
+      return false;
+   }
+   gStacks.floats[++gStacks.floatTop] = value;
+   return true;
+}
+
+/// Truncation toward zero to 64 bits, with NaN as 0 and the ends clamped.
+inline S64 truncateToInt(F64 value)
+{
+   if (!(value == value))
+      return 0;
+   if (value >= 9223372036854775807.0)
+      return S64(0x7FFFFFFFFFFFFFFFll);
+   if (value <= -9223372036854775808.0)
+      return S64(-0x7FFFFFFFFFFFFFFFll - 1);
+   return S64(value);
+}
+
+inline StringTableEntry identifier(CodeWord word) { return Compiler::identifierFromWord(word); }
+
+} // namespace Interp

@@ -1,0 +1,187 @@
+#include "console/scriptObject.h"
+
+#include "console/console.h"
+#include "console/consoleTypes.h"
+#include "console/sim.h"
+#include "core/stringTable.h"
+#include "platform/platform.h"
+
+IMPLEMENT_CONOBJECT(ScriptObject);
+IMPLEMENT_CONOBJECT(ScriptGroup);
+IMPLEMENT_CONOBJECT(ScriptClass);
+
+namespace {
+
+/// The default of a ScriptClass library name: distinct from every interned
+/// text, so an assigned empty name can be told from none.
+const char sUnassignedLibrary[] = "";
+
+bool isSet(StringTableEntry name) { return name && name[0]; }
+
+/// Links superclass, class and object name under the engine class, each
+/// under the last one that linked; gives the namespace that ends the chain.
+Namespace* linkScriptNamespaces(const char* engineClass, StringTableEntry superClass,
+                                StringTableEntry className, StringTableEntry objectName)
+{
+   const char* parent = engineClass;
+   if (isSet(superClass) && Con::linkNamespaces(parent, superClass))
+      parent = superClass;
+   if (isSet(className) && Con::linkNamespaces(parent, className))
+      parent = className;
+   if (isSet(objectName) && Con::linkNamespaces(parent, objectName))
+      parent = objectName;
+   return Con::lookupNamespace(parent);
+}
+
+void raiseCallback(SimObject* object, const char* name)
+{
+   Con::executefObject(object, name, Con::getIntArg(S32(object->getId())));
+}
+
+} // namespace
+
+// --- ScriptObject -----------------------------------------------------------------------
+
+ScriptObject::ScriptObject()
+    : mClassName(StringTable->insert("")), mSuperClassName(StringTable->insert(""))
+{
+}
+
+void ScriptObject::initPersistFields()
+{
+   Parent::initPersistFields();
+   addGroup("Classes", "Script objects have the ability to inherit and have class information.");
+   addField("class", TypeString, Offset(mClassName, ScriptObject), "Class of object.");
+   addField("superClass", TypeString, Offset(mSuperClassName, ScriptObject),
+            "Superclass of object.");
+   endGroup("Classes");
+}
+
+bool ScriptObject::onAdd()
+{
+   if (!Parent::onAdd())
+      return false;
+   mNameSpace = linkScriptNamespaces("ScriptObject", mSuperClassName, mClassName, getName());
+   raiseCallback(this, "onAdd");
+   return true;
+}
+
+void ScriptObject::onRemove()
+{
+   raiseCallback(this, "onRemove");
+
+   // Undo the links from the lowest one up: each step only when the one
+   // below it came undone.
+   const char* child = nullptr;
+   if (isSet(getName()))
+   {
+      child = getName();
+      if (isSet(mClassName) && Con::unlinkNamespaces(mClassName, child))
+         child = mClassName;
+      if (isSet(mSuperClassName) && Con::unlinkNamespaces(mSuperClassName, child))
+         child = mSuperClassName;
+   }
+   else if (isSet(mClassName))
+   {
+      child = mClassName;
+      if (isSet(mSuperClassName) && Con::unlinkNamespaces(mSuperClassName, child))
+         child = mSuperClassName;
+   }
+   else if (isSet(mSuperClassName))
+      child = mSuperClassName;
+   if (child)
+      Con::unlinkNamespaces("ScriptObject", child);
+
+   Parent::onRemove();
+}
+
+// --- ScriptGroup ------------------------------------------------------------------------
+
+ScriptGroup::ScriptGroup()
+    : mClassName(StringTable->insert("")), mSuperClassName(StringTable->insert(""))
+{
+}
+
+void ScriptGroup::initPersistFields()
+{
+   // Only these two: a script group has no static canSaveDynamicFields or
+   // internalName field, so assignments of those names become dynamic fields.
+   addGroup("Classes");
+   addField("class", TypeString, Offset(mClassName, ScriptGroup));
+   addField("superClass", TypeString, Offset(mSuperClassName, ScriptGroup));
+   endGroup("Classes");
+}
+
+bool ScriptGroup::onAdd()
+{
+   if (!Parent::onAdd())
+      return false;
+   mNameSpace = linkScriptNamespaces("ScriptGroup", mSuperClassName, mClassName, getName());
+   raiseCallback(this, "onAdd");
+   return true;
+}
+
+void ScriptGroup::onRemove()
+{
+   raiseCallback(this, "onRemove");
+   Parent::onRemove();
+}
+
+// --- ScriptClass ------------------------------------------------------------------------
+
+ScriptClass::ScriptClass()
+    : mLibraryName(sUnassignedLibrary), mClassNamespace(StringTable->insert(""))
+{
+}
+
+void ScriptClass::initPersistFields()
+{
+   Parent::initPersistFields();
+   addGroup("ClassLibrary", "Script objects have the ability to inherit and have class information.");
+   addField("libraryName", TypeString, Offset(mLibraryName, ScriptClass),
+            "Class Library This Belongs to.");
+   addField("className", TypeString, Offset(mClassNamespace, ScriptClass),
+            "Script Class Namespace this object defines.");
+   endGroup("ClassLibrary");
+}
+
+bool ScriptClass::onAdd()
+{
+   SimGroup* root = Sim::getRootGroup();
+   SimGroup* classGroup =
+       root ? dynamic_cast<SimGroup*>(root->findObjectByName(StringTable->insert("ScriptClassGroup")))
+            : nullptr;
+   if (!classGroup)
+   {
+      Con::errorf("ScriptClass::onAdd - No ScriptClassGroup found!");
+      return false;
+   }
+   if (!Parent::onAdd())
+      return false;
+
+   if (!mLibraryName || mLibraryName == sUnassignedLibrary)
+   {
+      classGroup->addObject(this);
+      return true;
+   }
+
+   StringTableEntry library = StringTable->insert(mLibraryName);
+   if (SimGroup* existing = dynamic_cast<SimGroup*>(classGroup->findObjectByInternalName(library)))
+   {
+      existing->addObject(this);
+      return true;
+   }
+
+   SimGroup* libraryGroup = new SimGroup;
+   if (!libraryGroup->registerObject())
+   {
+      delete libraryGroup;
+      Con::errorf("ScriptClass::onAdd - Unable to create non-existent Script ClassLibrary %s!",
+                  mLibraryName);
+      return false;
+   }
+   libraryGroup->setInternalName(library);
+   classGroup->addObject(libraryGroup);
+   libraryGroup->addObject(this);
+   return true;
+}
