@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# run_golden.sh [--update] SCRIPTRUN TEST.cs
+#
+# Runs one golden script test in a private copy of its folder with HOME set
+# to a private folder, three times: from source (writing the compiled file
+# into the user folder), again (loading that compiled file), and with
+# $Scripts::ignoreDSOs set (compiling in memory).  Each run's standard output
+# must equal TEST.out (the third run's TEST.nodso.out when that exists) and
+# its exit status the number in TEST.status (0 when there is none).
+# With --update the first run's output is written to TEST.out instead.
+set -uo pipefail
+
+update=0
+if [ "${1:-}" = "--update" ]; then
+  update=1
+  shift
+fi
+if [ $# -ne 2 ]; then
+  echo "usage: run_golden.sh [--update] SCRIPTRUN TEST.cs" >&2
+  exit 2
+fi
+scriptrun=$(realpath "$1")
+test_file=$(realpath "$2")
+test_dir=$(dirname "$test_file")
+name=$(basename "$test_file" .cs)
+expected="$test_dir/$name.out"
+expected_nodso="$test_dir/$name.nodso.out"
+expected_status=0
+if [ -f "$test_dir/$name.status" ]; then
+  expected_status=$(tr -d '[:space:]' < "$test_dir/$name.status")
+fi
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/golden.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/game" "$work/home"
+cp -a "$test_dir/." "$work/game/"
+
+run() {  # run LABEL [scriptrun options...]; output in $work/LABEL.out
+  local label=$1
+  shift
+  (cd "$work" && HOME="$work/home" "$scriptrun" "$@" "game/$name.cs" \
+     > "$work/$label.out" 2> "$work/$label.err")
+  echo $? > "$work/$label.status"
+}
+
+if [ $update = 1 ]; then
+  run source
+  cp "$work/source.out" "$expected"
+  echo "wrote $expected (exit status $(cat "$work/source.status"))"
+  exit 0
+fi
+
+failed=0
+check() {  # check LABEL EXPECTED_FILE
+  local label=$1 want=$2
+  local status
+  status=$(cat "$work/$label.status")
+  if ! diff -u "$want" "$work/$label.out" > "$work/$label.diff"; then
+    echo "=== $name ($label run): output differs from $(basename "$want")"
+    cat "$work/$label.diff"
+    failed=1
+  fi
+  if [ "$status" != "$expected_status" ]; then
+    echo "=== $name ($label run): exit status $status, expected $expected_status"
+    failed=1
+  fi
+  if [ $failed = 1 ] && [ -s "$work/$label.err" ]; then
+    echo "--- standard error of the $label run:"
+    cat "$work/$label.err"
+  fi
+}
+
+run source
+check source "$expected"
+run compiled
+check compiled "$expected"
+want3="$expected"
+[ -f "$expected_nodso" ] && want3="$expected_nodso"
+run nodso --set Scripts::ignoreDSOs=1
+check nodso "$want3"
+exit $failed

@@ -1,0 +1,188 @@
+// scriptrun [--set NAME=VALUE]... FILE
+//
+// Runs one script file the way the game runs its main script, with no
+// window: the console, the simulation and the other services scripts need
+// are started, the file's folder becomes the main folder (the user folder is
+// under $HOME as for the game), every console message is printed to standard
+// output as it was printed (one line per line of the message), the file runs
+// through exec, and then simulation time advances until no timed event is
+// left (script text posted with yield runs between those steps).  Each
+// --set gives a global variable a value before the file runs.
+//
+// Exit status: 0 when the file ran, 1 when it could not be run or a fatal
+// assertion fired, 2 on bad usage.
+#include "console/console.h"
+#include "console/sim.h"
+#include "core/archiveMgr.h"
+#include "core/frameAllocator.h"
+#include "core/resourceManager.h"
+#include "core/stringTable.h"
+#include "platform/gameInterface.h"
+#include "platform/platform.h"
+#include "platform/platformFile.h"
+#include "platform/platformSystem.h"
+#include "sim/netStringTable.h"
+
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+namespace {
+
+/// Simulated time after which queued events are left unrun: scripts that
+/// keep rescheduling themselves end here.
+constexpr SimTime TimeCap = 60 * 60 * 1000;
+
+void printToStdout(U32, const char* text)
+{
+   std::fputs(text, stdout);
+   std::fputc('\n', stdout);
+}
+
+void printToStderr(U32, const char* text)
+{
+   std::fputs(text, stderr);
+   std::fputc('\n', stderr);
+}
+
+/// Runs the script text that yield posts, as the game does.
+class ScriptRunGame : public GameInterface
+{
+public:
+   bool ranScript = false;
+
+   void handleScriptEvent(const GameEvent* event) override
+   {
+      const ScriptEvent* script = reinterpret_cast<const ScriptEvent*>(event);
+      char text[sizeof(script->text)];
+      memCopy(text, script->text, sizeof(text));
+      text[sizeof(text) - 1] = 0;
+      ranScript = true;
+      Con::evaluate(text);
+   }
+};
+
+void usage()
+{
+   std::fprintf(stderr, "usage: scriptrun [--set NAME=VALUE]... FILE\n");
+}
+
+/// Posted script text and timed events, until neither is left.
+void runQueuedWork(ScriptRunGame& game)
+{
+   for (;;)
+   {
+      game.ranScript = false;
+      game.processEvents();
+      SimTime next;
+      if (Sim::getNextEventTime(next))
+      {
+         if (next > TimeCap)
+         {
+            std::fprintf(stderr, "scriptrun: events still queued after %u ms; not run\n",
+                         unsigned(TimeCap));
+            return;
+         }
+         SimTime now = Sim::getCurrentTime();
+         Sim::advanceToTime(next > now ? next : now);
+         continue;
+      }
+      if (!game.ranScript)
+      {
+         // A last look: the final event may have posted script text.
+         game.processEvents();
+         if (!game.ranScript && !Sim::getNextEventTime(next))
+            return;
+      }
+   }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+   std::vector<std::pair<std::string, std::string>> settings;
+   const char* file = nullptr;
+   for (int i = 1; i < argc; ++i)
+   {
+      std::string arg = argv[i];
+      if (arg == "--set" && i + 1 < argc)
+      {
+         std::string setting = argv[++i];
+         size_t eq = setting.find('=');
+         if (eq == std::string::npos || eq == 0)
+         {
+            usage();
+            return 2;
+         }
+         settings.emplace_back(setting.substr(0, eq), setting.substr(eq + 1));
+      }
+      else if (!file && arg.size() && arg[0] != '-')
+         file = argv[i];
+      else
+      {
+         usage();
+         return 2;
+      }
+   }
+   if (!file)
+   {
+      usage();
+      return 2;
+   }
+
+   // The file's folder is the main folder: scripts name their files relative to it.
+   std::string path = file;
+   std::string scriptName = path;
+   size_t slash = path.find_last_of('/');
+   if (slash != std::string::npos)
+   {
+      std::string folder = slash ? path.substr(0, slash) : "/";
+      scriptName = path.substr(slash + 1);
+      if (::chdir(folder.c_str()) != 0)
+      {
+         std::fprintf(stderr, "scriptrun: cannot enter %s\n", folder.c_str());
+         return 1;
+      }
+   }
+
+   // Start-up messages (the math header and the like) are not the script's
+   // output; only errors among them are shown, on standard error.
+   Con::addOutputListener(printToStderr);
+   FrameAllocator::init();
+   StringTable::create();
+   ResourceMgr::getShared();
+   Con::init();
+   NetStringTable::create();
+   Con::removeOutputListener(printToStderr);
+   mathInit();
+   Sim::init();
+   getMainDirectory();
+   getUserDirectory();
+
+   ScriptRunGame game;
+   Con::addOutputListener(printToStdout);
+   // A fatal assertion ends the run with status 1 instead of asking.
+   Con::setBoolVariable("$FP::DisableAsserts", true);
+   for (const auto& [name, value] : settings)
+      Con::setVariable(name.c_str(), value.c_str());
+
+   bool ran = strToBool(Con::executef("exec", scriptName.c_str()));
+   runQueuedWork(game);
+
+   Sim::shutdown();
+   std::fflush(stdout);
+   Con::removeOutputListener(printToStdout);
+   Con::addOutputListener(printToStderr);
+   NetStringTable::destroy();
+   Con::shutdown();
+   ResourceMgr::destroyShared();
+   ArchiveMgr::destroyShared();
+   Con::removeOutputListener(printToStderr);
+   FrameAllocator::destroy();
+   StringTable::destroy();
+   std::fflush(stdout);
+   return ran ? 0 : 1;
+}
