@@ -20,6 +20,7 @@
 #include "platform/gameInterface.h"
 #include "platform/platform.h"
 #include "platform/platformFile.h"
+#include "platform/platformInit.h"
 #include "platform/platformSystem.h"
 #include "sim/netStringTable.h"
 
@@ -157,7 +158,7 @@ int main(int argc, char** argv)
    Con::init();
    NetStringTable::create();
    Con::removeOutputListener(printToStderr);
-   mathInit();
+   initMath();
    Sim::init();
    getMainDirectory();
    getUserDirectory();
