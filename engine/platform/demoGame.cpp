@@ -206,11 +206,14 @@ bool runMainScript()
    if (!stream.read(&version))
       return false;
    CodeBlock* block = new CodeBlock;
-   bool loaded = block->read(name, stream);
-   delete block;
-   if (loaded)
-      Con::errorf("main.cs: this build cannot run compiled scripts yet");
-   return false;
+   if (!block->read(name, stream))
+   {
+      delete block;
+      return false;
+   }
+   // The unit keeps itself alive while its code runs or its functions exist.
+   block->exec(0, name, nullptr, 0, nullptr, false, nullptr);
+   return true;
 }
 
 void shutdownGame()

@@ -153,5 +153,5 @@ void DemoGame::handleScriptEvent(const GameEvent* event)
    char text[sizeof(ScriptEvent::text)];
    memCopy(text, reinterpret_cast<const ScriptEvent*>(event)->text, sizeof(text));
    text[sizeof(text) - 1] = 0;
-   Con::executef("eval", text);
+   Con::evaluate(text, false, nullptr);
 }

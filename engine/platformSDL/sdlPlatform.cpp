@@ -112,9 +112,22 @@ bool canCreateWindow() { return true; }
 
 // --- script functions ----------------------------------------------------------
 
+// A desktop has no user to sign in and no storage device to choose: the
+// completion script runs at once.
+ConsoleFunction(PlatformSignInUser, void, 3, 3, "PlatformSignInUser(user, completionScript)")
+{
+   Con::evaluate(argv[2], false, nullptr);
+}
+
 ConsoleFunction(PlatformIsSignInUserSuccess, bool, 1, 1, "PlatformIsSignInUserSuccess()")
 {
    return true;
+}
+
+ConsoleFunction(PlatformSelectSaveGameDevice, void, 2, 3,
+                "PlatformSelectSaveGameDevice(completionScript, [force])")
+{
+   Con::evaluate(argv[1], false, nullptr);
 }
 
 ConsoleFunction(PlatformIsSelectSaveGameDeviceSuccess, bool, 1, 1,

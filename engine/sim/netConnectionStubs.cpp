@@ -1,9 +1,8 @@
-// Connections, moves and tagged strings before the networking layer exists:
+// Connections and moves before the networking layer exists:
 // the frame loop's calls into it do nothing.
 #include "sim/gameConnection.h"
 #include "sim/moveManager.h"
 #include "sim/netConnection.h"
-#include "sim/netStringTable.h"
 
 void NetConnection::checkSendToClients() {}
 

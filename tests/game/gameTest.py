@@ -75,8 +75,15 @@ def expect_golden(name, actual):
 
 
 def case_sample(r):
-    out, _ = r.run(r.sample, ["-nouserdir", "a.tmp"])
-    return expect_golden("sample", out)
+    # A copy: the sample writes its note into its own folder under -nouserdir.
+    folder = os.path.join(r.root, "sample")
+    shutil.copytree(r.sample, folder)
+    out, _ = r.run(folder, ["-nouserdir", "a.tmp"])
+    ok = expect_golden("sample", out)
+    if not os.path.isfile(os.path.join(folder, "notes", "visit.cs")):
+        sys.stderr.write("the note is not in the game folder\n")
+        ok = False
+    return ok
 
 
 def case_missing_main_script(r):
@@ -106,9 +113,8 @@ def case_long_paths(r):
     # folder whose own path does not: both fall back without failing.
     long_home = os.path.join(r.home, "h" * 250, "o" * 250)
     os.makedirs(long_home)
-    deep = os.path.join(r.root, "d" * 200, "e" * 200, "f" * 200)
-    os.makedirs(deep)
-    folder = r.folder("quick", name=os.path.relpath(deep, r.root))
+    folder = os.path.join(r.root, "d" * 200, "e" * 200, "f" * 200)
+    shutil.copytree(r.folder("quick"), folder)
     out, _ = r.run(folder, [], home=long_home)
     return expect_golden("long_paths", out.replace(long_home, "<long home>"))
 

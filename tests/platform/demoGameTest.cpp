@@ -8,8 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -125,6 +126,29 @@ TEST_F(DemoGameTime, ControllerIdlesThirtySecondsAfterTheLastInput)
    EXPECT_STREQ(Con::executef("IsControllerIdle"), "0");
    advanceVirtualTime(1);
    EXPECT_STREQ(Con::executef("IsControllerIdle"), "1");
+}
+
+// Console text runs within the simulation's event processing; script text
+// runs at once.  Neither needs its record to be terminated.
+TEST_F(DemoGameTime, ConsoleAndScriptTextRunAsScript)
+{
+   std::string text = "$demoGameConsole = \"console\";";
+   std::vector<U8> record(4 + text.size());
+   GameEvent header = {ConsoleEventType, U16(record.size())};
+   memcpy(record.data(), &header, 4);
+   memcpy(record.data() + 4, text.data(), text.size());
+   game.postEvent(reinterpret_cast<GameEvent*>(record.data()));
+   game.processEvents();
+   EXPECT_STREQ(Con::getVariable("$demoGameConsole"), "");
+   Sim::advanceTime(0);
+   EXPECT_STREQ(Con::getVariable("$demoGameConsole"), "console");
+
+   ScriptEvent script = {};
+   script.header = {ScriptEventType, sizeof(ScriptEvent)};
+   strcpy(script.text, "$demoGameScript = \"script\";");
+   game.postEvent(&script.header);
+   game.processEvents();
+   EXPECT_STREQ(Con::getVariable("$demoGameScript"), "script");
 }
 
 } // namespace
