@@ -34,8 +34,7 @@ void abortScript(Activation& act, U32 ip, const char* reason)
 {
    if (gUnwinding)
       return;
-   Con::errorf("%s: %s in %s; the script stops here.", act.unit->getFileLine(ip), reason,
-               act.functionName ? act.functionName : "");
+   Con::errorf("%s: %s; the script stops here.", act.unit->getFileLine(ip), reason);
    gUnwinding = true;
 }
 
@@ -254,8 +253,12 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
 
    if (++gCallDepth > MaxCallDepth)
    {
-      Con::errorf("%s: script calls nested deeper than %d in %s; the script stops here.",
-                  getFileLine(ip), S32(MaxCallDepth), functionName ? functionName : "");
+      // Reported where the call was made: the caller's frame holds the position.
+      Dictionary* caller = gEvalState.innermostFrame();
+      const char* position = caller && caller->code ? caller->code->getFileLine(caller->ip)
+                                                    : getFileLine(ip);
+      Con::errorf("%s: script calls nested deeper than %d; the script stops here.", position,
+                  S32(MaxCallDepth));
       gUnwinding = true;
       --gCallDepth;
       if (gCallDepth == 0)

@@ -1,0 +1,1 @@
+echo("helper ran from ", $Con::File);
