@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# run_golden.sh [--update] SCRIPTRUN TEST.cs
+# run_golden.sh [--update] SCRIPTRUN TEST.cs (or TEST.bas, the second syntax)
 #
 # Runs one golden script test in a private copy of its folder with HOME set
 # to a private folder, three times: from source (writing the compiled file
@@ -22,7 +22,8 @@ fi
 scriptrun=$(realpath "$1")
 test_file=$(realpath "$2")
 test_dir=$(dirname "$test_file")
-name=$(basename "$test_file" .cs)
+script=$(basename "$test_file")
+name=${script%.*}
 expected="$test_dir/$name.out"
 expected_nodso="$test_dir/$name.nodso.out"
 expected_status=0
@@ -38,7 +39,7 @@ cp -a "$test_dir/." "$work/game/"
 run() {  # run LABEL [scriptrun options...]; output in $work/LABEL.out
   local label=$1
   shift
-  (cd "$work" && HOME="$work/home" "$scriptrun" "$@" "game/$name.cs" \
+  (cd "$work" && HOME="$work/home" "$scriptrun" "$@" "game/$script" \
      > "$work/$label.out" 2> "$work/$label.err")
   echo $? > "$work/$label.status"
 }
