@@ -62,13 +62,15 @@ LangFile::~LangFile()
    memFree(mLangFile);
 }
 
-bool LangFile::load(Stream* stream)
+bool LangFile::load(Stream* stream) { return loadFrom(stream, mLangFile); }
+
+bool LangFile::loadFrom(Stream* stream, const char* sourceName)
 {
    release();
    if (stream->getStatus() == Stream::StreamEOS)
       return true;
 
-   const char* source = mLangFile ? mLangFile : "a language stream";
+   const char* source = sourceName ? sourceName : "a language stream";
    const bool sized = stream->hasCapability(Stream::StreamPosition);
    for (;;)
    {
@@ -112,7 +114,7 @@ bool LangFile::load(const char* path)
    Stream* stream = ResourceFacade::openStream(path);
    if (!stream)
       return false;
-   const bool loaded = load(stream);
+   const bool loaded = loadFrom(stream, path);
    ResourceFacade::closeStream(stream);
    return loaded;
 }

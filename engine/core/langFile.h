@@ -64,6 +64,9 @@ public:
    const char* getLangFile() const { return mLangFile; }
 
 private:
+   /// load, naming the source in error messages.
+   bool loadFrom(Stream* stream, const char* sourceName);
+
    Vector<char*> mStringTable;  ///< memAlloc copies; entries may be nullptr
    char* mLangName = nullptr;
    char* mLangFile = nullptr;

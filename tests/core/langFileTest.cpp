@@ -132,6 +132,14 @@ TEST_F(LangFileFiles, LoadsFromArchivesAndDisk)
    EXPECT_EQ(strings(fr), (std::vector<std::string>{"\xC3\xA7" "a", ""}));
    LangFile none;
    EXPECT_FALSE(none.load("lang/none.lng"));
+   writeText(mainDir + "/lang/cut.lng", "\x01" "a" "\x09" "cut");
+   {
+      ConsoleCapture capture;
+      EXPECT_FALSE(none.load("lang/cut.lng"));
+      EXPECT_EQ(capture.lines(), std::vector<std::string>{
+                                     "LangFile::load - string 1 of lang/cut.lng is cut short by "
+                                     "the end of the file"});
+   }
 
    // Releasing a language with a file lets it be read again.
    fr.unloadIfFile();
