@@ -67,46 +67,9 @@ inline U32 unsignedTruncation(F32 value)
    return U32(value);
 }
 
-/// Small texts of digits read the same as strToInt and strToFloat would
-/// read them; anything else goes to those.
-inline bool readSmallInteger(const char* text, S32& value)
-{
-   const char* p = text;
-   bool negative = *p == '-';
-   if (negative || *p == '+')
-      ++p;
-   if (*p < '0' || *p > '9')
-      return false;
-   S32 v = 0;
-   for (U32 n = 0; n < 9; ++n)
-   {
-      v = v * 10 + (*p++ - '0');
-      if (*p < '0' || *p > '9')
-      {
-         if (*p)
-            return false;
-         value = negative ? -v : v;
-         return true;
-      }
-   }
-   return false;
-}
+inline S64 textToInt(const char* text) { return S64(U32(strToInt(text))); }  // zero-extended
 
-inline S64 textToInt(const char* text)
-{
-   S32 value;
-   if (!readSmallInteger(text, value))
-      value = strToInt(text);
-   return S64(U32(value));  // zero-extended
-}
-
-inline F64 textToFloat(const char* text)
-{
-   S32 value;
-   if (readSmallInteger(text, value))
-      return F64(F32(value));
-   return F64(strToFloat(text));
-}
+inline F64 textToFloat(const char* text) { return F64(strToFloat(text)); }
 
 struct CachedVariable
 {
@@ -245,6 +208,11 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
    act.declarationBase = gDeclarationTop;
    const TextStack::Mark textMark = gTextStack.mark();
 
+   // Local variables of this activation's frame.  Slots are valid only once
+   // their bit is set, so nothing needs clearing.
+   CachedVariable cache[VariableCacheSize];
+   U32 cacheValid = 0;
+
    const bool functionCall = argv != nullptr;
    bool pushedFrame = false;
    const char* strings;
@@ -277,8 +245,8 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
       if (gEvalState.traceOn)
          printTraceLine("Entering ", packageName, thisNamespace, functionName, traceArgc, argv + 1,
                         nullptr);
-      gEvalState.pushFrame(functionName ? StringTable->insert(functionName) : nullptr,
-                           thisNamespace);
+      // The declaration's name word is the interned function name.
+      gEvalState.pushFrame(identifier(code[ip]), thisNamespace);
       pushedFrame = true;
       Dictionary* frame = gEvalState.innermostFrame();
       for (U32 i = 0; i < traceArgc; ++i)
@@ -286,8 +254,16 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
          StringTableEntry param = identifier(code[ip + 6 + i]);
          if (!param)
             continue;
-         Dictionary& scope = param[0] == '$' ? gEvalState.globalVars : *frame;
-         scope.add(param)->setStringValue(argv[i + 1]);
+         if (param[0] == '$')
+         {
+            gEvalState.globalVars.add(param)->setStringValue(argv[i + 1]);
+            continue;
+         }
+         Dictionary::Entry* entry = frame->add(param);
+         entry->setStringValue(argv[i + 1]);
+         const U32 index = cacheSlot(param);
+         cache[index] = {param, entry};
+         cacheValid |= 1u << index;
       }
       ip += paramCount + 6;
       strings = bodyStrings;
@@ -317,7 +293,6 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
    CodeWord* const words = code;
    Dictionary* const locals = gEvalState.innermostFrame();
    Dictionary& globals = gEvalState.globalVars;
-   CachedVariable cache[VariableCacheSize] = {};
 
    S64* const ints = gStacks.ints;
    F64* const fls = gStacks.floats;
@@ -365,32 +340,67 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
       S64 a = POP_INT();                                                                           \
       S64 b = POP_INT();                                                                           \
       PUSH_INT(expression);                                                                        \
-      break;                                                                                       \
+      NEXT();                                                                                      \
    }
 #define FLOAT_COMPARE(expression)                                                                  \
    {                                                                                               \
       F64 a = POP_FLOAT();                                                                         \
       F64 b = POP_FLOAT();                                                                         \
       PUSH_INT((expression) ? 1 : 0);                                                              \
-      break;                                                                                       \
+      NEXT();                                                                                      \
    }
 #define FLOAT_BINARY(expression)                                                                   \
    {                                                                                               \
       F64 a = POP_FLOAT();                                                                         \
       F64 b = POP_FLOAT();                                                                         \
       PUSH_FLOAT(expression);                                                                      \
-      break;                                                                                       \
+      NEXT();                                                                                      \
    }
+
+   // Each handler ends by jumping straight to the next one (NEXT), so every
+   // opcode has its own indirect jump to predict.  Opcodes beyond the last
+   // act as Return.
+#define NEXT()                                                                                     \
+   do                                                                                              \
+   {                                                                                               \
+      op = U32(words[ip++]);                                                                       \
+      if (op >= Op::Count)                                                                         \
+         goto finish;                                                                              \
+      goto* dispatchTable[op];                                                                     \
+   } while (0)
+   // STAY IN STEP with Op (console/compiler.h): one label per opcode, in order.
+   static void* const dispatchTable[] = {
+      &&L_DeclareFunction, &&L_CreateObject, &&L_AddObject, &&L_EndObject, &&L_JumpIfFloatFalse,
+      &&L_JumpIfIntFalse, &&L_JumpIfFloatTrue, &&L_JumpIfIntTrue, &&L_JumpIfIntFalseKeep,
+      &&L_JumpIfIntTrueKeep, &&L_Jump, &&L_Return, &&L_FloatEqual, &&L_FloatGreater,
+      &&L_FloatGreaterEqual, &&L_FloatLess, &&L_FloatLessEqual, &&L_FloatNotEqual, &&L_IntXor,
+      &&L_IntModulo, &&L_IntAnd, &&L_IntOr, &&L_IntNot, &&L_FloatNot, &&L_IntComplement,
+      &&L_IntShiftRight, &&L_IntShiftLeft, &&L_IntLogicalAnd, &&L_IntLogicalOr, &&L_FloatAdd,
+      &&L_FloatSubtract, &&L_FloatMultiply, &&L_FloatDivide, &&L_FloatNegate, &&L_SelectVariable,
+      &&L_SelectOrCreateVariable, &&L_SelectArrayVariable, &&L_SelectOrCreateArrayVariable,
+      &&L_LoadVariableInt, &&L_LoadVariableFloat, &&L_LoadVariableString, &&L_StoreVariableInt,
+      &&L_StoreVariableFloat, &&L_StoreVariableString, &&L_SelectObject, &&L_SelectNewObject,
+      &&L_SelectField, &&L_SelectFieldIndex, &&L_LoadFieldInt, &&L_LoadFieldFloat,
+      &&L_LoadFieldString, &&L_StoreFieldInt, &&L_StoreFieldFloat, &&L_StoreFieldString,
+      &&L_StringToInt, &&L_StringToFloat, &&L_DropString, &&L_FloatToInt, &&L_FloatToString,
+      &&L_DropFloat, &&L_IntToFloat, &&L_IntToString, &&L_DropInt, &&L_PushIntConstant,
+      &&L_PushFloatConstant, &&L_PushTaggedString, &&L_PushStringConstant, &&L_PushIdentifier,
+      &&L_CallUnresolved, &&L_Call, &&L_StringAdvance, &&L_StringAdvanceWithChar,
+      &&L_StringAdvanceWithUnderscore, &&L_StringAdvanceWithNul, &&L_StringRewind,
+      &&L_StringTerminateRewind, &&L_StringCompare, &&L_PushArgument, &&L_PushCallFrame,
+      &&L_Breakpoint,
+   };
+   static_assert(sizeof(dispatchTable) / sizeof(dispatchTable[0]) == Op::Count);
 
    Dictionary::Entry*& currentVariable = gEvalState.currentVariable;
    U32 op;
    for (;;)
    {
       op = U32(words[ip++]);
-   dispatch:
       switch (op)
       {
       case Op::DeclareFunction:
+      L_DeclareFunction:
       {
          if (!noCalls)
          {
@@ -401,44 +411,52 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
             Namespace::resumePackages();
          }
          ip = U32(words[ip + 4]);
-         break;
+         NEXT();
       }
 
       case Op::CreateObject:
+      L_CreateObject:
          SYNC_OUT();
          ip = createObject(act, ip - 1);
          SYNC_IN();
          if (gUnwinding)
             goto unwind;
-         break;
+         NEXT();
       case Op::AddObject:
+      L_AddObject:
          SYNC_OUT();
          ip = addObject(act, ip - 1);
          SYNC_IN();
          if (gUnwinding)
             goto unwind;
-         break;
+         NEXT();
       case Op::EndObject:
+      L_EndObject:
          if (!words[ip])
             (void)POP_INT();
          SYNC_OUT();
          endObject(act, ip - 1);
          ip += 1;
-         break;
+         NEXT();
 
       case Op::JumpIfFloatFalse:
+      L_JumpIfFloatFalse:
          ip = floatIsTrue(POP_FLOAT()) ? ip + 1 : U32(words[ip]);
-         break;
+         NEXT();
       case Op::JumpIfIntFalse:
+      L_JumpIfIntFalse:
          ip = POP_INT() ? ip + 1 : U32(words[ip]);
-         break;
+         NEXT();
       case Op::JumpIfFloatTrue:
+      L_JumpIfFloatTrue:
          ip = floatIsTrue(POP_FLOAT()) ? U32(words[ip]) : ip + 1;
-         break;
+         NEXT();
       case Op::JumpIfIntTrue:
+      L_JumpIfIntTrue:
          ip = POP_INT() ? U32(words[ip]) : ip + 1;
-         break;
+         NEXT();
       case Op::JumpIfIntFalseKeep:
+      L_JumpIfIntFalseKeep:
       {
          S64 top = intTop > intBase ? ints[intTop] : 0;
          if (top == 0)
@@ -448,9 +466,10 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
             --intTop;
             ++ip;
          }
-         break;
+         NEXT();
       }
       case Op::JumpIfIntTrueKeep:
+      L_JumpIfIntTrueKeep:
       {
          S64 top = intTop > intBase ? ints[intTop] : 0;
          if (top != 0)
@@ -461,82 +480,108 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
                --intTop;
             ++ip;
          }
-         break;
+         NEXT();
       }
       case Op::Jump:
+      L_Jump:
          ip = U32(words[ip]);
-         break;
+         NEXT();
       case Op::Return:
+      L_Return:
          goto finish;
 
       // NaN compares as the original machine code did: equal, less and
       // less-or-equal hold, not-equal does not.
       case Op::FloatEqual:
+      L_FloatEqual:
          FLOAT_COMPARE(!(a < b || a > b))
       case Op::FloatGreater:
+      L_FloatGreater:
          FLOAT_COMPARE(a > b)
       case Op::FloatGreaterEqual:
+      L_FloatGreaterEqual:
          FLOAT_COMPARE(a >= b)
       case Op::FloatLess:
+      L_FloatLess:
          FLOAT_COMPARE(!(a >= b))
       case Op::FloatLessEqual:
+      L_FloatLessEqual:
          FLOAT_COMPARE(!(a > b))
       case Op::FloatNotEqual:
+      L_FloatNotEqual:
          FLOAT_COMPARE(a < b || a > b)
 
       case Op::IntXor:
+      L_IntXor:
          INT_BINARY(a ^ b)
       case Op::IntModulo:
+      L_IntModulo:
          // b = -1 would trap on the smallest value; the remainder is 0 anyway.
          INT_BINARY(b == 0 || b == -1 ? 0 : a % b)
       case Op::IntAnd:
+      L_IntAnd:
          INT_BINARY(a & b)
       case Op::IntOr:
+      L_IntOr:
          INT_BINARY(a | b)
       case Op::IntNot:
+      L_IntNot:
       {
          S64 a = POP_INT();
          PUSH_INT(a == 0);
-         break;
+         NEXT();
       }
       case Op::FloatNot:
+      L_FloatNot:
       {
          F64 a = POP_FLOAT();
          PUSH_INT(floatIsTrue(a) ? 0 : 1);
-         break;
+         NEXT();
       }
       case Op::IntComplement:
+      L_IntComplement:
       {
          S64 a = POP_INT();
          PUSH_INT(~a);
-         break;
+         NEXT();
       }
       case Op::IntShiftRight:
+      L_IntShiftRight:
          INT_BINARY(a >> (U64(b) & 63))
       case Op::IntShiftLeft:
+      L_IntShiftLeft:
          INT_BINARY(S64(U64(a) << (U64(b) & 63)))
       case Op::IntLogicalAnd:
+      L_IntLogicalAnd:
          INT_BINARY(a && b)
       case Op::IntLogicalOr:
+      L_IntLogicalOr:
          INT_BINARY(a || b)
 
       case Op::FloatAdd:
+      L_FloatAdd:
          FLOAT_BINARY(a + b)
       case Op::FloatSubtract:
+      L_FloatSubtract:
          FLOAT_BINARY(a - b)
       case Op::FloatMultiply:
+      L_FloatMultiply:
          FLOAT_BINARY(a * b)
       case Op::FloatDivide:
+      L_FloatDivide:
          FLOAT_BINARY(a / b)
       case Op::FloatNegate:
+      L_FloatNegate:
       {
          F64 a = POP_FLOAT();
          PUSH_FLOAT(-a);
-         break;
+         NEXT();
       }
 
       case Op::SelectVariable:
+      L_SelectVariable:
       case Op::SelectArrayVariable:
+      L_SelectArrayVariable:
       {
          StringTableEntry name;
          if (op == Op::SelectVariable)
@@ -549,22 +594,27 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
             currentVariable = nullptr;
          else
          {
-            CachedVariable& slot = cache[cacheSlot(name)];
-            if (slot.name == name)
-               currentVariable = slot.entry;
+            const U32 index = cacheSlot(name);
+            if ((cacheValid >> index & 1) && cache[index].name == name)
+               currentVariable = cache[index].entry;
             else
             {
                currentVariable = locals->lookup(name);
                if (currentVariable)
-                  slot = {name, currentVariable};
+               {
+                  cache[index] = {name, currentVariable};
+                  cacheValid |= 1u << index;
+               }
             }
          }
          if (!currentVariable && Con::gWarnUndefinedVariables)
             Con::warnfCategory(Con::Script, "Variable referenced before assignment: %s", name);
-         break;
+         NEXT();
       }
       case Op::SelectOrCreateVariable:
+      L_SelectOrCreateVariable:
       case Op::SelectOrCreateArrayVariable:
+      L_SelectOrCreateArrayVariable:
       {
          StringTableEntry name;
          if (op == Op::SelectOrCreateVariable)
@@ -581,33 +631,37 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
          }
          else
          {
-            CachedVariable& slot = cache[cacheSlot(name)];
-            if (slot.name == name)
-               currentVariable = slot.entry;
+            const U32 index = cacheSlot(name);
+            if ((cacheValid >> index & 1) && cache[index].name == name)
+               currentVariable = cache[index].entry;
             else
             {
                currentVariable = locals->add(name);
-               slot = {name, currentVariable};
+               cache[index] = {name, currentVariable};
+               cacheValid |= 1u << index;
             }
          }
-         break;
+         NEXT();
       }
 
       case Op::LoadVariableInt:
+      L_LoadVariableInt:
       {
          Dictionary::Entry* e = currentVariable;
          S64 value = !e ? 0 : e->type < 0 ? S64(e->ival) : S64(e->getIntValue());
          PUSH_INT(value);
-         break;
+         NEXT();
       }
       case Op::LoadVariableFloat:
+      L_LoadVariableFloat:
       {
          Dictionary::Entry* e = currentVariable;
          F64 value = !e ? 0.0 : e->type < 0 ? F64(e->fval) : F64(e->getFloatValue());
          PUSH_FLOAT(value);
-         break;
+         NEXT();
       }
       case Op::LoadVariableString:
+      L_LoadVariableString:
       {
          Dictionary::Entry* e = currentVariable;
          if (!e)
@@ -623,13 +677,14 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
             SYNC_OUT();
             gTextStack.setText(e->getStringValue());
          }
-         break;
+         NEXT();
       }
       case Op::StoreVariableInt:
+      L_StoreVariableInt:
       {
          Dictionary::Entry* e = currentVariable;
          if (!e)
-            break;
+            NEXT();
          U32 value = U32(intTop > intBase ? ints[intTop] : 0);
          if (e->type < 0)
          {
@@ -644,13 +699,14 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
             SYNC_OUT();
             e->setIntValue(value);
          }
-         break;
+         NEXT();
       }
       case Op::StoreVariableFloat:
+      L_StoreVariableFloat:
       {
          Dictionary::Entry* e = currentVariable;
          if (!e)
-            break;
+            NEXT();
          F32 value = toSingle(floatTop > floatBase ? fls[floatTop] : 0.0);
          if (e->type < 0)
          {
@@ -665,35 +721,43 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
             SYNC_OUT();
             e->setFloatValue(value);
          }
-         break;
+         NEXT();
       }
       case Op::StoreVariableString:
+      L_StoreVariableString:
          if (currentVariable)
          {
             SYNC_OUT();
             currentVariable->setStringValue(gTextStack.getText());
          }
-         break;
+         NEXT();
 
       case Op::SelectObject:
+      L_SelectObject:
          currentObject = Sim::findObject(gTextStack.getText());
-         break;
+         NEXT();
       case Op::SelectNewObject:
+      L_SelectNewObject:
          currentObject = currentNewObject(act);
-         break;
+         NEXT();
       case Op::SelectField:
+      L_SelectField:
          currentField = identifier(words[ip++]);
          fieldIndex[0] = 0;
          hasFieldIndex = false;
-         break;
+         NEXT();
       case Op::SelectFieldIndex:
+      L_SelectFieldIndex:
          strCopyN(fieldIndex, gTextStack.getText(), sizeof(fieldIndex) - 1);
          fieldIndex[sizeof(fieldIndex) - 1] = 0;
          hasFieldIndex = true;
-         break;
+         NEXT();
       case Op::LoadFieldInt:
+      L_LoadFieldInt:
       case Op::LoadFieldFloat:
+      L_LoadFieldFloat:
       case Op::LoadFieldString:
+      L_LoadFieldString:
       {
          const char* text = "";
          if (currentObject && currentField)
@@ -709,11 +773,14 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
             PUSH_FLOAT(textToFloat(text));
          else
             gTextStack.setText(text);
-         break;
+         NEXT();
       }
       case Op::StoreFieldInt:
+      L_StoreFieldInt:
       case Op::StoreFieldFloat:
+      L_StoreFieldFloat:
       case Op::StoreFieldString:
+      L_StoreFieldString:
          if (op == Op::StoreFieldInt)
             gTextStack.setIntValue(S32(intTop > intBase ? ints[intTop] : 0));
          else if (op == Op::StoreFieldFloat)
@@ -726,68 +793,84 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
             if (gUnwinding)
                goto unwind;
          }
-         break;
+         NEXT();
 
       case Op::StringToInt:
+      L_StringToInt:
          PUSH_INT(textToInt(gTextStack.getText()));
-         break;
+         NEXT();
       case Op::StringToFloat:
+      L_StringToFloat:
          PUSH_FLOAT(textToFloat(gTextStack.getText()));
-         break;
+         NEXT();
       case Op::DropString:
-         break;
+      L_DropString:
+         NEXT();
       case Op::FloatToInt:
+      L_FloatToInt:
       {
          F64 a = POP_FLOAT();
          PUSH_INT(truncateToInt(a));
-         break;
+         NEXT();
       }
       case Op::FloatToString:
+      L_FloatToString:
          gTextStack.setFloatValue(POP_FLOAT());
-         break;
+         NEXT();
       case Op::DropFloat:
+      L_DropFloat:
          (void)POP_FLOAT();
-         break;
+         NEXT();
       case Op::IntToFloat:
+      L_IntToFloat:
       {
          S64 a = POP_INT();
          PUSH_FLOAT(F64(a));
-         break;
+         NEXT();
       }
       case Op::IntToString:
+      L_IntToString:
          gTextStack.setIntValue(S32(U32(U64(POP_INT()))));
-         break;
+         NEXT();
       case Op::DropInt:
+      L_DropInt:
          (void)POP_INT();
-         break;
+         NEXT();
 
       case Op::PushIntConstant:
+      L_PushIntConstant:
          PUSH_INT(S64(U32(words[ip])));
          ++ip;
-         break;
+         NEXT();
       case Op::PushFloatConstant:
+      L_PushFloatConstant:
          PUSH_FLOAT(floats[words[ip]]);
          ++ip;
-         break;
+         NEXT();
       case Op::PushTaggedString:
+      L_PushTaggedString:
          // A breakpoint armed here keeps its word; the rewrite is idempotent.
          if (words[ip - 1] == Op::PushTaggedString)
             words[ip - 1] = Op::PushStringConstant;
          enterTaggedString(stringBlock + words[ip]);
          gTextStack.setText(stringBlock + words[ip]);
          ++ip;
-         break;
+         NEXT();
       case Op::PushStringConstant:
+      L_PushStringConstant:
          gTextStack.setText(strings + words[ip]);
          ++ip;
-         break;
+         NEXT();
       case Op::PushIdentifier:
+      L_PushIdentifier:
          gTextStack.setText(identifier(words[ip]));
          ++ip;
-         break;
+         NEXT();
 
       case Op::CallUnresolved:
+      L_CallUnresolved:
       case Op::Call:
+      L_Call:
       {
          if (Dictionary* frame = gEvalState.innermostFrame())
          {
@@ -799,40 +882,50 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
          SYNC_IN();
          if (gUnwinding)
             goto unwind;
-         break;
+         NEXT();
       }
 
       case Op::StringAdvance:
+      L_StringAdvance:
          gTextStack.advance();
-         break;
+         NEXT();
       case Op::StringAdvanceWithChar:
+      L_StringAdvanceWithChar:
          gTextStack.advanceWithChar(char(words[ip]));
          ++ip;
-         break;
+         NEXT();
       case Op::StringAdvanceWithUnderscore:
+      L_StringAdvanceWithUnderscore:
          gTextStack.advanceWithChar('_');
-         break;
+         NEXT();
       case Op::StringAdvanceWithNul:
+      L_StringAdvanceWithNul:
       case Op::PushArgument:
+      L_PushArgument:
          gTextStack.advanceWithChar(0);
-         break;
+         NEXT();
       case Op::StringRewind:
+      L_StringRewind:
          gTextStack.rewind();
-         break;
+         NEXT();
       case Op::StringTerminateRewind:
+      L_StringTerminateRewind:
          gTextStack.terminateAndRewind();
-         break;
+         NEXT();
       case Op::StringCompare:
+      L_StringCompare:
       {
          bool equal = gTextStack.compareTop();
          PUSH_INT(equal ? 1 : 0);
-         break;
+         NEXT();
       }
       case Op::PushCallFrame:
+      L_PushCallFrame:
          gTextStack.openCallFrame();
-         break;
+         NEXT();
 
       case Op::Breakpoint:
+      L_Breakpoint:
       {
          if (Dictionary* frame = gEvalState.innermostFrame())
          {
@@ -844,7 +937,7 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
          if (instruction >= Op::Breakpoint)
             goto finish;
          op = instruction;
-         goto dispatch;
+         goto* dispatchTable[op];
       }
 
       default:
@@ -875,6 +968,7 @@ finish:
 #undef INT_BINARY
 #undef FLOAT_COMPARE
 #undef FLOAT_BINARY
+#undef NEXT
    // Whatever this activation left on the value stacks is its own.
    gStacks.intTop = act.intBase;
    gStacks.floatTop = act.floatBase;

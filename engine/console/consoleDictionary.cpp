@@ -228,13 +228,15 @@ Dictionary::~Dictionary()
 
 void Dictionary::freeEntries()
 {
-   for (S32 i = 0; i < hashTable->size; ++i)
+   // Local frames hold a few entries in many buckets: stop once all are gone.
+   for (S32 i = 0; i < hashTable->size && hashTable->count > 0; ++i)
    {
       Entry* e = hashTable->data[i];
       while (e)
       {
          Entry* next = e->nextEntry;
          deleteEntry(e);
+         hashTable->count--;
          e = next;
       }
       hashTable->data[i] = nullptr;

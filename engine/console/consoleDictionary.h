@@ -133,9 +133,12 @@ public:
    U32 ip = 0;
 
 private:
+   /// Scales a mixed address into 0..size-1 with a multiply instead of a
+   /// division: every script variable access goes through here.
    static U32 bucketOf(StringTableEntry name, S32 size)
    {
-      return U32((reinterpret_cast<std::uintptr_t>(name) >> 2) % U32(size));
+      U32 mixed = U32((U64(reinterpret_cast<std::uintptr_t>(name) >> 3) * 0x9E3779B97F4A7C15ull) >> 32);
+      return U32((U64(mixed) * U32(size)) >> 32);
    }
    void grow();
    void freeEntries();

@@ -98,21 +98,6 @@ void TextStack::growBuffer(U32 needed)
    mBufferSize = size;
 }
 
-void TextStack::setText(const char* text)
-{
-   if (!text)
-   {
-      mLen = 0;
-      mBuffer[mStart] = 0;
-      return;
-   }
-   U32 len = U32(strLength(text));
-   // A text inside the old block stays readable: growth retires blocks.
-   ensure(mStart + len + 2);
-   memMove(mBuffer + mStart, text, len + 1);
-   mLen = len;
-}
-
 void TextStack::setIntValue(S32 value)
 {
    ensure(mStart + NumberSize);
@@ -123,39 +108,6 @@ void TextStack::setFloatValue(F64 value)
 {
    ensure(mStart + NumberSize);
    mLen = formatFloatText(mBuffer + mStart, NumberSize, value);
-}
-
-void TextStack::advance()
-{
-   mSegmentStarts.push_back(mStart);
-   mStart += mLen;
-   mLen = 0;
-}
-
-void TextStack::advanceWithChar(char c)
-{
-   ensure(mStart + mLen + 2);
-   mSegmentStarts.push_back(mStart);
-   mStart += mLen;
-   mBuffer[mStart] = c;
-   mBuffer[mStart + 1] = 0;
-   mStart += 1;
-   mLen = 0;
-}
-
-void TextStack::rewind()
-{
-   if (mSegmentStarts.empty())
-      return;
-   mStart = mSegmentStarts.last();
-   mSegmentStarts.pop_back();
-   mLen = U32(strLength(mBuffer + mStart));
-}
-
-void TextStack::terminateAndRewind()
-{
-   mBuffer[mStart] = 0;
-   rewind();
 }
 
 bool TextStack::compareTop()
@@ -169,14 +121,6 @@ bool TextStack::compareTop()
    mLen = 0;
    mBuffer[mStart] = 0;
    return equal;
-}
-
-void TextStack::openCallFrame()
-{
-   mFrameBases.push_back(mSegmentStarts.size());
-   mSegmentStarts.push_back(mStart);
-   mStart += ResultRoom;
-   ensure(mStart + 1);
 }
 
 void TextStack::takeArguments(StringTableEntry name, U32& argc, const char**& argv)

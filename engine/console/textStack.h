@@ -19,6 +19,7 @@
 // them; their counts are not limited here (the interpreter limits recursion).
 
 #include "core/tVector.h"
+#include "platform/platform.h"
 #include "platform/types.h"
 
 class TextStack
@@ -59,21 +60,65 @@ public:
 
    /// Makes a copy of text the current text (nullptr: the empty text).  The
    /// text may lie inside the stack itself.
-   void setText(const char* text);
+   void setText(const char* text)
+   {
+      if (!text)
+      {
+         mLen = 0;
+         mBuffer[mStart] = 0;
+         return;
+      }
+      U32 len = U32(strLength(text));
+      // A text inside the old block stays readable: growth retires blocks.
+      ensure(mStart + len + 2);
+      memMove(mBuffer + mStart, text, len + 1);
+      mLen = len;
+   }
    /// Takes the length of a text already written at the current position.
    void setTextLength(U32 len) { mLen = len; }
    void setIntValue(S32 value);
    void setFloatValue(F64 value);
 
-   void advance();
+   void advance()
+   {
+      mSegmentStarts.push_back(mStart);
+      mStart += mLen;
+      mLen = 0;
+   }
    /// Ends the current text with c and opens the next text after it (c = 0 separates them).
-   void advanceWithChar(char c);
-   void rewind();
-   void terminateAndRewind();
+   void advanceWithChar(char c)
+   {
+      ensure(mStart + mLen + 2);
+      mSegmentStarts.push_back(mStart);
+      mStart += mLen;
+      mBuffer[mStart] = c;
+      mBuffer[mStart + 1] = 0;
+      mStart += 1;
+      mLen = 0;
+   }
+   void rewind()
+   {
+      if (mSegmentStarts.empty())
+         return;
+      mStart = mSegmentStarts.last();
+      mSegmentStarts.pop_back();
+      mLen = U32(strLength(mBuffer + mStart));
+   }
+   void terminateAndRewind()
+   {
+      mBuffer[mStart] = 0;
+      rewind();
+   }
    /// Compares the earlier segment with the current text, case ignored, and empties the current text.
    bool compareTop();
 
-   void openCallFrame();
+   void openCallFrame()
+   {
+      mFrameBases.push_back(mSegmentStarts.size());
+      mSegmentStarts.push_back(mStart);
+      mStart += ResultRoom;
+      ensure(mStart + 1);
+   }
    /// Closes the innermost call frame: argv[0] is name, then at most 20 argument texts.
    void takeArguments(StringTableEntry name, U32& argc, const char**& argv);
 

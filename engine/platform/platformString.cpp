@@ -43,8 +43,47 @@ std::size_t strSpanExcluding(const char* s, const char* set) { return std::strcs
 char* strFindString(char* s, const char* part) { return std::strstr(s, part); }
 const char* strFindStringConst(const char* s, const char* part) { return std::strstr(s, part); }
 char* strTokenize(char* s, const char* delimiters) { return std::strtok(s, delimiters); }
-int strToInt(const char* text) { return std::atoi(text); }
-F32 strToFloat(const char* text) { return static_cast<F32>(std::atof(text)); }
+namespace {
+
+/// A text of at most nine digits with an optional sign and nothing else,
+/// read exactly as the C library would read it.  Script values pass through
+/// here all the time, and most are such small integers.
+bool readShortInteger(const char* text, int& value)
+{
+   const char* p = text;
+   bool negative = *p == '-';
+   if (negative || *p == '+')
+      ++p;
+   int v = 0;
+   for (int count = 0; count < 9; ++count)
+   {
+      if (*p < '0' || *p > '9')
+         return false;
+      v = v * 10 + (*p++ - '0');
+      if (!*p)
+      {
+         value = negative ? -v : v;
+         return true;
+      }
+   }
+   return false;
+}
+
+} // namespace
+
+int strToInt(const char* text)
+{
+   int value;
+   return readShortInteger(text, value) ? value : std::atoi(text);
+}
+
+F32 strToFloat(const char* text)
+{
+   int value;
+   if (readShortInteger(text, value))
+      return static_cast<F32>(static_cast<double>(value));
+   return static_cast<F32>(std::atof(text));
+}
 
 bool strToBool(const char* text)
 {

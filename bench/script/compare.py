@@ -1,0 +1,72 @@
+#!/usr/bin/env python3
+"""Times each benchmark program under scriptrun and under Lua 5.4.
+
+usage: compare.py [SCRIPTRUN] [RUNS]
+
+SCRIPTRUN defaults to build/bench/tools/scriptrun (configure with
+-DCMAKE_BUILD_TYPE=Release -DGAME_BENCH=ON; scripts/deps.sh --bench installs
+lua5.4).  Each program runs RUNS times (default 5) in each language; the best
+processor time (user and system, so that other load on the machine matters
+little) counts, less the best time of an empty program, so that process
+start-up (the engine's console and simulation, Lua's state) is left out.
+Scripts run compiled in memory ($Scripts::ignoreDSOs), as Lua compiles its
+source on every run.
+"""
+import os
+import resource
+import shutil
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+PROGRAMS = ["fib", "loop", "concat", "methods"]
+
+
+def cpu_seconds():
+    usage = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return usage.ru_utime + usage.ru_stime
+
+
+def best_time(command, runs, env):
+    best = None
+    output = ""
+    for _ in range(runs):
+        start = cpu_seconds()
+        result = subprocess.run(command, cwd=HERE, env=env, capture_output=True, text=True)
+        elapsed = cpu_seconds() - start
+        if result.returncode != 0:
+            sys.exit("failed: %s\n%s%s" % (" ".join(command), result.stdout, result.stderr))
+        output = result.stdout.strip()
+        best = elapsed if best is None else min(best, elapsed)
+    return best, output
+
+
+def main():
+    root = os.path.abspath(os.path.join(HERE, "..", ".."))
+    scriptrun = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "build/bench/tools/scriptrun")
+    runs = int(sys.argv[2]) if len(sys.argv) > 2 else 5
+    lua = shutil.which("lua5.4")
+    if not lua:
+        sys.exit("lua5.4 is missing: scripts/deps.sh --bench installs it")
+    home = tempfile.mkdtemp()
+    env = dict(os.environ, HOME=home)
+    script_cmd = lambda name: [scriptrun, "--set", "Scripts::ignoreDSOs=1", name + ".cs"]
+    lua_cmd = lambda name: [lua, name + ".lua"]
+    try:
+        base_script, _ = best_time(script_cmd("empty"), runs, env)
+        base_lua, _ = best_time(lua_cmd("empty"), runs, env)
+        print("%-8s %10s %10s %7s   %s" % ("program", "script s", "lua s", "ratio", "results"))
+        for name in PROGRAMS:
+            script_time, script_out = best_time(script_cmd(name), runs, env)
+            lua_time, lua_out = best_time(lua_cmd(name), runs, env)
+            s = max(script_time - base_script, 1e-6)
+            l = max(lua_time - base_lua, 1e-6)
+            print("%-8s %10.4f %10.4f %6.2fx   %s | %s" % (name, s, l, s / l, script_out, lua_out))
+        print("start-up: script %.4f s, lua %.4f s (subtracted)" % (base_script, base_lua))
+    finally:
+        shutil.rmtree(home, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,15 @@
+local Counter = {}
+Counter.__index = Counter
+
+function Counter:add(amount)
+   self.total = self.total + amount
+end
+
+local function run()
+   local counter = setmetatable({ total = 0 }, Counter)
+   for i = 0, 299999 do
+      counter:add(2)
+   end
+   print(counter.total)
+end
+run()
