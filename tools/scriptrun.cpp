@@ -19,6 +19,7 @@
 #include "core/stringTable.h"
 #include "platform/gameInterface.h"
 #include "platform/platform.h"
+#include "platform/platformAssert.h"
 #include "platform/platformFile.h"
 #include "platform/platformInit.h"
 #include "platform/platformSystem.h"
@@ -152,6 +153,7 @@ int main(int argc, char** argv)
    // Start-up messages (the math header and the like) are not the script's
    // output; only errors among them are shown, on standard error.
    Con::addOutputListener(printToStderr);
+   installAssertSink();
    FrameAllocator::init();
    StringTable::create();
    ResourceMgr::getShared();
@@ -184,6 +186,7 @@ int main(int argc, char** argv)
    Con::removeOutputListener(printToStderr);
    FrameAllocator::destroy();
    StringTable::destroy();
+   destroyAssertSink();
    std::fflush(stdout);
    return ran ? 0 : 1;
 }

@@ -165,12 +165,11 @@ U32 Interp::addObject(Activation& act, U32 ip)
 
    if (!object->isProperlyAdded())
    {
-      // onAdd may run script that deletes the object; the level's reference
-      // then reads none.
+      // A refused registration leaves the object allocated (and unregistered,
+      // which also clears the level's reference); a successful one may run
+      // script that deletes the object, and then the reference reads none.
       if (!object->registerObject())
       {
-         if (gDeclarations[gDeclarationTop].object.getObject() != object)
-            return failDeclaration();
          Con::warnf("%s: Register object failed for object %s of class %s.",
                     act.unit->getFileLine(ip), object->getName() ? object->getName() : "",
                     object->getClassName());

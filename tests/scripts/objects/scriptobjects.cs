@@ -42,3 +42,8 @@ new ScriptClass(ClassB) { libraryName = "Lib"; };
 new ScriptClass(Loose);
 %lib = ScriptClassGroup.findObjectByInternalName("Lib");
 echo("library: ", ClassA.getGroup() == %lib, " ", ClassB.getGroup() == %lib, " ", Loose.getGroup() == ScriptClassGroup.getId());
+
+// Without the class group no script class can be added.
+ScriptClassGroup.delete();
+%orphan = new ScriptClass(Orphan);
+echo("without ScriptClassGroup: ", %orphan, " ", isObject(Orphan));

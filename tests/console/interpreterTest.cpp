@@ -1,0 +1,123 @@
+// What the interpreter keeps in the code words and on its stacks, which
+// script output alone cannot show.
+#include "console/codeBlock.h"
+#include "console/console.h"
+#include "console/consoleNamespace.h"
+#include "console/interpreter_local.h"
+#include "console/textStack.h"
+#include "core/stringTable.h"
+#include "consoleCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+/// Compiles a text in memory and runs its top level; the functions it
+/// declares keep the unit alive.
+CodeBlock* runUnit(const char* name, const char* text)
+{
+   CodeBlock* unit = new CodeBlock;
+   EXPECT_TRUE(unit->compileInMemory(name, text));
+   unit->addReference();  // held by the test while it looks at the code
+   unit->exec(0, name, nullptr, 0, nullptr, false, nullptr, -1);
+   return unit;
+}
+
+/// Position of the first call instruction at or after a position.
+U32 findCall(const CodeBlock* unit, U32 from)
+{
+   const OpcodeInfo* info = opcodeInfo();
+   for (U32 ip = 0; ip < unit->wordCount;)
+   {
+      U32 op = U32(unit->code[ip]);
+      if (ip >= from && (op == Op::CallUnresolved || op == Op::Call))
+         return ip;
+      U32 operands = info[op].operandCount;
+      if (op == Op::DeclareFunction)
+      {
+         // Skip into the body: its instructions follow the parameter names.
+         ip += operands + 1 + U32(unit->code[ip + 6]);
+         continue;
+      }
+      ip += operands + 1;
+   }
+   return ~0u;
+}
+
+TEST(Interpreter, CallSiteKeepsTheEntryItFound)
+{
+   CodeBlock* unit = runUnit("sites.cs", "function siteCallee() { return 1; }\n"
+                                         "function siteCaller() { return siteCallee(); }\n");
+   U32 site = findCall(unit, 0);
+   ASSERT_NE(site, ~0u);
+   EXPECT_EQ(unit->code[site], CodeWord(Op::CallUnresolved));
+
+   EXPECT_STREQ(Con::executef("siteCaller"), "1");
+   Namespace::Entry* entry = Namespace::global()->lookup(StringTable->insert("siteCallee"));
+   ASSERT_TRUE(entry);
+   EXPECT_EQ(unit->code[site], CodeWord(Op::Call));
+   EXPECT_EQ(unit->code[site + 3],
+             CodeWord(reinterpret_cast<uintptr_t>(entry)) | Interp::CallResolved);
+   EXPECT_EQ(U32(unit->code[site + 1]), Namespace::lookupSequence());
+
+   // Unchanged namespaces: the second run takes the same words.
+   CodeWord before[4] = {unit->code[site], unit->code[site + 1], unit->code[site + 2],
+                         unit->code[site + 3]};
+   EXPECT_STREQ(Con::executef("siteCaller"), "1");
+   for (U32 i = 0; i < 4; ++i)
+      EXPECT_EQ(unit->code[site + i], before[i]);
+
+   // A new definition moves the sequence on; the site follows it.
+   Con::evaluate("function siteCallee() { return 2; }");
+   EXPECT_STREQ(Con::executef("siteCaller"), "2");
+   EXPECT_EQ(U32(unit->code[site + 1]), Namespace::lookupSequence());
+   unit->releaseReference();
+}
+
+TEST(Interpreter, BreakpointRunsTheInstructionItReplaced)
+{
+   CodeBlock* unit = runUnit("breaks.cs", "function breakMe(%x)\n"
+                                          "{\n"
+                                          "   %y = %x + 1;\n"
+                                          "   return %y * 2;\n"
+                                          "}\n");
+   ASSERT_TRUE(unit->armBreakAtLine(3));
+   ASSERT_TRUE(unit->armBreakAtLine(4));
+   EXPECT_STREQ(Con::executef("breakMe", "4"), "10");
+   unit->disarmAllBreaks();
+   EXPECT_STREQ(Con::executef("breakMe", "1"), "4");
+   unit->releaseReference();
+}
+
+TEST(Interpreter, FatalErrorLeavesTheStacksAsTheyWere)
+{
+   const U32 frames = gTextStack.getFrameCount();
+   const U32 segments = gTextStack.getSegmentCount();
+   ConsoleCapture capture;
+   Con::evaluate("function runaway(%n) { return 1 + runaway(%n + 1); }");
+   EXPECT_STREQ(Con::executef("runaway", "0"), "");
+   EXPECT_EQ(gTextStack.getFrameCount(), frames);
+   EXPECT_EQ(gTextStack.getSegmentCount(), segments);
+   EXPECT_EQ(Interp::gStacks.intTop, 0u);
+   EXPECT_EQ(Interp::gStacks.floatTop, 0u);
+   EXPECT_EQ(Interp::gCallDepth, 0u);
+   EXPECT_FALSE(Interp::gUnwinding);
+   ASSERT_FALSE(capture.texts().empty());
+   EXPECT_NE(capture.texts()[0].find("script calls nested deeper than 1000"), std::string::npos);
+
+   // Everything works afterwards.
+   EXPECT_STREQ(Con::evaluate("return 2 + 3;"), "5");
+}
+
+TEST(Interpreter, EvaluateEchoesAfterThePrompt)
+{
+   ConsoleCapture capture;
+   Con::evaluate("$evaluated = 1;", true);
+   ASSERT_EQ(capture.texts().size(), 1u);
+   EXPECT_EQ(capture.texts()[0], "% $evaluated = 1;");
+   EXPECT_STREQ(Con::evaluatef("return %d * %d;", 6, 7), "42");
+}
+
+} // namespace
