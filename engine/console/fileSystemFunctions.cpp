@@ -11,6 +11,8 @@
 // interleaved.  Main thread only.
 
 #include "console/console.h"
+#include "console/escapeSequences.h"
+#include "console/fileChooser.h"
 #include "console/gamePath.h"
 #include "core/fileStream.h"
 #include "core/resourceFacade.h"
@@ -292,6 +294,84 @@ ConsoleFunction(getDirectoryList, const char*, 2, 3, "getDirectoryList(folder, [
    Vector<StringTableEntry> directories;
    dumpDirectories(folder, directories, depth, true);
    return joinNames(directories);
+}
+
+// --- file choosers ------------------------------------------------------------------------
+
+namespace {
+
+constexpr U32 FilterSize = 32;
+
+/// The filter is the argument from its "*." on; none without one.
+const char* chooserFilter(const char* filters, char (&buffer)[FilterSize])
+{
+   const char* pattern = strFindStringConst(filters, "*.");
+   if (!pattern)
+      return nullptr;
+   strFormat(buffer, sizeof(buffer), "%s", pattern);
+   return buffer;
+}
+
+void useForwardSlashes(char* path)
+{
+   for (char* at = path; *at; ++at)
+      if (*at == '\\')
+         *at = '/';
+}
+
+const char* finishChosenFile(const char* callback, const char* path)
+{
+   if (callback[0])
+      return runChosenFileCallback(callback, path);
+   char* ret = Con::getReturnBuffer(U32(strLength(path) + 1));
+   strCopy(ret, path);
+   return ret;
+}
+
+} // namespace
+
+const char* runChosenFileCallback(const char* callback, const char* path)
+{
+   Vector<char> escaped;
+   escaped.setSize(U32(4 * strLength(path) + 1));
+   expandEscapeSequences(escaped.address(), path);
+   return Con::evaluatef("%s( \"%s\" );", callback, escaped.address());
+}
+
+ConsoleFunction(getLoadFilename, const char*, 3, 4, "getLoadFilename(filters, callback)")
+{
+   char filterBuffer[FilterSize];
+   const char* filter = chooserFilter(argv[1], filterBuffer);
+   char path[ShortPathSize];
+   memFill(path, 0, sizeof(path));
+   if (!openFileDialog(filter, path, sizeof(path)))
+      return "";
+   useForwardSlashes(path);
+
+   // A path inside the main folder is given relative to it.
+   const char* mainDir = getMainDirectory();
+   std::size_t mainLength = strLength(mainDir);
+   const char* chosen = path;
+   if (strCompareN(path, mainDir, mainLength) == 0 && path[mainLength] == '/')
+      chosen = path + mainLength + 1;
+   return finishChosenFile(argv[2], chosen);
+}
+
+ConsoleFunction(getSaveFilename, const char*, 3, 4, "getSaveFilename(filters, callback, [currentName])")
+{
+   char filterBuffer[FilterSize];
+   const char* filter = chooserFilter(argv[1], filterBuffer);
+   char path[ShortPathSize];
+   memFill(path, 0, sizeof(path));
+   if (argc > 3)
+   {
+      const char* slash = strFindLastCharConst(argv[3], '/');
+      strFormat(path, sizeof(path), "%s", slash ? slash + 1 : argv[3]);
+   }
+   if (!saveFileDialog(filter, path, sizeof(path)))
+      return "";
+   useForwardSlashes(path);
+   return finishChosenFile(argv[2], path);
 }
 
 // --- cached resources --------------------------------------------------------------------------

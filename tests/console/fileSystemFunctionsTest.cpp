@@ -1,5 +1,6 @@
 // The file and path script functions against per-test user and main folders.
 #include "console/console.h"
+#include "console/fileChooser.h"
 #include "consoleCapture.h"
 #include "core/archiveMgr.h"
 #include "core/resourceManager.h"
@@ -166,6 +167,15 @@ TEST_F(FileFunctions, ResourceSearch)
    manager->clear();
    ResourceMgr::destroyShared();
    ArchiveMgr::destroyShared();
+}
+
+TEST(FileChoosers, ChosenPathsCannotChangeTheCallbackScript)
+{
+   Con::evaluate("function onPickedFile(%path) { return \"got:\" @ %path; }");
+   ConsoleCapture capture;
+   const char* sneaky = "a\"); echo(\"injected\"); (\"\\b.cs";
+   EXPECT_EQ(std::string(runChosenFileCallback("onPickedFile", sneaky)), std::string("got:") + sneaky);
+   EXPECT_EQ(capture.texts(), std::vector<std::string>());
 }
 
 } // namespace
