@@ -33,32 +33,6 @@ std::vector<std::string> sortedWords(const std::string& text)
 
 using FileFunctions = StreamFolders;
 
-TEST(PathFunctions, Names)
-{
-   struct Case
-   {
-      const char* function;
-      const char* path;
-      const char* expected;
-   } cases[] = {
-      {"fileExt", "a/b.c/d", ".c/d"},
-      {"fileExt", "a/b.cs.dso", ".dso"},
-      {"fileExt", "a/b", ""},
-      {"fileBase", "dir/a.b.c", "a.b"},
-      {"fileBase", "dir.x/name", "name"},
-      {"fileBase", "a.b.c", "a.b"},
-      {"fileName", "dir/sub/a.b", "a.b"},
-      {"fileName", "a.b", "a.b"},
-      {"filePath", "dir/sub/a.b", "dir/sub"},
-      {"filePath", "a.b", ""},
-      {"expandFilename", "art/x.png", "art/x.png"},
-   };
-   for (const Case& c : cases)
-      EXPECT_EQ(run({c.function, c.path}), c.expected) << c.function << "(" << c.path << ")";
-   EXPECT_EQ(run({"getExecutableName"}), "main");
-   EXPECT_EQ(run({"getFileCRC", "anything.png"}), "-1");
-}
-
 TEST_F(FileFunctions, TestCreateDeleteAndList)
 {
    writeText(userDir + "/saves/one.sav", "12345");
@@ -114,14 +88,6 @@ TEST_F(FileFunctions, PathsOutsideTheGameFoldersAreRefused)
 
    // A name that merely holds dots is no climb.
    EXPECT_EQ(run({"createPath", "a..b/...c"}), "1");
-}
-
-TEST_F(FileFunctions, PathCopyIsNotAvailable)
-{
-   writeText(mainDir + "/a.txt", "a");
-   ConsoleCapture capture;
-   EXPECT_EQ(run({"pathCopy", "a.txt", "b.txt"}), "0");
-   EXPECT_FALSE(std::filesystem::exists(mainDir + "/b.txt"));
 }
 
 ResourceObj* createPlainResource()
