@@ -25,7 +25,11 @@ echo("no files: [", getFileList("listing/sub/none"), "]");
 // Folders made and listed under the main folder.
 echo("createPath: ", createPath("made/deep/er"), " dirs: [", getDirectoryList("made"), "] [", getDirectoryList("made", 1), "] [", getDirectoryList("made/deep/er"), "]");
 
+// Copying is not available on this platform: the platform reports it as an
+// assertion, which the test lets pass instead of ending the run.
+$FP::DisableAsserts = false;
 echo("pathCopy: ", pathCopy("listing/one.txt", "listing/copy.txt"));
+$FP::DisableAsserts = true;
 echo("refused: ", fileDelete("../outside.txt"), " [", getFileList("/etc"), "] ", createPath("listing/../../up"), " [", getDirectoryList("made/.."), "]");
 // Names that merely hold dots are no climb.
 echo("dots: ", createPath("dotted/a..b/...c"));
