@@ -57,6 +57,11 @@ inline F32 toSingle(F64 value)
 
 inline bool floatIsTrue(F64 value) { return value < 0.0 || value > 0.0; }
 
+inline bool textStackRunaway()
+{
+   return gTextStack.mStart > MaxTextOffset || gTextStack.getSegmentCount() > MaxTextSegments;
+}
+
 /// The unsigned 32-bit integer a float variable also holds.
 inline U32 unsignedTruncation(F32 value)
 {
@@ -319,6 +324,23 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
       intTop = gStacks.intTop;                                                                     \
       floatTop = gStacks.floatTop;                                                                 \
    } while (0)
+   // A loop that only ever opens string segments (possible in damaged
+   // compiled code, never in compiled source) would grow the string stack
+   // without end: every backward jump checks it.
+#define JUMP_IF(condition)                                                                         \
+   do                                                                                              \
+   {                                                                                               \
+      if (!(condition))                                                                            \
+      {                                                                                            \
+         ++ip;                                                                                     \
+         NEXT();                                                                                   \
+      }                                                                                            \
+      const U32 target = U32(words[ip]);                                                           \
+      if (target < ip && textStackRunaway())                                                       \
+         goto textOverflow;                                                                        \
+      ip = target;                                                                                 \
+      NEXT();                                                                                      \
+   } while (0)
 #define POP_INT() (intTop > intBase ? ints[intTop--] : S64(0))
 #define POP_FLOAT() (floatTop > floatBase ? fls[floatTop--] : 0.0)
 #define PUSH_INT(value)                                                                            \
@@ -441,57 +463,41 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
 
       case Op::JumpIfFloatFalse:
       L_JumpIfFloatFalse:
-         ip = floatIsTrue(POP_FLOAT()) ? ip + 1 : U32(words[ip]);
-         NEXT();
+         JUMP_IF(!floatIsTrue(POP_FLOAT()));
       case Op::JumpIfIntFalse:
       L_JumpIfIntFalse:
-         ip = POP_INT() ? ip + 1 : U32(words[ip]);
-         NEXT();
+         JUMP_IF(!POP_INT());
       case Op::JumpIfFloatTrue:
       L_JumpIfFloatTrue:
-         ip = floatIsTrue(POP_FLOAT()) ? U32(words[ip]) : ip + 1;
-         NEXT();
+         JUMP_IF(floatIsTrue(POP_FLOAT()));
       case Op::JumpIfIntTrue:
       L_JumpIfIntTrue:
-         ip = POP_INT() ? U32(words[ip]) : ip + 1;
-         NEXT();
+         JUMP_IF(POP_INT() != 0);
       case Op::JumpIfIntFalseKeep:
       L_JumpIfIntFalseKeep:
       {
          S64 top = intTop > intBase ? ints[intTop] : 0;
-         if (top == 0)
-            ip = U32(words[ip]);
-         else
-         {
+         if (top != 0)
             --intTop;
-            ++ip;
-         }
-         NEXT();
+         JUMP_IF(top == 0);
       }
       case Op::JumpIfIntTrueKeep:
       L_JumpIfIntTrueKeep:
       {
          S64 top = intTop > intBase ? ints[intTop] : 0;
-         if (top != 0)
-            ip = U32(words[ip]);
-         else
-         {
-            if (intTop > intBase)
-               --intTop;
-            ++ip;
-         }
-         NEXT();
+         if (top == 0 && intTop > intBase)
+            --intTop;
+         JUMP_IF(top != 0);
       }
       case Op::Jump:
       L_Jump:
-         ip = U32(words[ip]);
-         NEXT();
+         JUMP_IF(true);
       case Op::Return:
       L_Return:
          goto finish;
 
-      // NaN compares as the original machine code did: equal, less and
-      // less-or-equal hold, not-equal does not.
+      // With NaN on either side, equal, less and less-or-equal hold and
+      // not-equal does not; scripts see comparisons this way.
       case Op::FloatEqual:
       L_FloatEqual:
          FLOAT_COMPARE(!(a < b || a > b))
@@ -953,6 +959,10 @@ floatOverflow:
    SYNC_OUT();
    abortScript(act, ip - 1, "float stack overflow");
    goto unwind;
+textOverflow:
+   SYNC_OUT();
+   abortScript(act, ip - 1, "string stack overflow");
+   goto unwind;
 
 unwind:
    closeDeclarations(act.declarationBase);
@@ -968,6 +978,7 @@ finish:
 #undef INT_BINARY
 #undef FLOAT_COMPARE
 #undef FLOAT_BINARY
+#undef JUMP_IF
 #undef NEXT
    // Whatever this activation left on the value stacks is its own.
    gStacks.intTop = act.intBase;

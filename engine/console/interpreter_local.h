@@ -38,6 +38,10 @@ enum
    MaxDeclarationDepth = 1024,
    /// Room for a field index text (255 characters).
    FieldIndexSize = 256,
+   /// String-stack nesting and size that no script reaches: beyond them a
+   /// loop is only opening segments.
+   MaxTextSegments = 1 << 16,
+   MaxTextOffset = 256 << 20,
 };
 
 /// In-memory marks in the call-kind word of a Call instruction.  A compiled

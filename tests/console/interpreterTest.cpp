@@ -5,6 +5,7 @@
 #include "console/consoleNamespace.h"
 #include "console/interpreter_local.h"
 #include "console/textStack.h"
+#include "platform/platform.h"
 #include "core/stringTable.h"
 #include "consoleCapture.h"
 
@@ -118,6 +119,46 @@ TEST(Interpreter, EvaluateEchoesAfterThePrompt)
    ASSERT_EQ(capture.texts().size(), 1u);
    EXPECT_EQ(capture.texts()[0], "% $evaluated = 1;");
    EXPECT_STREQ(Con::evaluatef("return %d * %d;", 6, 7), "42");
+}
+
+} // namespace
+
+namespace {
+
+/// A unit made directly from code words, as a damaged compiled file could
+/// hold them (the loader checks only their form).
+CodeBlock* unitFromWords(std::initializer_list<CodeWord> words)
+{
+   CodeBlock* unit = new CodeBlock;
+   unit->wordCount = U32(words.size());
+   unit->code = static_cast<CodeWord*>(memAlloc(words.size() * sizeof(CodeWord)));
+   U32 i = 0;
+   for (CodeWord word : words)
+      unit->code[i++] = word;
+   unit->lineEntries = unit->code + unit->wordCount;
+   return unit;
+}
+
+TEST(Interpreter, LoopThatOnlyOpensStringSegmentsStops)
+{
+   const U32 segments = gTextStack.getSegmentCount();
+   ConsoleCapture capture;
+   // 0: StringAdvance  1: Jump 0  3: Return
+   CodeBlock* unit = unitFromWords({Op::StringAdvance, Op::Jump, 0, Op::Return});
+   unit->exec(0, "loop", nullptr, 0, nullptr, false, nullptr, -1);
+   EXPECT_EQ(gTextStack.getSegmentCount(), segments);
+   ASSERT_EQ(capture.texts().size(), 1u);
+   EXPECT_EQ(capture.texts()[0], "<input> (0): string stack overflow; the script stops here.");
+}
+
+TEST(Interpreter, ValuesNeverPushedReadAsZero)
+{
+   // 0: FloatAdd  1: FloatToString  2: IntModulo  3: IntToString  4: Return
+   CodeBlock* unit = unitFromWords({Op::FloatAdd, Op::FloatToString, Op::IntModulo,
+                                    Op::IntToString, Op::Return});
+   EXPECT_STREQ(unit->exec(0, "underflow", nullptr, 0, nullptr, false, nullptr, -1), "0");
+   EXPECT_EQ(Interp::gStacks.intTop, 0u);
+   EXPECT_EQ(Interp::gStacks.floatTop, 0u);
 }
 
 } // namespace
