@@ -70,10 +70,17 @@ Dictionary::HashTableData* newTable(Dictionary* owner)
    table->owner = owner;
    table->size = Dictionary::InitialBuckets;
    table->count = 0;
+   table->usedBuckets = 0;
    table->data =
        static_cast<Dictionary::Entry**>(memAlloc(Dictionary::InitialBuckets * sizeof(Dictionary::Entry*)));
    memFill(table->data, 0, Dictionary::InitialBuckets * sizeof(Dictionary::Entry*));
    return table;
+}
+
+void markBucketUsed(Dictionary::HashTableData* table, U32 bucket)
+{
+   if (bucket < 64)
+      table->usedBuckets |= U64(1) << bucket;
 }
 
 U32 unsignedTruncation(F32 value)
@@ -99,7 +106,7 @@ Dictionary::Entry::~Entry() { releaseText(); }
 
 void Dictionary::Entry::releaseText()
 {
-   if (sval != sEmptyText)
+   if (ownsHeapText())
       memFree(sval);
    sval = sEmptyText;
    bufferLen = 0;
@@ -164,21 +171,33 @@ void Dictionary::Entry::setStringValue(const char* value)
    }
    type = TypeInternalString;
 
-   // Padded to 16 bytes (room for the terminator included) so that small
-   // changes of a value rarely reallocate.
+   // A heap block, once the entry has one, is kept and reused; before that
+   // short texts live in the entry itself.  Blocks are padded to 16 bytes
+   // (room for the terminator included) so that small changes of a value
+   // rarely reallocate.  The text may be this entry's own value (a variable
+   // set from itself): such a text already fits, so it is never reallocated.
    U32 needed = (len + 16) & ~15u;
-   if (sval == sEmptyText)
+   if (ownsHeapText())
    {
-      sval = static_cast<char*>(memAlloc(needed));
-      bufferLen = needed;
+      if (bufferLen < needed)
+      {
+         sval = static_cast<char*>(memRealloc(sval, needed));
+         bufferLen = needed;
+      }
    }
-   else if (bufferLen < needed)
+   else if (needed <= sizeof(shortText))
    {
-      sval = static_cast<char*>(memRealloc(sval, needed));
-      bufferLen = needed;
+      sval = shortText;
+      bufferLen = sizeof(shortText);
    }
-   // The text may be this entry's own value (a variable set from itself);
-   // such a text already fits the block, so it is never reallocated.
+   else
+   {
+      char* block = static_cast<char*>(memAlloc(needed));
+      memMove(block, value, len + 1);
+      sval = block;
+      bufferLen = needed;
+      return;
+   }
    memMove(sval, value, len + 1);
 }
 
@@ -228,19 +247,30 @@ Dictionary::~Dictionary()
 
 void Dictionary::freeEntries()
 {
-   // Local frames hold a few entries in many buckets: stop once all are gone.
-   for (S32 i = 0; i < hashTable->size && hashTable->count > 0; ++i)
-   {
-      Entry* e = hashTable->data[i];
+   Entry** data = hashTable->data;
+   auto freeBucket = [data](S32 i) {
+      Entry* e = data[i];
+      data[i] = nullptr;
       while (e)
       {
          Entry* next = e->nextEntry;
          deleteEntry(e);
-         hashTable->count--;
          e = next;
       }
-      hashTable->data[i] = nullptr;
+   };
+   // Local frames hold a few entries in a small table: only the buckets
+   // marked used are visited.
+   if (hashTable->size <= 64)
+   {
+      for (U64 used = hashTable->usedBuckets; used; used &= used - 1)
+         freeBucket(S32(__builtin_ctzll(used)));
    }
+   else
+   {
+      for (S32 i = 0; i < hashTable->size; ++i)
+         freeBucket(i);
+   }
+   hashTable->usedBuckets = 0;
    hashTable->count = 0;
 }
 
@@ -266,12 +296,14 @@ void Dictionary::grow()
    memFill(hashTable->data, 0, U32(newSize) * sizeof(Entry*));
    hashTable->size = newSize;
 
+   hashTable->usedBuckets = 0;
    while (all)
    {
       Entry* next = all->nextEntry;
       U32 b = bucketOf(all->name, newSize);
       all->nextEntry = hashTable->data[b];
       hashTable->data[b] = all;
+      markBucketUsed(hashTable, b);
       all = next;
    }
 }
@@ -289,6 +321,7 @@ Dictionary::Entry* Dictionary::add(StringTableEntry name)
    U32 b = bucketOf(name, hashTable->size);
    e->nextEntry = hashTable->data[b];
    hashTable->data[b] = e;
+   markBucketUsed(hashTable, b);
    return e;
 }
 

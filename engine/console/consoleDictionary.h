@@ -38,13 +38,16 @@ public:
       Entry* nextEntry;
       /// -1 text, -2 float, -3 integer; 0 and up: console type of a bound native variable.
       S32 type;
-      /// A heap block, or the shared empty text.
+      /// The shared empty text, shortText, or a heap block.
       char* sval;
       S32 ival;
       F32 fval;
       /// Size of the sval block (multiple of 16); 0 while sval is the shared empty text.
       U32 bufferLen;
       void* dataPtr;
+      /// Holds texts of up to 15 characters (most values: numbers, ids,
+      /// short names), so that setting one allocates nothing.
+      char shortText[16];
 
       explicit Entry(StringTableEntry name);
       ~Entry();
@@ -68,6 +71,7 @@ public:
 
       /// Frees the text block and returns to the shared empty text.
       void releaseText();
+      bool ownsHeapText() const { return bufferLen && sval != shortText; }
    };
 
    struct HashTableData
@@ -76,6 +80,9 @@ public:
       S32 size;
       S32 count;
       Entry** data;
+      /// While size is at most 64: a bit per bucket that may hold entries, so
+      /// emptying a frame visits only those.
+      U64 usedBuckets;
    };
 
    enum
