@@ -155,7 +155,7 @@ U32 Interp::executeCall(Activation& act, U32 ip)
    SimObject* object = nullptr;
    if (kind == 1)
    {
-      object = argc > 1 ? Sim::findObject(argv[1]) : nullptr;
+      object = argc > 1 ? findObjectByText(argv[1]) : nullptr;
       gEvalState.thisObject = object;
       if (!object)
       {
@@ -213,7 +213,7 @@ U32 Interp::executeCall(Activation& act, U32 ip)
          object = savedThis;
          if (entry->mNamespace && entry->mNamespace->mName)
          {
-            object = argc > 1 ? Sim::findObject(argv[1]) : nullptr;
+            object = argc > 1 ? findObjectByText(argv[1]) : nullptr;
             if (!object)
             {
                Con::warnf("%s: Unable to find object: '%s' attempting to call function '%s'",

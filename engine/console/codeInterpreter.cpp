@@ -740,7 +740,7 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
 
       case Op::SelectObject:
       L_SelectObject:
-         currentObject = Sim::findObject(gTextStack.getText());
+         currentObject = findObjectByText(gTextStack.getText());
          NEXT();
       case Op::SelectNewObject:
       L_SelectNewObject:

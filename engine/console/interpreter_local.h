@@ -22,6 +22,7 @@
 
 #include "console/codeBlock.h"
 #include "console/compiler.h"
+#include "console/sim.h"
 #include "console/simObject.h"
 #include "platform/types.h"
 
@@ -149,5 +150,21 @@ inline S64 truncateToInt(F64 value)
 }
 
 inline StringTableEntry identifier(CodeWord word) { return Compiler::identifierFromWord(word); }
+
+/// Sim::findObject for the texts scripts pass around most: an id alone goes
+/// straight to the id dictionary.
+inline SimObject* findObjectByText(const char* text)
+{
+   if (*text >= '0' && *text <= '9')
+   {
+      U32 id = 0;
+      const char* p = text;
+      for (U32 n = 0; n < 10 && *p >= '0' && *p <= '9'; ++n, ++p)
+         id = id * 10 + U32(*p - '0');
+      if (!*p)
+         return Sim::findObjectById(id);
+   }
+   return Sim::findObject(text);
+}
 
 } // namespace Interp
