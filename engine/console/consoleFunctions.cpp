@@ -177,16 +177,18 @@ bool execScript(const char* fileName, bool noCalls, bool journal)
    const bool useCompiled =
        !journal && !sourceOnly && !Con::getBoolVariable("$Scripts::ignoreDSOs", false);
    char compiledName[CompiledNameSize];
-   strFormat(compiledName, sizeof(compiledName), "%s%s", scriptName, suffix);
+   // Files are opened by the name as written: the interned name may carry
+   // the letter case of an earlier, different spelling.
+   strFormat(compiledName, sizeof(compiledName), "%s%s", expanded, suffix);
 
-   Stream* compiled = useCompiled ? openCompiledFile(compiledName, scriptName) : nullptr;
+   Stream* compiled = useCompiled ? openCompiledFile(compiledName, expanded) : nullptr;
    if (journalRecording)
       if (Stream* out = getJournalStream())
          out->writeString(scriptName);
    if (compiled && runCompiledStream(compiled, scriptName, noCalls))
       return true;
 
-   Stream* source = ResourceFacade::openStream(scriptName);
+   Stream* source = ResourceFacade::openStream(expanded);
    U32 size = 0;
    char* script = source ? readWholeStream(source, size) : nullptr;
    ResourceFacade::closeStream(source);

@@ -180,6 +180,15 @@ TEST_F(ExecTest, SourceOnlyScriptsAndEditorScripts)
    EXPECT_FALSE(exists(mUser + "/tool.ed.gui.dso"));
 }
 
+TEST_F(ExecTest, FilesOpenByTheNameAsWritten)
+{
+   // The same name in another letter case is already interned.
+   StringTable->insert("casecheck.cs");
+   write(mMain + "/CaseCheck.cs", "echo(\"found\");");
+   EXPECT_EQ(exec("CaseCheck.cs"), "found\n");
+   EXPECT_TRUE(exists(mUser + "/CaseCheck.cs.dso"));
+}
+
 TEST_F(ExecTest, CompileWritesTheCompiledFile)
 {
    write(mMain + "/c.cs", "echo(\"compiled\");");
