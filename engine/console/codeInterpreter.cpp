@@ -416,12 +416,8 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
 
    Dictionary::Entry*& currentVariable = gEvalState.currentVariable;
    U32 op;
-   for (;;)
+   NEXT();
    {
-      op = U32(words[ip++]);
-      switch (op)
-      {
-      case Op::DeclareFunction:
       L_DeclareFunction:
       {
          if (!noCalls)
@@ -436,7 +432,6 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
          NEXT();
       }
 
-      case Op::CreateObject:
       L_CreateObject:
          SYNC_OUT();
          ip = createObject(act, ip - 1);
@@ -444,7 +439,6 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
          if (gUnwinding)
             goto unwind;
          NEXT();
-      case Op::AddObject:
       L_AddObject:
          SYNC_OUT();
          ip = addObject(act, ip - 1);
@@ -452,7 +446,6 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
          if (gUnwinding)
             goto unwind;
          NEXT();
-      case Op::EndObject:
       L_EndObject:
          if (!words[ip])
             (void)POP_INT();
@@ -461,19 +454,14 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
          ip += 1;
          NEXT();
 
-      case Op::JumpIfFloatFalse:
       L_JumpIfFloatFalse:
          JUMP_IF(!floatIsTrue(POP_FLOAT()));
-      case Op::JumpIfIntFalse:
       L_JumpIfIntFalse:
          JUMP_IF(!POP_INT());
-      case Op::JumpIfFloatTrue:
       L_JumpIfFloatTrue:
          JUMP_IF(floatIsTrue(POP_FLOAT()));
-      case Op::JumpIfIntTrue:
       L_JumpIfIntTrue:
          JUMP_IF(POP_INT() != 0);
-      case Op::JumpIfIntFalseKeep:
       L_JumpIfIntFalseKeep:
       {
          S64 top = intTop > intBase ? ints[intTop] : 0;
@@ -481,7 +469,6 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
             --intTop;
          JUMP_IF(top == 0);
       }
-      case Op::JumpIfIntTrueKeep:
       L_JumpIfIntTrueKeep:
       {
          S64 top = intTop > intBase ? ints[intTop] : 0;
@@ -489,94 +476,70 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
             --intTop;
          JUMP_IF(top != 0);
       }
-      case Op::Jump:
       L_Jump:
          JUMP_IF(true);
-      case Op::Return:
       L_Return:
          goto finish;
 
       // With NaN on either side, equal, less and less-or-equal hold and
       // not-equal does not; scripts see comparisons this way.
-      case Op::FloatEqual:
       L_FloatEqual:
          FLOAT_COMPARE(!(a < b || a > b))
-      case Op::FloatGreater:
       L_FloatGreater:
          FLOAT_COMPARE(a > b)
-      case Op::FloatGreaterEqual:
       L_FloatGreaterEqual:
          FLOAT_COMPARE(a >= b)
-      case Op::FloatLess:
       L_FloatLess:
          FLOAT_COMPARE(!(a >= b))
-      case Op::FloatLessEqual:
       L_FloatLessEqual:
          FLOAT_COMPARE(!(a > b))
-      case Op::FloatNotEqual:
       L_FloatNotEqual:
          FLOAT_COMPARE(a < b || a > b)
 
-      case Op::IntXor:
       L_IntXor:
          INT_BINARY(a ^ b)
-      case Op::IntModulo:
       L_IntModulo:
          // b = -1 would trap on the smallest value; the remainder is 0 anyway.
          INT_BINARY(b == 0 || b == -1 ? 0 : a % b)
-      case Op::IntAnd:
       L_IntAnd:
          INT_BINARY(a & b)
-      case Op::IntOr:
       L_IntOr:
          INT_BINARY(a | b)
-      case Op::IntNot:
       L_IntNot:
       {
          S64 a = POP_INT();
          PUSH_INT(a == 0);
          NEXT();
       }
-      case Op::FloatNot:
       L_FloatNot:
       {
          F64 a = POP_FLOAT();
          PUSH_INT(floatIsTrue(a) ? 0 : 1);
          NEXT();
       }
-      case Op::IntComplement:
       L_IntComplement:
       {
          S64 a = POP_INT();
          PUSH_INT(~a);
          NEXT();
       }
-      case Op::IntShiftRight:
       L_IntShiftRight:
          INT_BINARY(a >> (U64(b) & 63))
-      case Op::IntShiftLeft:
       L_IntShiftLeft:
          INT_BINARY(S64(U64(a) << (U64(b) & 63)))
-      case Op::IntLogicalAnd:
       L_IntLogicalAnd:
          INT_BINARY(a && b)
-      case Op::IntLogicalOr:
       L_IntLogicalOr:
          INT_BINARY(a || b)
 
-      case Op::FloatAdd:
       L_FloatAdd:
          FLOAT_BINARY(a + b)
-      case Op::FloatSubtract:
       L_FloatSubtract:
          FLOAT_BINARY(a - b)
-      case Op::FloatMultiply:
       L_FloatMultiply:
          FLOAT_BINARY(a * b)
-      case Op::FloatDivide:
       L_FloatDivide:
          FLOAT_BINARY(a / b)
-      case Op::FloatNegate:
       L_FloatNegate:
       {
          F64 a = POP_FLOAT();
@@ -584,9 +547,7 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
          NEXT();
       }
 
-      case Op::SelectVariable:
       L_SelectVariable:
-      case Op::SelectArrayVariable:
       L_SelectArrayVariable:
       {
          StringTableEntry name;
@@ -617,9 +578,7 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
             Con::warnfCategory(Con::Script, "Variable referenced before assignment: %s", name);
          NEXT();
       }
-      case Op::SelectOrCreateVariable:
       L_SelectOrCreateVariable:
-      case Op::SelectOrCreateArrayVariable:
       L_SelectOrCreateArrayVariable:
       {
          StringTableEntry name;
@@ -650,7 +609,6 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
          NEXT();
       }
 
-      case Op::LoadVariableInt:
       L_LoadVariableInt:
       {
          Dictionary::Entry* e = currentVariable;
@@ -658,7 +616,6 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
          PUSH_INT(value);
          NEXT();
       }
-      case Op::LoadVariableFloat:
       L_LoadVariableFloat:
       {
          Dictionary::Entry* e = currentVariable;
@@ -666,7 +623,6 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
          PUSH_FLOAT(value);
          NEXT();
       }
-      case Op::LoadVariableString:
       L_LoadVariableString:
       {
          Dictionary::Entry* e = currentVariable;
@@ -685,7 +641,6 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
          }
          NEXT();
       }
-      case Op::StoreVariableInt:
       L_StoreVariableInt:
       {
          Dictionary::Entry* e = currentVariable;
@@ -707,7 +662,6 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
          }
          NEXT();
       }
-      case Op::StoreVariableFloat:
       L_StoreVariableFloat:
       {
          Dictionary::Entry* e = currentVariable;
@@ -729,7 +683,6 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
          }
          NEXT();
       }
-      case Op::StoreVariableString:
       L_StoreVariableString:
          if (currentVariable)
          {
@@ -738,31 +691,24 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
          }
          NEXT();
 
-      case Op::SelectObject:
       L_SelectObject:
          currentObject = findObjectByText(gTextStack.getText());
          NEXT();
-      case Op::SelectNewObject:
       L_SelectNewObject:
          currentObject = currentNewObject(act);
          NEXT();
-      case Op::SelectField:
       L_SelectField:
          currentField = identifier(words[ip++]);
          fieldIndex[0] = 0;
          hasFieldIndex = false;
          NEXT();
-      case Op::SelectFieldIndex:
       L_SelectFieldIndex:
          strCopyN(fieldIndex, gTextStack.getText(), sizeof(fieldIndex) - 1);
          fieldIndex[sizeof(fieldIndex) - 1] = 0;
          hasFieldIndex = true;
          NEXT();
-      case Op::LoadFieldInt:
       L_LoadFieldInt:
-      case Op::LoadFieldFloat:
       L_LoadFieldFloat:
-      case Op::LoadFieldString:
       L_LoadFieldString:
       {
          const char* text = "";
@@ -781,11 +727,8 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
             gTextStack.setText(text);
          NEXT();
       }
-      case Op::StoreFieldInt:
       L_StoreFieldInt:
-      case Op::StoreFieldFloat:
       L_StoreFieldFloat:
-      case Op::StoreFieldString:
       L_StoreFieldString:
          if (op == Op::StoreFieldInt)
             gTextStack.setIntValue(S32(intTop > intBase ? ints[intTop] : 0));
@@ -801,59 +744,47 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
          }
          NEXT();
 
-      case Op::StringToInt:
       L_StringToInt:
          PUSH_INT(textToInt(gTextStack.getText()));
          NEXT();
-      case Op::StringToFloat:
       L_StringToFloat:
          PUSH_FLOAT(textToFloat(gTextStack.getText()));
          NEXT();
-      case Op::DropString:
       L_DropString:
          NEXT();
-      case Op::FloatToInt:
       L_FloatToInt:
       {
          F64 a = POP_FLOAT();
          PUSH_INT(truncateToInt(a));
          NEXT();
       }
-      case Op::FloatToString:
       L_FloatToString:
          gTextStack.setFloatValue(POP_FLOAT());
          NEXT();
-      case Op::DropFloat:
       L_DropFloat:
          (void)POP_FLOAT();
          NEXT();
-      case Op::IntToFloat:
       L_IntToFloat:
       {
          S64 a = POP_INT();
          PUSH_FLOAT(F64(a));
          NEXT();
       }
-      case Op::IntToString:
       L_IntToString:
          gTextStack.setIntValue(S32(U32(U64(POP_INT()))));
          NEXT();
-      case Op::DropInt:
       L_DropInt:
          (void)POP_INT();
          NEXT();
 
-      case Op::PushIntConstant:
       L_PushIntConstant:
          PUSH_INT(S64(U32(words[ip])));
          ++ip;
          NEXT();
-      case Op::PushFloatConstant:
       L_PushFloatConstant:
          PUSH_FLOAT(floats[words[ip]]);
          ++ip;
          NEXT();
-      case Op::PushTaggedString:
       L_PushTaggedString:
          // A breakpoint armed here keeps its word; the rewrite is idempotent.
          if (words[ip - 1] == Op::PushTaggedString)
@@ -862,20 +793,16 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
          gTextStack.setText(stringBlock + words[ip]);
          ++ip;
          NEXT();
-      case Op::PushStringConstant:
       L_PushStringConstant:
          gTextStack.setText(strings + words[ip]);
          ++ip;
          NEXT();
-      case Op::PushIdentifier:
       L_PushIdentifier:
          gTextStack.setText(identifier(words[ip]));
          ++ip;
          NEXT();
 
-      case Op::CallUnresolved:
       L_CallUnresolved:
-      case Op::Call:
       L_Call:
       {
          if (Dictionary* frame = gEvalState.innermostFrame())
@@ -891,46 +818,36 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
          NEXT();
       }
 
-      case Op::StringAdvance:
       L_StringAdvance:
          gTextStack.advance();
          NEXT();
-      case Op::StringAdvanceWithChar:
       L_StringAdvanceWithChar:
          gTextStack.advanceWithChar(char(words[ip]));
          ++ip;
          NEXT();
-      case Op::StringAdvanceWithUnderscore:
       L_StringAdvanceWithUnderscore:
          gTextStack.advanceWithChar('_');
          NEXT();
-      case Op::StringAdvanceWithNul:
       L_StringAdvanceWithNul:
-      case Op::PushArgument:
       L_PushArgument:
          gTextStack.advanceWithChar(0);
          NEXT();
-      case Op::StringRewind:
       L_StringRewind:
          gTextStack.rewind();
          NEXT();
-      case Op::StringTerminateRewind:
       L_StringTerminateRewind:
          gTextStack.terminateAndRewind();
          NEXT();
-      case Op::StringCompare:
       L_StringCompare:
       {
          bool equal = gTextStack.compareTop();
          PUSH_INT(equal ? 1 : 0);
          NEXT();
       }
-      case Op::PushCallFrame:
       L_PushCallFrame:
          gTextStack.openCallFrame();
          NEXT();
 
-      case Op::Breakpoint:
       L_Breakpoint:
       {
          if (Dictionary* frame = gEvalState.innermostFrame())
@@ -946,9 +863,6 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
          goto* dispatchTable[op];
       }
 
-      default:
-         goto finish;
-      }
    }
 
 intOverflow:
