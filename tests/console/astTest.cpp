@@ -194,7 +194,7 @@ TEST(Ast, LiteralsAsNumbers)
       std::vector<std::string> expected;
       if (c.warns)
          expected.push_back("test.cs (1): string always evaluates to 0.");
-      EXPECT_EQ(capture.lines(), expected) << c.literal;
+      EXPECT_EQ(capture.texts(), expected) << c.literal;
       delete unit;
    }
 }
@@ -209,7 +209,7 @@ TEST(Ast, BreakAndContinueOutsideLoops)
       "test.cs (2): break outside of loop... ignoring.",
       "test.cs (3): continue outside of loop... ignoring.",
    };
-   EXPECT_EQ(capture.lines(), expected);
+   EXPECT_EQ(capture.texts(), expected);
    // The dropped statements leave no words and no line entries: the if and
    // the closing Return of f, then the loop, its if and its break.
    EXPECT_EQ(unit->lineEntryCount, 5u);

@@ -111,7 +111,7 @@ std::string code(const char* text, const char* fileName,
    gSyntaxError = false;  // compiling in memory keeps the flag of earlier texts
    std::unique_ptr<CodeBlock> unit(compileText(text, fileName));
    if (printed)
-      *printed = capture.lines();
+      *printed = capture.texts();
    if (!unit || gSyntaxError)
       return "<error>";
    return disassemble(*unit);
@@ -257,7 +257,7 @@ TEST(BasGrammar, SyntaxErrorsPrintOneLine)
    BAS::resetScanner(nullptr);
    EXPECT_EQ(BAS::parseScript(), 1);
    EXPECT_TRUE(gSyntaxError);
-   EXPECT_EQ(capture.lines(), std::vector<std::string>{"Syntax error in input."});
+   EXPECT_EQ(capture.texts(), std::vector<std::string>{"Syntax error in input."});
 }
 
 TEST(BasGrammar, ItemsBeforeASyntaxErrorSurvive)

@@ -295,7 +295,7 @@ TEST(CmdGrammar, DeepNestingIsAnErrorNotACrash)
    // Nesting that fills the parser's stacks.
    std::string parens = "%x = " + std::string(10000, '(') + "1" + std::string(10000, ')') + ";";
    EXPECT_FALSE(accepts(parens.c_str()));
-   EXPECT_EQ(capture.lines().at(0), "grammar.cs Line: 1 - parser stack overflow");
+   EXPECT_EQ(capture.texts().at(0), "grammar.cs Line: 1 - parser stack overflow");
 
    std::string blocks = std::string(10000, '{');
    EXPECT_FALSE(accepts(blocks.c_str()));
@@ -314,10 +314,10 @@ TEST(CmdGrammar, DeepNestingIsAnErrorNotACrash)
       for (U32 i = 0; i < 20000; ++i)
          chain += link;
       chain += std::string(link) == " or 1" ? ": y(); }" : std::string(link) == ",1" ? "] = 1;" : ";";
-      capture.lines().clear();
+      capture.clear();
       StmtNode* tree = parseText(chain.c_str());
       EXPECT_TRUE(gSyntaxError) << link;
-      EXPECT_EQ(capture.lines().at(0), "grammar.cs Line: 1 - parser stack overflow") << link;
+      EXPECT_EQ(capture.texts().at(0), "grammar.cs Line: 1 - parser stack overflow") << link;
       EXPECT_LE(chainLength(tree), 1u) << link;
    }
 

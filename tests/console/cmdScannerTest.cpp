@@ -152,7 +152,7 @@ TEST(CmdScanner, UnterminatedCommentIsReported)
    gSyntaxError = false;
    EXPECT_EQ(joined(scan("a /* never\nclosed")), "288:a");
    EXPECT_TRUE(gSyntaxError);
-   EXPECT_EQ(capture.lines().at(0), "scan.cs Line: 2 - unexpected end of file found in comment");
+   EXPECT_EQ(capture.texts().at(0), "scan.cs Line: 2 - unexpected end of file found in comment");
 }
 
 TEST(EscapeSequences, CollapseAndExpand)
@@ -213,7 +213,7 @@ TEST(CmdScanner, SyntaxErrorReport)
       "%a = 1;\n%b = ;\n##%##c = 3;\n",
       ">>> Error report complete.\n",
    };
-   EXPECT_EQ(capture.lines(), expected);
+   EXPECT_EQ(capture.texts(), expected);
    EXPECT_STREQ(Con::getVariable("$ScriptError"), "dir/report.cs Line: 2 - Syntax error.");
    // The counter starts at 1000 in a fresh process (CTest runs each test in
    // one) and is never reset.
@@ -226,7 +226,7 @@ TEST(CmdScanner, SyntaxErrorReport)
                 "dir/report.cs Line: 2 - Syntax error.\nsecond.cs Line: 1 - Syntax error.");
    EXPECT_EQ(Con::getIntVariable("$ScriptErrorHash"), first + 1);
    // An error at the very end marks the terminator, which ends the context.
-   EXPECT_EQ(capture.lines().at(8), "x(##");
+   EXPECT_EQ(capture.texts().at(8), "x(##");
 }
 
 TEST(CmdScanner, ErrorContextLimitsAndLineEnds)
@@ -236,17 +236,17 @@ TEST(CmdScanner, ErrorContextLimitsAndLineEnds)
    // Carriage-return-only line ends: everything is line 1, and each lone
    // carriage return of the context is shown as a line feed.
    compileToBytes("%a = 1;\r%b = ;\r%c = 3;", "cr.cs");
-   ASSERT_GE(capture.lines().size(), 4u);
-   EXPECT_EQ(capture.lines()[0], "cr.cs Line: 1 - parse error");
-   EXPECT_EQ(capture.lines()[3], "%a = 1;\n%b = ;\n%c = 3;##");
+   ASSERT_GE(capture.texts().size(), 4u);
+   EXPECT_EQ(capture.texts()[0], "cr.cs Line: 1 - parse error");
+   EXPECT_EQ(capture.texts()[3], "%a = 1;\n%b = ;\n%c = 3;##");
 
    // Far text before the error is cut at a line break more than 256 bytes
    // back; text after it is cut at 511 bytes.
-   capture.lines().clear();
+   capture.clear();
    std::string text = "//" + std::string(300, 'a') + "\n//" + std::string(300, 'b') +
                       "\n%x = ;\n" + std::string(2000, 'c');
    compileToBytes(text.c_str(), "far.cs");
-   ASSERT_GE(capture.lines().size(), 4u);
-   const std::string& context = capture.lines()[3];
+   ASSERT_GE(capture.texts().size(), 4u);
+   const std::string context = capture.texts()[3];
    EXPECT_EQ(context, "//" + std::string(300, 'b') + "\n%x = ;\n##c##" + std::string(511, 'c'));
 }

@@ -124,7 +124,7 @@ bool load(const std::vector<U8>& bytes, U32* lines = nullptr, const char* name =
    CodeBlock* unit = new CodeBlock;
    bool ok = unit->read(name, bytes.data(), U32(bytes.size()));
    if (lines)
-      *lines = U32(capture.lines().size());
+      *lines = U32(capture.texts().size());
    delete unit;
    return ok;
 }
@@ -223,7 +223,7 @@ TEST(CodeBlock, CompilingIsDeterministicAndLoadsBack)
    ASSERT_FALSE(first.empty());
    EXPECT_EQ(first, second);
    EXPECT_EQ(getU32(first, 0), 36u);
-   for (const std::string& line : quiet.lines())
+   for (const std::string& line : quiet.texts())
       EXPECT_EQ(line.find("size mismatch"), std::string::npos) << line;
 
    // The loaded file holds what in-memory compilation produces, identifiers

@@ -1,11 +1,12 @@
 #pragma once
-// Shared helpers of the compiler tests: start-up, console capture, a
-// disassembler for compiled code and compiled-file bytes.
+// Shared helpers of the compiler tests: start-up, a disassembler for
+// compiled code and compiled-file bytes (console capture comes with them).
 
 #include "console/ast.h"
 #include "console/codeBlock.h"
 #include "console/console.h"
 #include "core/stringTable.h"
+#include "consoleCapture.h"
 
 #include <string>
 #include <vector>
@@ -19,34 +20,6 @@ inline void ensureCompilerReady()
       StringTable::create();
    registerDefaultScriptGrammar();
 }
-
-/// Collects console lines while alive.
-class ConsoleCapture
-{
-public:
-   ConsoleCapture()
-   {
-      lines().clear();
-      Con::addOutputListener(&listen);
-   }
-   ~ConsoleCapture() { Con::removeOutputListener(&listen); }
-
-   static std::vector<std::string>& lines()
-   {
-      static std::vector<std::string> captured;
-      return captured;
-   }
-   std::string joined() const
-   {
-      std::string all;
-      for (const std::string& line : lines())
-         all += line + "\n";
-      return all;
-   }
-
-private:
-   static void listen(U32, const char* line) { lines().push_back(line); }
-};
 
 /// Code words as text: one instruction per line, "name operand operand".
 /// Identifier operands print as their text in quotes (or "-" for none).

@@ -1,7 +1,7 @@
 #include "console/console.h"
 #include "core/archiveMgr.h"
 #include "core/stream.h"
-#include "consoleCapture.h"
+#include "console/consoleCapture.h"
 #include "streamTestFolders.h"
 
 #include <cstring>
@@ -206,7 +206,7 @@ TEST_F(ArchiveMgrTest, UnknownCompression)
    EXPECT_EQ(archives->OpenStream("m/x.bin"), nullptr);
    std::string expected = "ArchiveMgr::OpenStream: Unknown compression for 'm/x.bin' in archive '" +
                           root + "/pack.twa'";
-   EXPECT_EQ(console.lines(), std::vector<std::string>{expected});
+   EXPECT_EQ(console.texts(), std::vector<std::string>{expected});
 }
 
 TEST_F(ArchiveMgrTest, DamagedArchivesAreNotMounted)
@@ -232,7 +232,7 @@ TEST_F(ArchiveMgrTest, DamagedArchivesAreNotMounted)
       writeFixture("twa", path, c.json);
       ConsoleCapture console;
       EXPECT_FALSE(archives->mount(path.c_str(), c.what[0] == 'm'));
-      EXPECT_EQ(console.lines().size(), 1u) << c.what;
+      EXPECT_EQ(console.texts().size(), 1u) << c.what;
       EXPECT_EQ(archives->getSlot(0).fileName, nullptr) << c.what;
       EXPECT_EQ(archives->getMembers()->getCount(), 0) << c.what;
    }
@@ -266,7 +266,7 @@ TEST_F(ArchiveMgrTest, DamagedMembersDoNotOpen)
       ASSERT_TRUE(archives->mount(path.c_str(), false)) << c.what;
       ConsoleCapture console;
       EXPECT_EQ(archives->OpenStream("m/x.bin"), nullptr) << c.what;
-      EXPECT_EQ(console.lines().size(), 1u) << c.what;
+      EXPECT_EQ(console.texts().size(), 1u) << c.what;
       archives->unmount(path.c_str());
    }
 }

@@ -3,7 +3,7 @@
 #include "core/langFile.h"
 #include "core/memStream.h"
 #include "core/resourceManager.h"
-#include "consoleCapture.h"
+#include "console/consoleCapture.h"
 #include "streamTestFolders.h"
 
 #include <gtest/gtest.h>
@@ -72,8 +72,8 @@ TEST(LangFile, CutRecordsFailWithOneError)
       ASSERT_TRUE(loadBytes(lang, ThreeRecords));
       ConsoleCapture capture;
       EXPECT_FALSE(loadBytes(lang, bytes));
-      ASSERT_EQ(capture.lines().size(), 1u);
-      EXPECT_NE(capture.lines()[0].find("cut short"), std::string::npos);
+      ASSERT_EQ(capture.texts().size(), 1u);
+      EXPECT_NE(capture.texts()[0].find("cut short"), std::string::npos);
       EXPECT_EQ(lang.getNumStrings(), 0u);
    }
 }
@@ -136,7 +136,7 @@ TEST_F(LangFileFiles, LoadsFromArchivesAndDisk)
    {
       ConsoleCapture capture;
       EXPECT_FALSE(none.load("lang/cut.lng"));
-      EXPECT_EQ(capture.lines(), std::vector<std::string>{
+      EXPECT_EQ(capture.texts(), std::vector<std::string>{
                                      "LangFile::load - string 1 of lang/cut.lng is cut short by "
                                      "the end of the file"});
    }

@@ -2,7 +2,7 @@
 #include "core/langFile.h"
 #include "core/langTable.h"
 #include "core/resourceManager.h"
-#include "consoleCapture.h"
+#include "console/consoleCapture.h"
 #include "streamTestFolders.h"
 
 #include <gtest/gtest.h>
@@ -53,7 +53,7 @@ TEST(LangTable, CurrentLanguageFallsBackToTheDefault)
       table.setCurrentLanguage(id);
       table.setDefaultLanguage(id);
    }
-   EXPECT_EQ(capture.lines(), std::vector<std::string>());
+   EXPECT_EQ(capture.texts(), std::vector<std::string>());
    EXPECT_EQ(table.getCurrentLanguage(), 1);
    EXPECT_EQ(table.getDefaultLanguage(), 0);
 }
@@ -83,7 +83,7 @@ TEST_F(LangTableFiles, OnlyTheDefaultAndCurrentLanguagesStayLoaded)
    {
       ConsoleCapture capture;
       EXPECT_EQ(table.addLanguage("lang/en.lng", "English"), 0);
-      EXPECT_EQ(capture.lines(),
+      EXPECT_EQ(capture.texts(),
                 std::vector<std::string>{"Language English [lang/en.lng] activated."});
    }
    EXPECT_EQ(table.addLanguage("lang/fr.lng", "French"), 1);
@@ -91,7 +91,7 @@ TEST_F(LangTableFiles, OnlyTheDefaultAndCurrentLanguagesStayLoaded)
    {
       ConsoleCapture capture;
       EXPECT_EQ(table.addLanguage("lang/xx.lng", "None"), -1);
-      EXPECT_EQ(capture.lines(), std::vector<std::string>());
+      EXPECT_EQ(capture.texts(), std::vector<std::string>());
    }
    EXPECT_EQ(table.getNumLang(), 3);
    EXPECT_EQ(table.getLanguage(1)->getNumStrings(), 0u);  // not read until chosen
@@ -101,7 +101,7 @@ TEST_F(LangTableFiles, OnlyTheDefaultAndCurrentLanguagesStayLoaded)
    EXPECT_EQ(text(table, 0), "def");
    table.setCurrentLanguage(2);
    EXPECT_EQ(text(table, 0), "ghi");
-   EXPECT_EQ(capture.lines(), (std::vector<std::string>{
+   EXPECT_EQ(capture.texts(), (std::vector<std::string>{
                                  "Language French [lang/fr.lng] activated.",
                                  "Language  [lang/de.lng] activated.",
                                  "Language French [lang/fr.lng] deactivated.",
@@ -172,7 +172,7 @@ TEST(LangTable, ModOfTheRunningScript)
    {
       ConsoleCapture capture;
       EXPECT_EQ(currentModLangVarName(buffer, sizeof(buffer)), nullptr);
-      EXPECT_EQ(capture.lines(), std::vector<std::string>{
+      EXPECT_EQ(capture.texts(), std::vector<std::string>{
                                      "Illegal CodeBlock path detected in sanitiseVarName() (no "
                                      "mod directory): main.cs"});
    }

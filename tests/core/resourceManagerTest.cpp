@@ -3,7 +3,7 @@
 #include "core/resourceFacade.h"
 #include "core/resourceManager.h"
 #include "core/wildcardMatch.h"
-#include "consoleCapture.h"
+#include "console/consoleCapture.h"
 #include "streamTestFolders.h"
 
 #include <cstring>
@@ -87,7 +87,7 @@ struct ResourceMgrTest : StreamFolders
          argv.push_back(file);
       ConsoleCapture console;
       c->vc(nullptr, S32(argv.size()), argv.data());
-      return console.lines();
+      return console.texts();
    }
 };
 
@@ -155,7 +155,7 @@ TEST_F(ResourceMgrTest, UnrecognizedTypes)
    {
       ConsoleCapture console;
       EXPECT_EQ(manager->load(path), nullptr);
-      EXPECT_EQ(console.lines(),
+      EXPECT_EQ(console.texts(),
                 std::vector<std::string>{std::string("ResourceMgr::Create: Request for "
                                                      "unrecognized resource type '") +
                                          path + "'"});
@@ -163,7 +163,7 @@ TEST_F(ResourceMgrTest, UnrecognizedTypes)
    // A path no archive holds fails silently.
    ConsoleCapture console;
    EXPECT_EQ(manager->load("docs/none.xyz"), nullptr);
-   EXPECT_TRUE(console.lines().empty());
+   EXPECT_TRUE(console.texts().empty());
 }
 
 TEST_F(ResourceMgrTest, PurgeFreesWhatNobodyHolds)
@@ -204,7 +204,7 @@ TEST_F(ResourceMgrTest, ResourceListings)
 
    ConsoleCapture console;
    manager->dump();
-   EXPECT_EQ(console.lines(),
+   EXPECT_EQ(console.texts(),
              (std::vector<std::string>{"Resource Manager 'SharedResourceMgr': 1 resources",
                                        "   art/rock.png, 2 references"}));
 }

@@ -1,5 +1,5 @@
 #include "core/zipDirectory.h"
-#include "consoleCapture.h"
+#include "console/consoleCapture.h"
 #include "streamTestFolders.h"
 
 #include <memory>
@@ -86,7 +86,7 @@ TEST_F(ZipDirectoryTest, DamagedOrUnsupportedFilesGiveNoList)
       ConsoleCapture console;
       EXPECT_FALSE(dir.open(zip.c_str())) << c.what;
       EXPECT_EQ(dir.getEntries().size(), 0u) << c.what;
-      EXPECT_EQ(console.lines().size(), 1u) << c.what;
+      EXPECT_EQ(console.texts().size(), 1u) << c.what;
    }
 }
 
@@ -105,7 +105,7 @@ TEST_F(ZipDirectoryTest, LyingMemberRecords)
    {
       ConsoleCapture console;
       EXPECT_EQ(dir.openMember(i), nullptr) << i;
-      EXPECT_EQ(console.lines().size(), 1u) << i;
+      EXPECT_EQ(console.texts().size(), 1u) << i;
    }
 }
 
