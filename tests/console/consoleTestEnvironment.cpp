@@ -1,9 +1,6 @@
 // Starts the string table and the console once for the whole test program:
 // interned names and namespace entries must outlive every test.
-#include "console/console.h"
-#include "core/stringTable.h"
-
-#include <gtest/gtest.h>
+#include "consoleEnvironment.h"
 
 #include <string>
 #include <vector>
@@ -22,24 +19,8 @@ void collectErrors(U32 level, const char* text)
       startupErrors().push_back(text);
 }
 
-struct ConsoleEnvironment : ::testing::Environment
-{
-   void SetUp() override
-   {
-      StringTable::create();
-      Con::addOutputListener(&collectErrors);
-      Con::init();
-      Con::removeOutputListener(&collectErrors);
-   }
-   void TearDown() override
-   {
-      Con::shutdown();
-      StringTable::destroy();
-   }
-};
-
 [[maybe_unused]] ::testing::Environment* const sEnvironment =
-    ::testing::AddGlobalTestEnvironment(new ConsoleEnvironment);
+    ::testing::AddGlobalTestEnvironment(new ConsoleEnvironment(&collectErrors));
 
 // Every registration record, console type and class of the whole program
 // starts without a complaint (no duplicates, no unknown type slots).

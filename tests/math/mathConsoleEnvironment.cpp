@@ -1,27 +1,6 @@
 // The script math functions and types are reached through the console, so
 // this test program starts the string table and the console once.
-#include "console/console.h"
-#include "core/stringTable.h"
+#include "console/consoleEnvironment.h"
 
-#include <gtest/gtest.h>
-
-namespace {
-
-struct ConsoleEnvironment : ::testing::Environment
-{
-   void SetUp() override
-   {
-      StringTable::create();
-      Con::init();
-   }
-   void TearDown() override
-   {
-      Con::shutdown();
-      StringTable::destroy();
-   }
-};
-
-[[maybe_unused]] ::testing::Environment* const sEnvironment =
+[[maybe_unused]] static ::testing::Environment* const sEnvironment =
     ::testing::AddGlobalTestEnvironment(new ConsoleEnvironment);
-
-} // namespace

@@ -1,33 +1,14 @@
 // Network class ids on a bit stream, against a registry holding a few
 // network classes of its own (a program of its own, so that no other test
 // sees these classes).
-#include "console/console.h"
+#include "console/consoleEnvironment.h"
 #include "console/consoleObject.h"
 #include "core/bitStream.h"
-#include "core/stringTable.h"
 
 #include <gtest/gtest.h>
 
-namespace {
-
-struct ClassIdEnvironment : ::testing::Environment
-{
-   void SetUp() override
-   {
-      StringTable::create();
-      Con::init();
-   }
-   void TearDown() override
-   {
-      Con::shutdown();
-      StringTable::destroy();
-   }
-};
-
-[[maybe_unused]] ::testing::Environment* const sEnvironment =
-    ::testing::AddGlobalTestEnvironment(new ClassIdEnvironment);
-
-} // namespace
+[[maybe_unused]] static ::testing::Environment* const sEnvironment =
+    ::testing::AddGlobalTestEnvironment(new ConsoleEnvironment);
 
 #define TEST_NET_CLASS(name, implement)                                                           \
    class name : public ConsoleObject                                                              \
