@@ -4,31 +4,12 @@
 #include "core/frameAllocator.h"
 #include "core/stream.h"
 #include "core/stringTable.h"
+#include "fuzzFiles.h"
 
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
-
-/// The file each input is written to, removed at exit.
-struct ScratchFile
-{
-   std::string path;
-   ScratchFile()
-   {
-      char pattern[] = "/tmp/fuzzArchiveXXXXXX";
-      int fd = mkstemp(pattern);
-      if (fd < 0)
-         abort();
-      close(fd);
-      path = pattern;
-   }
-   ~ScratchFile() { unlink(path.c_str()); }
-};
 
 void readMembers(ArchiveMgr* archives)
 {
@@ -43,15 +24,12 @@ void readMembers(ArchiveMgr* archives)
          paths.push_back(path);
       }
    }
-   std::vector<U8> buffer(4096);
    for (const std::string& path : paths)
    {
       Stream* stream = archives->OpenStream(path.c_str());
       if (!stream)
          continue;
-      while (stream->read(U32(buffer.size()), buffer.data()) &&
-             stream->getStatus() == Stream::StreamOk)
-         ;
+      readToEnd(stream);
       delete stream;
    }
 }
@@ -61,21 +39,16 @@ void readMembers(ArchiveMgr* archives)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
    static bool started = (FrameAllocator::init(), StringTable::create(), true);
-   static ScratchFile scratch;
-   const std::string& path = scratch.path;
+   static ScratchFile scratch("/tmp/fuzzArchiveXXXXXX");
    (void)started;
    if (size > 65536)
       return 0;
-   FILE* file = fopen(path.c_str(), "wb");
-   if (!file)
-      abort();
-   fwrite(data, 1, size, file);
-   fclose(file);
+   scratch.write(data, size);
 
    for (bool readWhole : {false, true})
    {
       ArchiveMgr* archives = new ArchiveMgr;
-      if (archives->mount(path.c_str(), readWhole))
+      if (archives->mount(scratch.path.c_str(), readWhole))
          readMembers(archives);
       archives->release();
    }

@@ -4,30 +4,11 @@
 // playback ends.  Runs once without and once with the break flag.
 #include "core/stringTable.h"
 #include "platform/gameInterface.h"
+#include "fuzzFiles.h"
 
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <string>
-#include <unistd.h>
 
 namespace {
-
-struct ScratchFile
-{
-   std::string path;
-   ScratchFile()
-   {
-      char pattern[] = "/tmp/fuzzJournalXXXXXX";
-      int fd = mkstemp(pattern);
-      if (fd < 0)
-         abort();
-      close(fd);
-      path = pattern;
-   }
-   ~ScratchFile() { unlink(path.c_str()); }
-};
 
 /// Touches every byte a handler may read, so that sanitizers see any record
 /// that is shorter than its type says.
@@ -76,15 +57,11 @@ struct PlaybackGame : GameInterface
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
    static bool started = (StringTable::create(), true);
-   static ScratchFile scratch;
+   static ScratchFile scratch("/tmp/fuzzJournalXXXXXX");
    (void)started;
    if (size > 1 << 20)
       return 0;
-   FILE* file = fopen(scratch.path.c_str(), "wb");
-   if (!file)
-      abort();
-   fwrite(data, 1, size, file);
-   fclose(file);
+   scratch.write(data, size);
 
    for (bool journalBreak : {false, true})
    {
