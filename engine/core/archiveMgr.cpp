@@ -14,7 +14,6 @@ namespace {
 constexpr const char* ArchiveTitle = "Ternwick Archive";
 constexpr U32 HeaderSize = 16;
 constexpr U32 EntrySize = 24;
-constexpr U32 ArgumentPathLength = 1023;
 constexpr U32 MemberPathSize = 512;
 
 ArchiveMgr* gSharedArchiveMgr = nullptr;
@@ -38,31 +37,10 @@ bool readEntry(Stream* stream, TernwickArchiveEntry* entry)
           stream->read(&entry->unpackedSize) && stream->read(&entry->packedSize);
 }
 
-/// Splits at most 1023 characters of path at its last "/"; folder is empty
-/// when there is none.  Both point into buffer.
-void splitPath(const char* path, char (&buffer)[ArgumentPathLength + 1], const char** folder,
-               const char** name)
+bool sameArchive(const ArchiveMgr::MountedArchive& slot, const SplitPath& path)
 {
-   strCopyN(buffer, path, ArgumentPathLength);
-   buffer[ArgumentPathLength] = 0;
-   char* slash = strFindLastChar(buffer, '/');
-   if (slash)
-   {
-      *slash = 0;
-      *folder = buffer;
-      *name = slash + 1;
-   }
-   else
-   {
-      *folder = "";
-      *name = buffer;
-   }
-}
-
-bool sameArchive(const ArchiveMgr::MountedArchive& slot, const char* folder, const char* name)
-{
-   return slot.fileName && !strCompareNoCase(slot.fileName, name) &&
-          !strCompareNoCase(slot.folder, folder);
+   return slot.fileName && !strCompareNoCase(slot.fileName, path.name) &&
+          !strCompareNoCase(slot.folder, path.folder);
 }
 
 } // namespace
@@ -136,15 +114,12 @@ bool ArchiveMgr::mount(const char* path, bool readWhole)
 {
    if (!path || !path[0])
       return false;
-   char buffer[ArgumentPathLength + 1];
-   const char* folder;
-   const char* name;
-   splitPath(path, buffer, &folder, &name);
+   SplitPath split(path);
 
    U32 slot = MaxArchives;
    for (U32 i = 0; i < MaxArchives; ++i)
    {
-      if (sameArchive(mSlots[i], folder, name))
+      if (sameArchive(mSlots[i], split))
          return false;
       if (!mSlots[i].fileName && slot == MaxArchives)
          slot = i;
@@ -156,8 +131,9 @@ bool ArchiveMgr::mount(const char* path, bool readWhole)
    bool found = false;
    for (const char* suffix : extensions)
    {
-      S32 length = folder[0] ? strFormat(candidate, sizeof(candidate), "%s/%s%s", folder, name, suffix)
-                             : strFormat(candidate, sizeof(candidate), "%s%s", name, suffix);
+      S32 length = split.folder[0] ? strFormat(candidate, sizeof(candidate), "%s/%s%s",
+                                               split.folder, split.name, suffix)
+                                   : strFormat(candidate, sizeof(candidate), "%s%s", split.name, suffix);
       // A cut candidate could name some other file.
       if (length < S32(sizeof(candidate)) && isFile(candidate))
       {
@@ -253,12 +229,9 @@ bool ArchiveMgr::readTable(U32 slot, Stream* stream, const char* path)
    }
    stream->setPosition(0);
 
-   char buffer[ArgumentPathLength + 1];
-   const char* folder;
-   const char* name;
-   splitPath(path, buffer, &folder, &name);
-   mSlots[slot].folder = StringTable->insert(folder);
-   mSlots[slot].fileName = StringTable->insert(name);
+   SplitPath split(path);
+   mSlots[slot].folder = StringTable->insert(split.folder);
+   mSlots[slot].fileName = StringTable->insert(split.name);
 
    for (const TernwickArchiveEntry& entry : entries)
    {
@@ -288,15 +261,12 @@ void ArchiveMgr::unmount(const char* path)
 {
    if (!path || !path[0])
       return;
-   char buffer[ArgumentPathLength + 1];
-   const char* folder;
-   const char* name;
-   splitPath(path, buffer, &folder, &name);
+   SplitPath split(path);
 
    S32 slot = -1;
    for (U32 i = 0; i < MaxArchives; ++i)
    {
-      if (sameArchive(mSlots[i], folder, name))
+      if (sameArchive(mSlots[i], split))
          slot = S32(i);
    }
    if (slot < 0 || !mSlots[slot].stream)

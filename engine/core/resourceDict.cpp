@@ -3,32 +3,23 @@
 #include "core/stringTable.h"
 #include "platform/platform.h"
 
-namespace {
-
-constexpr U32 MaxPathLength = 1023;
-
-/// Splits at most MaxPathLength characters of path at its last "/" into the
-/// buffer: folder (empty when there is no slash) and name point into it.
-void splitPathCopy(const char* path, char (&buffer)[MaxPathLength + 1], const char** folder,
-                   const char** name)
+SplitPath::SplitPath(const char* path)
 {
-   strCopyN(buffer, path, MaxPathLength);
-   buffer[MaxPathLength] = 0;
-   char* slash = strFindLastChar(buffer, '/');
+   strCopyN(mBuffer, path, MaxLength);
+   mBuffer[MaxLength] = 0;
+   char* slash = strFindLastChar(mBuffer, '/');
    if (slash)
    {
       *slash = 0;
-      *folder = buffer;
-      *name = slash + 1;
+      folder = mBuffer;
+      name = slash + 1;
    }
    else
    {
-      *folder = "";
-      *name = buffer;
+      folder = "";
+      name = mBuffer;
    }
 }
-
-} // namespace
 
 U32 hashPathString(const char* text)
 {
@@ -53,12 +44,9 @@ S32 RefCountedObj::release()
 
 void ResourceObj::setPath(const char* path)
 {
-   char buffer[MaxPathLength + 1];
-   const char* folder;
-   const char* name;
-   splitPathCopy(path, buffer, &folder, &name);
-   mFolder = StringTable->insert(folder);
-   mName = StringTable->insert(name);
+   SplitPath split(path);
+   mFolder = StringTable->insert(split.folder);
+   mName = StringTable->insert(split.name);
    mPathHash = hashPathString(path);
 }
 
@@ -88,14 +76,11 @@ ResourceObj* ResourceDict::find(const char* path) const
    if (!path)
       return nullptr;
    U32 hash = hashPathString(path);
-   char buffer[MaxPathLength + 1];
-   const char* folder;
-   const char* name;
-   splitPathCopy(path, buffer, &folder, &name);
+   SplitPath split(path);
    for (ResourceObj* r = mBuckets[hash % BucketCount]; r; r = r->mNext)
    {
-      if (r->mPathHash == hash && !strCompareNoCase(r->mName, name) &&
-          !strCompareNoCase(r->mFolder, folder))
+      if (r->mPathHash == hash && !strCompareNoCase(r->mName, split.name) &&
+          !strCompareNoCase(r->mFolder, split.folder))
          return r;
    }
    return nullptr;

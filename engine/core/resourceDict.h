@@ -15,6 +15,23 @@
 /// cache key their members with it, and archives carry it as their magic.
 U32 hashPathString(const char* text);
 
+/// A copy of at most 1023 characters of a path, split at its last "/":
+/// folder is empty when there is none.  Both point into the copy.
+class SplitPath
+{
+public:
+   explicit SplitPath(const char* path);
+   SplitPath(const SplitPath&) = delete;
+   SplitPath& operator=(const SplitPath&) = delete;
+
+   const char* folder;
+   const char* name;
+
+private:
+   static constexpr U32 MaxLength = 1023;
+   char mBuffer[MaxLength + 1];
+};
+
 class RefCountedObj
 {
 public:
