@@ -129,11 +129,12 @@ bool enterFolder(const char* path, const WalkFrame* parent, WalkFrame* frame)
    return true;
 }
 
-void walkFiles(const char* folder, Vector<FileInfo>& files, S32 depth, const WalkFrame* parent)
+/// Calls visit(path, name) for every entry of the folder but "." and "..",
+/// with the entry's path below the folder; entries whose path would not fit
+/// are passed over.
+template <class Visit>
+void forEachEntry(const char* folder, Visit visit)
 {
-   WalkFrame frame;
-   if (!enterFolder(folder, parent, &frame))
-      return;
    DIR* dir = ::opendir(folder);
    if (!dir)
       return;
@@ -142,22 +143,32 @@ void walkFiles(const char* folder, Vector<FileInfo>& files, S32 depth, const Wal
       if (isDotEntry(entry->d_name))
          continue;
       char full[PathBufferSize];
-      if (!joinPath(full, sizeof(full), folder, entry->d_name))
-         continue;
+      if (joinPath(full, sizeof(full), folder, entry->d_name) && !visit(full, entry->d_name))
+         break;
+   }
+   ::closedir(dir);
+}
+
+void walkFiles(const char* folder, Vector<FileInfo>& files, S32 depth, const WalkFrame* parent)
+{
+   WalkFrame frame;
+   if (!enterFolder(folder, parent, &frame))
+      return;
+   forEachEntry(folder, [&](const char* full, const char* name) {
       struct stat info;
       bool known = ::stat(full, &info) == 0;
       if (known && S_ISDIR(info.st_mode))
       {
          if (depth != 0)
             walkFiles(full, files, depth - 1, &frame);
-         continue;
+         return true;
       }
       S32 size = -1;
       if (known && S_ISREG(info.st_mode))
          size = info.st_size > S32_MAX ? S32_MAX : S32(info.st_size);
-      files.push_back({StringTable->insert(full, true), StringTable->insert(entry->d_name, true), size});
-   }
-   ::closedir(dir);
+      files.push_back({StringTable->insert(full, true), StringTable->insert(name, true), size});
+      return true;
+   });
 }
 
 void walkDirectories(const char* base, const char* subPath, Vector<StringTableEntry>& list,
@@ -170,44 +181,37 @@ void walkDirectories(const char* base, const char* subPath, Vector<StringTableEn
    WalkFrame frame;
    if (!enterFolder(folder, parent, &frame))
       return;
-   DIR* dir = ::opendir(folder);
-   if (!dir)
-      return;
-   while (struct dirent* entry = ::readdir(dir))
-   {
-      if (isDotEntry(entry->d_name))
-         continue;
-      char full[PathBufferSize];
-      if (!joinPath(full, sizeof(full), folder, entry->d_name) || !isFolderPath(full))
-         continue;
-
+   forEachEntry(folder, [&](const char* full, const char* name) {
+      if (!isFolderPath(full))
+         return true;
       char childSub[PathBufferSize];
-      if (subPath ? !joinPath(childSub, sizeof(childSub), subPath, entry->d_name)
-                  : !normalizePath(childSub, sizeof(childSub), entry->d_name))
-         continue;
+      if (subPath ? !joinPath(childSub, sizeof(childSub), subPath, name)
+                  : !normalizePath(childSub, sizeof(childSub), name))
+         return true;
       list.push_back(StringTable->insert(noBasePath ? childSub : full, true));
       if (depth != 0)
          walkDirectories(base, childSub, list, depth - 1, noBasePath, &frame);
-   }
-   ::closedir(dir);
+      return true;
+   });
 }
 
-/// Resolves the path in the user folder and, failing the test there, in the
-/// main folder; `found` receives the path that passed.
-template <class Test>
-bool findInFolders(const char* path, char* found, U32 foundSize, Test test)
+/// Hands visit the path resolved in the user folder and then, for a relative
+/// path when the main folder is another folder, resolved in the main folder,
+/// until visit returns true.  True when it did.
+template <class Visit>
+bool visitLookupFolders(const char* path, Visit visit)
 {
-   if (resolvePath(found, foundSize, path, LookupFolder::User) && test(found))
+   char resolved[PathBufferSize];
+   if (resolvePath(resolved, sizeof(resolved), path, LookupFolder::User) && visit(resolved))
       return true;
    if (isAbsolutePath(path) || !hasSeparateUserDirectory())
       return false;
-   return resolvePath(found, foundSize, path, LookupFolder::Main) && test(found);
+   return resolvePath(resolved, sizeof(resolved), path, LookupFolder::Main) && visit(resolved);
 }
 
 bool statRegularFile(const char* path, struct stat* info)
 {
-   char found[PathBufferSize];
-   return findInFolders(path, found, sizeof(found), [info](const char* p) {
+   return visitLookupFolders(path, [info](const char* p) {
       return ::stat(p, info) == 0 && S_ISREG(info->st_mode);
    });
 }
@@ -308,14 +312,12 @@ bool resolvePath(char* dst, U32 dstSize, const char* path, LookupFolder folder)
 
 bool isFile(const char* path)
 {
-   char found[PathBufferSize];
-   return findInFolders(path, found, sizeof(found), isRegularFile);
+   return visitLookupFolders(path, isRegularFile);
 }
 
 bool isDirectory(const char* path)
 {
-   char found[PathBufferSize];
-   return findInFolders(path, found, sizeof(found), isFolderPath);
+   return visitLookupFolders(path, isFolderPath);
 }
 
 S32 getFileSize(const char* path)
@@ -378,44 +380,31 @@ bool hasSubDirectory(const char* path)
    char folder[PathBufferSize];
    if (!resolvePath(folder, sizeof(folder), path, LookupFolder::Main))
       return false;
-   DIR* dir = ::opendir(folder);
-   if (!dir)
-      return false;
    bool found = false;
-   while (struct dirent* entry = ::readdir(dir))
-   {
-      char full[PathBufferSize];
-      if (!isDotEntry(entry->d_name) && joinPath(full, sizeof(full), folder, entry->d_name) &&
-          isFolderPath(full))
-      {
-         found = true;
-         break;
-      }
-   }
-   ::closedir(dir);
+   forEachEntry(folder, [&](const char* full, const char*) {
+      found = isFolderPath(full);
+      return !found;
+   });
    return found;
 }
 
 bool dumpPath(const char* path, Vector<FileInfo>& files, S32 depth)
 {
-   char folder[PathBufferSize];
-   if (resolvePath(folder, sizeof(folder), path, LookupFolder::User))
+   // Both folders' files, the user folder's first.
+   visitLookupFolders(path, [&](const char* folder) {
       walkFiles(folder, files, depth, nullptr);
-   if (!isAbsolutePath(path) && hasSeparateUserDirectory() &&
-       resolvePath(folder, sizeof(folder), path, LookupFolder::Main))
-      walkFiles(folder, files, depth, nullptr);
+      return false;
+   });
    return true;
 }
 
 bool dumpDirectories(const char* path, Vector<StringTableEntry>& directories, S32 depth,
                      bool noBasePath)
 {
-   char folder[PathBufferSize];
-   if (resolvePath(folder, sizeof(folder), path, LookupFolder::User))
+   visitLookupFolders(path, [&](const char* folder) {
       walkDirectories(folder, nullptr, directories, depth, noBasePath, nullptr);
-   if (!isAbsolutePath(path) && hasSeparateUserDirectory() &&
-       resolvePath(folder, sizeof(folder), path, LookupFolder::Main))
-      walkDirectories(folder, nullptr, directories, depth, noBasePath, nullptr);
+      return false;
+   });
    return true;
 }
 
