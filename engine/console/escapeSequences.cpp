@@ -9,17 +9,6 @@ namespace {
 // they are backspace, tab, line feed and carriage return.
 const U8 sColourBytes[10] = {1, 2, 3, 4, 5, 6, 7, 11, 12, 14};
 
-S32 hexDigitValue(char c)
-{
-   if (c >= '0' && c <= '9')
-      return c - '0';
-   if (c >= 'A' && c <= 'F')
-      return c - 'A' + 10;
-   if (c >= 'a' && c <= 'f')
-      return c - 'a' + 10;
-   return -1;
-}
-
 /// The colour digit or letter that stands for a colour byte, or 0 when the
 /// byte is no colour code.
 char colourCodeChar(U8 b)

@@ -61,6 +61,8 @@ char* strCopyList(char* dst, std::size_t size, ...);
 char* strCatList(char* dst, std::size_t size, ...);
 bool isHexText(const char* text);
 U32 hexTextToInt(const char* text);
+/// The value of one hexadecimal digit (either case), or -1 for any other byte.
+S32 hexDigitValue(char c);
 char* strToUpperInPlace(char* text);
 char* strToLowerInPlace(char* text);
 bool isDigitChar(int c);

@@ -177,7 +177,7 @@ static const char* skipHexPrefix(const char* text)
    return text;
 }
 
-static int hexDigitValue(char c)
+S32 hexDigitValue(char c)
 {
    if (c >= '0' && c <= '9')
       return c - '0';
@@ -204,7 +204,7 @@ U32 hexTextToInt(const char* text)
    const char* p = skipHexPrefix(text);
    for (int n = 0; *p && n < 15; ++p, ++n)
    {
-      int digit = hexDigitValue(*p);
+      S32 digit = hexDigitValue(*p);
       if (digit < 0)
          break;
       value = (value << 4) | U32(digit);
