@@ -61,7 +61,7 @@ U32 CodeBlock::generateCode(StmtNode* statements, ByteBuffer* fileOut)
    {
       // Most code words take one byte in the file.
       fileOut->reserve(globalStrings().totalSize + functionStrings().totalSize +
-                       8 * (globalFloats().count + functionFloats().count) + 2 * wordCount +
+                       8 * (globalFloats().count() + functionFloats().count()) + 2 * wordCount +
                        8 * lineEntryCount + 64);
       globalStrings().write(*fileOut);
       functionStrings().write(*fileOut);
@@ -75,9 +75,9 @@ U32 CodeBlock::generateCode(StmtNode* statements, ByteBuffer* fileOut)
       bodyStrings = functionStrings().build();
       bodyStringsSize = functionStrings().totalSize;
       scriptFloats = globalFloats().build();
-      scriptFloatCount = globalFloats().count;
+      scriptFloatCount = globalFloats().count();
       bodyFloats = functionFloats().build();
-      bodyFloatCount = functionFloats().count;
+      bodyFloatCount = functionFloats().count();
    }
 
    resetLineEntries();

@@ -258,21 +258,50 @@ void freeCompilerPool()
    s.pool.freeBlocks();
 }
 
-// --- ConstantStrings ------------------------------------------------------------
+// --- OrderedHashList -------------------------------------------------------------
 
-void ConstantStrings::reset()
+template <class Entry>
+void OrderedHashList<Entry>::reset()
 {
-   totalSize = 0;
    list = nullptr;
+   count = 0;
    mLast = nullptr;
-   mCount = 0;
    mHashSize = 0;
    mHash = nullptr;
    mHashTail = nullptr;
 }
 
-void ConstantStrings::appendToBucket(U32 bucket, Entry* e)
+template <class Entry>
+Entry* OrderedHashList<Entry>::chain(U32 hash)
 {
+   if (!mHash || count >= mHashSize * 2)
+   {
+      mHashSize = mHash ? mHashSize * 4 : 32;
+      mHash = poolArray<Entry>(mHashSize);
+      mHashTail = poolArray<Entry>(mHashSize);
+      for (Entry* e = list; e; e = e->next)
+         linkToChain(e);
+   }
+   return mHash[hash & (mHashSize - 1)];
+}
+
+template <class Entry>
+void OrderedHashList<Entry>::append(Entry* e)
+{
+   ++count;
+   e->next = nullptr;
+   if (mLast)
+      mLast->next = e;
+   else
+      list = e;
+   mLast = e;
+   linkToChain(e);
+}
+
+template <class Entry>
+void OrderedHashList<Entry>::linkToChain(Entry* e)
+{
+   U32 bucket = e->hash & (mHashSize - 1);
    e->hashNext = nullptr;
    if (mHashTail[bucket])
       mHashTail[bucket]->hashNext = e;
@@ -281,21 +310,18 @@ void ConstantStrings::appendToBucket(U32 bucket, Entry* e)
    mHashTail[bucket] = e;
 }
 
-void ConstantStrings::rehash()
+// --- ConstantStrings ------------------------------------------------------------
+
+void ConstantStrings::reset()
 {
-   mHashSize = mHash ? mHashSize * 4 : 32;
-   mHash = poolArray<Entry>(mHashSize);
-   mHashTail = poolArray<Entry>(mHashSize);
-   for (Entry* e = list; e; e = e->next)
-      appendToBucket(hashNoCase(e->text) & (mHashSize - 1), e);
+   totalSize = 0;
+   mEntries.reset();
 }
 
 U32 ConstantStrings::add(const char* text, bool caseSensitive, bool tagged)
 {
-   if (!mHash || mCount >= mHashSize * 2)
-      rehash();
-   U32 bucket = hashNoCase(text) & (mHashSize - 1);
-   for (Entry* e = mHash[bucket]; e; e = e->hashNext)
+   U32 hash = hashNoCase(text);
+   for (Entry* e = mEntries.chain(hash); e; e = e->hashNext)
    {
       if (e->tagged != tagged)
          continue;
@@ -316,14 +342,9 @@ U32 ConstantStrings::add(const char* text, bool caseSensitive, bool tagged)
    e->offset = totalSize;
    e->length = length;
    e->tagged = tagged;
+   e->hash = hash;
    totalSize += length;
-   ++mCount;
-   if (mLast)
-      mLast->next = e;
-   else
-      list = e;
-   mLast = e;
-   appendToBucket(bucket, e);
+   mEntries.append(e);
    return e->offset;
 }
 
@@ -344,7 +365,7 @@ U32 ConstantStrings::addFloatText(F64 value)
 char* ConstantStrings::build() const
 {
    char* block = static_cast<char*>(memAlloc(totalSize + 1));
-   for (const Entry* e = list; e; e = e->next)
+   for (const Entry* e = mEntries.list; e; e = e->next)
       std::memcpy(block + e->offset, e->text, e->length);
    block[totalSize] = 0;
    return block;
@@ -353,7 +374,7 @@ char* ConstantStrings::build() const
 void ConstantStrings::write(ByteBuffer& out) const
 {
    out.writeU32(totalSize);
-   for (const Entry* e = list; e; e = e->next)
+   for (const Entry* e = mEntries.list; e; e = e->next)
       out.writeBytes(e->text, e->length);
 }
 
@@ -361,70 +382,40 @@ void ConstantStrings::write(ByteBuffer& out) const
 
 void ConstantFloats::reset()
 {
-   count = 0;
-   list = nullptr;
-   mLast = nullptr;
-   mHashSize = 0;
-   mHash = nullptr;
-   mHashTail = nullptr;
+   mEntries.reset();
 }
 
 U32 ConstantFloats::add(F64 value)
 {
-   if (!mHash || count >= mHashSize * 2)
-      rehash();
-   U32 bucket = hashFloat(value) & (mHashSize - 1);
+   U32 hash = hashFloat(value);
    // NaN equals nothing and always gets a new entry.
-   for (Entry* e = mHash[bucket]; e; e = e->hashNext)
+   for (Entry* e = mEntries.chain(hash); e; e = e->hashNext)
       if (e->value == value)
          return e->index;
 
    Entry* e = poolNew<Entry>();
    e->value = value;
-   e->index = count;
-   appendToBucket(bucket, e);
-   if (mLast)
-      mLast->next = e;
-   else
-      list = e;
-   mLast = e;
-   return count++;
-}
-
-void ConstantFloats::appendToBucket(U32 bucket, Entry* e)
-{
-   e->hashNext = nullptr;
-   if (mHashTail[bucket])
-      mHashTail[bucket]->hashNext = e;
-   else
-      mHash[bucket] = e;
-   mHashTail[bucket] = e;
-}
-
-void ConstantFloats::rehash()
-{
-   mHashSize = mHash ? mHashSize * 4 : 16;
-   mHash = poolArray<Entry>(mHashSize);
-   mHashTail = poolArray<Entry>(mHashSize);
-   for (Entry* e = list; e; e = e->next)
-      appendToBucket(hashFloat(e->value) & (mHashSize - 1), e);
+   e->index = mEntries.count;
+   e->hash = hash;
+   mEntries.append(e);
+   return e->index;
 }
 
 F64* ConstantFloats::build() const
 {
-   if (!count)
+   if (!mEntries.count)
       return nullptr;
-   F64* values = static_cast<F64*>(memAlloc(count * sizeof(F64)));
+   F64* values = static_cast<F64*>(memAlloc(mEntries.count * sizeof(F64)));
    U32 i = 0;
-   for (const Entry* e = list; e; e = e->next)
+   for (const Entry* e = mEntries.list; e; e = e->next)
       values[i++] = e->value;
    return values;
 }
 
 void ConstantFloats::write(ByteBuffer& out) const
 {
-   out.writeU32(count);
-   for (const Entry* e = list; e; e = e->next)
+   out.writeU32(mEntries.count);
+   for (const Entry* e = mEntries.list; e; e = e->next)
       out.writeF64(e->value);
 }
 

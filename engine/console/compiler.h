@@ -233,6 +233,33 @@ namespace Compiler {
 ChunkAllocator& compilerPool();
 void freeCompilerPool();
 
+/// The entries of a constant table in insertion order, with bucket chains
+/// that keep that order too, so the first match in a chain is the first match
+/// in the list.  Entry has `hash`, `next` and `hashNext`; memory comes from the
+/// compiler pool.
+template <class Entry>
+class OrderedHashList
+{
+public:
+   Entry* list = nullptr;
+   U32 count = 0;
+
+   void reset();
+   /// The chain entries of this hash are on.  Grows the buckets when full, so
+   /// call it before each append.
+   Entry* chain(U32 hash);
+   /// Appends the entry (hash set) to the list and to its chain.
+   void append(Entry* e);
+
+private:
+   void linkToChain(Entry* e);
+
+   Entry* mLast = nullptr;
+   U32 mHashSize = 0;
+   Entry** mHash = nullptr;
+   Entry** mHashTail = nullptr;
+};
+
 /// String constants of one table, in insertion order, at byte offsets.
 class ConstantStrings
 {
@@ -243,12 +270,12 @@ public:
       U32 offset;
       U32 length;  ///< bytes taken in the block: text, terminator, padding
       bool tagged;
+      U32 hash;    ///< case-insensitive, so case variants share a chain
       Entry* next;
       Entry* hashNext;
    };
 
    U32 totalSize = 0;
-   Entry* list = nullptr;
 
    void reset();
    U32 add(const char* text, bool caseSensitive = true, bool tagged = false);
@@ -260,16 +287,7 @@ public:
    void write(ByteBuffer& out) const;
 
 private:
-   void appendToBucket(U32 bucket, Entry* e);
-   void rehash();
-
-   Entry* mLast = nullptr;
-   U32 mCount = 0;
-   // Bucket chains in insertion order under a case-insensitive hash, so the
-   // first match in a chain is the first match in the list.
-   U32 mHashSize = 0;
-   Entry** mHash = nullptr;
-   Entry** mHashTail = nullptr;
+   OrderedHashList<Entry> mEntries;
 };
 
 class ConstantFloats
@@ -279,26 +297,19 @@ public:
    {
       F64 value;
       U32 index;
+      U32 hash;  ///< 0 and -0 share one
       Entry* next;
       Entry* hashNext;
    };
 
-   U32 count = 0;
-   Entry* list = nullptr;
-
    void reset();
    U32 add(F64 value);
+   U32 count() const { return mEntries.count; }
    F64* build() const;
    void write(ByteBuffer& out) const;
 
 private:
-   void appendToBucket(U32 bucket, Entry* e);
-   void rehash();
-
-   Entry* mLast = nullptr;
-   U32 mHashSize = 0;  // chains in insertion order; 0 and -0 share one
-   Entry** mHash = nullptr;
-   Entry** mHashTail = nullptr;
+   OrderedHashList<Entry> mEntries;
 };
 
 /// Where each identifier is used, for the loader to fill in.
