@@ -11,23 +11,11 @@
 
 namespace BAS {
 
-void setSource(const char* text, const char* fileName);
-void resetScanner(void* input);
-StringTableEntry currentFileName();
-S32 currentLineNumber();
-/// 0 when the whole input was accepted, 1 after a syntax error, 2 when the
-/// parser stack overflowed.
-S32 parseScript();
-
-/// The next token's kind (0 at the end of input) and its value.
-S32 nextToken(TokenValue& value);
+#include "console/scannerFunctions.h"
 
 /// Sets the syntax-error flag and prints the error line; the message itself
 /// ("parse error", "parser stack overflow") is not shown.
 void reportBasSyntaxError(const char* message);
-
-/// Reports, once per parse, a syntax tree deeper than the compiler takes.
-void reportTreeTooDeep();
 
 } // namespace BAS
 

@@ -24,25 +24,10 @@ struct TokenValue
 
 namespace CMD {
 
-/// Hands a NUL-terminated script text to the scanner (not copied: the caller
-/// keeps it alive during the parse).
-void setSource(const char* text, const char* fileName);
-/// Discards whatever the scanner holds and restarts at the read position.
-void resetScanner(void* input);
-StringTableEntry currentFileName();
-S32 currentLineNumber();
-/// 0 when the whole input was accepted, 1 after a syntax error, 2 when the
-/// parser stack overflowed.
-S32 parseScript();
-
-/// The next token's kind (0 at the end of input) and its value.
-S32 nextToken(TokenValue& value);
+#include "console/scannerFunctions.h"
 
 /// Prints the syntax-error report with its source context and appends to
 /// $ScriptError.
 void reportSyntaxError(const char* format, ...) __attribute__((format(printf, 1, 2)));
-
-/// Reports, once per parse, a syntax tree deeper than the compiler takes.
-void reportTreeTooDeep();
 
 } // namespace CMD
