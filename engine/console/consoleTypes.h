@@ -129,7 +129,9 @@ private:
    static ConsoleBaseType* sTypeTable[ConsoleTypeCount];
 };
 
-#define ConsoleType(type, valueType, className)                                                  \
+// The class of console type `type` and its one instance; anything after the
+// class name is further member declarations.
+#define DECLARE_CONSOLE_TYPE_CLASS(type, valueType, className, ...)                               \
    class ConsoleType##type : public ConsoleBaseType                                             \
    {                                                                                             \
    public:                                                                                       \
@@ -138,22 +140,18 @@ private:
                    U32 flag) override;                                                          \
       const char* getData(void* dptr, const EnumTable* tbl, U32 flag) override;                 \
       const char* getTypeClassName() override { return className; }                             \
+      __VA_ARGS__                                                                               \
    };                                                                                            \
    static ConsoleType##type sgConsoleType##type
 
+#define ConsoleType(type, valueType, className)                                                  \
+   DECLARE_CONSOLE_TYPE_CLASS(type, valueType, className)
+
 /// A type whose text needs preparing before it is stored (see prepData).
 #define ConsolePrepType(type, valueType, className)                                              \
-   class ConsoleType##type : public ConsoleBaseType                                             \
-   {                                                                                             \
-   public:                                                                                       \
-      ConsoleType##type() : ConsoleBaseType(sizeof(valueType), type, #type) {}                  \
-      void setData(void* dptr, S32 argc, const char** argv, const EnumTable* tbl,               \
-                   U32 flag) override;                                                          \
-      const char* getData(void* dptr, const EnumTable* tbl, U32 flag) override;                 \
-      const char* getTypeClassName() override { return className; }                             \
-      const char* prepData(const char* data, char* buffer, U32 bufferLen) override;             \
-   };                                                                                            \
-   static ConsoleType##type sgConsoleType##type
+   DECLARE_CONSOLE_TYPE_CLASS(type, valueType, className,                                       \
+                              const char* prepData(const char* data, char* buffer,              \
+                                                   U32 bufferLen) override;)
 
 #define ConsoleSetType(type)                                                                     \
    void ConsoleType##type::setData([[maybe_unused]] void* dptr, [[maybe_unused]] S32 argc,      \
