@@ -9,6 +9,7 @@
 #include "console/ast.h"
 #include "console/codeBlock.h"
 #include "console/console.h"
+#include "core/resourceDict.h"
 #include "core/stringTable.h"
 #include "platform/platform.h"
 
@@ -105,19 +106,6 @@ static const OpcodeInfo sOpcodeInfo[Op::Count] = {
 const OpcodeInfo* opcodeInfo() { return sOpcodeInfo; }
 
 namespace {
-
-U32 hashNoCase(const char* text)
-{
-   U32 h = 2166136261u;
-   for (const U8* p = reinterpret_cast<const U8*>(text); *p; ++p)
-   {
-      U8 c = *p;
-      if (c >= 'A' && c <= 'Z')
-         c = U8(c + 32);
-      h = (h ^ c) * 16777619u;
-   }
-   return h;
-}
 
 U32 hashFloat(F64 value)
 {
@@ -320,7 +308,7 @@ void ConstantStrings::reset()
 
 U32 ConstantStrings::add(const char* text, bool caseSensitive, bool tagged)
 {
-   U32 hash = hashNoCase(text);
+   U32 hash = hashPathString(text);
    for (Entry* e = mEntries.chain(hash); e; e = e->hashNext)
    {
       if (e->tagged != tagged)
