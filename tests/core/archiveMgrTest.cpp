@@ -27,16 +27,7 @@ struct ArchiveMgrTest : StreamFolders
    }
 
    /// The whole member as text, or "<none>" when it does not open.
-   std::string readMember(const char* path)
-   {
-      Stream* stream = archives->OpenStream(path);
-      if (!stream)
-         return "<none>";
-      std::string out(stream->getStreamSize(), 0);
-      bool ok = out.empty() || stream->read(U32(out.size()), out.data());
-      delete stream;
-      return ok ? out : "<short>";
-   }
+   std::string readMember(const char* path) { return readWhole(archives->OpenStream(path)); }
 
    /// A one-member archive description with the given member fields.
    static std::string oneMember(const std::string& fields, const std::string& header = "")

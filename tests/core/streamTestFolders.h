@@ -4,9 +4,11 @@
 // fixtures.py) that builds archives and zip files from JSON descriptions.
 
 #include "core/frameAllocator.h"
+#include "core/stream.h"
 #include "platform/platformTestFolders.h"
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,18 @@ protected:
       std::string command = std::string("python3 '") + GAME_TEST_DATA + "/tools/fixtures.py' " +
                             kind + " '" + path + "' '" + desc + "'";
       ASSERT_EQ(std::system(command.c_str()), 0) << command;
+   }
+
+   /// The whole stream as text (the stream is deleted), "<none>" without a
+   /// stream, "<short>" when it cannot be read to its end.
+   static std::string readWhole(Stream* stream)
+   {
+      std::unique_ptr<Stream> owned(stream);
+      if (!stream)
+         return "<none>";
+      std::string out(stream->getStreamSize(), 0);
+      bool ok = out.empty() || stream->read(U32(out.size()), out.data());
+      return ok ? out : "<short>";
    }
 
    /// The bytes of a "pattern" member of the given size.

@@ -2,8 +2,6 @@
 #include "console/consoleCapture.h"
 #include "streamTestFolders.h"
 
-#include <memory>
-
 namespace {
 
 struct ZipDirectoryTest : StreamFolders
@@ -13,15 +11,6 @@ struct ZipDirectoryTest : StreamFolders
    {
       StreamFolders::SetUp();
       zip = root + "/maps.zip";
-   }
-
-   static std::string readAll(Stream* stream)
-   {
-      std::unique_ptr<Stream> owned(stream);
-      if (!stream)
-         return "<none>";
-      std::string out(stream->getStreamSize(), 0);
-      return stream->read(U32(out.size()), out.data()) ? out : "<short>";
    }
 };
 
@@ -50,11 +39,11 @@ TEST_F(ZipDirectoryTest, ListsStoredAndDeflatedMembers)
    EXPECT_EQ(std::string(entries[2].folder), maps + "/levels");
    EXPECT_STREQ(entries[2].name, "two.mis");
 
-   EXPECT_EQ(readAll(dir.openMember(0)), pattern(40000));
-   EXPECT_EQ(readAll(dir.openMember(1)), "hello");
-   EXPECT_EQ(readAll(dir.openMember(2)), "two");
-   EXPECT_EQ(readAll(dir.openMember(3)), "<none>");
-   EXPECT_EQ(readAll(dir.openMember(4)), "<none>");
+   EXPECT_EQ(readWhole(dir.openMember(0)), pattern(40000));
+   EXPECT_EQ(readWhole(dir.openMember(1)), "hello");
+   EXPECT_EQ(readWhole(dir.openMember(2)), "two");
+   EXPECT_EQ(readWhole(dir.openMember(3)), "<none>");
+   EXPECT_EQ(readWhole(dir.openMember(4)), "<none>");
 
    // Opening again forgets the old list.
    EXPECT_FALSE(dir.open((root + "/none.zip").c_str()));
