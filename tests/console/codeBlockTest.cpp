@@ -4,6 +4,7 @@
 
 #include "platform/platform.h"
 #include "platform/platformFile.h"
+#include "platform/platformTestFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -447,17 +448,15 @@ TEST(CodeBlock, GrammarForFile)
    EXPECT_EQ(grammarForFile("x.unknown"), cs);
 }
 
-TEST(CodeBlock, FileAccessLog)
+/// A fresh main and user folder for each test (the access log goes to the
+/// user folder).
+class CodeBlockFiles : public PlatformFolders
+{
+};
+
+TEST_F(CodeBlockFiles, FileAccessLog)
 {
    ensureCompilerReady();
-   // The log goes to the user folder: make that a fresh folder.
-   char home[] = "/tmp/accessLogXXXXXX";
-   ASSERT_TRUE(mkdtemp(home));
-   const char* previousHome = std::getenv("HOME");
-   std::string savedHome = previousHome ? previousHome : "";
-   setenv("HOME", home, 1);
-   resetDirectories();
-
    std::vector<U8> bytes = sampleFile().bytes();
    EXPECT_TRUE(load(bytes, nullptr, "quiet.cs"));
    Con::setBoolVariable("$dovik::logFileAccess", true);
@@ -467,19 +466,13 @@ TEST(CodeBlock, FileAccessLog)
    EXPECT_TRUE(load(bytes, nullptr, "after.cs"));
 
    std::string log;
-   std::string command = std::string("cat ") + home + "/Library/Preferences/*/*/access*.xml";
-   FILE* pipe = popen(command.c_str(), "r");
-   char chunk[512];
-   size_t n;
-   while ((n = std::fread(chunk, 1, sizeof(chunk), pipe)) > 0)
-      log.append(chunk, n);
-   pclose(pipe);
-   std::system((std::string("rm -rf ") + home).c_str());
-   if (previousHome)
-      setenv("HOME", savedHome.c_str(), 1);
-   else
-      unsetenv("HOME");
-   resetDirectories();
+   std::error_code error;
+   for (const auto& entry : std::filesystem::directory_iterator(userDir, error))
+   {
+      const std::string name = entry.path().filename().string();
+      if (name.rfind("access", 0) == 0 && entry.path().extension() == ".xml")
+         log += readText(entry.path().string());
+   }
 
    EXPECT_EQ(log.rfind("//-File Access Log------------------------- ", 0), 0u) << log;
    EXPECT_NE(log.find(" -----\r\nfirst.cs\r\nsecond.cs\r\n"), std::string::npos) << log;
