@@ -34,12 +34,6 @@ bool isRegularFile(const char* path)
    return ::stat(path, &info) == 0 && S_ISREG(info.st_mode);
 }
 
-bool isFolderPath(const char* path)
-{
-   struct stat info;
-   return ::stat(path, &info) == 0 && S_ISDIR(info.st_mode);
-}
-
 bool isDotEntry(const char* name)
 {
    return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0));
@@ -249,11 +243,24 @@ bool hasSeparateUserDirectory()
 
 // --- paths ------------------------------------------------------------------
 
-bool isAbsolutePath(const char* path)
+U32 pathRootLength(const char* path)
 {
    if (path[0] == '/' || path[0] == '\\')
-      return true;
-   return isAlphaChar(path[0]) && path[1] == ':' && (path[2] == '/' || path[2] == '\\');
+      return 1;
+   if (isAlphaChar(path[0]) && path[1] == ':' && (path[2] == '/' || path[2] == '\\'))
+      return 3;
+   return 0;
+}
+
+bool isAbsolutePath(const char* path)
+{
+   return pathRootLength(path) != 0;
+}
+
+bool isFolderPath(const char* path)
+{
+   struct stat info;
+   return ::stat(path, &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 static bool finishPath(char* dst, U32 used)

@@ -26,12 +26,6 @@ std::FILE* openStdioFile(const char* path, File::AccessMode mode)
    return std::fopen(path, fopenMode);
 }
 
-static bool isFolder(const char* path)
-{
-   struct stat info;
-   return ::stat(path, &info) == 0 && S_ISDIR(info.st_mode);
-}
-
 bool makeFoldersFor(const char* path)
 {
    const char* lastSlash = strFindLastCharConst(path, '/');
@@ -42,24 +36,18 @@ bool makeFoldersFor(const char* path)
    char folder[PathBufferSize];
    memCopy(folder, path, length);
    folder[length] = 0;
-   if (length == 0 || isFolder(folder))
+   if (length == 0 || isFolderPath(folder))
       return true;
 
-   std::size_t start = 0;
-   if (folder[0] == '/' || folder[0] == '\\')
-      start = 1;
-   else if (isAlphaChar(folder[0]) && folder[1] == ':' && (folder[2] == '/' || folder[2] == '\\'))
-      start = 3;
-
    // Every prefix ending at a "/", and the folder part itself.
-   for (std::size_t i = start; i <= length; ++i)
+   for (std::size_t i = pathRootLength(folder); i <= length; ++i)
    {
       if (i < length && folder[i] != '/')
          continue;
       char saved = folder[i];
       folder[i] = 0;
-      bool ok = folder[0] == 0 || isFolder(folder) || ::mkdir(folder, 0700) == 0 ||
-                (errno == EEXIST && isFolder(folder));
+      bool ok = folder[0] == 0 || isFolderPath(folder) || ::mkdir(folder, 0700) == 0 ||
+                (errno == EEXIST && isFolderPath(folder));
       folder[i] = saved;
       if (!ok)
          return false;

@@ -3,6 +3,13 @@
 
 #include "platform/types.h"
 
+/// True when the path names an existing folder.
+bool isFolderPath(const char* path);
+
+/// The length of an absolute path's root: 1 for "/" or "\", 3 for a drive
+/// such as "C:/"; 0 for a relative path.
+U32 pathRootLength(const char* path);
+
 /// Copies the path with every "\" turned into "/" and one trailing "/"
 /// removed; false (and an empty destination) when it does not fit.
 bool normalizePath(char* dst, U32 dstSize, const char* path);
