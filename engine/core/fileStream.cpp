@@ -86,20 +86,24 @@ void FileStream::close()
    clearBuffer();
 }
 
+bool FileStream::seekFile(U32 position)
+{
+   if (mFile.getPosition() == position)
+      return true;
+   mFile.setPosition(S32(position), true);
+   File::Status status = mFile.getStatus();
+   if (status == File::Ok || status == File::EOS)
+      return true;
+   setStatus();
+   return false;
+}
+
 bool FileStream::flush()
 {
    if (!mDirty)
       return true;
-   if (mFile.getPosition() != U64(mBufferHead))
-   {
-      mFile.setPosition(S32(mBufferHead), true);
-      File::Status status = mFile.getStatus();
-      if (status != File::Ok && status != File::EOS)
-      {
-         setStatus();
-         return false;
-      }
-   }
+   if (!seekFile(U32(mBufferHead)))
+      return false;
    mFile.write(U32(mBufferTail - mBufferHead + 1), mBuffer + blockOffset(U64(mBufferHead)));
    setStatus();
    if (getStatus() == StreamEOS)
@@ -112,16 +116,8 @@ bool FileStream::flush()
 
 bool FileStream::fillBuffer(U32 position)
 {
-   if (mFile.getPosition() != position)
-   {
-      mFile.setPosition(S32(position), true);
-      File::Status status = mFile.getStatus();
-      if (status != File::Ok && status != File::EOS)
-      {
-         setStatus();
-         return false;
-      }
-   }
+   if (!seekFile(position))
+      return false;
    mStreamPos = position;
 
    U32 offset = blockOffset(position);

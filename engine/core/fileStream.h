@@ -55,6 +55,9 @@ private:
    void setStatus();
    using Stream::setStatus;
    void clearBuffer();
+   /// Moves the file to position unless it is there already; false, with the
+   /// file's status copied, when it cannot move.
+   bool seekFile(U32 position);
    /// Loads the rest of p's block from the file.
    bool fillBuffer(U32 position);
    bool bufferHolds() const { return mBufferHead >= 0; }
