@@ -2,16 +2,11 @@
 #include "math/mPlane.h"
 #include "math/mQuat.h"
 
+#include "expectPoint.h"
+
 #include <gtest/gtest.h>
 
 namespace {
-
-void expectPoint(const Point3F& got, const Point3F& want, F32 tol = 1e-5f)
-{
-   EXPECT_NEAR(got.x, want.x, tol);
-   EXPECT_NEAR(got.y, want.y, tol);
-   EXPECT_NEAR(got.z, want.z, tol);
-}
 
 void expectMatrix(const MatrixF& got, const MatrixF& want, F32 tol = 1e-5f)
 {

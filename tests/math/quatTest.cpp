@@ -3,16 +3,11 @@
 #include "math/mQuat.h"
 #include "math/mRandom.h"
 
+#include "expectPoint.h"
+
 #include <gtest/gtest.h>
 
 namespace {
-
-void expectPoint(const Point3F& got, const Point3F& want, F32 tol = 1e-5f)
-{
-   EXPECT_NEAR(got.x, want.x, tol);
-   EXPECT_NEAR(got.y, want.y, tol);
-   EXPECT_NEAR(got.z, want.z, tol);
-}
 
 void expectSameRotation(const QuatF& got, const QuatF& want, F32 tol = 1e-5f)
 {
