@@ -69,10 +69,7 @@ void writeLogHeader(PrinterState& p)
       U32 count;
       lockLogBuffer(entries, count);
       for (U32 i = 0; i < count; ++i)
-      {
-         writeText(p.logFile, entries[i].text);
-         writeText(p.logFile, "\r\n");
-      }
+         p.logFile.writeLine(entries[i].text);
       unlockLogBuffer();
    }
 }

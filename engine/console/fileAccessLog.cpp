@@ -21,11 +21,6 @@ AccessLog& accessLog()
    return log;
 }
 
-void writeText(FileStream& stream, const char* text)
-{
-   stream.write(U32(strLength(text)), text);
-}
-
 } // namespace
 
 void logFileAccess(const char* fileName)
@@ -57,10 +52,9 @@ void logFileAccess(const char* fileName)
                 "//-File Access Log------------------------- %d/%d/%d -- %02d:%02d:%02d -----\r\n",
                 t.month + 1, t.monthday, t.year + 1900, t.hour, t.min, t.sec);
       stream.setPosition(0);
-      writeText(stream, header);
+      stream.write(U32(strLength(header)), header);
       log.firstWrite = false;
    }
-   writeText(stream, fileName ? fileName : "");
-   writeText(stream, "\r\n");
+   stream.writeLine(fileName ? fileName : "");
    stream.close();
 }

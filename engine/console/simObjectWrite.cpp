@@ -36,12 +36,6 @@ void writeText(Stream& stream, const char* text)
    stream.write(U32(strLength(text)), text);
 }
 
-void writeLine(Stream& stream, const char* text)
-{
-   writeText(stream, text);
-   stream.write(2, "\r\n");
-}
-
 void writeTabs(Stream& stream, U32 tabStop)
 {
    for (U32 i = 0; i < tabStop; ++i)
@@ -222,12 +216,12 @@ bool SimObject::save(const char* fileName, bool onlySelected, bool childrenOnly,
    resume = resume < lines.size() ? resume + 1 : begin + 1;
 
    for (U32 i = 0; i < begin; ++i)
-      writeLine(stream, lines[i]);
-   writeLine(stream, BeginMarker);
+      stream.writeLine(lines[i]);
+   stream.writeLine(BeginMarker);
    write(stream, 0, flags);
-   writeLine(stream, EndMarker);
+   stream.writeLine(EndMarker);
    for (U32 i = resume; i < lines.size(); ++i)
-      writeLine(stream, lines[i]);
+      stream.writeLine(lines[i]);
 
    Con::setVariable("$DocRoot", "");
    Con::setVariable("$ModRoot", "");

@@ -96,8 +96,7 @@ const char* FileObject::readLine()
 
 void FileObject::writeLine(const char* text)
 {
-   mStream.write(U32(strLength(text)), text);
-   mStream.write(2, "\r\n");
+   mStream.writeLine(text);
 }
 
 void FileObject::writeObject(SimObject* object, const char* prefix)
