@@ -39,12 +39,6 @@ int compareEntryNames(const void* a, const void* b)
                            (*static_cast<SimFieldDictionary::Entry* const*>(b))->slotName);
 }
 
-void sortPointers(void* base, U32 count, int (*compare)(const void*, const void*))
-{
-   if (count > 1)
-      sortArray(base, count, sizeof(void*), compare);
-}
-
 } // namespace
 
 ConsoleMethod(SimObject, dump, void, 2, 2, "obj.dump()")
@@ -58,7 +52,7 @@ ConsoleMethod(SimObject, dump, void, 2, 2, "obj.dump()")
       for (const AbstractClassRep::Field& field : rep->getFieldList())
          if (field.type >= 0 && field.elementCount > 0)
             fields.push_back(&field);
-   sortPointers(fields.address(), fields.size(), compareFieldNames);
+   sortArray(fields.address(), fields.size(), sizeof(fields[0]), compareFieldNames);
    for (const AbstractClassRep::Field* field : fields)
    {
       for (S32 j = 0; j < field->elementCount; ++j)
@@ -82,7 +76,7 @@ ConsoleMethod(SimObject, dump, void, 2, 2, "obj.dump()")
    for (SimFieldDictionaryIterator it(object->getFieldDictionary()); *it; ++it)
       if (!rep || !rep->findField((*it)->slotName))
          tagged.push_back(*it);
-   sortPointers(tagged.address(), tagged.size(), compareEntryNames);
+   sortArray(tagged.address(), tagged.size(), sizeof(tagged[0]), compareEntryNames);
    for (SimFieldDictionary::Entry* entry : tagged)
    {
       strFormat(head, sizeof(head), "  %s = \"", entry->slotName);
