@@ -100,14 +100,6 @@ void CodeBlock::setFileName(const char* name, bool withRootFolder)
       rootFolder = StringTable->insertn(fileName, S32(slash - fileName));
 }
 
-void CodeBlock::addReference() { ++holders; }
-
-void CodeBlock::releaseReference()
-{
-   if (--holders <= 0)
-      delete this;
-}
-
 // --- list of loaded units -------------------------------------------------------
 
 void CodeBlock::linkIntoList()

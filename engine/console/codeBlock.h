@@ -117,8 +117,13 @@ public:
    /// "var name" joined by ", " (an empty name is written "JUNK").
    void describeParameters(char* buffer, U32 bufferSize, U32 ip) const;
 
-   void addReference();
-   void releaseReference();
+   void addReference() { ++holders; }
+   /// Deletes the unit when its last holder lets go.
+   void releaseReference()
+   {
+      if (--holders <= 0)
+         delete this;
+   }
 
    void linkIntoList();
    /// Takes the unit out of the list and undoes its breakpoints.

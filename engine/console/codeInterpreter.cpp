@@ -251,9 +251,8 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
          printTraceLine("Entering ", packageName, thisNamespace, functionName, traceArgc, argv + 1,
                         nullptr);
       // The declaration's name word is the interned function name.
-      gEvalState.pushFrame(identifier(code[ip]), thisNamespace);
+      Dictionary* frame = gEvalState.pushFrame(identifier(code[ip]), thisNamespace);
       pushedFrame = true;
-      Dictionary* frame = gEvalState.innermostFrame();
       for (U32 i = 0; i < traceArgc; ++i)
       {
          StringTableEntry param = identifier(code[ip + 6 + i]);

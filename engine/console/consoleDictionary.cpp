@@ -11,15 +11,15 @@
 
 #include <new>
 
-EvalState gEvalState;
-
 namespace {
 
 /// Texts with no value of their own point here; it is never written or freed.
 char sEmptyText[1] = {0};
 
 // Entries are created and destroyed with every script call's locals, so freed
-// entries are kept for reuse instead of going back to the heap.
+// entries are kept for reuse instead of going back to the heap.  The pool is
+// defined ahead of the evaluation state so that it is destroyed after it:
+// the state's frames give their entries back on the way out.
 struct EntryPool
 {
    void* freeList = nullptr;
@@ -47,22 +47,24 @@ struct EntryPool
    }
 };
 
-EntryPool& entryPool()
-{
-   static EntryPool pool;
-   return pool;
-}
+EntryPool sEntryPool;
 
 Dictionary::Entry* newEntry(StringTableEntry name)
 {
-   return new (entryPool().take()) Dictionary::Entry(name);
+   return new (sEntryPool.take()) Dictionary::Entry(name);
 }
 
 void deleteEntry(Dictionary::Entry* entry)
 {
    entry->~Entry();
-   entryPool().give(entry);
+   sEntryPool.give(entry);
 }
+
+} // namespace
+
+EvalState gEvalState;
+
+namespace {
 
 Dictionary::HashTableData* newTable(Dictionary* owner)
 {
@@ -158,16 +160,37 @@ void Dictionary::Entry::setStringValue(const char* value)
       return;
    }
 
-   U32 len = U32(strLength(value));
-   if (len < 256)
+   // Most values are short integers (ids, counts, numbers passed as
+   // arguments): those are read in the same pass that measures the text,
+   // giving exactly what strToInt and strToFloat give.
+   const char* p = value;
+   const bool negative = *p == '-';
+   if (negative || *p == '+')
+      ++p;
+   const char* const digits = p;
+   S32 whole = 0;
+   while (*p >= '0' && *p <= '9' && p - digits < 9)
+      whole = whole * 10 + (*p++ - '0');
+   U32 len;
+   if (!*p && p != digits)
    {
-      fval = strToFloat(value);
-      ival = strToInt(value);
+      len = U32(p - value);
+      ival = negative ? -whole : whole;
+      fval = F32(F64(ival));
    }
    else
    {
-      fval = 0.0f;
-      ival = 0;
+      len = U32(strLength(value));
+      if (len < 256)
+      {
+         fval = strToFloat(value);
+         ival = strToInt(value);
+      }
+      else
+      {
+         fval = 0.0f;
+         ival = 0;
+      }
    }
    type = TypeInternalString;
 
@@ -187,8 +210,13 @@ void Dictionary::Entry::setStringValue(const char* value)
    }
    else if (needed <= sizeof(shortText))
    {
+      // A few bytes copy faster here than through the C library.  Front to
+      // back is safe for a text that is part of this entry's own.
       sval = shortText;
       bufferLen = sizeof(shortText);
+      for (U32 i = 0; i <= len; ++i)
+         shortText[i] = value[i];
+      return;
    }
    else
    {
@@ -521,7 +549,7 @@ EvalState::~EvalState()
       delete frame;
 }
 
-void EvalState::pushFrame(StringTableEntry frameName, Namespace* ns)
+Dictionary* EvalState::pushFrame(StringTableEntry frameName, Namespace* ns)
 {
    // Frames come and go with every script call: emptied ones are reused.
    Dictionary* frame;
@@ -535,6 +563,7 @@ void EvalState::pushFrame(StringTableEntry frameName, Namespace* ns)
    frame->scopeName = frameName;
    frame->scopeNamespace = ns;
    stack.push_back(frame);
+   return frame;
 }
 
 void EvalState::pushFrameRef(S32 stackIndex)

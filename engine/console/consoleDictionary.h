@@ -170,7 +170,8 @@ public:
    EvalState(const EvalState&) = delete;
    EvalState& operator=(const EvalState&) = delete;
 
-   void pushFrame(StringTableEntry frameName, Namespace* ns);
+   /// Gives the new innermost frame.
+   Dictionary* pushFrame(StringTableEntry frameName, Namespace* ns);
    /// Pushes a frame that shares the variables of the frame at that stack index.
    void pushFrameRef(S32 stackIndex);
    void popFrame();

@@ -16,9 +16,6 @@ struct NamespaceState
    Namespace* global = nullptr;
    /// Every namespace, newest first.
    Namespace* first = nullptr;
-   /// Lookup tables are current when their stamp equals this; it starts
-   /// above 0, the stamp of a namespace whose table was never built.
-   U32 sequence = 1;
    /// Namespaces and entries: never freed while the program runs.
    ChunkAllocator allocator{ChunkAllocator::MaxChunkSize};
    /// Lookup tables: freed whole whenever the sequence advances.
@@ -241,25 +238,24 @@ void Namespace::addOverloadTag(const char* name, const char* altUsage)
 
 // --- lookup tables ------------------------------------------------------------------
 
-U32 Namespace::lookupSequence() { return state().sequence; }
+U32 Namespace::smLookupSequence = 1;
 
 void Namespace::invalidateLookupTables()
 {
    NamespaceState& s = state();
-   s.sequence++;
+   smLookupSequence++;
    s.tableAllocator.freeBlocks();
 }
 
 void Namespace::rebuildLookupTable()
 {
-   NamespaceState& s = state();
    if (!mEntryList && mParent)
    {
-      if (mParent->mHashSequence != s.sequence)
+      if (mParent->mHashSequence != smLookupSequence)
          mParent->rebuildLookupTable();
       mHashTable = mParent->mHashTable;
       mHashSize = mParent->mHashSize;
-      mHashSequence = s.sequence;
+      mHashSequence = smLookupSequence;
       return;
    }
 
@@ -287,12 +283,12 @@ void Namespace::rebuildLookupTable()
    }
    mHashTable = table;
    mHashSize = size;
-   mHashSequence = s.sequence;
+   mHashSequence = smLookupSequence;
 }
 
 Namespace::Entry* Namespace::lookup(StringTableEntry name, U32 hash)
 {
-   if (mHashSequence != state().sequence)
+   if (mHashSequence != smLookupSequence)
       rebuildLookupTable();
    U32 i = hash % mHashSize;
    while (Entry* e = mHashTable[i])
@@ -316,7 +312,7 @@ Namespace::Entry* Namespace::lookupLinear(StringTableEntry name)
 
 void Namespace::getSortedEntries(Vector<Entry*>& entries)
 {
-   if (mHashSequence != state().sequence)
+   if (mHashSequence != smLookupSequence)
       rebuildLookupTable();
    for (U32 i = 0; i < mHashSize; ++i)
       if (mHashTable[i])
@@ -329,7 +325,7 @@ void Namespace::getSortedEntries(Vector<Entry*>& entries)
 
 StringTableEntry Namespace::tabComplete(const char* text, U32 baseLen, bool forward)
 {
-   if (mHashSequence != state().sequence)
+   if (mHashSequence != smLookupSequence)
       rebuildLookupTable();
    StringTableEntry best = nullptr;
    for (U32 i = 0; i < mHashSize; ++i)

@@ -135,7 +135,7 @@ public:
    static void invalidateLookupTables();
    /// Moves on with every change of namespaces, entries, links or packages:
    /// a lookup result is still valid while the sequence is unchanged.
-   static U32 lookupSequence();
+   static U32 lookupSequence() { return smLookupSequence; }
    void rebuildLookupTable();
 
    enum
@@ -154,6 +154,9 @@ public:
    static void releaseAllCode();
 
 private:
+   /// Lookup tables are current when their stamp equals this; it starts
+   /// above 0, the stamp of a namespace whose table was never built.
+   static U32 smLookupSequence;
    Entry* newEntry(StringTableEntry name);
    void swapEntries(Namespace* other);
    static void unlinkPackage(StringTableEntry name);

@@ -4,12 +4,49 @@
 #include "core/stringTable.h"
 #include "platform/platform.h"
 
+#include <cstdlib>
+
 namespace {
 
 SimRecordPool<SimFieldDictionary::Entry>& entryPool()
 {
    static SimRecordPool<SimFieldDictionary::Entry> pool;
    return pool;
+}
+
+void releaseValue(SimFieldDictionary::Entry* entry)
+{
+   if (entry->value != entry->inlineValue)
+      memFree(entry->value);
+}
+
+/// Stores a text in an entry, reusing the room it has.  The text may be the
+/// entry's own value or a part of it: that always fits, so it is moved in
+/// place and never freed first.
+void storeValue(SimFieldDictionary::Entry* entry, const char* value)
+{
+   const std::size_t size = strLength(value) + 1;
+   if (size <= entry->room)
+   {
+      memMove(entry->value, value, size);
+      return;
+   }
+   // Heap blocks are padded so that a value that grows a little does not
+   // reallocate every time.
+   const std::size_t room = (size + 15) & ~std::size_t(15);
+   char* block = static_cast<char*>(memAlloc(room));
+   if (!block)
+      std::abort();  // out of memory: nothing sensible is left to do
+   memCopy(block, value, size);
+   releaseValue(entry);
+   entry->value = block;
+   entry->room = U32(room);
+}
+
+void freeEntry(SimFieldDictionary::Entry* entry)
+{
+   releaseValue(entry);
+   entryPool().free(entry);
 }
 
 } // namespace
@@ -23,6 +60,8 @@ SimFieldDictionary::SimFieldDictionary()
 {
    for (Entry*& head : mHashTable)
       head = nullptr;
+   for (Entry*& recent : mRecent)
+      recent = nullptr;
 }
 
 SimFieldDictionary::~SimFieldDictionary()
@@ -32,55 +71,71 @@ SimFieldDictionary::~SimFieldDictionary()
       while (head)
       {
          Entry* next = head->next;
-         memFree(head->value);
-         entryPool().free(head);
+         freeEntry(head);
          head = next;
       }
    }
 }
 
+SimFieldDictionary::Entry* SimFieldDictionary::findEntry(StringTableEntry slotName) const
+{
+   Entry*& recent = mRecent[recentSlot(slotName)];
+   if (recent && recent->slotName == slotName)
+      return recent;
+   for (Entry* walk = mHashTable[bucketOf(slotName)]; walk; walk = walk->next)
+      if (walk->slotName == slotName)
+      {
+         recent = walk;
+         return walk;
+      }
+   return nullptr;
+}
+
 void SimFieldDictionary::setFieldValue(StringTableEntry slotName, const char* value)
 {
-   Entry** walk = &mHashTable[bucketOf(slotName)];
-   for (; *walk; walk = &(*walk)->next)
-      if ((*walk)->slotName == slotName)
-         break;
-
    if (!value || !*value)
    {
+      Entry** walk = &mHashTable[bucketOf(slotName)];
+      for (; *walk; walk = &(*walk)->next)
+         if ((*walk)->slotName == slotName)
+            break;
       if (Entry* gone = *walk)
       {
          *walk = gone->next;
-         memFree(gone->value);
-         entryPool().free(gone);
+         Entry*& recent = mRecent[recentSlot(slotName)];
+         if (recent == gone)
+            recent = nullptr;
+         freeEntry(gone);
          mVersion++;
       }
       return;
    }
 
-   if (Entry* entry = *walk)
+   if (Entry* entry = findEntry(slotName))
    {
-      char* copy = strDuplicate(value);
-      memFree(entry->value);
-      entry->value = copy;
+      storeValue(entry, value);
       return;
    }
 
-   // *walk is the end of the bucket: new entries keep creation order.
+   // New entries go to the end of their bucket: creation order within it.
+   Entry** walk = &mHashTable[bucketOf(slotName)];
+   while (*walk)
+      walk = &(*walk)->next;
    Entry* entry = entryPool().alloc();
    entry->slotName = slotName;
-   entry->value = strDuplicate(value);
+   entry->value = entry->inlineValue;
+   entry->room = InlineValueSize;
    entry->next = nullptr;
+   storeValue(entry, value);
    *walk = entry;
+   mRecent[recentSlot(slotName)] = entry;
    mVersion++;
 }
 
 const char* SimFieldDictionary::getFieldValue(StringTableEntry slotName) const
 {
-   for (Entry* walk = mHashTable[bucketOf(slotName)]; walk; walk = walk->next)
-      if (walk->slotName == slotName)
-         return walk->value;
-   return nullptr;
+   Entry* entry = findEntry(slotName);
+   return entry ? entry->value : nullptr;
 }
 
 void SimFieldDictionary::assignFrom(const SimFieldDictionary* other)

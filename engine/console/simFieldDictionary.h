@@ -9,24 +9,33 @@
 // two names that differ only in case are one field.
 //
 // Entries come from one pool shared by every dictionary and go back to it
-// when removed, never to the heap; the values are heap copies owned by their
-// entries.  Main thread only.
+// when removed, never to the heap.  A value lives in its entry when it fits
+// (most values are numbers, ids and short names) and in a heap block owned by
+// the entry otherwise; storing a value reuses the room the entry already has,
+// so a value handed out earlier reads the new value, or nothing valid once
+// its field is removed.  Main thread only.
 
 #include "platform/types.h"
 
 class SimFieldDictionary
 {
 public:
-   struct Entry
-   {
-      StringTableEntry slotName;
-      char* value;
-      Entry* next;
-   };
-
    enum
    {
       HashTableSize = 19,
+      /// Bytes of value text an entry holds itself, terminator included.
+      InlineValueSize = 36,
+      RecentSlots = 4,
+   };
+
+   struct Entry
+   {
+      StringTableEntry slotName;
+      /// inlineValue or a heap block of `room` bytes.
+      char* value;
+      Entry* next;
+      U32 room;
+      char inlineValue[InlineValueSize];
    };
 
    SimFieldDictionary();
@@ -50,7 +59,19 @@ public:
 private:
    friend class SimFieldDictionaryIterator;
 
+   Entry* findEntry(StringTableEntry slotName) const;
+   /// Where an entry's slot in the recent-lookup cache is (by the name's address).
+   static U32 recentSlot(StringTableEntry slotName)
+   {
+      return U32(reinterpret_cast<std::uintptr_t>(slotName) >> 4) & (RecentSlots - 1);
+   }
+
    Entry* mHashTable[HashTableSize];
+   /// Entries found lately, so that a script touching the same few fields
+   /// again and again skips hashing their names.  Only ever a shortcut: a
+   /// slot counts only when its entry's name is the one asked for, and
+   /// removing an entry clears its slot.
+   mutable Entry* mRecent[RecentSlots];
    U32 mVersion = 0;
 };
 

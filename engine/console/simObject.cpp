@@ -129,6 +129,42 @@ StringTableEntry indexedFieldName(StringTableEntry slotName, const char* index)
    return StringTable->insert(combined.c_str());
 }
 
+/// The declared field of that name, or nullptr.  Every script field access
+/// asks, mostly about the same few names, so answers are kept in a small
+/// table.  An answer counts only while its class still has the same field
+/// list (lists are set once, when classes start), so it is never stale.
+const AbstractClassRep::Field* findClassField(const AbstractClassRep* rep, StringTableEntry name)
+{
+   struct Answer
+   {
+      const AbstractClassRep* rep;
+      StringTableEntry name;
+      const AbstractClassRep::Field* list;
+      U32 listSize;
+      const AbstractClassRep::Field* field;
+   };
+   enum
+   {
+      AnswerBits = 7,
+   };
+   static Answer answers[1 << AnswerBits];
+
+   const AbstractClassRep::FieldList& fields = rep->getFieldList();
+   const U64 key = (U64(reinterpret_cast<std::uintptr_t>(name)) >> 3) ^
+                   (U64(reinterpret_cast<std::uintptr_t>(rep)) >> 4);
+   Answer& answer = answers[(key * 0x9E3779B97F4A7C15ull) >> (64 - AnswerBits)];
+   if (answer.rep != rep || answer.name != name || answer.list != fields.address() ||
+       answer.listSize != fields.size())
+      answer = {rep, name, fields.address(), fields.size(), rep->findField(name)};
+   return answer.field;
+}
+
+/// The name an access with that index reads or writes.
+inline StringTableEntry dynamicFieldName(StringTableEntry slotName, const char* index)
+{
+   return index && *index ? indexedFieldName(slotName, index) : slotName;
+}
+
 bool isDataField(const AbstractClassRep::Field* field)
 {
    return field->type != AbstractClassRep::DeprecatedFieldType &&
@@ -146,7 +182,7 @@ void SimObject::setDataField(StringTableEntry slotName, const char* index, const
    const AbstractClassRep::Field* field = nullptr;
    if (mFlags & ModStaticFields)
       if (AbstractClassRep* rep = getClassRep())
-         field = rep->findField(slotName);
+         field = findClassField(rep, slotName);
 
    if (field)
    {
@@ -187,7 +223,7 @@ void SimObject::setDataField(StringTableEntry slotName, const char* index, const
    {
       if (!mFieldDictionary)
          mFieldDictionary = new SimFieldDictionary;
-      mFieldDictionary->setFieldValue(indexedFieldName(slotName, index), value);
+      mFieldDictionary->setFieldValue(dynamicFieldName(slotName, index), value);
       onDynamicModified(slotName);
    }
 }
@@ -198,7 +234,7 @@ const char* SimObject::getDataField(StringTableEntry slotName, const char* index
    {
       const AbstractClassRep::Field* field = nullptr;
       if (AbstractClassRep* rep = getClassRep())
-         field = rep->findField(slotName);
+         field = findClassField(rep, slotName);
       if (field)
       {
          if (!isDataField(field))
@@ -221,7 +257,7 @@ const char* SimObject::getDataField(StringTableEntry slotName, const char* index
 
    if ((mFlags & ModDynamicFields) && mFieldDictionary)
    {
-      const char* value = mFieldDictionary->getFieldValue(indexedFieldName(slotName, index));
+      const char* value = mFieldDictionary->getFieldValue(dynamicFieldName(slotName, index));
       return value ? value : "";
    }
    return "";

@@ -32,22 +32,37 @@ U32 grownSize(U32 current, U32 needed)
 }
 
 /// "%d" of the value; gives the length.  The buffer holds at least 12 bytes.
+/// Digits are written back to front, two at a time: every number a script
+/// passes as an argument or keeps in a field is formatted here.
 U32 formatIntText(char* out, S32 value)
 {
-   char digits[12];
-   U32 count = 0;
+   static const char pairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                               "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                               "8081828384858687888990919293949596979899";
    U32 magnitude = value < 0 ? 0u - U32(value) : U32(value);
-   do
+   U32 length = value < 0 ? 1 : 0;
+   U32 digits = 1;
+   for (U64 limit = 10; digits < 10 && magnitude >= limit; limit *= 10)
+      ++digits;
+   length += digits;
+   char* p = out + length;
+   *p = 0;
+   while (magnitude >= 100)
    {
-      digits[count++] = char('0' + magnitude % 10);
-      magnitude /= 10;
-   } while (magnitude);
-   U32 length = 0;
+      const U32 pair = (magnitude % 100) * 2;
+      magnitude /= 100;
+      *--p = pairs[pair + 1];
+      *--p = pairs[pair];
+   }
+   if (magnitude >= 10)
+   {
+      *--p = pairs[magnitude * 2 + 1];
+      *--p = pairs[magnitude * 2];
+   }
+   else
+      *--p = char('0' + magnitude);
    if (value < 0)
-      out[length++] = '-';
-   while (count)
-      out[length++] = digits[--count];
-   out[length] = 0;
+      out[0] = '-';
    return length;
 }
 

@@ -96,6 +96,79 @@ TEST_F(SimTest, DynamicFieldOrderFollowsTheNamesNotTheirAddresses)
    EXPECT_EQ(capture.lines().size(), 1u);
 }
 
+TEST(SimFieldDictionary, ValuesOfEveryLengthAndRemoval)
+{
+   SimFieldDictionary fields;
+   const StringTableEntry key = name("value");
+   // Lengths around what an entry holds itself, a long one, then short again.
+   for (std::size_t length : {1, 35, 36, 37, 1000, 3, 36, 0, 2})
+   {
+      const std::string value(length, char('a' + length % 26));
+      fields.setFieldValue(key, value.c_str());
+      if (length)
+         EXPECT_STREQ(fields.getFieldValue(key), value.c_str()) << length;
+      else
+         EXPECT_EQ(fields.getFieldValue(key), nullptr);
+      EXPECT_EQ(fields.getFieldCount(), length ? 1u : 0u);
+   }
+
+   // A field set from its own value, or from a part of it.
+   for (std::size_t length : {10, 500})
+   {
+      const std::string value = "x" + std::string(length, 'y');
+      fields.setFieldValue(key, value.c_str());
+      fields.setFieldValue(key, fields.getFieldValue(key));
+      EXPECT_STREQ(fields.getFieldValue(key), value.c_str());
+      fields.setFieldValue(key, fields.getFieldValue(key) + 1);
+      EXPECT_STREQ(fields.getFieldValue(key), value.c_str() + 1);
+   }
+
+   // A field read just before its removal is gone, and comes back as a new one.
+   fields.setFieldValue(key, "here");
+   EXPECT_STREQ(fields.getFieldValue(key), "here");
+   fields.setFieldValue(key, "");
+   EXPECT_EQ(fields.getFieldValue(key), nullptr);
+   fields.setFieldValue(key, "again");
+   EXPECT_EQ(fields.getFieldCount(), 1u);
+   EXPECT_STREQ((*SimFieldDictionaryIterator(&fields))->value, "again");
+
+   // Many names: every one keeps its own value through removals and re-creation.
+   std::vector<StringTableEntry> names;
+   for (int i = 0; i < 60; ++i)
+      names.push_back(name(("field" + std::to_string(i)).c_str()));
+   for (int i = 0; i < 60; ++i)
+      fields.setFieldValue(names[i], std::to_string(i * 7).c_str());
+   for (int i = 0; i < 60; i += 3)
+      fields.setFieldValue(names[i], "");
+   for (int i = 0; i < 60; i += 6)
+      fields.setFieldValue(names[i], "back");
+   for (int i = 0; i < 60; ++i)
+   {
+      const char* got = fields.getFieldValue(names[i]);
+      if (i % 6 == 0)
+         EXPECT_STREQ(got, "back");
+      else if (i % 3 == 0)
+         EXPECT_EQ(got, nullptr);
+      else
+         EXPECT_STREQ(got, std::to_string(i * 7).c_str());
+   }
+}
+
+TEST_F(SimTest, OneNameDeclaredByOneClassAndDynamicOnAnother)
+{
+   auto* thing = make<SimTestThing>();
+   SimObject* plain = make();
+   for (int round = 0; round < 2; ++round)
+   {
+      thing->setDataField(name("level"), nullptr, "4");
+      plain->setDataField(name("level"), nullptr, "high");
+      EXPECT_EQ(thing->level, 4);
+      EXPECT_EQ(thing->getFieldDictionary(), nullptr);
+      EXPECT_STREQ(thing->getDataField(name("level"), nullptr), "4");
+      EXPECT_STREQ(plain->getDataField(name("level"), nullptr), "high");
+   }
+}
+
 TEST_F(SimTest, StaticFieldsWithElementsAndValidators)
 {
    auto* thing = make<SimTestThing>();

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -136,6 +138,32 @@ TEST_F(TextStackTest, NumbersAndScratch)
    EXPECT_EQ(b, a + 8);
    stack.clearFunctionOffset();
    EXPECT_EQ(stack.getArgBuffer(8), a);
+}
+
+// The shortcuts for whole numbers must print exactly what "%d" and "%g" print.
+TEST_F(TextStackTest, NumbersFormatLikeTheCLibrary)
+{
+   const S32 ints[] = {0, 7, -7, 9, 10, 99, 100, 101, 999, 1000, 65535, 99999, 100000, 999999,
+                       1000000, 123456789, 999999999, 1000000000, INT_MAX, -INT_MAX, INT_MIN};
+   for (S32 value : ints)
+   {
+      char expected[32];
+      std::snprintf(expected, sizeof(expected), "%d", value);
+      stack.setIntValue(value);
+      EXPECT_STREQ(stack.getText(), expected) << value;
+      EXPECT_EQ(std::strlen(expected), std::strlen(stack.getText()));
+      EXPECT_STREQ(Con::getIntArg(value), expected);
+   }
+   const F64 floats[] = {0.0, -0.0, 1.0, -1.0, 0.5, 2.0, 123456.0, 999999.0, -999999.0, 1000000.0,
+                         -1000000.0, 1e15, 999999.5, 1.0 / 3.0, 3e9, -2147483648.0};
+   for (F64 value : floats)
+   {
+      char expected[32];
+      std::snprintf(expected, sizeof(expected), "%g", value);
+      stack.setFloatValue(value);
+      EXPECT_STREQ(stack.getText(), expected) << value;
+      EXPECT_STREQ(Con::getFloatArg(value), expected);
+   }
 }
 
 } // namespace
