@@ -28,8 +28,9 @@ const char* nameOf(const Namespace* ns) { return ns && ns->mName ? ns->mName : "
 
 inline CodeWord pointerWord(const void* pointer) { return CodeWord(reinterpret_cast<uintptr_t>(pointer)); }
 
-/// "  Object %s(%d) %s": the object and its namespace chain.
-void describeObject(SimObject* object)
+/// "  Object %s(%d) %s": the object and its namespace chain.  Out of line,
+/// so that its buffer stays out of the stack frame of every call.
+[[gnu::noinline]] void describeObject(SimObject* object)
 {
    char chain[1024];
    U32 used = 0;
@@ -143,13 +144,8 @@ U32 Interp::executeCall(Activation& act, U32 ip)
       name = identifier(code[ip + 1]);
 
    U32 argc;
-   const char** shared;
-   gTextStack.takeArguments(name, argc, shared);
-   // The string stack hands every call the same vector; a native that calls
-   // back into script must still read its own arguments afterwards.
-   const char* argv[TextStack::MaxArgs];
-   for (U32 i = 0; i < argc; ++i)
-      argv[i] = shared[i];
+   const char** argv;
+   gTextStack.takeArguments(name, argc, argv);
 
    SimObject* const savedThis = gEvalState.thisObject;
    SimObject* object = nullptr;
@@ -171,6 +167,18 @@ U32 Interp::executeCall(Activation& act, U32 ip)
    {
       Namespace* parent = act.thisNamespace ? act.thisNamespace->mParent : nullptr;
       entry = parent && name ? parent->lookup(name, nameHash(&code[ip + 3], name)) : nullptr;
+   }
+
+   // The string stack hands every call the same vector; a native that calls
+   // back into script must still read its own arguments afterwards.  A
+   // script function reads them only as it starts, before it can call
+   // anything (tracing aside: its lines go to listeners).
+   const char* copied[TextStack::MaxArgs];
+   if (entry && (entry->mType != Namespace::Entry::ScriptFunctionType || gEvalState.traceOn))
+   {
+      for (U32 i = 0; i < argc; ++i)
+         copied[i] = argv[i];
+      argv = copied;
    }
 
    U32 resume = next;

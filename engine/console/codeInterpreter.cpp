@@ -118,7 +118,9 @@ void enterTaggedString(char* constant)
    memCopy(constant, tag, length + 1);
 }
 
-void printTraceLine(const char* prefix, StringTableEntry packageName, Namespace* ns,
+// Kept out of line: its line buffer would otherwise sit in the interpreter's
+// stack frame, which every nested script call pays for.
+[[gnu::noinline]] void printTraceLine(const char* prefix, StringTableEntry packageName, Namespace* ns,
                     const char* functionName, U32 argc, const char** argv, const char* result)
 {
    char line[1024];
@@ -356,6 +358,32 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
          goto floatOverflow;                                                                       \
       fls[++floatTop] = (value);                                                                   \
    } while (0)
+   // Most selections are followed by a load of the variable: it is done
+   // here with the entry at hand, sparing a dispatch and a reload.
+#define LOAD_AFTER_SELECT(entry)                                                                   \
+   do                                                                                              \
+   {                                                                                               \
+      Dictionary::Entry* const e = (entry);                                                        \
+      const U32 nextOp = U32(words[ip]);                                                           \
+      if (nextOp == Op::LoadVariableFloat)                                                         \
+      {                                                                                            \
+         ++ip;                                                                                     \
+         PUSH_FLOAT(!e ? 0.0 : e->type < 0 ? F64(e->fval) : F64(e->getFloatValue()));              \
+         NEXT();                                                                                   \
+      }                                                                                            \
+      if (nextOp == Op::LoadVariableInt)                                                           \
+      {                                                                                            \
+         ++ip;                                                                                     \
+         PUSH_INT(!e ? 0 : e->type < 0 ? S64(e->ival) : S64(e->getIntValue()));                    \
+         NEXT();                                                                                   \
+      }                                                                                            \
+      if (nextOp == Op::LoadVariableString)                                                        \
+      {                                                                                            \
+         ++ip;                                                                                     \
+         goto L_LoadVariableString;                                                                \
+      }                                                                                            \
+      NEXT();                                                                                      \
+   } while (0)
 #define INT_BINARY(expression)                                                                     \
    {                                                                                               \
       S64 a = POP_INT();                                                                           \
@@ -363,18 +391,45 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
       PUSH_INT(expression);                                                                        \
       NEXT();                                                                                      \
    }
+   // A comparison is nearly always followed by a conditional jump on its
+   // result: that jump is taken here, sparing the stack round trip and a
+   // dispatch (the stack limit is checked as the push would).
 #define FLOAT_COMPARE(expression)                                                                  \
    {                                                                                               \
       F64 a = POP_FLOAT();                                                                         \
       F64 b = POP_FLOAT();                                                                         \
-      PUSH_INT((expression) ? 1 : 0);                                                              \
+      const bool result = (expression);                                                            \
+      if (intTop >= ValueStackSize - 1)                                                            \
+         goto intOverflow;                                                                         \
+      if (U32(words[ip]) == Op::JumpIfIntFalse)                                                    \
+      {                                                                                            \
+         ++ip;                                                                                     \
+         JUMP_IF(!result);                                                                         \
+      }                                                                                            \
+      if (U32(words[ip]) == Op::JumpIfIntTrue)                                                     \
+      {                                                                                            \
+         ++ip;                                                                                     \
+         JUMP_IF(result);                                                                          \
+      }                                                                                            \
+      ints[++intTop] = result ? 1 : 0;                                                             \
       NEXT();                                                                                      \
    }
+   // A result that is turned into text right away (an argument, a return
+   // value, a field) goes there without the stack round trip.
 #define FLOAT_BINARY(expression)                                                                   \
    {                                                                                               \
       F64 a = POP_FLOAT();                                                                         \
       F64 b = POP_FLOAT();                                                                         \
-      PUSH_FLOAT(expression);                                                                      \
+      const F64 result = (expression);                                                             \
+      if (floatTop >= ValueStackSize - 1)                                                          \
+         goto floatOverflow;                                                                       \
+      if (U32(words[ip]) == Op::FloatToString)                                                     \
+      {                                                                                            \
+         ++ip;                                                                                     \
+         gTextStack.setFloatValue(result);                                                         \
+         NEXT();                                                                                   \
+      }                                                                                            \
+      fls[++floatTop] = result;                                                                    \
       NEXT();                                                                                      \
    }
 
@@ -554,28 +609,33 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
             name = identifier(words[ip++]);
          else
             name = StringTable->insert(gTextStack.getText());
+         Dictionary::Entry* selected;
          if (name[0] == '$')
-            currentVariable = globals.lookup(name);
+            selected = globals.lookup(name);
          else if (!locals)
-            currentVariable = nullptr;
+            selected = nullptr;
          else
          {
             const U32 index = cacheSlot(name);
             if ((cacheValid >> index & 1) && cache[index].name == name)
-               currentVariable = cache[index].entry;
+               selected = cache[index].entry;
             else
             {
-               currentVariable = locals->lookup(name);
-               if (currentVariable)
+               selected = locals->lookup(name);
+               if (selected)
                {
-                  cache[index] = {name, currentVariable};
+                  cache[index] = {name, selected};
                   cacheValid |= 1u << index;
                }
             }
          }
-         if (!currentVariable && Con::gWarnUndefinedVariables)
+         currentVariable = selected;
+         if (!selected && Con::gWarnUndefinedVariables)
+         {
             Con::warnfCategory(Con::Script, "Variable referenced before assignment: %s", name);
-         NEXT();
+            NEXT();
+         }
+         LOAD_AFTER_SELECT(selected);
       }
       L_SelectOrCreateVariable:
       L_SelectOrCreateArrayVariable:
@@ -604,6 +664,7 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
                cache[index] = {name, currentVariable};
                cacheValid |= 1u << index;
             }
+            LOAD_AFTER_SELECT(currentVariable);
          }
          NEXT();
       }
@@ -891,6 +952,7 @@ finish:
 #undef INT_BINARY
 #undef FLOAT_COMPARE
 #undef FLOAT_BINARY
+#undef LOAD_AFTER_SELECT
 #undef JUMP_IF
 #undef NEXT
    // Whatever this activation left on the value stacks is its own.

@@ -210,13 +210,8 @@ void Dictionary::Entry::setStringValue(const char* value)
    }
    else if (needed <= sizeof(shortText))
    {
-      // A few bytes copy faster here than through the C library.  Front to
-      // back is safe for a text that is part of this entry's own.
       sval = shortText;
       bufferLen = sizeof(shortText);
-      for (U32 i = 0; i <= len; ++i)
-         shortText[i] = value[i];
-      return;
    }
    else
    {
@@ -276,12 +271,16 @@ Dictionary::~Dictionary()
 void Dictionary::freeEntries()
 {
    Entry** data = hashTable->data;
-   auto freeBucket = [data](S32 i) {
+   // The interpreter's selected variable must not outlive its entry.
+   Entry*& selected = gEvalState.currentVariable;
+   auto freeBucket = [data, &selected](S32 i) {
       Entry* e = data[i];
       data[i] = nullptr;
       while (e)
       {
          Entry* next = e->nextEntry;
+         if (e == selected)
+            selected = nullptr;
          deleteEntry(e);
          e = next;
       }
@@ -338,15 +337,19 @@ void Dictionary::grow()
 
 Dictionary::Entry* Dictionary::add(StringTableEntry name)
 {
-   if (Entry* found = lookup(name))
-      return found;
+   U32 b = bucketOf(name, hashTable->size);
+   for (Entry* e = hashTable->data[b]; e; e = e->nextEntry)
+      if (e->name == name)
+         return e;
 
    hashTable->count++;
    if (hashTable->count > hashTable->size * 2)
+   {
       grow();
+      b = bucketOf(name, hashTable->size);
+   }
 
    Entry* e = newEntry(name);
-   U32 b = bucketOf(name, hashTable->size);
    e->nextEntry = hashTable->data[b];
    hashTable->data[b] = e;
    markBucketUsed(hashTable, b);
@@ -585,8 +588,6 @@ void EvalState::popFrame()
       delete frame;
       return;
    }
-   if (currentVariable && frame->lookup(currentVariable->name) == currentVariable)
-      currentVariable = nullptr;
    frame->reset();
    frame->scopeName = nullptr;
    frame->scopeNamespace = nullptr;

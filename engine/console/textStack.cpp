@@ -138,29 +138,6 @@ bool TextStack::compareTop()
    return equal;
 }
 
-void TextStack::takeArguments(StringTableEntry name, U32& argc, const char**& argv)
-{
-   mArgV[0] = name;
-   argv = mArgV;
-   if (mFrameBases.empty())
-   {
-      argc = 1;
-      return;
-   }
-   U32 first = mFrameBases.last() + 1;
-   mFrameBases.pop_back();
-   U32 segments = mSegmentStarts.size();
-   U32 n = segments > first ? segments - first : 0;
-   if (n > MaxArgs - 1)
-      n = MaxArgs - 1;
-   for (U32 i = 0; i < n; ++i)
-      mArgV[i + 1] = mBuffer + mSegmentStarts[first + i];
-   mStart = mSegmentStarts[first - 1];
-   mSegmentStarts.setSize(first - 1);
-   mLen = 0;
-   argc = n + 1;
-}
-
 void TextStack::restore(const Mark& mark)
 {
    if (mFrameBases.size() > mark.frames)

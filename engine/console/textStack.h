@@ -120,7 +120,28 @@ public:
       ensure(mStart + 1);
    }
    /// Closes the innermost call frame: argv[0] is name, then at most 20 argument texts.
-   void takeArguments(StringTableEntry name, U32& argc, const char**& argv);
+   void takeArguments(StringTableEntry name, U32& argc, const char**& argv)
+   {
+      mArgV[0] = name;
+      argv = mArgV;
+      if (mFrameBases.empty())
+      {
+         argc = 1;
+         return;
+      }
+      const U32 first = mFrameBases.last() + 1;
+      mFrameBases.pop_back();
+      const U32 segments = mSegmentStarts.size();
+      U32 n = segments > first ? segments - first : 0;
+      if (n > MaxArgs - 1)
+         n = MaxArgs - 1;
+      for (U32 i = 0; i < n; ++i)
+         mArgV[i + 1] = mBuffer + mSegmentStarts[first + i];
+      mStart = mSegmentStarts[first - 1];
+      mSegmentStarts.setSize(first - 1);
+      mLen = 0;
+      argc = n + 1;
+   }
 
    /// Where the nesting stood, for an activation that must unwind to it.
    struct Mark
