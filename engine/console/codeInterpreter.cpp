@@ -29,6 +29,7 @@ namespace Interp {
 ValueStacks gStacks;
 U32 gCallDepth = 0;
 bool gUnwinding = false;
+NumericResult gNumericResult;
 
 void abortScript(Activation& act, U32 ip, const char* reason)
 {
@@ -193,6 +194,9 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
                             S32 setFrame)
 {
    gTextStack.clearFunctionOffset();
+   const bool numberWanted = gNumericResult.wanted && argv != nullptr;
+   gNumericResult.wanted = false;
+   bool numberReturned = false;
    if (gUnwinding)
    {
       // The caller is unwinding: nothing more runs until it is out.
@@ -391,6 +395,30 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
       PUSH_INT(expression);                                                                        \
       NEXT();                                                                                      \
    }
+   // A result that the caller turns into a number goes back as one (see
+   // NumericResult); the text is left empty.  Tracing prints the text, so
+   // it is made then.
+#define RETURN_NUMBER_IF_WANTED(intValue, floatValue)                                              \
+   do                                                                                              \
+   {                                                                                               \
+      if (numberWanted && U32(words[ip]) == Op::Return && !gEvalState.traceOn)                     \
+      {                                                                                            \
+         gNumericResult.asInt = (intValue);                                                        \
+         gNumericResult.asFloat = (floatValue);                                                    \
+         numberReturned = true;                                                                    \
+         gTextStack.setText(nullptr);                                                              \
+         goto finish;                                                                              \
+      }                                                                                            \
+   } while (0)
+   // The same for a float result: only short whole numbers read back exactly.
+#define RETURN_FLOAT_IF_WANTED(value)                                                              \
+   do                                                                                              \
+   {                                                                                               \
+      S32 whole;                                                                                   \
+      if (numberWanted && TextStack::isShortWholeNumber(value, whole))                             \
+         RETURN_NUMBER_IF_WANTED(S64(U32(whole)), F64(whole));                                     \
+   } while (0)
+
    // A comparison is nearly always followed by a conditional jump on its
    // result: that jump is taken here, sparing the stack round trip and a
    // dispatch (the stack limit is checked as the push would).
@@ -426,6 +454,7 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
       if (U32(words[ip]) == Op::FloatToString)                                                     \
       {                                                                                            \
          ++ip;                                                                                     \
+         RETURN_FLOAT_IF_WANTED(result);                                                           \
          gTextStack.setFloatValue(result);                                                         \
          NEXT();                                                                                   \
       }                                                                                            \
@@ -689,11 +718,22 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
          if (!e)
             gTextStack.setText(nullptr);
          else if (e->type == Dictionary::Entry::TypeInternalString)
-            gTextStack.setText(e->sval);
+         {
+            // A text variable holds what its text reads as, up to 255 characters.
+            if (e->textLength < 256)
+               RETURN_NUMBER_IF_WANTED(S64(U32(e->ival)), F64(e->fval));
+            gTextStack.setText(e->sval, e->textLength);
+         }
          else if (e->type == Dictionary::Entry::TypeInternalFloat)
+         {
+            RETURN_FLOAT_IF_WANTED(F64(e->fval));
             gTextStack.setFloatValue(F64(e->fval));
+         }
          else if (e->type == Dictionary::Entry::TypeInternalInt)
+         {
+            RETURN_NUMBER_IF_WANTED(S64(U32(e->ival)), F64(F32(F64(e->ival))));
             gTextStack.setIntValue(e->ival);
+         }
          else
          {
             SYNC_OUT();
@@ -819,8 +859,12 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
          NEXT();
       }
       L_FloatToString:
-         gTextStack.setFloatValue(POP_FLOAT());
+      {
+         const F64 value = POP_FLOAT();
+         RETURN_FLOAT_IF_WANTED(value);
+         gTextStack.setFloatValue(value);
          NEXT();
+      }
       L_DropFloat:
          (void)POP_FLOAT();
          NEXT();
@@ -831,8 +875,12 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
          NEXT();
       }
       L_IntToString:
-         gTextStack.setIntValue(S32(U32(U64(POP_INT()))));
+      {
+         const S32 value = S32(U32(U64(POP_INT())));
+         RETURN_NUMBER_IF_WANTED(S64(U32(value)), F64(F32(F64(value))));
+         gTextStack.setIntValue(value);
          NEXT();
+      }
       L_DropInt:
          (void)POP_INT();
          NEXT();
@@ -953,6 +1001,8 @@ finish:
 #undef FLOAT_COMPARE
 #undef FLOAT_BINARY
 #undef LOAD_AFTER_SELECT
+#undef RETURN_NUMBER_IF_WANTED
+#undef RETURN_FLOAT_IF_WANTED
 #undef JUMP_IF
 #undef NEXT
    // Whatever this activation left on the value stacks is its own.
@@ -979,6 +1029,7 @@ finish:
    setRunningUnit(savedUnit);
    if (--gCallDepth == 0)
       gUnwinding = false;
+   gNumericResult.ready = numberReturned && !gUnwinding;
    releaseReference();
    return gTextStack.getText();
 }

@@ -9,6 +9,7 @@
 #include "core/wildcardMatch.h"
 #include "platform/platform.h"
 
+#include <cstring>
 #include <new>
 
 namespace {
@@ -66,23 +67,42 @@ EvalState gEvalState;
 
 namespace {
 
-Dictionary::HashTableData* newTable(Dictionary* owner)
-{
-   auto* table = static_cast<Dictionary::HashTableData*>(memAlloc(sizeof(Dictionary::HashTableData)));
-   table->owner = owner;
-   table->size = Dictionary::InitialBuckets;
-   table->count = 0;
-   table->usedBuckets = 0;
-   table->data =
-       static_cast<Dictionary::Entry**>(memAlloc(Dictionary::InitialBuckets * sizeof(Dictionary::Entry*)));
-   memFill(table->data, 0, Dictionary::InitialBuckets * sizeof(Dictionary::Entry*));
-   return table;
-}
-
 void markBucketUsed(Dictionary::HashTableData* table, U32 bucket)
 {
    if (bucket < 64)
       table->usedBuckets |= U64(1) << bucket;
+}
+
+/// Copies n bytes (1 to 16) with a few wide moves instead of a call to the
+/// C library.  Everything is read before anything is written, so the bytes
+/// may overlap (a variable set from its own text).
+inline void copyShortText(char* to, const char* from, U32 n)
+{
+   if (n >= 8)
+   {
+      U64 head, tail;
+      std::memcpy(&head, from, 8);
+      std::memcpy(&tail, from + n - 8, 8);
+      std::memcpy(to, &head, 8);
+      std::memcpy(to + n - 8, &tail, 8);
+   }
+   else if (n >= 4)
+   {
+      U32 head, tail;
+      std::memcpy(&head, from, 4);
+      std::memcpy(&tail, from + n - 4, 4);
+      std::memcpy(to, &head, 4);
+      std::memcpy(to + n - 4, &tail, 4);
+   }
+   else
+   {
+      const char first = from[0];
+      const char middle = from[n / 2];
+      const char last = from[n - 1];
+      to[0] = first;
+      to[n / 2] = middle;
+      to[n - 1] = last;
+   }
 }
 
 U32 unsignedTruncation(F32 value)
@@ -99,8 +119,8 @@ U32 unsignedTruncation(F32 value)
 // --- entries ------------------------------------------------------------------
 
 Dictionary::Entry::Entry(StringTableEntry entryName)
-    : name(entryName), nextEntry(nullptr), type(TypeInternalString), sval(sEmptyText), ival(0),
-      fval(0.0f), bufferLen(0), dataPtr(nullptr)
+    : name(entryName), nextEntry(nullptr), type(TypeInternalString), textLength(0),
+      sval(sEmptyText), ival(0), fval(0.0f), bufferLen(0), dataPtr(nullptr)
 {
 }
 
@@ -111,6 +131,7 @@ void Dictionary::Entry::releaseText()
    if (ownsHeapText())
       memFree(sval);
    sval = sEmptyText;
+   textLength = 0;
    bufferLen = 0;
 }
 
@@ -168,9 +189,10 @@ void Dictionary::Entry::setStringValue(const char* value)
    if (negative || *p == '+')
       ++p;
    const char* const digits = p;
+   const char* const limit = p + 9;
    S32 whole = 0;
-   while (*p >= '0' && *p <= '9' && p - digits < 9)
-      whole = whole * 10 + (*p++ - '0');
+   for (U32 digit; p < limit && (digit = U32(U8(*p)) - '0') < 10; ++p)
+      whole = whole * 10 + S32(digit);
    U32 len;
    if (!*p && p != digits)
    {
@@ -193,6 +215,7 @@ void Dictionary::Entry::setStringValue(const char* value)
       }
    }
    type = TypeInternalString;
+   textLength = len;
 
    // A heap block, once the entry has one, is kept and reused; before that
    // short texts live in the entry itself.  Blocks are padded to 16 bytes
@@ -212,6 +235,8 @@ void Dictionary::Entry::setStringValue(const char* value)
    {
       sval = shortText;
       bufferLen = sizeof(shortText);
+      copyShortText(shortText, value, len + 1);
+      return;
    }
    else
    {
@@ -255,17 +280,36 @@ void Dictionary::Entry::setFloatValue(F32 value)
 
 // --- dictionaries ---------------------------------------------------------------
 
-Dictionary::Dictionary() : hashTable(newTable(this)) {}
+Dictionary::Dictionary() : hashTable(&mOwnTable) { initOwnTable(); }
 
-Dictionary::Dictionary(HashTableData* shared) : hashTable(shared ? shared : newTable(this)) {}
+Dictionary::Dictionary(HashTableData* shared) : hashTable(shared ? shared : &mOwnTable)
+{
+   initOwnTable();
+}
+
+void Dictionary::initOwnTable()
+{
+   mOwnTable.owner = this;
+   mOwnTable.size = InitialBuckets;
+   mOwnTable.count = 0;
+   mOwnTable.usedBuckets = 0;
+   mOwnTable.data = mInitialBuckets;
+   for (Entry*& bucket : mInitialBuckets)
+      bucket = nullptr;
+}
+
+void Dictionary::releaseBuckets()
+{
+   if (hashTable->data != hashTable->owner->mInitialBuckets)
+      memFree(hashTable->data);
+}
 
 Dictionary::~Dictionary()
 {
    if (hashTable->owner != this)
       return;
    freeEntries();
-   memFree(hashTable->data);
-   memFree(hashTable);
+   releaseBuckets();
 }
 
 void Dictionary::freeEntries()
@@ -318,7 +362,7 @@ void Dictionary::grow()
    *tail = nullptr;
 
    S32 newSize = hashTable->size * 4 - 1;
-   memFree(hashTable->data);
+   releaseBuckets();
    hashTable->data = static_cast<Entry**>(memAlloc(U32(newSize) * sizeof(Entry*)));
    memFill(hashTable->data, 0, U32(newSize) * sizeof(Entry*));
    hashTable->size = newSize;

@@ -38,6 +38,8 @@ public:
       Entry* nextEntry;
       /// -1 text, -2 float, -3 integer; 0 and up: console type of a bound native variable.
       S32 type;
+      /// strlen(sval).
+      U32 textLength;
       /// The shared empty text, shortText, or a heap block.
       char* sval;
       S32 ival;
@@ -140,6 +142,15 @@ public:
    U32 ip = 0;
 
 private:
+   // A dictionary's own table and its first buckets live in the dictionary:
+   // a frame, made and emptied with every script call, touches one block.
+   HashTableData mOwnTable;
+   Entry* mInitialBuckets[InitialBuckets];
+
+   void initOwnTable();
+   /// Frees the bucket array unless it is the owner's built-in one.
+   void releaseBuckets();
+
    /// Scales a mixed address into 0..size-1 with a multiply instead of a
    /// division: every script variable access goes through here.
    static U32 bucketOf(StringTableEntry name, S32 size)

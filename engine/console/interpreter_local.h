@@ -71,6 +71,22 @@ extern ValueStacks gStacks;
 extern U32 gCallDepth;
 extern bool gUnwinding;
 
+/// A script function's result handed over as a number when the instruction
+/// after the call turns the result into a number anyway: the callee then
+/// never writes the text, nor the caller reads it back.  Only results whose
+/// text would read back exactly go this way.
+struct NumericResult
+{
+   /// Set by the calling instruction; taken (and cleared) by the callee as it starts.
+   bool wanted = false;
+   /// Set by every activation as it ends: asInt and asFloat hold its result.
+   bool ready = false;
+   /// What StringToInt and StringToFloat would push for the result's text.
+   S64 asInt = 0;
+   F64 asFloat = 0.0;
+};
+extern NumericResult gNumericResult;
+
 /// Declarations being built: the new object (null once it is gone) and the
 /// position the declaration continues at when it fails.
 struct Declaration

@@ -129,34 +129,47 @@ StringTableEntry indexedFieldName(StringTableEntry slotName, const char* index)
    return StringTable->insert(combined.c_str());
 }
 
-/// The declared field of that name, or nullptr.  Every script field access
-/// asks, mostly about the same few names, so answers are kept in a small
-/// table.  An answer counts only while its class still has the same field
+/// Answers of findClassField: the declared field of a name in a class, or
+/// nullptr.  An answer counts only while its class still has the same field
 /// list (lists are set once, when classes start), so it is never stale.
-const AbstractClassRep::Field* findClassField(const AbstractClassRep* rep, StringTableEntry name)
+struct FieldAnswer
 {
-   struct Answer
-   {
-      const AbstractClassRep* rep;
-      StringTableEntry name;
-      const AbstractClassRep::Field* list;
-      U32 listSize;
-      const AbstractClassRep::Field* field;
-   };
-   enum
-   {
-      AnswerBits = 7,
-   };
-   static Answer answers[1 << AnswerBits];
+   const AbstractClassRep* rep;
+   StringTableEntry name;
+   const AbstractClassRep::Field* list;
+   U32 listSize;
+   const AbstractClassRep::Field* field;
+};
 
+enum
+{
+   FieldAnswerSlots = 128,
+};
+
+FieldAnswer sFieldAnswers[FieldAnswerSlots];
+
+[[gnu::noinline]] const AbstractClassRep::Field* findAndKeepField(FieldAnswer& answer,
+                                                                  const AbstractClassRep* rep,
+                                                                  StringTableEntry name)
+{
    const AbstractClassRep::FieldList& fields = rep->getFieldList();
-   const U64 key = (U64(reinterpret_cast<std::uintptr_t>(name)) >> 3) ^
-                   (U64(reinterpret_cast<std::uintptr_t>(rep)) >> 4);
-   Answer& answer = answers[(key * 0x9E3779B97F4A7C15ull) >> (64 - AnswerBits)];
-   if (answer.rep != rep || answer.name != name || answer.list != fields.address() ||
-       answer.listSize != fields.size())
-      answer = {rep, name, fields.address(), fields.size(), rep->findField(name)};
+   answer = {rep, name, fields.address(), fields.size(), rep->findField(name)};
    return answer.field;
+}
+
+/// The declared field of that name, or nullptr.  Every script field access
+/// asks, mostly about the same few names, so answers are kept.
+inline const AbstractClassRep::Field* findClassField(const AbstractClassRep* rep,
+                                                     StringTableEntry name)
+{
+   const std::uintptr_t key = (reinterpret_cast<std::uintptr_t>(name) >> 4) ^
+                              (reinterpret_cast<std::uintptr_t>(rep) >> 6);
+   FieldAnswer& answer = sFieldAnswers[key & (FieldAnswerSlots - 1)];
+   const AbstractClassRep::FieldList& fields = rep->getFieldList();
+   if (answer.rep == rep && answer.name == name && answer.list == fields.address() &&
+       answer.listSize == fields.size())
+      return answer.field;
+   return findAndKeepField(answer, rep, name);
 }
 
 /// The name an access with that index reads or writes.

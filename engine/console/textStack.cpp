@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 TextStack gTextStack;
 
@@ -31,52 +32,52 @@ U32 grownSize(U32 current, U32 needed)
    return U32(size);
 }
 
-/// "%d" of the value; gives the length.  The buffer holds at least 12 bytes.
-/// Digits are written back to front, two at a time: every number a script
-/// passes as an argument or keeps in a field is formatted here.
+/// "%d" of the value; gives the length.  The buffer holds at least 16 bytes.
+/// Digits are made back to front, two at a time, then moved out in one
+/// piece: every number a script passes as an argument or keeps in a field
+/// is formatted here.
 U32 formatIntText(char* out, S32 value)
 {
    static const char pairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
                                "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
                                "8081828384858687888990919293949596979899";
+   // The text ends at text + 16; 16 more bytes after it make the move below
+   // read inside the array.
+   char text[32];
+   char* p = text + 16;
    U32 magnitude = value < 0 ? 0u - U32(value) : U32(value);
-   U32 length = value < 0 ? 1 : 0;
-   U32 digits = 1;
-   for (U64 limit = 10; digits < 10 && magnitude >= limit; limit *= 10)
-      ++digits;
-   length += digits;
-   char* p = out + length;
-   *p = 0;
    while (magnitude >= 100)
    {
       const U32 pair = (magnitude % 100) * 2;
       magnitude /= 100;
-      *--p = pairs[pair + 1];
-      *--p = pairs[pair];
+      p -= 2;
+      p[0] = pairs[pair];
+      p[1] = pairs[pair + 1];
    }
    if (magnitude >= 10)
    {
-      *--p = pairs[magnitude * 2 + 1];
-      *--p = pairs[magnitude * 2];
+      p -= 2;
+      p[0] = pairs[magnitude * 2];
+      p[1] = pairs[magnitude * 2 + 1];
    }
    else
       *--p = char('0' + magnitude);
    if (value < 0)
-      out[0] = '-';
+      *--p = '-';
+   const U32 length = U32(text + 16 - p);
+   std::memcpy(out, p, 16);
+   out[length] = 0;
    return length;
 }
 
-/// "%g" of the value; gives the length.  Whole numbers of up to six digits
-/// (what "%g" prints without an exponent) skip the C library's formatter,
-/// since every number a script passes as an argument is formatted this way.
+/// "%g" of the value; gives the length.  Short whole numbers skip the C
+/// library's formatter, since every number a script passes as an argument
+/// is formatted this way.
 U32 formatFloatText(char* out, U32 size, F64 value)
 {
-   if (value > -1000000.0 && value < 1000000.0)
-   {
-      S32 whole = S32(value);
-      if (F64(whole) == value && (whole != 0 || !std::signbit(value)))
-         return formatIntText(out, whole);
-   }
+   S32 whole;
+   if (TextStack::isShortWholeNumber(value, whole))
+      return formatIntText(out, whole);
    S32 length = strFormat(out, size, "%g", value);
    return length < S32(size) ? U32(length) : size - 1;
 }

@@ -74,10 +74,27 @@ public:
       memMove(mBuffer + mStart, text, len + 1);
       mLen = len;
    }
+   /// setText for a text of known length.
+   void setText(const char* text, U32 len)
+   {
+      ensure(mStart + len + 2);
+      memMove(mBuffer + mStart, text, len + 1);
+      mLen = len;
+   }
    /// Takes the length of a text already written at the current position.
    void setTextLength(U32 len) { mLen = len; }
    void setIntValue(S32 value);
    void setFloatValue(F64 value);
+
+   /// Whole numbers of up to six digits: "%g" prints them as "%d" does
+   /// (negative zero aside), so their text reads back exactly.
+   static bool isShortWholeNumber(F64 value, S32& whole)
+   {
+      if (!(value > -1000000.0 && value < 1000000.0))
+         return false;
+      whole = S32(value);
+      return F64(whole) == value && (whole != 0 || !__builtin_signbit(value));
+   }
 
    void advance()
    {
