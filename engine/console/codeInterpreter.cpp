@@ -194,9 +194,10 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
                             S32 setFrame)
 {
    gTextStack.clearFunctionOffset();
-   const bool numberWanted = gNumericResult.wanted && argv != nullptr;
+   Activation act;
+   act.numberWanted = gNumericResult.wanted && argv != nullptr;
+   act.numberReturned = false;
    gNumericResult.wanted = false;
-   bool numberReturned = false;
    if (gUnwinding)
    {
       // The caller is unwinding: nothing more runs until it is out.
@@ -207,7 +208,6 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
    }
    addReference();
 
-   Activation act;
    act.unit = this;
    act.code = code;
    act.functionName = functionName;
@@ -401,11 +401,11 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
 #define RETURN_NUMBER_IF_WANTED(intValue, floatValue)                                              \
    do                                                                                              \
    {                                                                                               \
-      if (numberWanted && U32(words[ip]) == Op::Return && !gEvalState.traceOn)                     \
+      if (act.numberWanted && U32(words[ip]) == Op::Return && !gEvalState.traceOn)                 \
       {                                                                                            \
          gNumericResult.asInt = (intValue);                                                        \
          gNumericResult.asFloat = (floatValue);                                                    \
-         numberReturned = true;                                                                    \
+         act.numberReturned = true;                                                                \
          gTextStack.setText(nullptr);                                                              \
          goto finish;                                                                              \
       }                                                                                            \
@@ -415,7 +415,7 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
    do                                                                                              \
    {                                                                                               \
       S32 whole;                                                                                   \
-      if (numberWanted && TextStack::isShortWholeNumber(value, whole))                             \
+      if (act.numberWanted && TextStack::isShortWholeNumber(value, whole))                         \
          RETURN_NUMBER_IF_WANTED(S64(U32(whole)), F64(whole));                                     \
    } while (0)
 
@@ -1029,7 +1029,7 @@ finish:
    setRunningUnit(savedUnit);
    if (--gCallDepth == 0)
       gUnwinding = false;
-   gNumericResult.ready = numberReturned && !gUnwinding;
+   gNumericResult.ready = act.numberReturned && !gUnwinding;
    releaseReference();
    return gTextStack.getText();
 }

@@ -111,6 +111,9 @@ struct Activation
    U32 intBase;
    U32 floatBase;
    U32 declarationBase;
+   /// The caller takes the result as a number (see NumericResult), and it was given so.
+   bool numberWanted;
+   bool numberReturned;
 };
 
 /// Reports a fatal script error at a position and starts unwinding.

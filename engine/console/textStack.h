@@ -117,13 +117,24 @@ public:
    {
       if (mSegmentStarts.empty())
          return;
-      mStart = mSegmentStarts.last();
+      const U32 index = mSegmentStarts.size() - 1;
+      const U32 start = mSegmentStarts[index];
       mSegmentStarts.pop_back();
-      mLen = U32(strLength(mBuffer + mStart));
+      // The joined text is the segment's text, its separator and the
+      // current text, all of known length, unless the separator is a nul
+      // or the segment is a call frame's result room.
+      const U32 joined = mStart - start;
+      const bool frameRoom = !mFrameBases.empty() && mFrameBases.last() == index;
+      if (joined && (mBuffer[mStart - 1] == 0 || frameRoom))
+         mLen = U32(strLength(mBuffer + start));
+      else
+         mLen += joined;
+      mStart = start;
    }
    void terminateAndRewind()
    {
       mBuffer[mStart] = 0;
+      mLen = 0;
       rewind();
    }
    /// Compares the earlier segment with the current text, case ignored, and empties the current text.

@@ -53,6 +53,55 @@ TEST_F(TextStackTest, ConcatenateAndCompare)
    EXPECT_EQ(stack.getSegmentCount(), 0u);
 }
 
+// A rewound text's length is worked out from the parts: it must always be
+// the text's real length, whatever the separator.
+TEST_F(TextStackTest, RewoundTextsKnowTheirLength)
+{
+   struct Case
+   {
+      const char* first;
+      int separator;  // -1: none (advance)
+      const char* second;
+      bool terminate;
+      const char* joined;
+   };
+   const Case cases[] = {
+      {"ab", -1, "cd", false, "abcd"},   {"ab", -1, "cd", true, "ab"},
+      {"ab", ' ', "cd", false, "ab cd"}, {"ab", ' ', "cd", true, "ab "},
+      {"ab", 0, "cd", false, "ab"},      {"ab", 0, "cd", true, "ab"},
+      {"", -1, "cd", false, "cd"},       {"", -1, "", false, ""},
+      {"", 0, "cd", false, ""},          {"", '_', "", true, "_"},
+   };
+   for (const Case& c : cases)
+   {
+      stack.setText("x");
+      stack.advance();  // an outer segment, so the cases do not start at 0
+      stack.setText(c.first);
+      if (c.separator < 0)
+         stack.advance();
+      else
+         stack.advanceWithChar(char(c.separator));
+      stack.setText(c.second);
+      if (c.terminate)
+         stack.terminateAndRewind();
+      else
+         stack.rewind();
+      EXPECT_STREQ(stack.getText(), c.joined) << c.first << "|" << c.second;
+      EXPECT_EQ(stack.mLen, std::strlen(stack.getText())) << c.first << "|" << c.second;
+      stack.rewind();
+      EXPECT_STREQ(stack.getText(), (std::string("x") + c.joined).c_str());
+      EXPECT_EQ(stack.mLen, std::strlen(stack.getText()));
+   }
+
+   // A call frame's result room rewound by damaged code reads as whatever text starts it.
+   stack.setText("lead");
+   stack.openCallFrame();
+   stack.setText("arg");
+   stack.rewind();
+   EXPECT_STREQ(stack.getText(), "lead");
+   EXPECT_EQ(stack.mLen, 4u);
+}
+
 TEST_F(TextStackTest, CallTakesNameAndTwentyArguments)
 {
    stack.setText("before");
