@@ -419,6 +419,19 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
          RETURN_NUMBER_IF_WANTED(S64(U32(whole)), F64(whole));                                     \
    } while (0)
 
+   // A variable whose text is a plain id, loaded to select an object (as in
+   // %obj.field), selects it by that id without reading the text again.
+#define SELECT_OBJECT_BY_ID(id)                                                                    \
+   do                                                                                              \
+   {                                                                                               \
+      if (U32(words[ip]) == Op::SelectObject)                                                      \
+      {                                                                                            \
+         ++ip;                                                                                     \
+         currentObject = Sim::findObjectById(id);                                                  \
+         NEXT();                                                                                   \
+      }                                                                                            \
+   } while (0)
+
    // A comparison is nearly always followed by a conditional jump on its
    // result: that jump is taken here, sparing the stack round trip and a
    // dispatch (the stack limit is checked as the push would).
@@ -723,16 +736,23 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
             if (e->textLength < 256)
                RETURN_NUMBER_IF_WANTED(S64(U32(e->ival)), F64(e->fval));
             gTextStack.setText(e->sval, e->textLength);
+            if (e->digitsOnly)
+               SELECT_OBJECT_BY_ID(U32(e->ival));
          }
          else if (e->type == Dictionary::Entry::TypeInternalFloat)
          {
             RETURN_FLOAT_IF_WANTED(F64(e->fval));
             gTextStack.setFloatValue(F64(e->fval));
+            S32 whole;
+            if (TextStack::isShortWholeNumber(F64(e->fval), whole) && whole >= 0)
+               SELECT_OBJECT_BY_ID(U32(whole));
          }
          else if (e->type == Dictionary::Entry::TypeInternalInt)
          {
             RETURN_NUMBER_IF_WANTED(S64(U32(e->ival)), F64(F32(F64(e->ival))));
             gTextStack.setIntValue(e->ival);
+            if (e->ival >= 0)
+               SELECT_OBJECT_BY_ID(U32(e->ival));
          }
          else
          {
@@ -1001,6 +1021,7 @@ finish:
 #undef FLOAT_COMPARE
 #undef FLOAT_BINARY
 #undef LOAD_AFTER_SELECT
+#undef SELECT_OBJECT_BY_ID
 #undef RETURN_NUMBER_IF_WANTED
 #undef RETURN_FLOAT_IF_WANTED
 #undef JUMP_IF

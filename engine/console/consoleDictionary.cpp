@@ -120,7 +120,7 @@ U32 unsignedTruncation(F32 value)
 
 Dictionary::Entry::Entry(StringTableEntry entryName)
     : name(entryName), nextEntry(nullptr), type(TypeInternalString), textLength(0),
-      sval(sEmptyText), ival(0), fval(0.0f), bufferLen(0), dataPtr(nullptr)
+      sval(sEmptyText), ival(0), fval(0.0f), bufferLen(0), digitsOnly(false), dataPtr(nullptr)
 {
 }
 
@@ -132,6 +132,7 @@ void Dictionary::Entry::releaseText()
       memFree(sval);
    sval = sEmptyText;
    textLength = 0;
+   digitsOnly = false;
    bufferLen = 0;
 }
 
@@ -199,9 +200,11 @@ void Dictionary::Entry::setStringValue(const char* value)
       len = U32(p - value);
       ival = negative ? -whole : whole;
       fval = F32(F64(ival));
+      digitsOnly = digits == value;
    }
    else
    {
+      digitsOnly = false;
       len = U32(strLength(value));
       if (len < 256)
       {

@@ -46,6 +46,9 @@ public:
       F32 fval;
       /// Size of the sval block (multiple of 16); 0 while sval is the shared empty text.
       U32 bufferLen;
+      /// A text value of one to nine digits and nothing else (an object id,
+      /// most often): ival is the number it spells.
+      bool digitsOnly;
       void* dataPtr;
       /// Holds texts of up to 15 characters (most values: numbers, ids,
       /// short names), so that setting one allocates nothing.

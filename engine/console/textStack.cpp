@@ -32,41 +32,40 @@ U32 grownSize(U32 current, U32 needed)
    return U32(size);
 }
 
-/// "%d" of the value; gives the length.  The buffer holds at least 16 bytes.
-/// Digits are made back to front, two at a time, then moved out in one
-/// piece: every number a script passes as an argument or keeps in a field
-/// is formatted here.
+/// "%d" of the value; gives the length.  The buffer holds at least 12 bytes.
+/// Digits are written in place, back to front, two at a time: every number a
+/// script passes as an argument or keeps in a field is formatted here.  (A
+/// scratch text moved out in one piece would be read back before its bytes
+/// settle, which costs more than counting the digits first.)
 U32 formatIntText(char* out, S32 value)
 {
    static const char pairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
                                "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
                                "8081828384858687888990919293949596979899";
-   // The text ends at text + 16; 16 more bytes after it make the move below
-   // read inside the array.
-   char text[32];
-   char* p = text + 16;
    U32 magnitude = value < 0 ? 0u - U32(value) : U32(value);
+   U32 length = value < 0 ? 1 : 0;
+   U32 digits = 1;
+   for (U64 limit = 10; digits < 10 && magnitude >= limit; limit *= 10)
+      ++digits;
+   length += digits;
+   char* p = out + length;
+   *p = 0;
    while (magnitude >= 100)
    {
       const U32 pair = (magnitude % 100) * 2;
       magnitude /= 100;
-      p -= 2;
-      p[0] = pairs[pair];
-      p[1] = pairs[pair + 1];
+      *--p = pairs[pair + 1];
+      *--p = pairs[pair];
    }
    if (magnitude >= 10)
    {
-      p -= 2;
-      p[0] = pairs[magnitude * 2];
-      p[1] = pairs[magnitude * 2 + 1];
+      *--p = pairs[magnitude * 2 + 1];
+      *--p = pairs[magnitude * 2];
    }
    else
       *--p = char('0' + magnitude);
    if (value < 0)
-      *--p = '-';
-   const U32 length = U32(text + 16 - p);
-   std::memcpy(out, p, 16);
-   out[length] = 0;
+      out[0] = '-';
    return length;
 }
 
