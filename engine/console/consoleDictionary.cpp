@@ -73,38 +73,6 @@ void markBucketUsed(Dictionary::HashTableData* table, U32 bucket)
       table->usedBuckets |= U64(1) << bucket;
 }
 
-/// Copies n bytes (1 to 16) with a few wide moves instead of a call to the
-/// C library.  Everything is read before anything is written, so the bytes
-/// may overlap (a variable set from its own text).
-inline void copyShortText(char* to, const char* from, U32 n)
-{
-   if (n >= 8)
-   {
-      U64 head, tail;
-      std::memcpy(&head, from, 8);
-      std::memcpy(&tail, from + n - 8, 8);
-      std::memcpy(to, &head, 8);
-      std::memcpy(to + n - 8, &tail, 8);
-   }
-   else if (n >= 4)
-   {
-      U32 head, tail;
-      std::memcpy(&head, from, 4);
-      std::memcpy(&tail, from + n - 4, 4);
-      std::memcpy(to, &head, 4);
-      std::memcpy(to + n - 4, &tail, 4);
-   }
-   else
-   {
-      const char first = from[0];
-      const char middle = from[n / 2];
-      const char last = from[n - 1];
-      to[0] = first;
-      to[n / 2] = middle;
-      to[n - 1] = last;
-   }
-}
-
 U32 unsignedTruncation(F32 value)
 {
    if (!(value > 0.0f))
@@ -171,7 +139,7 @@ const char* Dictionary::Entry::getStringValue() const
    }
 }
 
-void Dictionary::Entry::setStringValue(const char* value)
+void Dictionary::Entry::setAnyStringValue(const char* value)
 {
    if (!value)
       value = "";
@@ -182,25 +150,14 @@ void Dictionary::Entry::setStringValue(const char* value)
       return;
    }
 
-   // Most values are short integers (ids, counts, numbers passed as
-   // arguments): those are read in the same pass that measures the text,
-   // giving exactly what strToInt and strToFloat give.
-   const char* p = value;
-   const bool negative = *p == '-';
-   if (negative || *p == '+')
-      ++p;
-   const char* const digits = p;
-   const char* const limit = p + 9;
-   S32 whole = 0;
-   for (U32 digit; p < limit && (digit = U32(U8(*p)) - '0') < 10; ++p)
-      whole = whole * 10 + S32(digit);
+   S32 whole;
    U32 len;
-   if (!*p && p != digits)
+   bool unsignedDigits;
+   if (readShortInteger(value, whole, len, unsignedDigits))
    {
-      len = U32(p - value);
-      ival = negative ? -whole : whole;
-      fval = F32(F64(ival));
-      digitsOnly = digits == value;
+      ival = whole;
+      fval = F32(F64(whole));
+      digitsOnly = unsignedDigits;
    }
    else
    {
@@ -599,23 +556,6 @@ EvalState::~EvalState()
       delete frame;
 }
 
-Dictionary* EvalState::pushFrame(StringTableEntry frameName, Namespace* ns)
-{
-   // Frames come and go with every script call: emptied ones are reused.
-   Dictionary* frame;
-   if (!spareFrames.empty())
-   {
-      frame = spareFrames.last();
-      spareFrames.pop_back();
-   }
-   else
-      frame = new Dictionary();
-   frame->scopeName = frameName;
-   frame->scopeNamespace = ns;
-   stack.push_back(frame);
-   return frame;
-}
-
 void EvalState::pushFrameRef(S32 stackIndex)
 {
    Dictionary::HashTableData* shared = nullptr;
@@ -624,21 +564,3 @@ void EvalState::pushFrameRef(S32 stackIndex)
    stack.push_back(new Dictionary(shared));
 }
 
-void EvalState::popFrame()
-{
-   if (stack.empty())
-      return;
-   Dictionary* frame = stack.last();
-   stack.pop_back();
-   if (frame->hashTable->owner != frame)
-   {
-      delete frame;
-      return;
-   }
-   frame->reset();
-   frame->scopeName = nullptr;
-   frame->scopeNamespace = nullptr;
-   frame->code = nullptr;
-   frame->ip = 0;
-   spareFrames.push_back(frame);
-}

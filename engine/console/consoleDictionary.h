@@ -68,7 +68,31 @@ public:
       const char* getStringValue() const;
 
       /// Stores text; a bound variable passes it to its console type.
-      void setStringValue(const char* value);
+      void setStringValue(const char* value)
+      {
+         // Short integers (ids, counts, numbers passed as arguments) take
+         // the short way: read in the pass that measures them, kept in the
+         // entry itself.
+         if (value && !isBound() && !ownsHeapText())
+         {
+            S32 whole;
+            U32 length;
+            bool unsignedDigits;
+            if (readShortInteger(value, whole, length, unsignedDigits))
+            {
+               type = TypeInternalString;
+               ival = whole;
+               fval = F32(F64(whole));
+               digitsOnly = unsignedDigits;
+               textLength = length;
+               sval = shortText;
+               bufferLen = sizeof(shortText);
+               copyShortText(shortText, value, length + 1);
+               return;
+            }
+         }
+         setAnyStringValue(value);
+      }
       /// Stores the low 32 bits of an integer; the text is released.
       void setIntValue(U32 value);
       /// Stores a float; the integer value is its unsigned 32-bit truncation.
@@ -77,6 +101,62 @@ public:
       /// Frees the text block and returns to the shared empty text.
       void releaseText();
       bool ownsHeapText() const { return bufferLen && sval != shortText; }
+
+      /// A text of one to nine digits after an optional sign and nothing
+      /// else: its value (what strToInt and strToFloat read), its length, and
+      /// whether it has no sign.
+      static bool readShortInteger(const char* text, S32& value, U32& length, bool& unsignedDigits)
+      {
+         const char* p = text;
+         const bool negative = *p == '-';
+         if (negative || *p == '+')
+            ++p;
+         const char* const digits = p;
+         const char* const limit = p + 9;
+         S32 whole = 0;
+         for (U32 digit; p < limit && (digit = U32(U8(*p)) - '0') < 10; ++p)
+            whole = whole * 10 + S32(digit);
+         if (*p || p == digits)
+            return false;
+         value = negative ? -whole : whole;
+         length = U32(p - text);
+         unsignedDigits = digits == text;
+         return true;
+      }
+      /// Copies n bytes (1 to 16) with a few wide moves instead of a call to
+      /// the C library.  Everything is read before anything is written, so
+      /// the bytes may overlap (a variable set from its own text).
+      static void copyShortText(char* to, const char* from, U32 n)
+      {
+         if (n >= 8)
+         {
+            U64 head, tail;
+            __builtin_memcpy(&head, from, 8);
+            __builtin_memcpy(&tail, from + n - 8, 8);
+            __builtin_memcpy(to, &head, 8);
+            __builtin_memcpy(to + n - 8, &tail, 8);
+         }
+         else if (n >= 4)
+         {
+            U32 head, tail;
+            __builtin_memcpy(&head, from, 4);
+            __builtin_memcpy(&tail, from + n - 4, 4);
+            __builtin_memcpy(to, &head, 4);
+            __builtin_memcpy(to + n - 4, &tail, 4);
+         }
+         else
+         {
+            const char first = from[0];
+            const char middle = from[n / 2];
+            const char last = from[n - 1];
+            to[0] = first;
+            to[n / 2] = middle;
+            to[n - 1] = last;
+         }
+      }
+
+   private:
+      void setAnyStringValue(const char* value);
    };
 
    struct HashTableData
@@ -184,11 +264,43 @@ public:
    EvalState(const EvalState&) = delete;
    EvalState& operator=(const EvalState&) = delete;
 
-   /// Gives the new innermost frame.
-   Dictionary* pushFrame(StringTableEntry frameName, Namespace* ns);
+   /// Gives the new innermost frame.  Frames come and go with every script
+   /// call, so emptied ones are kept and reused.
+   Dictionary* pushFrame(StringTableEntry frameName, Namespace* ns)
+   {
+      Dictionary* frame;
+      if (!spareFrames.empty())
+      {
+         frame = spareFrames.last();
+         spareFrames.pop_back();
+      }
+      else
+         frame = new Dictionary();
+      frame->scopeName = frameName;
+      frame->scopeNamespace = ns;
+      stack.push_back(frame);
+      return frame;
+   }
    /// Pushes a frame that shares the variables of the frame at that stack index.
    void pushFrameRef(S32 stackIndex);
-   void popFrame();
+   void popFrame()
+   {
+      if (stack.empty())
+         return;
+      Dictionary* frame = stack.last();
+      stack.pop_back();
+      if (frame->hashTable->owner != frame)
+      {
+         delete frame;
+         return;
+      }
+      frame->reset();
+      frame->scopeName = nullptr;
+      frame->scopeNamespace = nullptr;
+      frame->code = nullptr;
+      frame->ip = 0;
+      spareFrames.push_back(frame);
+   }
    U32 getFrameCount() const { return stack.size(); }
    Dictionary* innermostFrame() const { return stack.empty() ? nullptr : stack.last(); }
 };

@@ -71,6 +71,46 @@ TEST(Variables, LongNumberTextHasNoNumericValue)
    EXPECT_STREQ(e->getStringValue(), "tail");
 }
 
+// Whatever state an entry was in, a stored text reads as strToInt and
+// strToFloat read it, and the entry knows its length and whether it is a
+// plain run of digits.
+TEST(Variables, StoredTextsKeepTheirReadings)
+{
+   struct Case
+   {
+      const char* text;
+      bool digitsOnly;
+   };
+   const Case cases[] = {
+      {"0", true},          {"7", true},         {"007", true},       {"123456789", true},
+      {"1234567890", false}, {"-5", false},       {"+5", false},       {"-", false},
+      {"", false},          {"12abc", false},    {" 42", false},      {"3.5", false},
+      {"1e3", false},       {"-2147483648", false}, {"999999999", true}, {"0x10", false},
+   };
+   Dictionary::Entry* e = gEvalState.globalVars.add(name("$readings"));
+   const std::string longText(100, '9');
+   for (const Case& c : cases)
+   {
+      // From a text, a number, a float and a long (heap) text.
+      for (int before = 0; before < 4; ++before)
+      {
+         if (before == 1)
+            e->setIntValue(5);
+         else if (before == 2)
+            e->setFloatValue(0.5f);
+         else if (before == 3)
+            e->setStringValue(longText.c_str());
+         e->setStringValue(c.text);
+         EXPECT_STREQ(e->getStringValue(), c.text) << before;
+         EXPECT_EQ(e->textLength, std::strlen(c.text)) << c.text;
+         EXPECT_EQ(e->ival, strToInt(c.text)) << c.text;
+         EXPECT_EQ(e->fval, strToFloat(c.text)) << c.text;
+         EXPECT_EQ(e->digitsOnly, c.digitsOnly) << c.text;
+      }
+   }
+   gEvalState.globalVars.removeVariable(name("$readings"));
+}
+
 TEST(Variables, NumericStores)
 {
    Dictionary::Entry* e = gEvalState.globalVars.add(name("$numeric"));
