@@ -199,22 +199,7 @@ U32 Interp::executeCall(Activation& act, U32 ip)
       if (!entry->mFunctionOffset || !entry->mCode)
          gTextStack.setText(nullptr);
       else
-      {
-         const U32 after = U32(code[next]);
-         gNumericResult.wanted = after == Op::StringToFloat || after == Op::StringToInt;
-         gNumericResult.ready = false;
-         entry->mCode->exec(entry->mFunctionOffset, name, entry->mNamespace, argc, argv, false,
-                            entry->mPackage, -1);
-         if (gNumericResult.ready)
-         {
-            gNumericResult.ready = false;
-            if (after == Op::StringToFloat)
-               pushFloat(act, next, gNumericResult.asFloat);
-            else
-               pushInt(act, next, gNumericResult.asInt);
-            resume = next + 1;
-         }
-      }
+         resume = callScriptFunction(act, next, entry, name, argc, argv);
    }
    else if (!entry->argCountOk(S32(argc)))
    {

@@ -939,7 +939,24 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
             frame->ip = ip - 1;
          }
          SYNC_OUT();
-         ip = executeCall(act, ip - 1);
+         // The common call, a function call resolved at this site that
+         // reaches a script function, goes straight there; executeCall
+         // handles the rest (and every warning).
+         const CodeWord kindWord = words[ip + 2];
+         Namespace::Entry* const entry =
+             reinterpret_cast<Namespace::Entry*>(uintptr_t(kindWord & ~CodeWord(7)));
+         if ((kindWord & (CallKindMask | CallResolved)) == CallResolved &&
+             U32(words[ip]) == Namespace::lookupSequence() && !noCalls &&
+             entry->mType == Namespace::Entry::ScriptFunctionType && entry->mFunctionOffset &&
+             entry->mCode && !gEvalState.traceOn)
+         {
+            U32 argc;
+            const char** argv;
+            gTextStack.takeArguments(entry->mFunctionName, argc, argv);
+            ip = callScriptFunction(act, ip + 3, entry, entry->mFunctionName, argc, argv);
+         }
+         else
+            ip = executeCall(act, ip - 1);
          SYNC_IN();
          if (gUnwinding)
             goto unwind;

@@ -22,11 +22,10 @@
 
 #include "console/codeBlock.h"
 #include "console/compiler.h"
+#include "console/consoleNamespace.h"
 #include "console/sim.h"
 #include "console/simObject.h"
 #include "platform/types.h"
-
-class Namespace;
 
 namespace Interp {
 
@@ -154,6 +153,26 @@ inline bool pushFloat(Activation& act, U32 ip, F64 value)
    }
    gStacks.floats[++gStacks.floatTop] = value;
    return true;
+}
+
+/// Runs a script function (entry has code) for the call ending at next;
+/// gives the position to continue at.
+inline U32 callScriptFunction(Activation& act, U32 next, Namespace::Entry* entry,
+                              StringTableEntry name, U32 argc, const char** argv)
+{
+   const U32 after = U32(act.code[next]);
+   gNumericResult.wanted = after == Op::StringToFloat || after == Op::StringToInt;
+   gNumericResult.ready = false;
+   entry->mCode->exec(entry->mFunctionOffset, name, entry->mNamespace, argc, argv, false,
+                      entry->mPackage, -1);
+   if (!gNumericResult.ready)
+      return next;
+   gNumericResult.ready = false;
+   if (after == Op::StringToFloat)
+      pushFloat(act, next, gNumericResult.asFloat);
+   else
+      pushInt(act, next, gNumericResult.asInt);
+   return next + 1;
 }
 
 /// Truncation toward zero to 64 bits, with NaN as 0 and the ends clamped.
