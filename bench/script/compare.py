@@ -44,8 +44,10 @@ def best_time(command, runs, env):
 
 def main():
     root = os.path.abspath(os.path.join(HERE, "..", ".."))
-    # The programs run from this folder, so a path given relative to the caller's folder is resolved first.
-    scriptrun = os.path.abspath(sys.argv[1]) if len(sys.argv) > 1 else os.path.join(root, "build/bench/tools/scriptrun")
+    # The programs run from this folder: a path relative to the caller's folder is resolved first.
+    scriptrun = os.path.join(root, "build/bench/tools/scriptrun")
+    if len(sys.argv) > 1:
+        scriptrun = os.path.abspath(sys.argv[1])
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 5
     lua = shutil.which("lua5.4")
     if not lua:

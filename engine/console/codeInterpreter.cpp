@@ -121,8 +121,9 @@ void enterTaggedString(char* constant)
 
 // Kept out of line: its line buffer would otherwise sit in the interpreter's
 // stack frame, which every nested script call pays for.
-[[gnu::noinline]] void printTraceLine(const char* prefix, StringTableEntry packageName, Namespace* ns,
-                    const char* functionName, U32 argc, const char** argv, const char* result)
+[[gnu::noinline]] void printTraceLine(const char* prefix, StringTableEntry packageName,
+                                     Namespace* ns, const char* functionName, U32 argc,
+                                     const char** argv, const char* result)
 {
    char line[1024];
    U32 used = 0;

@@ -9,7 +9,6 @@
 #include "core/wildcardMatch.h"
 #include "platform/platform.h"
 
-#include <cstring>
 #include <new>
 
 namespace {

@@ -102,10 +102,15 @@ public:
       void releaseText();
       bool ownsHeapText() const { return bufferLen && sval != shortText; }
 
+   private:
+      /// setStringValue for every text and every kind of entry.
+      void setAnyStringValue(const char* value);
+
       /// A text of one to nine digits after an optional sign and nothing
       /// else: its value (what strToInt and strToFloat read), its length, and
       /// whether it has no sign.
-      static bool readShortInteger(const char* text, S32& value, U32& length, bool& unsignedDigits)
+      static bool readShortInteger(const char* text, S32& value, U32& length,
+                                   bool& unsignedDigits)
       {
          const char* p = text;
          const bool negative = *p == '-';
@@ -154,9 +159,6 @@ public:
             to[n - 1] = last;
          }
       }
-
-   private:
-      void setAnyStringValue(const char* value);
    };
 
    struct HashTableData

@@ -3,9 +3,7 @@
 #include "console/console.h"
 #include "platform/platform.h"
 
-#include <cmath>
 #include <cstdlib>
-#include <cstring>
 
 TextStack gTextStack;
 
@@ -39,8 +37,10 @@ U32 grownSize(U32 current, U32 needed)
 /// settle, which costs more than counting the digits first.)
 U32 formatIntText(char* out, S32 value)
 {
-   static const char pairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-                               "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+   static const char pairs[] = "0001020304050607080910111213141516171819"
+                               "2021222324252627282930313233343536373839"
+                               "4041424344454647484950515253545556575859"
+                               "6061626364656667686970717273747576777879"
                                "8081828384858687888990919293949596979899";
    U32 magnitude = value < 0 ? 0u - U32(value) : U32(value);
    U32 length = value < 0 ? 1 : 0;
