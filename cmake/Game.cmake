@@ -1,11 +1,17 @@
 # Helpers shared by every subsystem folder.
 #
 # Each subsystem folder is one static library built from every source file in
-# the folder (sub-folders included).  Script functions, classes and console
-# types register through static records, so programs link the engine with
-# game_link_engine(), which takes every library whole: no record is dropped.
-# Observable orders never depend on link order: the console sorts what the
-# records register.
+# the folder (sub-folders included).  A library names the engine libraries it
+# uses in LIBS, and it may only name libraries made before it: the
+# add_subdirectory order of the top CMakeLists.txt is the order of the layers
+# (tests/layering/check_layers.py holds the same order for the includes).
+#
+#   game_subsystem(engine_audio LIBS engine_platformSDL engine_console)
+#
+# Script functions, classes and console types register through static
+# records, so an engine library is always linked whole, by a library that
+# uses it and by every program: no record is dropped.  Observable orders never
+# depend on link order: the console sorts what the records register.
 
 set_property(GLOBAL PROPERTY GAME_ENGINE_LIBS "")
 
@@ -18,20 +24,32 @@ function(game_subsystem name)
   endif()
   add_library(${name} STATIC ${srcs} ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/engine ${ARG_INCLUDES})
-  if(ARG_LIBS)
-    target_link_libraries(${name} PUBLIC ${ARG_LIBS})
-  endif()
+  get_property(made GLOBAL PROPERTY GAME_ENGINE_LIBS)
+  foreach(lib ${ARG_LIBS})
+    if(lib MATCHES "^engine_")
+      if(NOT lib IN_LIST made)
+        message(FATAL_ERROR "${name} links ${lib}, which is not a layer below it: "
+                            "a library may only use the engine libraries made before it")
+      endif()
+      target_link_libraries(${name} PUBLIC "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
+    else()
+      target_link_libraries(${name} PUBLIC ${lib})
+    endif()
+  endforeach()
   set_property(GLOBAL APPEND PROPERTY GAME_ENGINE_LIBS ${name})
 endfunction()
 
-# Link the whole engine into a program, test or tool.
+# Link engine libraries (and, through them, every library they use) into a
+# program, test or tool.  Without names: the whole engine.  The libraries are
+# named top layer first, so that the link line holds each one once, after
+# every library that uses it.
 function(game_link_engine target)
-  get_property(libs GLOBAL PROPERTY GAME_ENGINE_LIBS)
-  target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${libs}>")
+  set(libs ${ARGN})
+  if(NOT libs)
+    get_property(libs GLOBAL PROPERTY GAME_ENGINE_LIBS)
+    list(REVERSE libs)
+  endif()
   foreach(lib ${libs})
-    get_target_property(deps ${lib} INTERFACE_LINK_LIBRARIES)
-    if(deps)
-      target_link_libraries(${target} PRIVATE ${deps})
-    endif()
+    target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
   endforeach()
 endfunction()

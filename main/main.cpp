@@ -4,8 +4,8 @@
 // the game interface (which thereby becomes `Game`) and the network
 // interface.  main prepares the argument list and hands over to the platform
 // entry, which returns when the game has shut down.
+#include "app/demoGame.h"
 #include "console/console.h"
-#include "platform/demoGame.h"
 #include "platform/platform.h"
 #include "platform/platformInit.h"
 #include "sim/netInterface.h"

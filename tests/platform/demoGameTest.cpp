@@ -1,4 +1,4 @@
-#include "platform/demoGame.h"
+#include "app/demoGame.h"
 
 #include "console/console.h"
 #include "console/consoleCapture.h"

@@ -1,4 +1,4 @@
-#include "platform/gameGlue.h"
+#include "app/gameGlue.h"
 
 #include "console/console.h"
 #include "console/consoleTypes.h"

@@ -1,13 +1,13 @@
 // DemoGame's event handlers: the time event that drives one frame of the
 // world, input, packets, quit, and text to run as script.
-#include "platform/demoGame.h"
+#include "app/demoGame.h"
 
+#include "app/gameGlue.h"
 #include "console/console.h"
 #include "console/sim.h"
 #include "console/simEvents.h"
 #include "console/simSet.h"
 #include "game/processList.h"
-#include "platform/gameGlue.h"
 #include "platform/platform.h"
 #include "platform/platformTime.h"
 #include "sim/netConnection.h"

@@ -5,8 +5,9 @@
 // device and the assertion sink first, then memory, strings and resources,
 // the console, the platform, and last the game; shutdown undoes it in
 // reverse, "onExit" first.
-#include "platform/demoGame.h"
+#include "app/demoGame.h"
 
+#include "app/gameGlue.h"
 #include "console/codeBlock.h"
 #include "console/console.h"
 #include "console/consoleTypes.h"
@@ -17,7 +18,6 @@
 #include "core/resourceManager.h"
 #include "core/stringTable.h"
 #include "editor/editorHooks.h"
-#include "platform/gameGlue.h"
 #include "platform/platform.h"
 #include "platform/platformAssert.h"
 #include "platform/platformInit.h"

@@ -1,0 +1,226 @@
+#!/usr/bin/env python3
+"""check_layers.py [--root DIR]
+
+Reads every #include "..." line of the engine's sources (engine/ and, once it
+exists, game/) and fails, naming file and line, on an include of a folder that
+is not below the including folder in the layer table below, and on an include
+of another folder's internal header (*_local.h).  Exit status 0 when every
+include keeps to the layers, 1 otherwise.
+"""
+import argparse
+import os
+import re
+import sys
+
+# The layers, bottom first.  A folder may include its own headers and those of
+# the folders above it in this list, never those of a folder below it: each
+# layer is built on the ones before it and knows nothing of what is built on
+# it.  The same order is the add_subdirectory order of the top CMakeLists.txt,
+# and a library may only link the libraries made before it (cmake/Game.cmake).
+#
+# platform is the ground floor.  It is the seam to the operating system and
+# the services every other layer calls: memory and strings, assertions, time,
+# files and folders, threads and locks, the dialogs and the desktop, the game
+# interface with its event queue and journal, and the loopback packet device.
+# Everything of the platform that needs the console, the object model or SDL's
+# window lives one floor up, in platformSDL, right above the console: the SDL
+# start-up and event pump, the platform's start-up steps and script functions,
+# and the display device, video manager, input manager, action maps and the
+# loading screen as they come.
+#
+# Where a lower layer must reach an upper one at run time, it owns a small hook
+# that the upper layer registers: the layers below the console print through
+# platform/platformLog.h, which the console fills; the game interface hands
+# packets, input and script text to the game through its virtual handlers;
+# the assertion sink is an interface the standard sink implements.  A lower
+# layer never includes an upper layer's headers, and script functions of a
+# lower layer's services live in the console's script library or in a layer
+# above the console.
+#
+# A new subsystem folder adds one row here, where the order of building puts
+# it (audio after platformSDL; render after dgl; gui/core, gui/containers and
+# gui/controls after render; collision beside sceneGraph; game/fx after game;
+# game/characters, game/combat and game/presentation after game/fx), and one
+# game_subsystem(name LIBS ...) line naming the libraries it uses.
+LAYERS = [
+    ("platform", "the ground floor: operating-system seam and basic services"),
+    ("math", "points, matrices, boxes, random generators"),
+    ("core", "interned strings, allocators, streams, bit streams, resources, archives"),
+    ("console", "script engine, console, object model; script library of the layers below"),
+    ("platformSDL", "SDL start-up and pump, the platform's script functions and start-up steps"),
+    ("dgl", "textures, bitmaps, fonts, 2-D drawing"),
+    ("sim", "connections, net events, ghosting, tagged strings, the scene-object base"),
+    ("sceneGraph", "scene graphs, containers, decals, paths"),
+    ("physics", "the physics world over ODE"),
+    ("ts", "shapes and shape instances"),
+    ("game", "game objects and process lists"),
+    ("editor", "in-game tools"),
+    ("app", "start-up, frame loop and game glue: calls every subsystem in order"),
+]
+
+# Includes that break the layers for a stated reason: (including file,
+# included header, reason).  Keep this list empty where possible.
+EXCEPTIONS = [
+    ("engine/console/codeInterpreter.cpp", "sim/netStringTable.h",
+     "tagged strings reach the net string table through a hook (next step)"),
+    ("engine/console/fileSystemFunctions.cpp", "dgl/textureManager.h",
+     "the purge script functions move up to dgl (next step)"),
+    ("engine/core/archiveMgr.cpp", "console/console.h",
+     "prints and holds script functions; printing moves to the platform log hook, the functions up (next step)"),
+    ("engine/core/bitStream.cpp", "console/consoleObject.h",
+     "class-id reads and writes move to the class registry (next step)"),
+    ("engine/core/fileObject.cpp", "console/console.h",
+     "FileObject, a SimObject, moves to the console (next step)"),
+    ("engine/core/fileObject.cpp", "console/gamePath.h",
+     "FileObject, a SimObject, moves to the console (next step)"),
+    ("engine/core/fileObject.cpp", "console/sim.h",
+     "FileObject, a SimObject, moves to the console (next step)"),
+    ("engine/core/fileObject.h", "console/simObject.h",
+     "FileObject, a SimObject, moves to the console (next step)"),
+    ("engine/core/frameAllocator.cpp", "console/console.h",
+     "prints and holds script functions; printing moves to the platform log hook, the functions up (next step)"),
+    ("engine/core/langFile.cpp", "console/console.h",
+     "prints through the console; moves to the platform log hook (next step)"),
+    ("engine/core/langTable.cpp", "console/console.h",
+     "LangTable, a SimObject, moves to the console (next step)"),
+    ("engine/core/langTable.cpp", "console/sim.h",
+     "LangTable, a SimObject, moves to the console (next step)"),
+    ("engine/core/langTable.h", "console/simObject.h",
+     "LangTable, a SimObject, moves to the console (next step)"),
+    ("engine/core/resourceManager.cpp", "console/console.h",
+     "prints and holds script functions; printing moves to the platform log hook, the functions up (next step)"),
+    ("engine/core/tokenizer.cpp", "console/console.h",
+     "prints through the console; moves to the platform log hook (next step)"),
+    ("engine/core/zipDirectory.cpp", "console/console.h",
+     "prints through the console; moves to the platform log hook (next step)"),
+    ("engine/math/mMatrix.cpp", "console/console.h",
+     "prints through the console; moves to the platform log hook (next step)"),
+    ("engine/math/mSplinePatch.h", "core/tVector.h",
+     "the spline patch keeps its points in a std::vector (next step)"),
+    ("engine/math/mathScriptFunctions.cpp", "console/console.h",
+     "the math script library moves to the console (next step)"),
+    ("engine/math/mathTypes.cpp", "console/console.h",
+     "the math console types move to the console (next step)"),
+    ("engine/math/mathTypes.cpp", "console/consoleTypes.h",
+     "the math console types move to the console (next step)"),
+    ("engine/math/mathVectorFunctions.cpp", "console/console.h",
+     "the math script library moves to the console (next step)"),
+    ("engine/platform/debugAlloc.cpp", "console/console.h",
+     "prints and holds script functions; printing moves to the platform log hook, the functions up (next step)"),
+    ("engine/platform/fileFunctions.cpp", "console/console.h",
+     "the platform script functions move to platformSDL (next step)"),
+    ("engine/platform/gameInterface.cpp", "console/console.h",
+     "prints and holds script functions; printing moves to the platform log hook, the functions up (next step)"),
+    ("engine/platform/gameInterface.h", "core/tVector.h",
+     "the event queue keeps its records in a std::vector (next step)"),
+    ("engine/platform/journal.cpp", "console/console.h",
+     "the journal writes through the platform file (next step)"),
+    ("engine/platform/journal.cpp", "core/fileStream.h",
+     "the journal writes through the platform file (next step)"),
+    ("engine/platform/platformAssert.cpp", "console/console.h",
+     "prints through the console; moves to the platform log hook (next step)"),
+    ("engine/platform/platformFile.h", "core/tVector.h",
+     "folder listings move to core over a platform walker (next step)"),
+    ("engine/platform/platformRedBook.cpp", "console/console.h",
+     "the CD audio device moves to platformSDL (next step)"),
+    ("engine/platform/platformRedBook.h", "core/tVector.h",
+     "the CD audio device moves to platformSDL (next step)"),
+]
+
+SOURCE_ENDINGS = (".h", ".hpp", ".c", ".cpp", ".y", ".l")
+INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+
+
+def folder_of(path):
+    """The layer-table folder holding a path relative to the include roots, or None."""
+    best = None
+    for name, _ in LAYERS:
+        if path == name or path.startswith(name + "/"):
+            if best is None or len(name) > len(best):
+                best = name
+    return best
+
+
+def source_files(root):
+    """(path relative to the include root, path shown in messages) of every source."""
+    for base, shown in ((os.path.join(root, "engine"), "engine/"), (root, "")):
+        if shown == "" and not os.path.isdir(os.path.join(root, "game")):
+            continue
+        top = base if shown else os.path.join(root, "game")
+        for folder, dirs, files in os.walk(top):
+            dirs.sort()
+            for name in sorted(files):
+                if name.endswith(SOURCE_ENDINGS):
+                    full = os.path.join(folder, name)
+                    rel = os.path.relpath(full, base)
+                    yield rel, shown + rel
+
+
+def is_project_header(root, include):
+    return any(os.path.isfile(os.path.join(root, base, include)) for base in ("engine", ""))
+
+
+def check(root):
+    rank = {name: i for i, (name, _) in enumerate(LAYERS)}
+    used_exceptions = set()
+    problems = []
+    for rel, shown in source_files(root):
+        own = folder_of(os.path.dirname(rel))
+        if own is None:
+            problems.append(f"{shown}:1: folder {os.path.dirname(rel)} is not in the layer table "
+                            f"of tests/layering/check_layers.py")
+            continue
+        with open(os.path.join(root, shown), encoding="utf-8", errors="replace") as f:
+            lines = f.read().split("\n")
+        for number, line in enumerate(lines, 1):
+            match = INCLUDE.match(line)
+            if not match or "/" not in match.group(1):
+                continue
+            include = match.group(1)
+            target = folder_of(include)
+            if target is None:
+                if is_project_header(root, include):
+                    problems.append(f"{shown}:{number}: includes \"{include}\", whose folder is "
+                                    f"not in the layer table")
+                continue
+            if target == own:
+                continue
+            exception = next((i for i, e in enumerate(EXCEPTIONS)
+                              if e[0] == shown and e[1] == include), None)
+            if exception is not None:
+                used_exceptions.add(exception)
+                continue
+            if os.path.basename(include).endswith("_local.h"):
+                problems.append(f"{shown}:{number}: includes \"{include}\", an internal header "
+                                f"of {target}")
+            elif rank[target] > rank[own]:
+                problems.append(f"{shown}:{number}: includes \"{include}\", but {target} is not "
+                                f"below {own} in the layer table")
+    for i, (shown, include, _) in enumerate(EXCEPTIONS):
+        if i not in used_exceptions and os.path.isfile(os.path.join(root, shown)):
+            problems.append(f"tests/layering/check_layers.py: the exception for {shown} "
+                            f"including \"{include}\" is no longer needed; remove it")
+    return problems
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[2])
+    parser.add_argument("--root", default=os.path.join(os.path.dirname(__file__), "..", ".."),
+                        help="the repository (default: this file's repository)")
+    args = parser.parse_args()
+    root = os.path.abspath(args.root)
+    if not os.path.isdir(os.path.join(root, "engine")):
+        print(f"check_layers: no engine folder in {root}", file=sys.stderr)
+        return 2
+    problems = check(root)
+    for problem in problems:
+        print(problem)
+    if problems:
+        print(f"{len(problems)} include(s) break the layers")
+        return 1
+    print("every include keeps to the layers")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
