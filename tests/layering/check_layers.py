@@ -39,9 +39,9 @@ import sys
 #
 # A new subsystem folder adds one row here, where the order of building puts
 # it (audio after platformSDL; render after dgl; gui/core, gui/containers and
-# gui/controls after render; collision beside sceneGraph; game/fx after game;
-# game/characters, game/combat and game/presentation after game/fx), and one
-# game_subsystem(name LIBS ...) line naming the libraries it uses.
+# gui/controls after render; game/fx after game; game/characters, game/combat
+# and game/presentation after game/fx), and one game_subsystem(name LIBS ...)
+# line naming the libraries it uses.
 LAYERS = [
     ("platform", "the ground floor: operating-system seam and basic services"),
     ("math", "points, matrices, boxes, random generators"),
@@ -49,6 +49,7 @@ LAYERS = [
     ("console", "script engine, console, object model; script library of the layers below"),
     ("platformSDL", "SDL start-up and pump, the platform's script functions and start-up steps"),
     ("dgl", "textures, bitmaps, fonts, 2-D drawing"),
+    ("collision", "poly lists, collision records, polyhedra and hull volumes"),
     ("sim", "connections, net events, ghosting, tagged strings, the scene-object base"),
     ("sceneGraph", "scene graphs, containers, decals, paths"),
     ("physics", "the physics world over ODE"),
