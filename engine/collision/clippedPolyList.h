@@ -55,4 +55,7 @@ public:
    Vector<PlaneF> mPlaneList;
    /// Culling normal, set by the asker; (0, 0, 0) keeps every facing.
    Point3F mNormal;
+
+private:
+   void dropLastPoly();
 };

@@ -250,8 +250,8 @@ bool ExtrudedPolyList::testPoly(ExtrudedFace& face)
    {
       const U32 crossMask = frontMask & backMask;
       if ((frontMask & ~crossMask) ||
-          !PolyClip::clipRingToMask(mVertexList, mIndexList, mPlaneList, crossMask,
-                                    face.planeMask, &ringStart))
+          !PolyClip::clipRing(mVertexList, mIndexList, mPlaneList, crossMask, face.planeMask,
+                              &ringStart))
       {
          mVertexList.setSize(vertexCount);
          mIndexList.setSize(indexCount);
