@@ -3,6 +3,7 @@
 #include "console/consoleNamespace.h"
 #include "console/typeValidators.h"
 #include "console/console_local.h"
+#include "core/crc.h"
 #include "core/stringTable.h"
 #include "platform/platform.h"
 
@@ -19,6 +20,7 @@ struct Registry
        {};
    U32 netClassBitSize[AbstractClassRep::NetClassGroupsCount]
                       [AbstractClassRep::NetClassTypesCount] = {};
+   U32 classCRC[AbstractClassRep::NetClassGroupsCount] = {};
 };
 
 Registry& registry()
@@ -81,6 +83,7 @@ void numberNetClasses(Registry& r)
 {
    for (U32 group = 0; group < AbstractClassRep::NetClassGroupsCount; ++group)
    {
+      U32 crc = 0xFFFFFFFFu;
       for (U32 type = 0; type < AbstractClassRep::NetClassTypesCount; ++type)
       {
          Vector<AbstractClassRep*>& table = r.netClassTable[group][type];
@@ -95,9 +98,15 @@ void numberNetClasses(Registry& r)
          // The registry is already in class-name order, which is the id order.
          Con::sortVector(table, compareClassNames);
          for (U32 i = 0; i < table.size(); ++i)
+         {
             table[i]->mClassId[group] = S32(i);
+            // Each name with its terminator, so that names cannot run together.
+            const char* name = table[i]->getClassName();
+            crc = calculateCRC(name, S32(strLength(name) + 1), crc);
+         }
          r.netClassBitSize[group][type] = bitsFor(table.size());
       }
+      r.classCRC[group] = ~crc;
    }
 }
 
@@ -200,6 +209,11 @@ U32 AbstractClassRep::getNetClassBitSize(U32 group, U32 type)
    if (group >= NetClassGroupsCount || type >= NetClassTypesCount)
       return 0;
    return registry().netClassBitSize[group][type];
+}
+
+U32 AbstractClassRep::getClassCRC(U32 group)
+{
+   return group < NetClassGroupsCount ? registry().classCRC[group] : 0;
 }
 
 bool defaultProtectedSetFn(void*, const char*) { return true; }

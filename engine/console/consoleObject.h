@@ -135,6 +135,9 @@ public:
    static U32 getNetClassCount(U32 group, U32 type);
    /// Bits needed to send a class id of that group and type.
    static U32 getNetClassBitSize(U32 group, U32 type);
+   /// A checksum of the group's class tables (every network class name, in
+   /// id order): two ends with equal checksums number their classes alike.
+   static U32 getClassCRC(U32 group);
 
    /// Field records the running initPersistFields appends to.
    static FieldList& temporaryFieldList();

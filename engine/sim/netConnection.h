@@ -1,14 +1,305 @@
 #pragma once
-// One end of a connection.  The frame loop lets the connections send once
-// per frame: the server side to its clients, the client side to its server.
-// Until connections exist there is nobody to send to.
+// NetConnection: one end of a client/server connection.  Both ends live in
+// this process: the server keeps one per client (the local player's is
+// named "LocalClientConnection"), the client one to the server.
+//
+// A connection reaches its peer in one of two ways:
+//   - local: connectLocal creates the server's object in the same process
+//     and each packet is handed straight to the peer, which has processed it
+//     (and answered) before sendPacket returns;
+//   - device: packets travel as packet events through the loopback device to
+//     the peer registered in the address table under the sender's address.
+//
+// Every frame the send passes let each active connection send one data
+// packet, unless 30 are unacknowledged.  A data packet holds, in bit order:
+// the protocol header, the current-rate and maximum-rate fields, the game
+// connection's part, the events, the ghosts.  The record of what each packet
+// carried waits in the notify queue until the peer's acknowledgements give
+// its verdict; lost events and rates are then sent again.
+//
+// Times are on the virtual clock (getVirtualMilliseconds); main thread only.
 
-class NetConnection
+#include "console/simSet.h"
+#include "platform/platformNet.h"
+#include "sim/connectionProtocol.h"
+
+class BitStream;
+class NetEvent;
+struct GhostRef;
+
+/// One queued or carried event: a reference to the event and its ordering
+/// number (-1 for events that are not ordered).  Records come from one pool
+/// shared by every connection.
+struct EventNote
 {
+   NetEvent* event;
+   S32 seqCount;
+   EventNote* nextEvent;
+};
+
+/// The rates the connections work with; every rate computation clamps them
+/// and stores them back.
+struct NetRateSettings
+{
+   S32 packetRateToServer = 32;  ///< packets per second, 8 to 32; no further use
+   S32 packetRateToClient = 10;  ///< packets per second, 1 to 32: the advertised delay
+   S32 packetSize = 200;         ///< set to 100000 by every rate computation
+};
+extern NetRateSettings gNetRates;
+
+class NetConnection : public ConnectionProtocol, public SimGroup
+{
+   typedef SimGroup Parent;
+
 public:
-   /// Flushes dirty network objects and lets each client connection send its
-   /// packet when due.
+   enum NetConnectionFlags : U32
+   {
+      ConnectionToServer = 1 << 0,
+      LocalClientConnection = 1 << 2,
+      NetworkConnection = 1 << 3,
+   };
+
+   enum : U32
+   {
+      /// The largest packet and the size of the shared packet buffer.
+      MaxPacketDataSize = 100000,
+      /// The packet size a connection starts with, before the peer's maximum arrives.
+      DefaultPacketSize = 200,
+      DefaultUpdateDelay = 102,
+      /// Silence before a connection with the device pings its peer.
+      PingTimeout = 4500,
+      DefaultPingRetryCount = 15,
+      /// Ghost indexes run from 0 to MaxGhostCount - 1.
+      MaxGhostCount = 4096,
+      /// Bytes of the last-error text, terminator included.
+      ErrorBufferSize = 256,
+   };
+
+   /// What a data packet carried, kept until its verdict.
+   struct PacketNotify
+   {
+      bool rateChanged = false;
+      bool maxRateChanged = false;
+      U32 sendTime = 0;
+      EventNote* eventList = nullptr;
+      GhostRef* ghostList = nullptr;
+      PacketNotify* nextPacket = nullptr;
+
+      virtual ~PacketNotify() = default;
+   };
+
+   struct NetRate
+   {
+      U32 updateDelay;
+      U32 packetSize;
+      bool changed;
+   };
+
+   NetConnection();
+   ~NetConnection() override;
+
+   // --- protocol operations ----------------------------------------------------------
+
+   void processRawPacket(BitStream* stream) override;
+   void sendPacket(BitStream* stream) override;
+   void resetPingTimer() override;
+   void onEstablished() override {}
+   void onPacketNotify(bool received) override;
+   void handleDataPacket(BitStream* stream) override;
+
+   // --- the connection's own operations, overridden by the game connection -------------
+
+   /// Whether a peer may have an object of this class made for it.
+   virtual bool allowsRemoteCreation() { return false; }
+   virtual void onConnectionTimedOut() {}
+   virtual void onConnectRequestTimedOut() {}
+   virtual void onConnectionDropped(const char* reason) {}
+   virtual void onConnectRequestRejected(const char* reason) {}
+   virtual void onConnectionEstablished(bool isInitiator) {}
+   virtual void onAcceptError(const char* reason) {}
+   /// The class group and the checksum of its class table, 4 bytes each.
+   virtual void writeConnectRequest(BitStream* stream);
+   /// False with *reason "CHR_INVALID" when the peer's classes differ.
+   virtual bool readConnectRequest(BitStream* stream, const char** reason);
+   virtual void writeConnectAccept(BitStream* stream) {}
+   virtual bool readConnectAccept(BitStream* stream, const char** reason) { return true; }
+   /// Joins the active list (and the address table for a device connection).
+   virtual void activate();
+   void onRemove() override;
+
+   virtual PacketNotify* allocNotify() { return new PacketNotify; }
+   /// The body after the rate fields: events, then ghosts.
+   virtual void readPacket(BitStream* stream);
+   virtual void writePacket(BitStream* stream, PacketNotify* note);
+   virtual void packetReceived(PacketNotify* note);
+   virtual void packetDropped(PacketNotify* note);
+   /// A received packet failed; the text says how.
+   virtual void connectionError(const char* errorString) {}
+   virtual void doneScopingScene() {}
+   virtual void handleConnectionMessage(U32 message, U32 sequence, U32 ghostCount);
+
+   // --- sending --------------------------------------------------------------------
+
+   /// Sends one data packet unless the window is full.
+   void checkPacketSend();
+   /// The per-frame passes: the server's connections to clients, then the
+   /// client's connection to the server.
    static void checkSendToClients();
-   /// The same for the connection to the server.
    static void checkSendToServer();
+   /// Whether a writer may start another item in the data packet being
+   /// written: an item is begun only while the position is within the
+   /// packet size, so the last one may run past it.
+   bool hasRoomFor(const BitStream* stream) const;
+
+   /// The keep-alive check of a device connection: pings after 4.5 s of
+   /// silence; true when the pings ran out and the connection has timed out.
+   bool checkTimeout(U32 time);
+   /// Clamps the rate settings and advertises the maximum rate again when it changed.
+   void computeMaxRate();
+
+   void setSimulatedNetParams(F32 packetLoss, U32 latency)
+   {
+      mSimulatedLoss = packetLoss;
+      mSimulatedLatency = latency;
+   }
+   F32 getRoundTripTime() const { return mRoundTripTime; }
+   F32 getPacketLoss() const { return mPacketLoss; }
+   const NetRate& getCurRate() const { return mCurRate; }
+   const NetRate& getMaxRate() const { return mMaxRate; }
+
+   // --- the peer -------------------------------------------------------------------
+
+   void setNetAddress(const NetAddress* address) { mNetAddress = *address; }
+   const NetAddress* getNetAddress() const { return &mNetAddress; }
+   /// The active device connection of that address, or null.
+   static NetConnection* findConnection(const NetAddress* address);
+   void addToAddressTable();
+   void removeFromAddressTable();
+   /// Stores the address and starts connecting to it.
+   void connect(const NetAddress* address);
+   /// Makes the server end in this process and joins it; "" on success,
+   /// else the reason (both objects are then deleted).
+   const char* connectLocal();
+
+   NetConnection* getRemoteConnection() const { return mRemoteConnection; }
+   bool isLocalConnection() const { return !mRemoteConnection.isNull(); }
+   bool isConnectionToServer() const { return (mTypeFlags & ConnectionToServer) != 0; }
+   bool isNetworkConnection() const { return (mTypeFlags & NetworkConnection) != 0; }
+   void setIsConnectionToServer() { mTypeFlags |= ConnectionToServer; }
+   void setIsLocalClientConnection() { mTypeFlags |= LocalClientConnection; }
+   void setNetworkConnection(bool on)
+   {
+      mTypeFlags = on ? mTypeFlags | NetworkConnection : mTypeFlags & ~U32(NetworkConnection);
+   }
+   bool isActive() const { return mActive; }
+   U32 getNetClassGroup() const { return mNetClassGroup; }
+   void setNetClassGroup(U32 group) { mNetClassGroup = group; }
+   U32 getProtocolVersion() const { return mProtocolVersion; }
+   void setProtocolVersion(U32 version) { mProtocolVersion = version; }
+   U32 getHandshakeSequence() const { return mHandshakeSequence; }
+   void setHandshakeSequence(U32 sequence) { mHandshakeSequence = sequence; }
+   void setScopeObject(SimObject* object);
+   SimObject* getScopeObject() const { return mScopeObject; }
+   void clearPaths() { mPathsSent = false; }
+
+   /// The first connection of the active list; the rest follow getNext.
+   static NetConnection* getConnectionList() { return mConnectionList; }
+   NetConnection* getNext() const { return mNextConnection; }
+   /// The server end of the local connection, or null.
+   static NetConnection* getLocalClientConnection() { return smLocalClientConnection; }
+
+   // --- errors ---------------------------------------------------------------------
+
+   /// Formats the error of the packet being read (at most 255 characters); a
+   /// set error stops the reading.
+   static void setLastError(const char* format, ...) __attribute__((format(printf, 1, 2)));
+   static const char* getLastError() { return smErrorBuffer; }
+   static void clearLastError() { smErrorBuffer[0] = 0; }
+   static bool hasLastError() { return smErrorBuffer[0] != 0; }
+
+   // --- events (netEvent.cpp) ------------------------------------------------------
+
+   /// Queues an event; an event posted while sending is off is freed.
+   bool postNetEvent(NetEvent* event);
+   void postConnectionMessage(U32 message, U32 sequence, U32 ghostCount);
+   void setSendingEvents(bool sending) { mSendingEvents = sending; }
+   bool isSendingEvents() const { return mSendingEvents; }
+
+   // --- ghosts ---------------------------------------------------------------------
+
+   /// The ghost at a client-side index, or null (always above 4095).
+   SimObject* resolveGhost(S32 index) const;
+   /// The server object behind a server-side ghost index, or null.
+   SimObject* resolveGhostParent(S32 index) const;
+   /// Whether this end holds ghosts it received.
+   bool receivesGhosts() const { return mLocalGhosts != nullptr; }
+   U32 getGhostsActive() const { return mGhostsActive; }
+
+   static void initPersistFields();
+   static void consoleInit();
+   DECLARE_CONOBJECT(NetConnection);
+
+protected:
+   void eventWritePacket(BitStream* stream, PacketNotify* note);
+   void eventReadPacket(BitStream* stream);
+   void eventPacketReceived(PacketNotify* note);
+   void eventPacketDropped(PacketNotify* note);
+   /// Every queued event is told it arrived and let go.
+   void eventOnRemove();
+
+   U32 mTypeFlags = 0;
+   U32 mNetClassGroup = 0;
+   F32 mRoundTripTime = 0.0f;
+   F32 mPacketLoss = 0.0f;  ///< nothing measures it; only restored state changes it
+   U32 mSimulatedLatency = 0;
+   F32 mSimulatedLoss = 0.0f;
+   U32 mProtocolVersion = 0;
+   U32 mHandshakeSequence = 0;
+   U32 mChallengeDigest[4] = {};
+   bool mActive = false;
+   bool mPathsSent = false;
+   NetRate mCurRate;
+   NetRate mMaxRate;
+   SimObjectPtr<NetConnection> mRemoteConnection;
+   NetAddress mNetAddress = {};
+   U32 mPingSendCount = 0;
+   U32 mPingRetryCount = DefaultPingRetryCount;
+   U32 mLastPingSendTime;
+   U32 mConnectSendCount = 0;
+   U32 mConnectLastSendTime = 0;
+   U32 mConnectState = 0;
+   PacketNotify* mNotifyQueueHead = nullptr;
+   PacketNotify* mNotifyQueueTail = nullptr;
+
+   // Events: sorted queues of EventNote records.
+   EventNote* mSendEventQueueHead = nullptr;  ///< ordered, unsent or to resend, by number
+   EventNote* mSendEventQueueTail = nullptr;
+   EventNote* mUnorderedSendEventQueueHead = nullptr;
+   EventNote* mUnorderedSendEventQueueTail = nullptr;
+   EventNote* mWaitSeqEvents = nullptr;    ///< received ordered ones waiting for earlier ones
+   EventNote* mNotifyEventList = nullptr;  ///< sent ordered ones arrived, not yet reported
+   bool mSendingEvents = true;
+   S32 mNextSendEventSeq = 0;
+   S32 mNextRecvEventSeq = 0;
+   S32 mLastAckedEventSeq = -1;
+
+   // Ghosts received, by index; null on an end that receives none.
+   SimObject** mLocalGhosts = nullptr;
+   U32 mGhostsActive = 0;
+
+   SimObjectPtr<SimObject> mScopeObject;
+
+private:
+   /// Lets go of queued packets and events without telling anyone.
+   void freeQueues();
+   void unlinkFromActiveList();
+
+   NetConnection* mNextConnection = nullptr;
+   NetConnection* mPrevConnection = nullptr;
+   NetConnection* mNextInAddressHash = nullptr;
+   bool mInAddressTable = false;
+
+   static NetConnection* mConnectionList;
+   static SimObjectPtr<NetConnection> smLocalClientConnection;
+   static char smErrorBuffer[ErrorBufferSize];
 };

@@ -1,0 +1,408 @@
+// The event layer of a connection: posting, the event part of each data
+// packet, delivery and loss, and the record pool the queues share.
+#include "sim/netEvent.h"
+
+#include "core/bitStream.h"
+#include "platform/platform.h"
+
+IMPLEMENT_CO_NETEVENT(ConnectionMessageEvent, 0);
+
+// --- the record pool -----------------------------------------------------------------
+
+namespace {
+
+constexpr U32 ChunkBytes = 4096;
+
+/// A chunk: a link to the previous chunk, then records.
+struct NoteChunk
+{
+   NoteChunk* previous;
+   EventNote notes[(ChunkBytes - sizeof(NoteChunk*)) / sizeof(EventNote)];
+};
+static_assert(sizeof(NoteChunk) <= ChunkBytes);
+
+struct NotePool
+{
+   NoteChunk* chunks = nullptr;
+   U32 chunkCount = 0;
+   EventNote* freeList = nullptr;
+   U32 inUse = 0;
+};
+NotePool gNotePool;
+
+} // namespace
+
+EventNote* EventNoteAllocator::alloc()
+{
+   NotePool& pool = gNotePool;
+   if (!pool.freeList)
+   {
+      NoteChunk* chunk = static_cast<NoteChunk*>(memAlloc(sizeof(NoteChunk)));
+      chunk->previous = pool.chunks;
+      pool.chunks = chunk;
+      pool.chunkCount++;
+      for (EventNote& note : chunk->notes)
+      {
+         note.nextEvent = pool.freeList;
+         pool.freeList = &note;
+      }
+   }
+   EventNote* note = pool.freeList;
+   pool.freeList = note->nextEvent;
+   pool.inUse++;
+   return note;
+}
+
+void EventNoteAllocator::free(EventNote* note)
+{
+   NotePool& pool = gNotePool;
+   note->nextEvent = pool.freeList;
+   pool.freeList = note;
+   // The last record in use takes every chunk with it.
+   if (--pool.inUse == 0)
+   {
+      while (NoteChunk* chunk = pool.chunks)
+      {
+         pool.chunks = chunk->previous;
+         memFree(chunk);
+      }
+      pool.chunkCount = 0;
+      pool.freeList = nullptr;
+   }
+}
+
+U32 EventNoteAllocator::getInUse() { return gNotePool.inUse; }
+
+U32 EventNoteAllocator::getChunkCount() { return gNotePool.chunkCount; }
+
+namespace {
+
+EventNote* makeNote(NetEvent* event, S32 seqCount)
+{
+   EventNote* note = EventNoteAllocator::alloc();
+   note->event = event;
+   note->seqCount = seqCount;
+   note->nextEvent = nullptr;
+   event->incRef();
+   return note;
+}
+
+/// Lets go of a record and its reference to the event.
+void releaseNote(EventNote* note)
+{
+   NetEvent* event = note->event;
+   EventNoteAllocator::free(note);
+   event->decRef();
+}
+
+/// Puts a record into a list sorted by number, before the first record with
+/// an equal or higher number.
+void insertBySequence(EventNote** list, EventNote* note)
+{
+   EventNote** walk = list;
+   while (*walk && (*walk)->seqCount < note->seqCount)
+      walk = &(*walk)->nextEvent;
+   note->nextEvent = *walk;
+   *walk = note;
+}
+
+} // namespace
+
+// --- posting -------------------------------------------------------------------------
+
+bool NetConnection::postNetEvent(NetEvent* event)
+{
+   if (!mSendingEvents)
+   {
+      event->freeIfUnreferenced();
+      return false;
+   }
+   // An event whose class has no id in this group could not be told apart
+   // on the wire.
+   AbstractClassRep* rep = event->getClassRep();
+   if (!rep || rep->getClassId(mNetClassGroup) < 0)
+   {
+      Con::errorf("NetConnection::postNetEvent - %s is no event class of this connection.",
+                  event->getClassName());
+      event->freeIfUnreferenced();
+      return false;
+   }
+
+   if (event->getGuaranteeType() != NetEvent::GuaranteedOrdered)
+   {
+      EventNote* note = makeNote(event, -1);
+      if (mUnorderedSendEventQueueTail)
+         mUnorderedSendEventQueueTail->nextEvent = note;
+      else
+         mUnorderedSendEventQueueHead = note;
+      mUnorderedSendEventQueueTail = note;
+   }
+   else
+   {
+      EventNote* note = makeNote(event, mNextSendEventSeq++);
+      if (mSendEventQueueTail)
+         mSendEventQueueTail->nextEvent = note;
+      else
+         mSendEventQueueHead = note;
+      mSendEventQueueTail = note;
+   }
+   return true;
+}
+
+void NetConnection::postConnectionMessage(U32 message, U32 sequence, U32 ghostCount)
+{
+   postNetEvent(new ConnectionMessageEvent(message, sequence, ghostCount));
+}
+
+// --- writing -------------------------------------------------------------------------
+
+void NetConnection::eventWritePacket(BitStream* stream, PacketNotify* note)
+{
+   EventNote* packetHead = nullptr;
+   EventNote** packetTail = &packetHead;
+
+   while (mUnorderedSendEventQueueHead && hasRoomFor(stream))
+   {
+      EventNote* event = mUnorderedSendEventQueueHead;
+      mUnorderedSendEventQueueHead = event->nextEvent;
+      stream->writeFlag(true);
+      stream->writeClassId(U32(event->event->getClassRep()->getClassId(mNetClassGroup)),
+                           AbstractClassRep::NetClassTypeEvent, mNetClassGroup);
+      event->event->pack(this, stream);
+      event->nextEvent = nullptr;
+      *packetTail = event;
+      packetTail = &event->nextEvent;
+   }
+   if (!mUnorderedSendEventQueueHead)
+      mUnorderedSendEventQueueTail = nullptr;
+   stream->writeFlag(false);
+
+   S32 prevSeq = -2;
+   while (mSendEventQueueHead && hasRoomFor(stream) &&
+          mSendEventQueueHead->seqCount <= mLastAckedEventSeq + 126)
+   {
+      EventNote* event = mSendEventQueueHead;
+      mSendEventQueueHead = event->nextEvent;
+      stream->writeFlag(true);
+      event->nextEvent = nullptr;
+      *packetTail = event;
+      packetTail = &event->nextEvent;
+      if (!stream->writeFlag(event->seqCount == prevSeq + 1))
+         stream->writeInt(event->seqCount, 7);
+      prevSeq = event->seqCount;
+      stream->writeClassId(U32(event->event->getClassRep()->getClassId(mNetClassGroup)),
+                           AbstractClassRep::NetClassTypeEvent, mNetClassGroup);
+      event->event->pack(this, stream);
+   }
+   if (!mSendEventQueueHead)
+      mSendEventQueueTail = nullptr;
+
+   for (EventNote* walk = packetHead; walk; walk = walk->nextEvent)
+      walk->event->notifySent(this);
+   note->eventList = packetHead;
+   stream->writeFlag(false);
+}
+
+// --- reading -------------------------------------------------------------------------
+
+void NetConnection::eventReadPacket(BitStream* stream)
+{
+   // Script run by an event may delete this connection.
+   DeletionWatch watch(this);
+   S32 prevSeq = -2;
+   bool unorderedPhase = true;
+
+   for (;;)
+   {
+      bool more = stream->readFlag();
+      if (unorderedPhase && !more)
+      {
+         unorderedPhase = false;
+         more = stream->readFlag();
+      }
+      if (!stream->isValid())
+      {
+         setLastError("Invalid packet.");
+         return;
+      }
+      if (!more)
+         break;
+
+      S32 seq = -1;
+      if (!unorderedPhase)
+      {
+         if (stream->readFlag())
+            seq = (prevSeq + 1) & 0x7F;
+         else
+            seq = stream->readInt(7);
+         prevSeq = seq;
+      }
+
+      S32 classId = stream->readClassId(AbstractClassRep::NetClassTypeEvent, mNetClassGroup);
+      ConsoleObject* made =
+          classId < 0 || !stream->isValid()
+              ? nullptr
+              : AbstractClassRep::createByClassId(mNetClassGroup,
+                                                  AbstractClassRep::NetClassTypeEvent, U32(classId));
+      NetEvent* event = dynamic_cast<NetEvent*>(made);
+      if (!event)
+      {
+         delete made;
+         setLastError("Invalid packet.");
+         return;
+      }
+
+      S32 direction = event->getClassRep()->mNetEventDir;
+      if ((direction == 1 && !isConnectionToServer()) || (direction == 2 && isConnectionToServer()))
+      {
+         delete event;
+         setLastError("Invalid Packet.");
+         return;
+      }
+
+      event->setSourceConnectionId(getId());
+      event->unpack(this, stream);
+      if (!hasLastError() && !stream->isValid())
+         setLastError("Invalid packet.");
+      if (hasLastError())
+      {
+         delete event;
+         return;
+      }
+
+      if (unorderedPhase)
+      {
+         event->incRef();
+         event->process(this);
+         event->decRef();
+         if (watch.isGone() || hasLastError())
+            return;
+         continue;
+      }
+
+      // The number widened against the next one expected: it lies within the
+      // 128 numbers from there.
+      S32 wide = (mNextRecvEventSeq & ~0x7F) | seq;
+      if (wide < mNextRecvEventSeq)
+         wide += 128;
+      bool waiting = false;
+      for (EventNote* walk = mWaitSeqEvents; walk && walk->seqCount <= wide; walk = walk->nextEvent)
+         waiting = waiting || walk->seqCount == wide;
+      if (waiting)
+      {
+         // A second copy of a number already waiting: the list holds each once.
+         delete event;
+         continue;
+      }
+      insertBySequence(&mWaitSeqEvents, makeNote(event, wide));
+   }
+
+   while (mWaitSeqEvents && mWaitSeqEvents->seqCount == mNextRecvEventSeq)
+   {
+      mNextRecvEventSeq++;
+      EventNote* note = mWaitSeqEvents;
+      mWaitSeqEvents = note->nextEvent;
+      NetEvent* event = note->event;
+      EventNoteAllocator::free(note);
+      event->process(this);
+      event->decRef();
+      if (watch.isGone() || hasLastError())
+         return;
+   }
+}
+
+// --- verdicts ------------------------------------------------------------------------
+
+void NetConnection::eventPacketReceived(PacketNotify* note)
+{
+   EventNote* walk = note->eventList;
+   note->eventList = nullptr;
+   while (walk)
+   {
+      EventNote* next = walk->nextEvent;
+      if (walk->event->getGuaranteeType() != NetEvent::GuaranteedOrdered)
+      {
+         walk->event->notifyDelivered(this, true);
+         releaseNote(walk);
+      }
+      else
+         insertBySequence(&mNotifyEventList, walk);
+      walk = next;
+   }
+
+   while (mNotifyEventList && mNotifyEventList->seqCount == mLastAckedEventSeq + 1)
+   {
+      EventNote* delivered = mNotifyEventList;
+      mNotifyEventList = delivered->nextEvent;
+      mLastAckedEventSeq = delivered->seqCount;
+      delivered->event->notifyDelivered(this, true);
+      releaseNote(delivered);
+   }
+}
+
+void NetConnection::eventPacketDropped(PacketNotify* note)
+{
+   EventNote* walk = note->eventList;
+   note->eventList = nullptr;
+   while (walk)
+   {
+      EventNote* next = walk->nextEvent;
+      switch (walk->event->getGuaranteeType())
+      {
+      case NetEvent::Guaranteed:
+         // Back to the front: it goes out again before the other unordered ones.
+         walk->nextEvent = mUnorderedSendEventQueueHead;
+         mUnorderedSendEventQueueHead = walk;
+         if (!mUnorderedSendEventQueueTail)
+            mUnorderedSendEventQueueTail = walk;
+         break;
+      case NetEvent::Unguaranteed:
+         walk->event->notifyDelivered(this, false);
+         releaseNote(walk);
+         break;
+      default:
+         // Back into the queue by number: resent with its old number before newer ones.
+         insertBySequence(&mSendEventQueueHead, walk);
+         if (!walk->nextEvent)
+            mSendEventQueueTail = walk;
+         break;
+      }
+      walk = next;
+   }
+}
+
+void NetConnection::eventOnRemove()
+{
+   EventNote** lists[] = {&mNotifyEventList, &mUnorderedSendEventQueueHead, &mSendEventQueueHead};
+   for (EventNote** list : lists)
+   {
+      while (EventNote* note = *list)
+      {
+         *list = note->nextEvent;
+         note->event->notifyDelivered(this, true);
+         releaseNote(note);
+      }
+   }
+   mUnorderedSendEventQueueTail = mSendEventQueueTail = nullptr;
+}
+
+// --- the connection message ----------------------------------------------------------
+
+void ConnectionMessageEvent::pack(NetConnection*, BitStream* stream)
+{
+   stream->write(mSequence);
+   stream->writeInt(S32(mMessage), MessageBits);
+   stream->writeInt(S32(mGhostCount), GhostCountBits);
+}
+
+void ConnectionMessageEvent::unpack(NetConnection*, BitStream* stream)
+{
+   stream->read(&mSequence);
+   mMessage = U32(stream->readInt(MessageBits));
+   mGhostCount = U32(stream->readInt(GhostCountBits));
+}
+
+void ConnectionMessageEvent::process(NetConnection* connection)
+{
+   connection->handleConnectionMessage(mMessage, mSequence, mGhostCount);
+}

@@ -1,0 +1,237 @@
+#pragma once
+// What the connection tests share: a connection class that a peer may create
+// (plain NetConnection refuses) and that can hold back and record its
+// packets, a test event, and a fixture with a local pair.
+
+#include "console/consoleCapture.h"
+#include "console/simSet.h"
+#include "core/bitStream.h"
+#include "platform/platformTime.h"
+#include "sim/netConnection.h"
+#include "sim/netEvent.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class TestConnection : public NetConnection
+{
+   typedef NetConnection Parent;
+
+public:
+   /// Every packet handed to sendPacket: its bytes and its length in bits.
+   struct Sent
+   {
+      std::vector<U8> bytes;
+      U32 bits;
+   };
+   std::vector<Sent> sent;
+   /// When set and true for the packet's index in `sent`, the packet is lost
+   /// on its way.
+   std::function<bool(U32)> loses;
+   /// When set, packets are kept in `sent` only: the test delivers them.
+   bool holdPackets = false;
+   std::vector<std::string> errors;
+   std::vector<bool> verdicts;
+   U32 dataPackets = 0;
+   U32 timedOut = 0;
+
+   bool allowsRemoteCreation() override { return true; }
+   void onConnectionEstablished(bool isInitiator) override
+   {
+      if (isInitiator)
+         setIsConnectionToServer();
+   }
+   void sendPacket(BitStream* stream) override
+   {
+      sent.push_back({std::vector<U8>(stream->getBuffer(), stream->getBuffer() + stream->getPosition()),
+                      stream->getCurPos()});
+      if (holdPackets || (loses && loses(U32(sent.size() - 1))))
+         return;
+      Parent::sendPacket(stream);
+   }
+   void onPacketNotify(bool received) override
+   {
+      verdicts.push_back(received);
+      Parent::onPacketNotify(received);
+   }
+   void handleDataPacket(BitStream* stream) override
+   {
+      dataPackets++;
+      Parent::handleDataPacket(stream);
+   }
+   void connectionError(const char* text) override { errors.push_back(text); }
+   void onConnectionTimedOut() override { timedOut++; }
+
+   /// Hands a recorded packet to another connection as if it had arrived.
+   void deliver(U32 index, NetConnection* to)
+   {
+      std::vector<U8> copy = sent[index].bytes;
+      BitStream stream(copy.data(), S32(copy.size()));
+      to->processRawPacket(&stream);
+   }
+
+   using NetConnection::mAckMask;
+   using NetConnection::mCurRate;
+   using NetConnection::mLastAckedEventSeq;
+   using NetConnection::mLastAckedReceivedSeq;
+   using NetConnection::mLastReceivedSeq;
+   using NetConnection::mLastSentSeq;
+   using NetConnection::mNextRecvEventSeq;
+   using NetConnection::mPingSendCount;
+   using NetConnection::mWaitSeqEvents;
+
+   DECLARE_CONOBJECT(TestConnection);
+};
+
+/// What test events report, in order: "process <value>", "sent <value>",
+/// "delivered <value> <0|1>".
+std::vector<std::string>& eventLog();
+
+class TestEvent : public NetEvent
+{
+   typedef NetEvent Parent;
+
+public:
+   S32 value = 0;
+
+   explicit TestEvent(S32 v = 0, U32 guarantee = GuaranteedOrdered) : value(v)
+   {
+      mGuaranteeType = guarantee;
+   }
+   void write(NetConnection* c, BitStream* s) override { pack(c, s); }
+   void pack(NetConnection*, BitStream* s) override { s->writeInt(value, 16); }
+   void unpack(NetConnection*, BitStream* s) override { value = s->readInt(16); }
+   void process(NetConnection*) override { eventLog().push_back("process " + std::to_string(value)); }
+   void notifySent(NetConnection*) override { eventLog().push_back("sent " + std::to_string(value)); }
+   void notifyDelivered(NetConnection*, bool madeIt) override
+   {
+      eventLog().push_back("delivered " + std::to_string(value) + (madeIt ? " 1" : " 0"));
+   }
+
+   DECLARE_CONOBJECT(TestEvent);
+};
+
+/// Sets the last error while unpacking, as a damaged event would.
+class FailingEvent : public TestEvent
+{
+   typedef TestEvent Parent;
+
+public:
+   void unpack(NetConnection* c, BitStream* s) override
+   {
+      Parent::unpack(c, s);
+      NetConnection::setLastError("Bad event %d.", value);
+   }
+   DECLARE_CONOBJECT(FailingEvent);
+};
+
+/// Allowed only from the server to a client.
+class ServerOnlyEvent : public TestEvent
+{
+   typedef TestEvent Parent;
+
+public:
+   DECLARE_CONOBJECT(ServerOnlyEvent);
+};
+
+/// Deletes the connection that receives it.
+class DeletingEvent : public TestEvent
+{
+   typedef TestEvent Parent;
+
+public:
+   using TestEvent::TestEvent;
+   void process(NetConnection* connection) override
+   {
+      Parent::process(connection);
+      connection->deleteObject();
+   }
+   DECLARE_CONOBJECT(DeletingEvent);
+};
+
+/// Joins a new local pair while the packet that carried it is being read:
+/// the connect rewrites the shared packet buffer.
+class ConnectingEvent : public TestEvent
+{
+   typedef TestEvent Parent;
+
+public:
+   using TestEvent::TestEvent;
+   static std::vector<SimObjectId>& made()
+   {
+      static std::vector<SimObjectId> ids;
+      return ids;
+   }
+   void process(NetConnection* connection) override
+   {
+      Parent::process(connection);
+      TestConnection* other = new TestConnection;
+      other->registerObject();
+      SimObjectId id = other->getId();
+      if (other->connectLocal()[0] == 0)
+      {
+         made().push_back(id);
+         made().push_back(other->getRemoteConnection()->getId());
+      }
+   }
+   DECLARE_CONOBJECT(ConnectingEvent);
+};
+
+/// Points the stream at a packet, just after its header.
+inline void afterHeader(BitStream& s, std::vector<U8>& bytes)
+{
+   s.setBuffer(bytes.data(), S32(bytes.size()));
+   s.setCurPos(22);
+   S32 ackBytes = s.readInt(3);
+   s.setCurPos(U32(25 + 8 * ackBytes));
+}
+
+/// Reads the two rate fields of a data packet; true when the maximum rate came along.
+inline bool skipRates(BitStream& s)
+{
+   if (s.readFlag())
+      s.readInt(26);
+   bool maxRate = s.readFlag();
+   if (maxRate)
+      s.readInt(26);
+   return maxRate;
+}
+
+/// A client connection joined to its server end in this process.
+struct LocalPair : ::testing::Test
+{
+   TestConnection* client = nullptr;
+   TestConnection* server = nullptr;
+   SimObjectId clientId = 0;
+   SimObjectId serverId = 0;
+
+   void SetUp() override
+   {
+      eventLog().clear();
+      client = new TestConnection;
+      ASSERT_TRUE(client->registerObject());
+      ASSERT_STREQ(client->connectLocal(), "");
+      server = static_cast<TestConnection*>(client->getRemoteConnection());
+      ASSERT_NE(server, nullptr);
+      clientId = client->getId();
+      serverId = server->getId();
+   }
+   void TearDown() override
+   {
+      // Either end may be gone already: look them up by id.
+      for (SimObjectId id : {clientId, serverId})
+         if (SimObject* object = Sim::findObject(id))
+            object->deleteObject();
+   }
+
+   /// One frame of sending on both ends, the client first.
+   void frame(U32 ms = 32)
+   {
+      advanceVirtualTime(ms);
+      client->checkPacketSend();
+      server->checkPacketSend();
+   }
+};
