@@ -1,0 +1,106 @@
+// Any bytes as game packets arriving at an established local pair: the
+// first byte picks the end (bit 0: the server end), the rest is a series of
+// packets, each a 16-bit little-endian length and that many bytes (what is
+// left when a length runs past the end).  Each input gets a fresh pair, so
+// it starts from the state the seed packets were sent in.
+#include "console/console.h"
+#include "console/sim.h"
+#include "core/bitStream.h"
+#include "core/stringTable.h"
+#include "sim/netConnection.h"
+#include "sim/netEvent.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+/// A connection a peer may create, as the game's is.
+class FuzzConnection : public NetConnection
+{
+   typedef NetConnection Parent;
+
+public:
+   bool allowsRemoteCreation() override { return true; }
+   void onConnectionEstablished(bool isInitiator) override
+   {
+      if (isInitiator)
+         setIsConnectionToServer();
+   }
+   DECLARE_CONOBJECT(FuzzConnection);
+};
+IMPLEMENT_CONOBJECT(FuzzConnection);
+
+/// An event with an ordinary body: a number and a text.
+class FuzzEvent : public NetEvent
+{
+   typedef NetEvent Parent;
+
+public:
+   S32 value = 0;
+   char text[256] = {};
+   void write(NetConnection* c, BitStream* s) override { pack(c, s); }
+   void pack(NetConnection*, BitStream* s) override
+   {
+      s->writeInt(value, 32);
+      s->writeString(text);
+   }
+   void unpack(NetConnection*, BitStream* s) override
+   {
+      value = s->readInt(32);
+      s->readString(text);
+   }
+   void process(NetConnection*) override {}
+   DECLARE_CONOBJECT(FuzzEvent);
+};
+IMPLEMENT_CO_NETEVENT(FuzzEvent, 0);
+
+void start()
+{
+   StringTable::create();
+   Con::init();
+   Sim::init();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+   static bool started = (start(), true);
+   (void)started;
+   if (size < 1)
+      return 0;
+
+   FuzzConnection* client = new FuzzConnection;
+   client->registerObject();
+   SimObjectId clientId = client->getId();
+   if (client->connectLocal()[0] != 0)
+      return 0;
+   NetConnection* server = client->getRemoteConnection();
+   SimObjectId serverId = server->getId();
+   NetConnection* target = (data[0] & 1) ? server : client;
+
+   std::vector<U8> packet;
+   for (size_t at = 1; at < size;)
+   {
+      size_t length = size - at;
+      if (length >= 2)
+      {
+         size_t stated = size_t(data[at]) | size_t(data[at + 1]) << 8;
+         at += 2;
+         length = stated < size - at ? stated : size - at;
+      }
+      packet.assign(data + at, data + at + length);
+      at += length;
+      BitStream stream(packet.data(), S32(packet.size()));
+      target->processRawPacket(&stream);
+      // A packet may have deleted the end it reached.
+      if (!Sim::findObject(target == server ? serverId : clientId))
+         break;
+   }
+
+   for (SimObjectId id : {clientId, serverId})
+      if (SimObject* object = Sim::findObject(id))
+         object->deleteObject();
+   return 0;
+}
