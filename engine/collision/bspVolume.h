@@ -10,9 +10,9 @@
 // operations bump, so that a pass visits each vertex once without clearing
 // anything.
 
-#include "core/tVector.h"
 #include "math/mPlane.h"
 #include "math/mPoint.h"
+#include "platform/tVector.h"
 
 class MatrixF;
 class SceneObject;

@@ -10,7 +10,7 @@
 // mVertexList.  clear() keeps the capacities, the clip planes and the normal.
 
 #include "collision/abstractPolyList.h"
-#include "core/tVector.h"
+#include "platform/tVector.h"
 
 class ClippedPolyList : public AbstractPolyList
 {

@@ -21,7 +21,7 @@
 // every contact within EqualEpsilon of the earliest time.
 
 #include "collision/abstractPolyList.h"
-#include "core/tVector.h"
+#include "platform/tVector.h"
 
 struct CollisionList;
 struct Polyhedron;

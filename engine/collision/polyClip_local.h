@@ -10,7 +10,7 @@
 // below the new one until the caller compacts or restores the lists.
 
 #include "collision/abstractPolyList.h"
-#include "core/tVector.h"
+#include "platform/tVector.h"
 
 namespace PolyClip {
 

@@ -6,9 +6,9 @@
 // zones keep one as their volume in object space; the container keeps a
 // shared box; swept queries extrude one.
 
-#include "core/tVector.h"
 #include "math/mPlane.h"
 #include "math/mPoint.h"
+#include "platform/tVector.h"
 
 class MatrixF;
 struct Box3F;

@@ -2,11 +2,11 @@
 // statements into chains of if tests.
 #include "console/ast.h"
 
-#include "console/codeBlock.h"
 #include "console/cmdScanner.h"
+#include "console/codeBlock.h"
 #include "core/stringTable.h"
-#include "core/tVector.h"
 #include "platform/platform.h"
+#include "platform/tVector.h"
 
 #include <new>
 

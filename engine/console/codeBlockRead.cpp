@@ -14,8 +14,8 @@
 #include "console/fileAccessLog.h"
 #include "core/stream.h"
 #include "core/stringTable.h"
-#include "core/tVector.h"
 #include "platform/platform.h"
+#include "platform/tVector.h"
 
 #include <cstring>
 

@@ -10,8 +10,8 @@
 #include "console/consoleNamespace.h"
 #include "console/console_local.h"
 #include "core/stringTable.h"
-#include "core/tVector.h"
 #include "platform/platform.h"
+#include "platform/tVector.h"
 
 ConsoleConstructor* ConsoleConstructor::first = nullptr;
 

@@ -13,7 +13,7 @@
 // EvalState::pushFrameRef shares the table of an outer frame; only the
 // frame that made a table frees it.
 
-#include "core/tVector.h"
+#include "platform/tVector.h"
 #include "platform/types.h"
 
 class Dictionary;

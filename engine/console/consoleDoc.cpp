@@ -11,8 +11,8 @@
 #include "console/consoleNamespace.h"
 #include "console/consoleObject.h"
 #include "console/consoleTypes.h"
-#include "core/tVector.h"
 #include "platform/platform.h"
+#include "platform/tVector.h"
 
 #include <unordered_set>
 

@@ -3,8 +3,8 @@
 #include "console/console.h"
 #include "console/consoleTypes.h"
 #include "core/stringTable.h"
-#include "core/tVector.h"
 #include "platform/platform.h"
+#include "platform/tVector.h"
 
 IMPLEMENT_CONOBJECT(ConsoleLogger);
 

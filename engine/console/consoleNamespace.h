@@ -22,7 +22,7 @@
 
 #include "console/console.h"
 #include "core/stringTable.h"
-#include "core/tVector.h"
+#include "platform/tVector.h"
 #include "platform/types.h"
 
 class AbstractClassRep;

@@ -4,6 +4,7 @@
 #include "console/typeValidators.h"
 #include "console/console_local.h"
 #include "core/crc.h"
+#include "core/bitStream.h"
 #include "core/stringTable.h"
 #include "platform/platform.h"
 
@@ -214,6 +215,23 @@ U32 AbstractClassRep::getNetClassBitSize(U32 group, U32 type)
 U32 AbstractClassRep::getClassCRC(U32 group)
 {
    return group < NetClassGroupsCount ? registry().classCRC[group] : 0;
+}
+
+void AbstractClassRep::writeClassId(BitStream* stream, U32 classId, U32 classType, U32 classGroup)
+{
+   if (classGroup >= NetClassGroupsCount || classType >= NetClassTypesCount)
+      return;
+   stream->writeInt(S32(classId), S32(getNetClassBitSize(classGroup, classType)));
+}
+
+S32 AbstractClassRep::readClassId(BitStream* stream, U32 classType, U32 classGroup)
+{
+   if (classGroup >= NetClassGroupsCount || classType >= NetClassTypesCount)
+      return -1;
+   const U32 id = U32(stream->readInt(S32(getNetClassBitSize(classGroup, classType))));
+   if (id >= getNetClassCount(classGroup, classType))
+      return -1;
+   return S32(id);
 }
 
 bool defaultProtectedSetFn(void*, const char*) { return true; }

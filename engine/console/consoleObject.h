@@ -30,11 +30,12 @@
 
 #include "console/console.h"
 #include "console/consoleTypes.h"
-#include "core/tVector.h"
+#include "platform/tVector.h"
 #include "platform/types.h"
 
 #include <cstddef>
 
+class BitStream;
 class ConsoleObject;
 class Namespace;
 class TypeValidator;
@@ -138,6 +139,11 @@ public:
    /// A checksum of the group's class tables (every network class name, in
    /// id order): two ends with equal checksums number their classes alike.
    static U32 getClassCRC(U32 group);
+   /// Network class ids on a bit stream, in the width of the group and type.
+   /// Reading gives -1 for an id at or beyond the class count, and for a group
+   /// or type outside the tables.
+   static void writeClassId(BitStream* stream, U32 classId, U32 classType, U32 classGroup);
+   static S32 readClassId(BitStream* stream, U32 classType, U32 classGroup);
 
    /// Field records the running initPersistFields appends to.
    static FieldList& temporaryFieldList();

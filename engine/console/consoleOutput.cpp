@@ -11,10 +11,11 @@
 #include "console/console_local.h"
 #include "core/dataChunker.h"
 #include "core/fileStream.h"
-#include "core/tVector.h"
 #include "platform/platform.h"
+#include "platform/platformLog.h"
 #include "platform/platformSystem.h"
 #include "platform/platformTime.h"
+#include "platform/tVector.h"
 
 namespace Con {
 
@@ -181,6 +182,15 @@ void warnfCategory(U32 category, const char* format, ...) { CON_FORWARD(Warning,
 void errorfCategory(U32 category, const char* format, ...) { CON_FORWARD(Error, category); }
 
 #undef CON_FORWARD
+
+// The layers below the console print through the console from the start.
+static_assert(U32(Log::Normal) == Normal && U32(Log::Warning) == Warning &&
+              U32(Log::Error) == Error && U32(Log::General) == General &&
+              U32(Log::Assert) == Assert);
+namespace {
+const Log::ConsoleHook sLogHook = {&printfV, &isActive, &getBoolVariable};
+[[maybe_unused]] const bool sLogHookInstalled = (Log::setConsoleHook(&sLogHook), true);
+} // namespace
 
 void addOutputListener(OutputListener listener) { printer().listeners.push_back(listener); }
 

@@ -11,8 +11,8 @@
 
 #include "console/console.h"
 #include "core/stringTable.h"
-#include "core/tVector.h"
 #include "platform/platform.h"
+#include "platform/tVector.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // Console internals shared by the console's own files; nothing outside
 // engine/console includes this.
 
-#include "core/tVector.h"
 #include "platform/platform.h"
+#include "platform/tVector.h"
 #include "platform/types.h"
 
 namespace Con {

@@ -12,9 +12,9 @@
 #include "console/simSet.h"
 #include "console/sim_local.h"
 #include "core/stringTable.h"
-#include "core/tVector.h"
 #include "platform/platform.h"
 #include "platform/platformMutex.h"
+#include "platform/tVector.h"
 
 #include <cstdlib>
 

@@ -7,8 +7,8 @@
 #include "console/consoleNamespace.h"
 #include "console/escapeSequences.h"
 #include "console/simObject.h"
-#include "core/tVector.h"
 #include "platform/platform.h"
+#include "platform/tVector.h"
 
 namespace {
 

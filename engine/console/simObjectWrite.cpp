@@ -12,10 +12,10 @@
 
 #include "console/console.h"
 #include "console/escapeSequences.h"
+#include "console/fileObject.h"
 #include "console/gamePath.h"
 #include "console/simObject.h"
 #include "console/simSet.h"
-#include "core/fileObject.h"
 #include "core/frameAllocator.h"
 #include "core/resourceFacade.h"
 #include "platform/platform.h"

@@ -11,7 +11,7 @@
 
 #include "console/simDictionary.h"
 #include "console/simObject.h"
-#include "core/tVector.h"
+#include "platform/tVector.h"
 
 typedef Vector<SimObject*> SimObjectList;
 

@@ -1,8 +1,8 @@
 #include "console/stringUnit.h"
 
 #include "console/console.h"
-#include "core/tVector.h"
 #include "platform/platform.h"
+#include "platform/tVector.h"
 
 #include <cstdint>
 

@@ -18,8 +18,8 @@
 // Main thread only.  Frames and segments nest strictly, as the compiler emits
 // them; their counts are not limited here (the interpreter limits recursion).
 
-#include "core/tVector.h"
 #include "platform/platform.h"
+#include "platform/tVector.h"
 #include "platform/types.h"
 
 class TextStack

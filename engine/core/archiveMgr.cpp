@@ -1,13 +1,13 @@
 #include "core/archiveMgr.h"
 
-#include "console/console.h"
 #include "core/fileStream.h"
 #include "core/lzmaSubStream.h"
 #include "core/memStream.h"
 #include "core/stringTable.h"
-#include "core/tVector.h"
 #include "core/zipSubStream.h"
 #include "platform/platform.h"
+#include "platform/platformLog.h"
+#include "platform/tVector.h"
 
 namespace {
 
@@ -147,7 +147,7 @@ bool ArchiveMgr::mount(const char* path, bool readWhole)
    FileStream* file = new FileStream;
    if (!file->open(candidate, FileStream::ModeRead))
    {
-      Con::errorf("ArchiveMgr::mount: Unable to open '%s'", candidate);
+      Log::errorf("ArchiveMgr::mount: Unable to open '%s'", candidate);
       delete file;
       return false;
    }
@@ -161,7 +161,7 @@ bool ArchiveMgr::mount(const char* path, bool readWhole)
       delete file;
       if (!ok)
       {
-         Con::errorf("ArchiveMgr::mount: Unable to read '%s'", candidate);
+         Log::errorf("ArchiveMgr::mount: Unable to read '%s'", candidate);
          memFree(contents);
          return false;
       }
@@ -190,13 +190,13 @@ bool ArchiveMgr::readTable(U32 slot, Stream* stream, const char* path)
    if (fileSize < HeaderSize || !stream->read(&magic) || !stream->read(&version) ||
        magic != hashPathString(ArchiveTitle) || version != Version)
    {
-      Con::errorf("ArchiveMgr::mount: '%s' is not an archive of version 0x%08x", path, Version);
+      Log::errorf("ArchiveMgr::mount: '%s' is not an archive of version 0x%08x", path, Version);
       return false;
    }
    if (!stream->read(&stringSize) || !stream->read(&count) ||
        U64(HeaderSize) + stringSize + U64(count) * EntrySize > fileSize)
    {
-      Con::errorf("ArchiveMgr::mount: The member table of '%s' runs past the end of the file",
+      Log::errorf("ArchiveMgr::mount: The member table of '%s' runs past the end of the file",
                   path);
       return false;
    }
@@ -214,7 +214,7 @@ bool ArchiveMgr::readTable(U32 slot, Stream* stream, const char* path)
       ok = readEntry(stream, &entry);
       if (ok && (entry.folder >= stringSize || entry.name >= stringSize))
       {
-         Con::errorf("ArchiveMgr::mount: Member %u of '%s' names a string outside its table", i,
+         Log::errorf("ArchiveMgr::mount: Member %u of '%s' names a string outside its table", i,
                      path);
          memFree(strings);
          return false;
@@ -223,7 +223,7 @@ bool ArchiveMgr::readTable(U32 slot, Stream* stream, const char* path)
    }
    if (!ok)
    {
-      Con::errorf("ArchiveMgr::mount: Unable to read the member table of '%s'", path);
+      Log::errorf("ArchiveMgr::mount: Unable to read the member table of '%s'", path);
       memFree(strings);
       return false;
    }
@@ -308,7 +308,7 @@ Stream* ArchiveMgr::OpenStream(const char* path)
    if (member->mDataOffset > archive->getStreamSize() ||
        !archive->setPosition(member->mDataOffset))
    {
-      Con::errorf("ArchiveMgr::OpenStream: The data of '%s' lies outside archive '%s/%s'", path,
+      Log::errorf("ArchiveMgr::OpenStream: The data of '%s' lies outside archive '%s/%s'", path,
                   slot.folder, slot.fileName);
       return nullptr;
    }
@@ -323,7 +323,7 @@ Stream* ArchiveMgr::OpenStream(const char* path)
       // An empty stored member has no window to read and does not open.
       if (member->mUnpackedSize > 0 &&
           !window->setStreamOffset(archive->getPosition(), member->mUnpackedSize))
-         Con::errorf("ArchiveMgr::OpenStream: The data of '%s' lies outside archive '%s/%s'",
+         Log::errorf("ArchiveMgr::OpenStream: The data of '%s' lies outside archive '%s/%s'",
                      path, slot.folder, slot.fileName);
       stream = window;
       break;
@@ -334,7 +334,7 @@ Stream* ArchiveMgr::OpenStream(const char* path)
       zip->attachStream(archive);
       zip->setCompressedSize(member->mPackedSize);
       if (!zip->inflateMember(member->mUnpackedSize))
-         Con::errorf("ArchiveMgr::OpenStream: Unable to inflate '%s' in archive '%s/%s'", path,
+         Log::errorf("ArchiveMgr::OpenStream: Unable to inflate '%s' in archive '%s/%s'", path,
                      slot.folder, slot.fileName);
       stream = zip;
       break;
@@ -345,13 +345,13 @@ Stream* ArchiveMgr::OpenStream(const char* path)
       lzma->attachStream(archive);
       lzma->setCompressedSize(member->mPackedSize);
       if (!lzma->decodeMember(member->mUnpackedSize))
-         Con::errorf("ArchiveMgr::OpenStream: Unable to decode '%s' in archive '%s/%s'", path,
+         Log::errorf("ArchiveMgr::OpenStream: Unable to decode '%s' in archive '%s/%s'", path,
                      slot.folder, slot.fileName);
       stream = lzma;
       break;
    }
    default:
-      Con::errorf("ArchiveMgr::OpenStream: Unknown compression for '%s' in archive '%s/%s'", path,
+      Log::errorf("ArchiveMgr::OpenStream: Unknown compression for '%s' in archive '%s/%s'", path,
                   slot.folder, slot.fileName);
       return nullptr;
    }
@@ -360,14 +360,4 @@ Stream* ArchiveMgr::OpenStream(const char* path)
       return stream;
    delete stream;
    return nullptr;
-}
-
-ConsoleFunction(mountArchive, void, 3, 3, "")
-{
-   ArchiveMgr::getShared()->mount(argv[1], strToBool(argv[2]));
-}
-
-ConsoleFunction(UnmountArchive, void, 2, 2, "")
-{
-   ArchiveMgr::getShared()->unmount(argv[1]);
 }

@@ -1,5 +1,5 @@
 // BitStream buffers, raw bits, flags and integers; the resizing streams; the
-// global packet stream; network class ids; the bit tables.
+// global packet stream; the bit tables.
 //
 // Positions and limits are S32 bit counts; every limit test is made in 64 bits
 // so that no count a caller passes can overflow it, and every limit lies
@@ -7,7 +7,6 @@
 
 #include "core/bitStream.h"
 
-#include "console/consoleObject.h"
 #include "platform/platform.h"
 #include "platform/platformNet.h"
 
@@ -250,26 +249,6 @@ void BitStream::setCompressionPoint(const Point3F& p)
 {
    mCompressRelative = true;
    mCompressPoint = p;
-}
-
-void BitStream::writeClassId(U32 classId, U32 classType, U32 classGroup)
-{
-   if (classGroup >= AbstractClassRep::NetClassGroupsCount ||
-       classType >= AbstractClassRep::NetClassTypesCount)
-      return;
-   writeInt(S32(classId), S32(AbstractClassRep::getNetClassBitSize(classGroup, classType)));
-}
-
-S32 BitStream::readClassId(U32 classType, U32 classGroup)
-{
-   if (classGroup >= AbstractClassRep::NetClassGroupsCount ||
-       classType >= AbstractClassRep::NetClassTypesCount)
-      return -1;
-   const U32 id =
-       U32(readInt(S32(AbstractClassRep::getNetClassBitSize(classGroup, classType))));
-   if (id >= AbstractClassRep::getNetClassCount(classGroup, classType))
-      return -1;
-   return S32(id);
 }
 
 BitStream* BitStream::getPacketStream(U32 writeSize)

@@ -108,11 +108,6 @@ public:
    /// The vector as it comes out of the first normal encoding.
    static Point3F quantizeNormal(const Point3F& n, S32 bitCount);
 
-   /// Network class ids, in the width the class registry gives the group and
-   /// type.  Reading gives -1 for an id at or beyond the class count.
-   void writeClassId(U32 classId, U32 classType, U32 classGroup);
-   S32 readClassId(U32 classType, U32 classGroup);
-
    /// Turns prefix sharing on (a 256-byte buffer that both ends start with
    /// the same content, normally empty) or off (nullptr).
    void setStringBuffer(char buffer[256]) { mStringBuffer = buffer; }

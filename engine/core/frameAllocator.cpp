@@ -1,8 +1,7 @@
 #include "core/frameAllocator.h"
 
-#include "console/console.h"
-#include "core/tVector.h"
 #include "platform/platform.h"
+#include "platform/tVector.h"
 
 #include <cstdlib>
 
@@ -107,8 +106,3 @@ void FrameAllocator::restoreScope(U32 mark, U64 firstSequence)
 }
 
 U32 FrameAllocator::getSysAllocCount() { return gSysAllocs.records.size(); }
-
-ConsoleFunction(getMaxFrameAllocation, S32, 1, 1, "")
-{
-   return S32(FrameAllocator::getMaxAllocation());
-}

@@ -4,7 +4,7 @@
 // more than the table says, so every byte has a code) and then serves for the
 // life of the process.  Codes are 4 to 15 bits long.
 
-#include "core/tVector.h"
+#include "platform/tVector.h"
 #include "platform/types.h"
 
 class BitStream;

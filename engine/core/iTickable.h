@@ -21,7 +21,7 @@
 // Derived classes take ITickable as a virtual base beside their main base.
 // Main thread only.
 
-#include "core/tVector.h"
+#include "platform/tVector.h"
 #include "platform/types.h"
 
 class ITickable

@@ -1,11 +1,11 @@
 #include "core/langFile.h"
 
-#include "console/console.h"
 #include "core/fileStream.h"
 #include "core/resourceFacade.h"
 #include "core/stream.h"
 #include "core/unicode.h"
 #include "platform/platform.h"
+#include "platform/platformLog.h"
 
 namespace {
 
@@ -83,7 +83,7 @@ bool LangFile::loadFrom(Stream* stream, const char* sourceName)
       {
          if (sized && length > bytesLeft(stream))
          {
-            Con::errorf("LangFile::load - string %u of %s is cut short by the end of the file",
+            Log::errorf("LangFile::load - string %u of %s is cut short by the end of the file",
                         getNumStrings(), source);
             release();
             return false;
@@ -96,7 +96,7 @@ bool LangFile::loadFrom(Stream* stream, const char* sourceName)
       const Stream::Status status = stream->getStatus();
       if (status != Stream::StreamOk && status != Stream::StreamEOS)
       {
-         Con::errorf("LangFile::load - unable to read %s (%s)", source,
+         Log::errorf("LangFile::load - unable to read %s (%s)", source,
                      Stream::getStatusString(status));
          release();
          return false;

@@ -10,7 +10,7 @@
 // A language may remember the file it came from: its strings can then be
 // released while it is not in use and read again on demand.
 
-#include "core/tVector.h"
+#include "platform/tVector.h"
 #include "platform/types.h"
 
 class Stream;

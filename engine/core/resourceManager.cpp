@@ -1,13 +1,11 @@
 #include "core/resourceManager.h"
 
-#include "console/console.h"
 #include "core/archiveMgr.h"
 #include "core/fileStream.h"
 #include "core/stringTable.h"
 #include "core/wildcardMatch.h"
 #include "platform/platform.h"
-
-#include <cstdarg>
+#include "platform/platformLog.h"
 
 namespace {
 
@@ -83,7 +81,7 @@ ResourceObj* ResourceMgr::Create(const char* path)
    }
    if (!type)
    {
-      Con::errorf("ResourceMgr::Create: Request for unrecognized resource type '%s'", path);
+      Log::errorf("ResourceMgr::Create: Request for unrecognized resource type '%s'", path);
       delete stream;
       return nullptr;
    }
@@ -200,80 +198,8 @@ ResourceObj* ResourceMgr::findMatchMultiExprs(const char* patterns, bool continu
 
 void ResourceMgr::dump()
 {
-   Con::printf("Resource Manager '%s': %d resources", mName, mCache->getCount());
+   Log::printf("Resource Manager '%s': %d resources", mName, mCache->getCount());
    ResourceDictIterator walk(mCache);
    while (ResourceObj* r = walk.next())
-      Con::printf("   %s/%s, %d references", r->mFolder, r->mName, r->getRefCount());
-}
-
-namespace {
-
-/// Prints one listing line to the console and, when open, to the file.
-void printListLine(FileStream* file, const char* format, ...)
-   __attribute__((format(printf, 2, 3)));
-
-void printListLine(FileStream* file, const char* format, ...)
-{
-   char line[1024];
-   va_list args;
-   va_start(args, format);
-   strFormatV(line, sizeof(line), format, args);
-   va_end(args);
-   Con::printf("%s", line);
-   if (file)
-   {
-      file->write(U32(strLength(line)), line);
-      file->write(1, "\n");
-   }
-}
-
-void printResourceList(S32 argc, const char** argv, bool unreferencedOnly)
-{
-   FileStream file;
-   FileStream* out = nullptr;
-   if (argc > 1 && file.open(argv[1], FileStream::ModeWrite))
-      out = &file;
-
-   ResourceMgr* manager = ResourceMgr::getShared();
-   S32 count = manager->getResourceCount();
-   printListLine(out, unreferencedOnly ? "Unreferenced Resources:" : "Resources:");
-
-   // The walk holds one reference on the entry it returns: an entry with a
-   // count of 2 is held by the cache alone.
-   S32 unreferenced = 0;
-   ResourceDictIterator walk(manager->getCache());
-   while (ResourceObj* r = walk.next())
-   {
-      bool alone = r->getRefCount() == 2;
-      if (alone)
-         ++unreferenced;
-      if (!unreferencedOnly)
-         printListLine(out, "%d reference(s) to %s/%s", r->getRefCount() - 1, r->mFolder,
-                       r->mName);
-      else if (alone)
-         printListLine(out, "1 reference to %s/%s", r->mFolder, r->mName);
-   }
-   printListLine(out, "%d resources, %d unreferenced", count, unreferenced);
-   file.close();
-}
-
-} // namespace
-
-ConsoleFunction(PrintResources, void, 1, 2, "")
-{
-   printResourceList(argc, argv, false);
-}
-
-ConsoleFunction(PrintUnreferencedResources, void, 1, 2, "")
-{
-   printResourceList(argc, argv, true);
-}
-
-ConsoleFunction(isFileLoaded, bool, 2, 2, "")
-{
-   return ResourceMgr::getShared()->find(argv[1]) != nullptr;
-}
-
-ConsoleFunction(setModPaths, void, 2, 2, "")
-{
+      Log::printf("   %s/%s, %d references", r->mFolder, r->mName, r->getRefCount());
 }

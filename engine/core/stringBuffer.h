@@ -7,7 +7,7 @@
 // unit index; ranges that run past the text are cut at its end, so the
 // terminator is never removed.
 
-#include "core/tVector.h"
+#include "platform/tVector.h"
 #include "platform/types.h"
 
 class StringBuffer

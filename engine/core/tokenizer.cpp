@@ -1,9 +1,9 @@
 #include "core/tokenizer.h"
 
-#include "console/console.h"
 #include "core/fileStream.h"
 #include "platform/platform.h"
 #include "platform/platformAssert.h"
+#include "platform/platformLog.h"
 
 #include <new>
 
@@ -88,7 +88,7 @@ void Tokenizer::appendToToken(U8 c, U32& length)
    if (length < MaxTokenLength)
       mCurrToken[length] = char(c);
    else if (length == MaxTokenLength)
-      Con::warnf("%s (line %u): a token longer than %u characters was cut", mFileName, mCurrLine,
+      Log::warnf("%s (line %u): a token longer than %u characters was cut", mFileName, mCurrLine,
                  U32(MaxTokenLength));
    ++length;
 }

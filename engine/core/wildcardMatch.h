@@ -12,7 +12,7 @@
 //   - case-insensitive comparison folds a-z to A-Z and nothing else.
 // MatchCollector upper-cases both sides, which sidesteps the second rule.
 
-#include "core/tVector.h"
+#include "platform/tVector.h"
 #include "platform/types.h"
 
 bool isWildcardMatch(const char* pattern, const char* str, bool caseSensitive);

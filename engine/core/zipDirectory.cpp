@@ -1,10 +1,10 @@
 #include "core/zipDirectory.h"
 
-#include "console/console.h"
 #include "core/filterStream.h"
 #include "core/stringTable.h"
 #include "core/zipSubStream.h"
 #include "platform/platform.h"
+#include "platform/platformLog.h"
 
 namespace {
 
@@ -110,7 +110,7 @@ bool ZipDirectory::readDirectory()
        !readEndRecord(mStream, &end) || end.signature != EndRecordSignature ||
        end.disk != end.directoryDisk || end.diskEntries != end.totalEntries)
    {
-      Con::errorf("ZipDirectory::open: '%s' is not a single-disk zip file without a comment", mPath);
+      Log::errorf("ZipDirectory::open: '%s' is not a single-disk zip file without a comment", mPath);
       return false;
    }
 
@@ -162,7 +162,7 @@ bool ZipDirectory::readDirectory()
    }
    if (!ok)
    {
-      Con::errorf("ZipDirectory::open: The central directory of '%s' is damaged", mPath);
+      Log::errorf("ZipDirectory::open: The central directory of '%s' is damaged", mPath);
       mStream.setPosition(start);
    }
    return ok;
@@ -184,7 +184,7 @@ Stream* ZipDirectory::openMember(U32 index)
    ok = ok && data <= fileSize && mStream.setPosition(U32(data));
    if (!ok)
    {
-      Con::errorf("ZipDirectory::openMember: The local header of '%s/%s' is damaged",
+      Log::errorf("ZipDirectory::openMember: The local header of '%s/%s' is damaged",
                   entry.folder, entry.name);
       mStream.setPosition(start);
       return nullptr;
@@ -210,7 +210,7 @@ Stream* ZipDirectory::openMember(U32 index)
       return stream;
    // An empty stored member has no window; anything else is damage.
    if (entry.unpackedSize > 0)
-      Con::errorf("ZipDirectory::openMember: Unable to read '%s/%s'", entry.folder, entry.name);
+      Log::errorf("ZipDirectory::openMember: Unable to read '%s/%s'", entry.folder, entry.name);
    delete stream;
    return nullptr;
 }

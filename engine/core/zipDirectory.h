@@ -12,7 +12,7 @@
 // console error and an empty list.
 
 #include "core/fileStream.h"
-#include "core/tVector.h"
+#include "platform/tVector.h"
 
 class ZipDirectory
 {

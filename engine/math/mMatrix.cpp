@@ -4,11 +4,11 @@
 
 #include "math/mMatrix.h"
 
-#include "console/console.h"
 #include "math/mBox.h"
 #include "math/mPlane.h"
 #include "math/mQuat.h"
 #include "platform/platform.h"
+#include "platform/platformLog.h"
 
 void MatrixF::transposeTo(F32* out) const
 {
@@ -134,10 +134,10 @@ void MatrixF::dump(const char* name) const
    if (!name)
       name = "";
    const int pad = int(strLength(name));
-   Con::printf("%s = | %-8.4f %-8.4f %-8.4f %-8.4f |", name, m[0], m[4], m[8], m[12]);
-   Con::printf("%*s   | %-8.4f %-8.4f %-8.4f %-8.4f |", pad, "", m[1], m[5], m[9], m[13]);
-   Con::printf("%*s   | %-8.4f %-8.4f %-8.4f %-8.4f |", pad, "", m[2], m[6], m[10], m[14]);
-   Con::printf("%*s   | %-8.4f %-8.4f %-8.4f %-8.4f |", pad, "", m[3], m[7], m[11], m[15]);
+   Log::printf("%s = | %-8.4f %-8.4f %-8.4f %-8.4f |", name, m[0], m[4], m[8], m[12]);
+   Log::printf("%*s   | %-8.4f %-8.4f %-8.4f %-8.4f |", pad, "", m[1], m[5], m[9], m[13]);
+   Log::printf("%*s   | %-8.4f %-8.4f %-8.4f %-8.4f |", pad, "", m[2], m[6], m[10], m[14]);
+   Log::printf("%*s   | %-8.4f %-8.4f %-8.4f %-8.4f |", pad, "", m[3], m[7], m[11], m[15]);
 }
 
 void MatrixF::mul(Box3F& box) const { matrixMulBox(m, &box.min, &box.max); }

@@ -2,8 +2,8 @@
 // Curves through control points: a growable list of points, an abstract patch
 // that owns a copy of such a list, and the quadratic patch.
 
-#include "core/tVector.h"
 #include "math/mPoint.h"
+#include "platform/tVector.h"
 
 class SplCtrlPts
 {

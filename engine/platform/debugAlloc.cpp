@@ -13,8 +13,8 @@
 // any thread.
 #include "platform/platformMemory.h"
 
-#include "console/console.h"
 #include "platform/platform.h"
+#include "platform/platformLog.h"
 #include "platform/platformMutex.h"
 
 namespace {
@@ -87,7 +87,7 @@ bool guardsIntact(BlockHeader* header)
 
 void reportClobbered(BlockHeader* header)
 {
-   Con::errorf("!!! Memory allocation %i has a clobbered guard.", S32(header->number));
+   Log::errorf("!!! Memory allocation %i has a clobbered guard.", S32(header->number));
 }
 
 } // namespace
@@ -98,7 +98,7 @@ void* debugAlloc(std::size_t size)
       return nullptr;
    if (size > MaxBlockSize)
    {
-      Con::errorf("!!! Memory allocation size %i is too large.", S32(size > 0x7FFFFFFF ? 0x7FFFFFFF : size));
+      Log::errorf("!!! Memory allocation size %i is too large.", S32(size > 0x7FFFFFFF ? 0x7FFFFFFF : size));
       return nullptr;
    }
    U32 rounded = roundedSize(U32(size));
@@ -106,7 +106,7 @@ void* debugAlloc(std::size_t size)
    BlockHeader* header = static_cast<BlockHeader*>(memAllocRaw(total));
    if (!header)
    {
-      Con::errorf("!!! Failed to allocate %i bytes.", S32(total));
+      Log::errorf("!!! Failed to allocate %i bytes.", S32(total));
       return nullptr;
    }
    memFill(header, 0, sizeof(BlockHeader));
@@ -198,10 +198,10 @@ void dumpMemoryStats()
    DebugMemoryStats stats = getDebugMemoryStats();
    char size[64];
    formatByteSize(size, sizeof(size), stats.bytesInUse);
-   Con::printf("> %s in %i allocations", size, S32(stats.blocksInUse));
-   Con::printf("> %i flagged, %i unflagged", S32(stats.flaggedBlocks),
+   Log::printf("> %s in %i allocations", size, S32(stats.blocksInUse));
+   Log::printf("> %i flagged, %i unflagged", S32(stats.flaggedBlocks),
                S32(stats.blocksInUse - stats.flaggedBlocks));
-   Con::printf("> %i alloc calls, %i free calls", S32(stats.allocCalls), S32(stats.freeCalls));
+   Log::printf("> %i alloc calls, %i free calls", S32(stats.allocCalls), S32(stats.freeCalls));
 }
 
 U32 validateAllocatedMemory()
@@ -233,14 +233,3 @@ void flagAllocatedMemory()
    }
    mutexUnlock(heapMutex());
 }
-
-ConsoleFunction(DumpMemoryStats, void, 1, 1, "DumpMemoryStats()") { dumpMemoryStats(); }
-
-ConsoleFunction(ValidateAllocatedMemory, void, 1, 1, "ValidateAllocatedMemory()")
-{
-   validateAllocatedMemory();
-}
-
-ConsoleFunction(FlagAllocatedMemory, void, 1, 1, "FlagAllocatedMemory()") { flagAllocatedMemory(); }
-
-ConsoleFunction(DumpOSMemoryUsage, void, 0, 0, "DumpOSMemoryUsage()") {}

@@ -1,6 +1,5 @@
 #include "platform/gameInterface.h"
 
-#include "console/console.h"
 #include "platform/platform.h"
 #include "platform/platformAssert.h"
 #include "platform/platformMutex.h"
@@ -134,28 +133,4 @@ void GameInterface::dispatchEvent(const GameEvent* event)
    case TCPNotifyEventType: handleTCPNotifyEvent(event); break;
    default: break;
    }
-}
-
-// --- script functions ----------------------------------------------------------
-
-ConsoleFunction(echoBuildInfo, void, 1, 1, "echoBuildInfo()")
-{
-   Con::printf("%s %s", "UNKNOWN", "UNKNOWN");
-}
-
-ConsoleFunction(getBuildChangeList, const char*, 1, 1, "getBuildChangeList()")
-{
-   return "UNKNOWN";
-}
-
-ConsoleFunction(PlatformGetLocalTimeString, const char*, 1, 1, "PlatformGetLocalTimeString()")
-{
-   LocalTime now;
-   getLocalTime(now);
-   char text[64];
-   strFormat(text, sizeof(text), "%d/%d/%d -- %02d:%02d:%02d\n", now.month + 1, now.monthday,
-             now.year + 1900, now.hour, now.min, now.sec);
-   char* result = Con::getReturnBuffer(sizeof(text));
-   strCopy(result, text);
-   return result;
 }

@@ -13,8 +13,8 @@
 // game runs; its constructor makes it `Game`.  Before one is constructed
 // `Game` is null and nothing can be posted.
 
-#include "core/tVector.h"
 #include "platform/platformNet.h"
+#include "platform/tVector.h"
 #include "platform/types.h"
 
 #include <cstddef>

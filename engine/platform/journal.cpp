@@ -10,9 +10,9 @@
 // readJournalEvent takes one record on request.
 #include "platform/gameInterface.h"
 
-#include "console/console.h"
 #include "core/fileStream.h"
 #include "platform/platformAssert.h"
+#include "platform/platformLog.h"
 
 namespace {
 
@@ -67,26 +67,26 @@ bool GameInterface::readJournalRecord(GameEvent* buffer, S32 expectedType)
    {
       // The end of a journal is a record boundary; anything else is damage.
       if (stream.getStreamSize() != start)
-         Con::errorf("Journal: the last record is cut short at byte %u", start);
+         Log::errorf("Journal: the last record is cut short at byte %u", start);
       onJournalReadFailed();
       return false;
    }
    if (!isValidEventSize(*buffer))
    {
-      Con::errorf("Journal: bad record of type %u and size %u at byte %u", buffer->type,
+      Log::errorf("Journal: bad record of type %u and size %u at byte %u", buffer->type,
                   buffer->size, start);
       onJournalReadFailed();
       return false;
    }
    if (!readExactly(stream, buffer->size - sizeof(GameEvent), buffer + 1))
    {
-      Con::errorf("Journal: the last record is cut short at byte %u", start);
+      Log::errorf("Journal: the last record is cut short at byte %u", start);
       onJournalReadFailed();
       return false;
    }
    if (expectedType >= 0 && buffer->type != U32(expectedType))
    {
-      Con::errorf("Journal: the game posted an event of type %d where the journal holds type %u "
+      Log::errorf("Journal: the game posted an event of type %d where the journal holds type %u "
                   "(byte %u); playback stopped",
                   expectedType, buffer->type, start);
       onJournalReadFailed();

@@ -1,7 +1,7 @@
 #include "platform/platformAssert.h"
 
-#include "console/console.h"
 #include "platform/platform.h"
+#include "platform/platformLog.h"
 #include "platform/platformSystem.h"
 
 #include <cstdio>
@@ -37,15 +37,15 @@ bool PlatformAssert::process(Type type, const char* file, U32 line, const char* 
    processing = true;
 
    const char* name = typeName(type);
-   if (Con::isActive())
+   if (Log::isConsoleActive())
    {
       if (type == Warning)
       {
-         Con::warnfCategory(Con::Assert, "%s: (%s @ %ld) %s", name, file, long(line), message);
+         Log::warnfCategory(Log::Assert, "%s: (%s @ %ld) %s", name, file, long(line), message);
          processing = false;
          return true;
       }
-      Con::errorfCategory(Con::Assert, "%s: (%s @ %ld) %s", name, file, long(line), message);
+      Log::errorfCategory(Log::Assert, "%s: (%s @ %ld) %s", name, file, long(line), message);
    }
    else if (type == Warning)
    {
@@ -53,7 +53,7 @@ bool PlatformAssert::process(Type type, const char* file, U32 line, const char* 
       return true;
    }
 
-   if (Con::getBoolVariable("$FP::DisableAsserts", false))
+   if (Log::getBoolVariable("$FP::DisableAsserts", false))
       std::exit(1);
 
    char title[2048];

@@ -19,7 +19,7 @@
 // Paths are built in buffers of PathBufferSize bytes: a path of more than 511
 // characters is refused (the operation fails as if nothing were there).
 
-#include "core/tVector.h"
+#include "platform/tVector.h"
 #include "platform/types.h"
 
 #include <cstdio>

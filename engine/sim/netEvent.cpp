@@ -166,8 +166,9 @@ void NetConnection::eventWritePacket(BitStream* stream, PacketNotify* note)
       EventNote* event = mUnorderedSendEventQueueHead;
       mUnorderedSendEventQueueHead = event->nextEvent;
       stream->writeFlag(true);
-      stream->writeClassId(U32(event->event->getClassRep()->getClassId(mNetClassGroup)),
-                           AbstractClassRep::NetClassTypeEvent, mNetClassGroup);
+      AbstractClassRep::writeClassId(
+          stream, U32(event->event->getClassRep()->getClassId(mNetClassGroup)),
+          AbstractClassRep::NetClassTypeEvent, mNetClassGroup);
       event->event->pack(this, stream);
       event->nextEvent = nullptr;
       *packetTail = event;
@@ -190,8 +191,9 @@ void NetConnection::eventWritePacket(BitStream* stream, PacketNotify* note)
       if (!stream->writeFlag(event->seqCount == prevSeq + 1))
          stream->writeInt(event->seqCount, 7);
       prevSeq = event->seqCount;
-      stream->writeClassId(U32(event->event->getClassRep()->getClassId(mNetClassGroup)),
-                           AbstractClassRep::NetClassTypeEvent, mNetClassGroup);
+      AbstractClassRep::writeClassId(
+          stream, U32(event->event->getClassRep()->getClassId(mNetClassGroup)),
+          AbstractClassRep::NetClassTypeEvent, mNetClassGroup);
       event->event->pack(this, stream);
    }
    if (!mSendEventQueueHead)
@@ -238,7 +240,8 @@ void NetConnection::eventReadPacket(BitStream* stream)
          prevSeq = seq;
       }
 
-      S32 classId = stream->readClassId(AbstractClassRep::NetClassTypeEvent, mNetClassGroup);
+      S32 classId = AbstractClassRep::readClassId(stream, AbstractClassRep::NetClassTypeEvent,
+                                                  mNetClassGroup);
       ConsoleObject* made =
           classId < 0 || !stream->isValid()
               ? nullptr

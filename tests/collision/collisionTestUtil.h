@@ -3,8 +3,8 @@
 // an object does, and comparing planes.
 
 #include "collision/abstractPolyList.h"
-#include "core/tVector.h"
 #include "math/mBox.h"
+#include "platform/tVector.h"
 
 #include <gtest/gtest.h>
 

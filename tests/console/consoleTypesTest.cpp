@@ -1,8 +1,8 @@
 #include "console/console.h"
 #include "console/consoleTypes.h"
-#include "core/stringTable.h"
-#include "core/tVector.h"
 #include "consoleCapture.h"
+#include "core/stringTable.h"
+#include "platform/tVector.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Language tables as scripts use them: the LangTable methods, the core table
 // and the mod variables through which the GUI finds a table.
-#include "core/langTable.h"
+#include "console/langTable.h"
 #include "simTestFixture.h"
 
 #include <gtest/gtest.h>

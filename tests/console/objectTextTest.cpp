@@ -1,12 +1,12 @@
 // The object text format (write, save, dump) and FileObject, with per-test
 // user and main folders and a started simulation.
 #include "console/console.h"
+#include "console/fileObject.h"
 #include "console/sim.h"
 #include "console/simObject.h"
 #include "console/simSet.h"
 #include "consoleCapture.h"
 #include "core/archiveMgr.h"
-#include "core/fileObject.h"
 #include "core/memStream.h"
 #include "core/streamTestFolders.h"
 

@@ -1,8 +1,8 @@
+#include "console/consoleCapture.h"
+#include "console/langTable.h"
 #include "core/archiveMgr.h"
 #include "core/langFile.h"
-#include "core/langTable.h"
 #include "core/resourceManager.h"
-#include "console/consoleCapture.h"
 #include "streamTestFolders.h"
 
 #include <gtest/gtest.h>

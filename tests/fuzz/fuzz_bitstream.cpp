@@ -2,6 +2,7 @@
 // and with widths chosen by the input.  The first byte gives the number of
 // operation bytes that follow; the rest is the packet, held in a block of
 // exactly its size so that a read past it is caught.
+#include "console/consoleObject.h"
 #include "core/bitStream.h"
 #include "math/mMatrix.h"
 
@@ -67,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
       }
       case 10:
       {
-         const S32 id = s.readClassId(U32(width % 4), U32(width / 4 % 5));
+         const S32 id = AbstractClassRep::readClassId(&s, U32(width % 4), U32(width / 4 % 5));
          if (id < -1)
             abort();
          break;

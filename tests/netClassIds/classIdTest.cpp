@@ -40,25 +40,25 @@ TEST(BitStreamClassId, WidthsAndRange)
    U8 buf[32] = {};
    BitStream s(buf, sizeof(buf));
    const S32 idB = ClassIdGhostB::getStaticClassRep()->getClassId(kGroup);
-   s.writeClassId(U32(idB), kObject, kGroup);
+   AbstractClassRep::writeClassId(&s, U32(idB), kObject, kGroup);
    EXPECT_EQ(s.getCurPos(), width);
-   s.writeClassId(0, kData, kGroup);
+   AbstractClassRep::writeClassId(&s, 0, kData, kGroup);
    // An id at or beyond the count, as a damaged packet could carry.
    s.writeInt(S32((1u << width) - 1), S32(width));
    s.writeInt(S32(objects), S32(width));
    s.writeInt(S32(objects - 1), S32(width));
 
    s.setCurPos(0);
-   EXPECT_EQ(s.readClassId(kObject, kGroup), idB);
-   EXPECT_EQ(s.readClassId(kData, kGroup), 0);
-   EXPECT_EQ(s.readClassId(kObject, kGroup), (1u << width) - 1 < objects ? S32((1u << width) - 1) : -1);
-   EXPECT_EQ(s.readClassId(kObject, kGroup), -1);
-   EXPECT_EQ(s.readClassId(kObject, kGroup), S32(objects - 1));
+   EXPECT_EQ(AbstractClassRep::readClassId(&s, kObject, kGroup), idB);
+   EXPECT_EQ(AbstractClassRep::readClassId(&s, kData, kGroup), 0);
+   EXPECT_EQ(AbstractClassRep::readClassId(&s, kObject, kGroup), (1u << width) - 1 < objects ? S32((1u << width) - 1) : -1);
+   EXPECT_EQ(AbstractClassRep::readClassId(&s, kObject, kGroup), -1);
+   EXPECT_EQ(AbstractClassRep::readClassId(&s, kObject, kGroup), S32(objects - 1));
    EXPECT_TRUE(s.isValid());
 
    // Groups and types outside the registry's tables.
-   EXPECT_EQ(s.readClassId(kObject, 7), -1);
-   EXPECT_EQ(s.readClassId(9, kGroup), -1);
+   EXPECT_EQ(AbstractClassRep::readClassId(&s, kObject, 7), -1);
+   EXPECT_EQ(AbstractClassRep::readClassId(&s, 9, kGroup), -1);
 }
 
 } // namespace

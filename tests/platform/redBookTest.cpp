@@ -1,5 +1,5 @@
 #include "platform/platform.h"
-#include "platform/platformRedBook.h"
+#include "platformSDL/platformRedBook.h"
 
 #include "console/console.h"
 

@@ -231,7 +231,8 @@ struct HostilePeer : EventPair
    }
    void writeEvent(const NetEvent& event, S32 value)
    {
-      s.writeClassId(U32(event.getClassRep()->getClassId(0)), AbstractClassRep::NetClassTypeEvent, 0);
+      AbstractClassRep::writeClassId(&s, U32(event.getClassRep()->getClassId(0)),
+                                     AbstractClassRep::NetClassTypeEvent, 0);
       s.writeInt(value, 16);
    }
    void ordered(S32 number, S32 value)

@@ -15,7 +15,7 @@
 // is forgotten when that object is deleted.
 
 #include "console/simObject.h"
-#include "core/tVector.h"
+#include "platform/tVector.h"
 #include "platform/types.h"
 
 class LangFile;

@@ -1,4 +1,4 @@
-#include "platform/platformRedBook.h"
+#include "platformSDL/platformRedBook.h"
 
 #include "console/console.h"
 #include "platform/platform.h"

@@ -4,7 +4,7 @@
 // installs no device, so every operation answers with its failure value and
 // leaves an error text for redbookGetLastError.
 
-#include "core/tVector.h"
+#include "platform/tVector.h"
 #include "platform/types.h"
 
 class RedBookDevice

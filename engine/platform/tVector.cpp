@@ -1,4 +1,4 @@
-#include "core/tVector.h"
+#include "platform/tVector.h"
 
 #include <cstdlib>
 

@@ -1,4 +1,4 @@
-#include "core/fileObject.h"
+#include "console/fileObject.h"
 
 #include "console/console.h"
 #include "console/gamePath.h"

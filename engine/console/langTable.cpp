@@ -1,4 +1,4 @@
-#include "core/langTable.h"
+#include "console/langTable.h"
 
 #include "console/console.h"
 #include "console/sim.h"
