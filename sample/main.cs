@@ -1,5 +1,6 @@
-// The sample game: it greets, shows its command line, runs a few timed calls
-// over several frames, keeps a note in the user folder, and quits.
+// The sample game: it greets, shows its command line, starts sound and says
+// what plays, runs a few timed calls over several frames, keeps a note in the
+// user folder, and quits.
 
 exec("./greeting.cs");
 
@@ -34,6 +35,13 @@ greet();
 echo("Arguments: " @ $Game::argc - 1);
 for (%i = 1; %i < $Game::argc; %i++)
    echo("  " @ %i @ ": " @ $Game::argv[%i]);
+
+// Sound: the project the build made from dovik_ep2.txt.
+FMODInit();
+FMODPlayEvent("dovik_ep2/sample/welcome");
+FMODPlayAmbienceEvent("dovik_ep2/sample/wind");
+echo("Playing:");
+FMODDumpCurrentlyPlayingInfoToConsole();
 
 // Every frame advances the simulation by exactly 16 ms.
 $timeAdvance = 16;

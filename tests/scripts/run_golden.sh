@@ -8,6 +8,8 @@
 # must equal TEST.out (the third run's TEST.nodso.out when that exists) and
 # its exit status the number in TEST.status (0 when there is none).
 # With --update the first run's output is written to TEST.out instead.
+# GOLDEN_CONTENT, when set, names a folder of generated files (a sound
+# project) copied into the test's folder as well.
 set -uo pipefail
 
 update=0
@@ -35,6 +37,9 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/golden.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/game" "$work/home"
 cp -a "$test_dir/." "$work/game/"
+if [ -n "${GOLDEN_CONTENT:-}" ]; then
+  cp -a "$GOLDEN_CONTENT/." "$work/game/"
+fi
 
 run() {  # run LABEL [scriptrun options...]; output in $work/LABEL.out
   local label=$1

@@ -1,0 +1,6 @@
+// Starts the string table and the console once for the whole test program:
+// the sound script functions and the callbacks run through them.
+#include "console/consoleEnvironment.h"
+
+[[maybe_unused]] static ::testing::Environment* const sEnvironment =
+    ::testing::AddGlobalTestEnvironment(new ConsoleEnvironment);

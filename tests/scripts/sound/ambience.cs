@@ -1,0 +1,31 @@
+// The one ambience event: the same last path segment in another case keeps
+// it (playing or stopped), another event replaces it even when it is missing.
+FMODInit();
+FMODPlayAmbienceEvent("dovik_ep2/ambience/wind");
+FMODDumpCurrentlyPlayingInfoToConsole();
+FMODStopAmbience();
+echo("stopped:");
+FMODDumpCurrentlyPlayingInfoToConsole();
+FMODPlayAmbienceEvent("elsewhere/WIND");
+echo("same name, still stopped:");
+FMODDumpCurrentlyPlayingInfoToConsole();
+FMODPlayAmbienceEvent("dovik_ep2/ambience/rain");
+echo("rain replaces wind:");
+FMODDumpCurrentlyPlayingInfoToConsole();
+FMODPauseAmbience(1);
+echo("paused: " @ FMODISCategoryPaused("ambience"));
+FMODDumpCurrentlyPlayingInfoToConsole();
+FMODPauseAmbience(0);
+FMODAmbienceVolumeAdjust(2);
+FMODPlayAmbienceEvent("dovik_ep2/ambience/none");
+echo("a missing ambience stops the old one:");
+FMODDumpCurrentlyPlayingInfoToConsole();
+FMODStopAmbience();
+FMODSFXVolumeAdjust(0.5);
+FMODMusicVolumeAdjust(0.25);
+FMODCutsceneVolumeAdjust(1);
+FMODFadeOutAll(2);
+FMODIgnorePlayRequests(1);
+echo("ignored: " @ FMODPlayEvent("dovik_ep2/test/beep"));
+FMODIgnorePlayRequests(0);
+echo("heard again: " @ (FMODPlayEvent("dovik_ep2/test/beep") > 0));
