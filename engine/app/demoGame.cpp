@@ -8,6 +8,7 @@
 #include "app/demoGame.h"
 
 #include "app/gameGlue.h"
+#include "audio/soundSystem.h"
 #include "console/codeBlock.h"
 #include "console/console.h"
 #include "console/consoleTypes.h"
@@ -182,6 +183,7 @@ bool DemoGame::initGame()
    for (const auto& mask : TypeMasks)
       Con::setIntVariable(mask.name, mask.value);
 
+   registerSoundPreferences();
    NetInterface::initVariables();
    initGameGlue();
    initEditorRandomTable();

@@ -1,5 +1,6 @@
 #include "app/gameGlue.h"
 
+#include "audio/soundSystem.h"
 #include "console/console.h"
 #include "console/consoleTypes.h"
 #include "core/iTickable.h"
@@ -18,6 +19,7 @@ void initGameGlue()
    Con::addVariable("movementSpeed", TypeF32, &gMovementSpeed);
    Con::addVariable("cameraFov", TypeF32, &gCameraFov);
    vode::init();
+   SoundSystem::setListenerQuery(getCameraListenerPosition);
 }
 
 void runServerPass(U32 milliseconds)
@@ -35,5 +37,13 @@ bool runClientPass(U32 milliseconds)
    bool ticked = gClientProcessList.advanceClientTime(milliseconds);
    if (GameConnection* connection = GameConnection::getConnectionToServer())
       connection->checkLagIndicator();
+   SoundSystem::update();
    return ticked;
+}
+
+bool getCameraListenerPosition(MatrixF&, Point3F&)
+{
+   // The control camera comes with the game connection; until it exists no
+   // connection has a camera to follow.
+   return false;
 }

@@ -4,10 +4,17 @@
 
 #include "platform/types.h"
 
+class MatrixF;
+class Point3F;
+
 /// Binds the glue's script variables and creates the physics world.
 void initGameGlue();
 /// Physics and the server's process list, unless the process lists are paused.
 void runServerPass(U32 milliseconds);
-/// The shape viewer, tickable objects, the client's process list and the lag
-/// indicator; gives the process list's result.
+/// The shape viewer, tickable objects, the client's process list, the lag
+/// indicator and the sound update; gives the process list's result.
 bool runClientPass(U32 milliseconds);
+/// The camera the sound listener follows: the control camera's transform of
+/// the connection to the server and the camera object's position; false
+/// without a connection or a camera.
+bool getCameraListenerPosition(MatrixF& transform, Point3F& position);

@@ -38,7 +38,7 @@ import sys
 # above the console.
 #
 # A new subsystem folder adds one row here, where the order of building puts
-# it (audio after platformSDL; render after dgl; gui/core, gui/containers and
+# it (render after dgl; gui/core, gui/containers and
 # gui/controls after render; game/fx after game; game/characters, game/combat
 # and game/presentation after game/fx), and one game_subsystem(name LIBS ...)
 # line naming the libraries it uses.
@@ -48,6 +48,7 @@ LAYERS = [
     ("core", "interned strings, allocators, streams, bit streams, resources, archives"),
     ("console", "script engine, console, object model; script library of the layers below"),
     ("platformSDL", "SDL start-up and pump, the platform's script functions and start-up steps"),
+    ("audio", "the sound kit of our own, the sound system and its script functions"),
     ("dgl", "textures, bitmaps, fonts, 2-D drawing"),
     ("collision", "poly lists, collision records, polyhedra and hull volumes"),
     ("sim", "connections, net events, ghosting, tagged strings, the scene-object base"),

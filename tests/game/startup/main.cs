@@ -43,6 +43,8 @@ echo("redbookPlay " @ redbookPlay(1) @ ": " @ redbookGetLastError());
 echo("getBuildChangeList " @ getBuildChangeList());
 echo("setNetPort " @ setNetPort(28000));
 echo("MasterServerAddress '" @ $MasterServerAddress @ "'");
+echo("sound preferences " @ $dovik::sigmaTelAudio @ $dovik::audioForceSoftware @
+     $dovik::audioLiveTuning @ $dovik::noAudio);
 PlatformSignInUser("player", "echo(\"signed in: \" @ PlatformIsSignInUserSuccess());");
 PlatformSelectSaveGameDevice("echo(\"device chosen: \" @ PlatformIsSelectSaveGameDeviceSuccess());");
 quit();
