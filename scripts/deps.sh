@@ -13,7 +13,7 @@ packages=(
   xvfb xauth
 )
 if [ "${1:-}" = "--bench" ]; then
-  packages+=(lua5.4 hyperfine)
+  packages+=(lua5.4 hyperfine libprotobuf-dev protobuf-compiler)
 fi
 
 missing=()

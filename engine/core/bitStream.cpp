@@ -109,6 +109,30 @@ void BitStream::writeBits(S32 bitCount, const void* bits)
       mError = true;
       return;
    }
+   const S32 firstByte = mBitNum >> 3;
+   if (bitCount <= 32 && firstByte + 8 <= mBufSize)
+   {
+      // Up to 32 bits in one 8-byte word: the bits below the position are
+      // kept, the rest of the last byte written is cleared, and the bytes
+      // beyond it keep their values.
+      // Fixed-size copies compile to plain loads and stores.
+      const U8* from = static_cast<const U8*>(bits);
+      U32 source = 0;
+      for (S32 b = 0; b < bitCount; b += 8)
+         source |= U32(from[b >> 3]) << b;
+      const S32 shift = mBitNum & 7;
+      const S32 end = (shift + bitCount + 7) & ~7;
+      U64 keep = (U64(1) << shift) - 1;
+      if (end < 64)
+         keep |= ~((U64(1) << end) - 1);
+      const U64 value = U64(bitCount == 32 ? source : source & ((1u << bitCount) - 1)) << shift;
+      U64 word;
+      __builtin_memcpy(&word, mDataPtr + firstByte, 8);
+      word = (word & keep) | value;
+      __builtin_memcpy(mDataPtr + firstByte, &word, 8);
+      mBitNum += bitCount;
+      return;
+   }
    // A byte of source at a time.  Each chunk keeps the bits below it in its
    // first byte and clears those above it in its last, so after the whole
    // copy the bits above the last written bit are clear and no byte beyond
@@ -136,6 +160,16 @@ void BitStream::readBits(S32 bitCount, void* bits)
    if (S64(mBitNum) + bitCount > mMaxReadBitNum)
    {
       mError = true;
+      return;
+   }
+   if (bitCount <= 32 && (mBitNum >> 3) + 8 <= mBufSize)
+   {
+      // Up to 32 bits out of one 8-byte load.
+      const U64 value = peekBits(bitCount);
+      U8* to = static_cast<U8*>(bits);
+      for (S32 b = 0; b < bitCount; b += 8)
+         to[b >> 3] = U8(value >> b);
+      mBitNum += bitCount;
       return;
    }
    U8* dst = static_cast<U8*>(bits);
@@ -182,6 +216,42 @@ bool BitStream::readFlag()
    return value;
 }
 
+U64 BitStream::peekBits(S32 bitCount) const
+{
+   const S64 available = S64(mMaxReadBitNum) - mBitNum;
+   if (bitCount > 57)
+      bitCount = 57;
+   if (available < bitCount)
+      bitCount = S32(available);
+   if (bitCount <= 0)
+      return 0;
+   const S32 first = mBitNum >> 3;
+   U64 bits = 0;
+   if (first + 8 <= mBufSize)
+      __builtin_memcpy(&bits, mDataPtr + first, 8);  // one load where the buffer allows it
+   else
+   {
+      const S32 last = (mBitNum + bitCount - 1) >> 3;
+      for (S32 b = last; b >= first; --b)
+         bits = (bits << 8) | mDataPtr[b];
+   }
+   bits >>= (mBitNum & 7);
+   return bits & ((U64(1) << bitCount) - 1);
+}
+
+void BitStream::skipBits(S32 bitCount)
+{
+   if (bitCount <= 0)
+      return;
+   if (S64(mBitNum) + bitCount > mMaxReadBitNum)
+   {
+      mBitNum = mMaxReadBitNum > mBitNum ? mMaxReadBitNum : mBitNum;
+      mError = true;
+      return;
+   }
+   mBitNum += bitCount;
+}
+
 void BitStream::writeInt(S32 value, S32 bitCount)
 {
    if (bitCount > 32)
@@ -194,6 +264,15 @@ S32 BitStream::readInt(S32 bitCount)
 {
    if (bitCount > 32)
       bitCount = 32;
+   // The common case in one load: the value lies well inside the buffer.
+   if (bitCount > 0 && S64(mBitNum) + bitCount <= mMaxReadBitNum && (mBitNum >> 3) + 8 <= mBufSize)
+   {
+      U64 word;
+      __builtin_memcpy(&word, mDataPtr + (mBitNum >> 3), 8);
+      word >>= (mBitNum & 7);
+      mBitNum += bitCount;
+      return S32(U32(word & ((U64(1) << bitCount) - 1)));
+   }
    U32 bits = 0;
    readBits(bitCount, &bits);
    if (bitCount > 0 && bitCount < 32)

@@ -68,6 +68,13 @@ public:
    /// False at the read limit.
    virtual bool readFlag();
 
+   /// The next bitCount bits (0 to 57) without moving; bits past the read
+   /// limit read as 0.
+   U64 peekBits(S32 bitCount) const;
+   /// Moves past bitCount bits as reading them one by one would: at the read
+   /// limit the position stops and the error flag is set.
+   void skipBits(S32 bitCount);
+
    /// The low bitCount bits (0 to 32) of value.
    void writeInt(S32 value, S32 bitCount);
    /// bitCount bits as an unsigned value.

@@ -29,14 +29,6 @@ const CharFrequency kCharFrequencies[] = {
 
 S16 leafIndex(U32 i) { return S16(-S32(i) - 1); }
 
-U32 boundedLength(const char* text, S32 maxLength)
-{
-   U32 len = 0;
-   while (S32(len) < maxLength && text[len])
-      ++len;
-   return len;
-}
-
 S32 clampStringLength(S32 maxLength) { return maxLength < 0 ? 0 : (maxLength > 255 ? 255 : maxLength); }
 
 } // namespace
@@ -95,6 +87,27 @@ void HuffmanStringCoder::buildTree()
    }
    mNodes[0] = mNodes.last();
    assignCodes(0, 0, 0);
+   buildDecodeTable();
+}
+
+void HuffmanStringCoder::buildDecodeTable()
+{
+   mMaxCodeBits = 0;
+   for (const Leaf& leaf : mLeaves)
+      if (leaf.numBits > mMaxCodeBits)
+         mMaxCodeBits = leaf.numBits;
+   // Every index whose low bits are a code decodes to that code's symbol.
+   mDecodeTable.setSize(1u << mMaxCodeBits);
+   for (const Leaf& leaf : mLeaves)
+      for (U32 i = leaf.code; i < mDecodeTable.size(); i += 1u << leaf.numBits)
+         mDecodeTable[i] = U16(leaf.symbol | U32(leaf.numBits) << 8);
+   for (U32 i = 0; i < 256; ++i)
+      mEncodeTable[i] = mLeaves[i].code | U32(mLeaves[i].numBits) << 16;
+   for (U32 i = 0; i < (1u << ShortCodeBits); ++i)
+   {
+      const U16 entry = mDecodeTable[i];
+      mShortDecodeTable[i] = (entry >> 8) <= ShortCodeBits ? entry : 0;
+   }
 }
 
 void HuffmanStringCoder::assignCodes(S16 index, U32 code, U8 depth)
@@ -135,20 +148,35 @@ void HuffmanStringCoder::encode(BitStream* stream, const char* text, S32 maxLeng
    }
    if (!mBuilt)
       buildTree();
-   const U32 len = boundedLength(text, clampStringLength(maxLength));
+   const S32 limit = clampStringLength(maxLength);
+   const U32* codes = mEncodeTable;
+   U32 len = 0;
    U32 bits = 0;
-   for (U32 i = 0; i < len; ++i)
-      bits += mLeaves[U8(text[i])].numBits;
+   for (; S32(len) < limit && text[len]; ++len)
+      bits += codes[U8(text[len])] >> 16;
 
    if (bits < len * 8)
    {
       stream->writeFlag(true);
       stream->writeInt(S32(len), 8);
+      // Codes are gathered into words and written 32 bits at a time.
+      U64 pending = 0;
+      U32 pendingBits = 0;
       for (U32 i = 0; i < len; ++i)
       {
-         const Leaf& leaf = mLeaves[U8(text[i])];
-         stream->writeBits(leaf.numBits, &leaf.code);
+         const U32 code = codes[U8(text[i])];
+         pending |= U64(code & 0xFFFF) << pendingBits;
+         pendingBits += code >> 16;
+         if (pendingBits >= 32)
+         {
+            const U32 word = U32(pending);
+            stream->writeBits(32, &word);
+            pending >>= 32;
+            pendingBits -= 32;
+         }
       }
+      const U32 word = U32(pending);
+      stream->writeBits(S32(pendingBits), &word);
    }
    else
    {
@@ -166,15 +194,26 @@ U32 HuffmanStringCoder::decode(BitStream* stream, char* dst)
    if (stream->readFlag())
    {
       len = U32(stream->readInt(8));
-      // Every node has two children, so even a damaged packet reaches a leaf
-      // within the tree's depth; past the read limit flags read as 0.
-      for (U32 i = 0; i < len; ++i)
+      // Every index decodes to a symbol, so even a damaged packet gives one
+      // per character; past the read limit bits read as 0, as flags would.
+      // Several codes come out of each look at the next 57 bits.
+      const U16* table = mDecodeTable.address();
+      const U16* shortTable = mShortDecodeTable;
+      const U32 maxBits = mMaxCodeBits;
+      const U32 mask = (1u << maxBits) - 1;
+      for (U32 i = 0; i < len;)
       {
-         S16 index = 0;
-         do
-            index = stream->readFlag() ? mNodes[U32(index)].index1 : mNodes[U32(index)].index0;
-         while (index >= 0);
-         dst[i] = char(mLeaves[U32(-(index + 1))].symbol);
+         const U64 window = stream->peekBits(57);
+         U32 used = 0;
+         while (i < len && used + maxBits <= 57)
+         {
+            U16 entry = shortTable[U32(window >> used) & ((1u << ShortCodeBits) - 1)];
+            if (entry == 0)
+               entry = table[U32(window >> used) & mask];
+            dst[i++] = char(entry & 0xFF);
+            used += entry >> 8;
+         }
+         stream->skipBits(S32(used));
       }
    }
    else

@@ -42,10 +42,24 @@ private:
    void buildTree();
    void assignCodes(S16 index, U32 code, U8 depth);
    U32 populationOf(S16 index) const;
+   void buildDecodeTable();
 
    bool mBuilt = false;
    Vector<Node> mNodes;
    Vector<Leaf> mLeaves;
+   /// Indexed by the next mMaxCodeBits bits of a stream: the symbol whose
+   /// code they begin with (low byte) and the code's length (high byte).
+   Vector<U16> mDecodeTable;
+   U32 mMaxCodeBits = 0;
+   /// The same for the next ShortCodeBits bits, small enough to stay in the
+   /// first-level cache: length 0 where the code is longer.
+   enum : U32
+   {
+      ShortCodeBits = 11,
+   };
+   U16 mShortDecodeTable[1u << ShortCodeBits];
+   /// Per byte value: its code (low 16 bits) and the code's length (high 16).
+   U32 mEncodeTable[256];
 };
 
 extern HuffmanStringCoder gHuffmanStringCoder;

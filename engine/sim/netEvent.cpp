@@ -95,13 +95,23 @@ void releaseNote(EventNote* note)
    event->decRef();
 }
 
+/// The link a record of that number goes in front of, in a list sorted by
+/// number: the first record with an equal or higher number.  Records of one
+/// packet come in rising order, so the search starts at the record placed
+/// last (hint) when that lies before the number.
+EventNote** findSequenceLink(EventNote** list, S32 seqCount, EventNote* hint)
+{
+   EventNote** walk = hint && hint->seqCount < seqCount ? &hint->nextEvent : list;
+   while (*walk && (*walk)->seqCount < seqCount)
+      walk = &(*walk)->nextEvent;
+   return walk;
+}
+
 /// Puts a record into a list sorted by number, before the first record with
 /// an equal or higher number.
-void insertBySequence(EventNote** list, EventNote* note)
+void insertBySequence(EventNote** list, EventNote* note, EventNote* hint = nullptr)
 {
-   EventNote** walk = list;
-   while (*walk && (*walk)->seqCount < note->seqCount)
-      walk = &(*walk)->nextEvent;
+   EventNote** walk = findSequenceLink(list, note->seqCount, hint);
    note->nextEvent = *walk;
    *walk = note;
 }
@@ -213,6 +223,7 @@ void NetConnection::eventReadPacket(BitStream* stream)
    DeletionWatch watch(this);
    S32 prevSeq = -2;
    bool unorderedPhase = true;
+   EventNote* lastWaiting = nullptr;  // the record this packet placed last
 
    for (;;)
    {
@@ -280,6 +291,7 @@ void NetConnection::eventReadPacket(BitStream* stream)
          event->decRef();
          if (watch.isGone() || hasLastError())
             return;
+         lastWaiting = nullptr;  // what the event ran may have changed the list
          continue;
       }
 
@@ -288,16 +300,17 @@ void NetConnection::eventReadPacket(BitStream* stream)
       S32 wide = (mNextRecvEventSeq & ~0x7F) | seq;
       if (wide < mNextRecvEventSeq)
          wide += 128;
-      bool waiting = false;
-      for (EventNote* walk = mWaitSeqEvents; walk && walk->seqCount <= wide; walk = walk->nextEvent)
-         waiting = waiting || walk->seqCount == wide;
-      if (waiting)
+      EventNote** link = findSequenceLink(&mWaitSeqEvents, wide, lastWaiting);
+      if (*link && (*link)->seqCount == wide)
       {
          // A second copy of a number already waiting: the list holds each once.
          delete event;
          continue;
       }
-      insertBySequence(&mWaitSeqEvents, makeNote(event, wide));
+      EventNote* note = makeNote(event, wide);
+      note->nextEvent = *link;
+      *link = note;
+      lastWaiting = note;
    }
 
    while (mWaitSeqEvents && mWaitSeqEvents->seqCount == mNextRecvEventSeq)
@@ -320,6 +333,7 @@ void NetConnection::eventPacketReceived(PacketNotify* note)
 {
    EventNote* walk = note->eventList;
    note->eventList = nullptr;
+   EventNote* lastPlaced = nullptr;
    while (walk)
    {
       EventNote* next = walk->nextEvent;
@@ -329,7 +343,10 @@ void NetConnection::eventPacketReceived(PacketNotify* note)
          releaseNote(walk);
       }
       else
-         insertBySequence(&mNotifyEventList, walk);
+      {
+         insertBySequence(&mNotifyEventList, walk, lastPlaced);
+         lastPlaced = walk;
+      }
       walk = next;
    }
 

@@ -306,6 +306,64 @@ TEST(BitStream, DamagedStringPrefix)
    EXPECT_STREQ(cut, "");
 }
 
+TEST(BitStream, PeekAndSkip)
+{
+   U8 buf[12] = {0xA5, 0x5A, 0xFF, 0x01, 0x80, 0x7E, 0x3C, 0xC3, 0x11, 0x22, 0x33, 0x44};
+   BitStream s(buf, sizeof(buf));
+   // Whole-word loads, byte-by-byte loads near the end, and every offset.
+   for (U32 pos = 0; pos < 96; ++pos)
+   {
+      s.setCurPos(pos);
+      const U64 peeked = s.peekBits(57);
+      for (U32 bit = 0; bit < 57; ++bit)
+      {
+         const bool expected = pos + bit < 96 && ((buf[(pos + bit) / 8] >> ((pos + bit) % 8)) & 1);
+         ASSERT_EQ(((peeked >> bit) & 1) != 0, expected) << pos << " " << bit;
+      }
+      if (pos + 20 <= 96)
+         EXPECT_EQ(U32(s.readInt(20)), U32(peeked & 0xFFFFF)) << pos;
+   }
+   EXPECT_TRUE(s.isValid());
+
+   s.setCurPos(90);
+   s.skipBits(6);
+   EXPECT_EQ(s.getCurPos(), 96u);
+   EXPECT_TRUE(s.isValid());
+   s.setCurPos(90);
+   s.skipBits(7);  // past the end: stops there, as reading would
+   EXPECT_EQ(s.getCurPos(), 96u);
+   EXPECT_FALSE(s.isValid());
+}
+
+TEST(BitStream, CodedStringCutAtEveryBit)
+{
+   U8 full[64] = {};
+   BitStream w(full, sizeof(full));
+   const char* text = "the quick brown fox, jumped! QZXJ~";
+   w.writeString(text);
+   const U32 bits = w.getCurPos();
+   ASSERT_EQ(full[0] & 1, 1);  // coded, not raw
+   for (U32 cut = 0; cut <= bits; ++cut)
+   {
+      U8 copy[64] = {};
+      memcpy(copy, full, (cut + 7) / 8);
+      if (cut % 8)
+         copy[cut / 8] &= U8((1u << (cut % 8)) - 1);
+      BitStream r(copy, S32((cut + 7) / 8));
+      char got[256];
+      r.readString(got);
+      // The reader never passes the end; only the whole string reads cleanly.
+      EXPECT_LE(r.getCurPos(), (cut + 7) / 8 * 8) << cut;
+      if (cut == bits)
+      {
+         EXPECT_TRUE(r.isValid());
+         EXPECT_STREQ(got, text);
+      }
+      else if ((cut + 7) / 8 * 8 < bits)
+         EXPECT_FALSE(r.isValid()) << cut;
+   }
+}
+
 TEST(BitStream, GrowingStreams)
 {
    InfiniteBitStream inf;
