@@ -5,12 +5,16 @@
 // are started, the file's folder becomes the main folder (the user folder is
 // under $HOME as for the game), every console message is printed to standard
 // output as it was printed (one line per line of the message), the file runs
-// through exec, and then simulation time advances until no timed event is
-// left (script text posted with yield runs between those steps).  Each
-// --set gives a global variable a value before the file runs.
+// through exec, and then frames run until no timed event is left: each frame
+// goes through the game's own time handler (the server and client passes,
+// the connections' sends, the simulation's events), at most 32 ms of it, so
+// a script keeps connections talking by keeping an event scheduled.  Script
+// text posted with yield runs between frames.  Each --set gives a global
+// variable a value before the file runs.
 //
 // Exit status: 0 when the file ran, 1 when it could not be run or a fatal
 // assertion fired, 2 on bad usage.
+#include "app/demoGame.h"
 #include "console/console.h"
 #include "console/sim.h"
 #include "core/archiveMgr.h"
@@ -22,7 +26,9 @@
 #include "platform/platformAssert.h"
 #include "platform/platformFile.h"
 #include "platform/platformInit.h"
+#include "platform/platformNet.h"
 #include "platform/platformSystem.h"
+#include "sim/netInterface.h"
 #include "sim/netStringTable.h"
 
 #include <cstdio>
@@ -37,6 +43,12 @@ namespace {
 /// keep rescheduling themselves end here.
 constexpr SimTime TimeCap = 60 * 60 * 1000;
 
+/// The longest frame: about one 32 ms tick, as the game runs at.
+constexpr U32 FrameStep = 32;
+
+/// Received packets go to the connections through it, as in the game.
+NetInterface sNetInterface;
+
 void printToStdout(U32, const char* text)
 {
    std::fputs(text, stdout);
@@ -49,20 +61,26 @@ void printToStderr(U32, const char* text)
    std::fputc('\n', stderr);
 }
 
-/// Runs the script text that yield posts, as the game does.
-class ScriptRunGame : public GameInterface
+/// The game's handlers; notes whether a frame ran script text that yield posted.
+class ScriptRunGame : public DemoGame
 {
 public:
    bool ranScript = false;
 
    void handleScriptEvent(const GameEvent* event) override
    {
-      const ScriptEvent* script = reinterpret_cast<const ScriptEvent*>(event);
-      char text[sizeof(script->text)];
-      memCopy(text, script->text, sizeof(text));
-      text[sizeof(text) - 1] = 0;
       ranScript = true;
-      Con::evaluate(text);
+      DemoGame::handleScriptEvent(event);
+   }
+
+   /// One frame of `elapsed` milliseconds: the packets the device holds,
+   /// then the time event through the game's handler.
+   void runFrame(U32 elapsed)
+   {
+      drainLoopback();
+      TimeEvent event = {{TimeEventType, sizeof(TimeEvent)}, elapsed};
+      postEvent(&event.header);
+      processEvents();
    }
 };
 
@@ -88,7 +106,8 @@ void runQueuedWork(ScriptRunGame& game)
             return;
          }
          SimTime now = Sim::getCurrentTime();
-         Sim::advanceToTime(next > now ? next : now);
+         U32 elapsed = next > now ? next - now : 1;
+         game.runFrame(elapsed < FrameStep ? elapsed : FrameStep);
          continue;
       }
       if (!game.ranScript)
