@@ -43,6 +43,29 @@ TEST(NetConnection, ConnectLocal)
    EXPECT_EQ(NetConnection::getLocalClientConnection(), nullptr);
 }
 
+TEST(NetConnection, ConnectRequestChecksTheClassTables)
+{
+   const U32 crc = AbstractClassRep::getClassCRC(0);
+   EXPECT_NE(crc, AbstractClassRep::getClassCRC(1));  // group 1 holds no classes
+   const struct
+   {
+      U32 group, crc;
+      bool accepted;
+   } cases[] = {{0, crc, true}, {0, crc ^ 1, false}, {1, AbstractClassRep::getClassCRC(1), false}};
+   TestConnection reader;
+   for (const auto& c : cases)
+   {
+      U8 buffer[8];
+      BitStream stream(buffer, sizeof(buffer));
+      stream.write(c.group);
+      stream.write(c.crc);
+      stream.setCurPos(0);
+      const char* reason = nullptr;
+      EXPECT_EQ(reader.readConnectRequest(&stream, &reason), c.accepted);
+      EXPECT_STREQ(reason, c.accepted ? nullptr : "CHR_INVALID");
+   }
+}
+
 TEST(NetConnection, ScriptMisuse)
 {
    ConsoleCapture capture;
