@@ -55,23 +55,17 @@ void ConnectionProtocol::buildSendPacketHeader(BitStream* stream, S32 packetType
       mAckAtSend[mLastSentSeq & 0x1F] = mLastReceivedSeq;
 }
 
-void ConnectionProtocol::sendPingPacket()
-{
-   U8 buffer[HeaderPacketSize];
-   BitStream stream(buffer, sizeof(buffer));
-   buildSendPacketHeader(&stream, PingPacket);
-   if (gNetLogging)
-      Con::printf("send ping %d", mLastSentSeq);
-   sendPacket(&stream);
-}
+void ConnectionProtocol::sendPingPacket() { sendHeaderPacket(PingPacket, "send ping %d"); }
 
-void ConnectionProtocol::sendAckPacket()
+void ConnectionProtocol::sendAckPacket() { sendHeaderPacket(AckPacket, "send ack %d"); }
+
+void ConnectionProtocol::sendHeaderPacket(S32 packetType, const char* logFormat)
 {
    U8 buffer[HeaderPacketSize];
    BitStream stream(buffer, sizeof(buffer));
-   buildSendPacketHeader(&stream, AckPacket);
+   buildSendPacketHeader(&stream, packetType);
    if (gNetLogging)
-      Con::printf("send ack %d", mLastSentSeq);
+      Con::printf(logFormat, mLastSentSeq);
    sendPacket(&stream);
 }
 

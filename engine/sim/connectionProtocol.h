@@ -143,5 +143,8 @@ protected:
    bool mEstablished = false;
 
 private:
+   /// A ping or an ack: the header alone, built on the stack.
+   void sendHeaderPacket(S32 packetType, const char* logFormat);
+
    DeletionWatch* mWatches = nullptr;
 };

@@ -242,6 +242,18 @@ struct HostilePeer : EventPair
       s.writeInt(number, 7);
       writeEvent(TestEvent(), value);
    }
+   /// An unordered event 7, then the second event with value 8, then the ends
+   /// of both phases, sent.
+   void sendAfterAGoodOne(const NetEvent& second)
+   {
+      s.writeFlag(true);
+      writeEvent(TestEvent(), 7);
+      s.writeFlag(true);
+      writeEvent(second, 8);
+      s.writeFlag(false);
+      s.writeFlag(false);
+      send();
+   }
    /// Sends the bytes written (or only `bits` of them) to the server end.
    void send(S32 bits = -1)
    {
@@ -282,26 +294,10 @@ TEST_F(HostilePeer, ErrorsStopTheReadingKeepingWhatWasProcessed)
        },
        "Invalid packet."},
       {"an event against its direction",
-       [](HostilePeer& p) {
-          p.s.writeFlag(true);
-          p.writeEvent(TestEvent(), 7);
-          p.s.writeFlag(true);
-          p.writeEvent(ServerOnlyEvent(), 8);
-          p.s.writeFlag(false);
-          p.s.writeFlag(false);
-          p.send();
-       },
+       [](HostilePeer& p) { p.sendAfterAGoodOne(ServerOnlyEvent()); },
        "Invalid Packet."},
       {"an error set while unpacking",
-       [](HostilePeer& p) {
-          p.s.writeFlag(true);
-          p.writeEvent(TestEvent(), 7);
-          p.s.writeFlag(true);
-          p.writeEvent(FailingEvent(), 8);
-          p.s.writeFlag(false);
-          p.s.writeFlag(false);
-          p.send();
-       },
+       [](HostilePeer& p) { p.sendAfterAGoodOne(FailingEvent()); },
        "Bad event 8."},
       {"a packet that ends inside its first event",
        [](HostilePeer& p) {
