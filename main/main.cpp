@@ -7,7 +7,7 @@
 #include "app/demoGame.h"
 #include "console/console.h"
 #include "platform/platform.h"
-#include "platform/platformInit.h"
+#include "platformSDL/platformInit.h"
 #include "sim/netInterface.h"
 
 #include <cstdio>

@@ -25,9 +25,9 @@
 #include "platform/platform.h"
 #include "platform/platformAssert.h"
 #include "platform/platformFile.h"
-#include "platform/platformInit.h"
 #include "platform/platformNet.h"
 #include "platform/platformSystem.h"
+#include "platformSDL/platformInit.h"
 #include "sim/netInterface.h"
 #include "sim/netStringTable.h"
 

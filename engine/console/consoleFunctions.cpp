@@ -117,19 +117,16 @@ bool runCompiledStream(Stream* stream, StringTableEntry scriptName, bool noCalls
 
 bool runJournaledScript(StringTableEntry scriptName, bool noCalls)
 {
-   Stream* journal = getJournalStream();
    char recorded[256];
-   recorded[0] = 0;
+   journalReadString(recorded);
    U8 present = 0;
-   if (journal)
-      journal->readString(recorded);
-   if (!journal || !journal->read(&present) || !present)
+   if (!journalRead(1, &present) || !present)
    {
       Con::errorfCategory(Con::Script, "Journal script read (failed) for %s", recorded);
       return false;
    }
    U32 size = 0;
-   if (!journalReadU32(&size) || size > journal->getStreamSize())
+   if (!journalReadU32(&size) || size > journalSize())
    {
       Con::errorfCategory(Con::Script, "Journal script read (failed) for %s", recorded);
       return false;
@@ -183,8 +180,7 @@ bool execScript(const char* fileName, bool noCalls, bool journal)
 
    Stream* compiled = useCompiled ? openCompiledFile(compiledName, expanded) : nullptr;
    if (journalRecording)
-      if (Stream* out = getJournalStream())
-         out->writeString(scriptName);
+      journalWriteString(scriptName);
    if (compiled && runCompiledStream(compiled, scriptName, noCalls))
       return true;
 

@@ -14,6 +14,7 @@
 #include "console/escapeSequences.h"
 #include "console/fileChooser.h"
 #include "console/gamePath.h"
+#include "core/fileList.h"
 #include "core/fileStream.h"
 #include "core/resourceFacade.h"
 #include "core/resourceManager.h"

@@ -19,8 +19,6 @@
 
 #include <cstddef>
 
-class Stream;
-
 /// Header of every event record; `size` is the whole record's size in bytes.
 struct GameEvent
 {
@@ -246,13 +244,16 @@ constexpr U32 MaxEventSize = 0xFFFF;
 /// The one game interface, or null before it is constructed.
 extern GameInterface* Game;
 
-/// The journal's stream, for parts that add their own values to the journal;
-/// open only after a journal was started.
-Stream* getJournalStream();
-
 // Values other parts add to a journal: written only while recording, read
 // only while playing back (a read outside playback gives false).
 bool journalWrite(U32 size, const void* bytes);
 bool journalRead(U32 size, void* buffer);
 void journalWriteU32(U32 value);
 bool journalReadU32(U32* value);
+/// A text as streams write one: a length byte, then at most 255 bytes.
+bool journalWriteString(const char* text);
+/// Reads such a text, terminated; the empty text when no length byte is left.
+/// A journal that ends inside the text gives the part that is there.
+void journalReadString(char buffer[256]);
+/// The open journal's size in bytes; 0 before a journal was started.
+U32 journalSize();

@@ -10,45 +10,50 @@
 // readJournalEvent takes one record on request.
 #include "platform/gameInterface.h"
 
-#include "core/fileStream.h"
+#include "platform/platform.h"
 #include "platform/platformAssert.h"
+#include "platform/platformFile.h"
 #include "platform/platformLog.h"
 
 namespace {
 
-// Closed until a journal is started; closed (and flushed) at process exit.
-FileStream& journalStream()
+// Closed until a journal is started; closed at process exit.  The file is
+// unbuffered: every value written is on disk at once, and a journal is most
+// useful for the run that crashed.
+File& journalFile()
 {
-   static FileStream stream;
-   return stream;
+   static File file;
+   return file;
 }
 
 /// Reads exactly `size` bytes: a short read is a failure, whatever the
-/// stream's status says about the end.
-bool readExactly(Stream& stream, U32 size, void* buffer)
+/// file's status says about the end.
+bool readExactly(File& file, U32 size, void* buffer)
 {
-   U32 position = stream.getPosition();
-   U32 length = stream.getStreamSize();
+   U32 position = file.getPosition();
+   U32 length = file.getSize();
    if (position > length || length - position < size)
       return false;
-   return stream.read(size, buffer) && stream.getPosition() == position + size;
+   if (size == 0)
+      return true;
+   U32 got = 0;
+   file.read(size, buffer, &got);
+   return got == size;
 }
 
 } // namespace
 
-Stream* getJournalStream() { return &journalStream(); }
-
 bool GameInterface::startJournalRecording(const char* fileName)
 {
    mJournalMode = JournalSave;
-   return journalStream().open(fileName, FileStream::ModeWrite);
+   return journalFile().open(fileName, File::Write) == File::Ok;
 }
 
 bool GameInterface::startJournalPlayback(const char* fileName, bool journalBreak)
 {
    mJournalMode = JournalPlay;
    mJournalBreak = journalBreak;
-   return journalStream().open(fileName, FileStream::ModeRead);
+   return journalFile().open(fileName, File::Read) == File::Ok;
 }
 
 void GameInterface::onJournalReadFailed()
@@ -61,12 +66,12 @@ void GameInterface::onJournalReadFailed()
 
 bool GameInterface::readJournalRecord(GameEvent* buffer, S32 expectedType)
 {
-   FileStream& stream = journalStream();
-   U32 start = stream.getPosition();
-   if (!readExactly(stream, sizeof(GameEvent), buffer))
+   File& file = journalFile();
+   U32 start = file.getPosition();
+   if (!readExactly(file, sizeof(GameEvent), buffer))
    {
       // The end of a journal is a record boundary; anything else is damage.
-      if (stream.getStreamSize() != start)
+      if (file.getSize() != start)
          Log::errorf("Journal: the last record is cut short at byte %u", start);
       onJournalReadFailed();
       return false;
@@ -78,7 +83,7 @@ bool GameInterface::readJournalRecord(GameEvent* buffer, S32 expectedType)
       onJournalReadFailed();
       return false;
    }
-   if (!readExactly(stream, buffer->size - sizeof(GameEvent), buffer + 1))
+   if (!readExactly(file, buffer->size - sizeof(GameEvent), buffer + 1))
    {
       Log::errorf("Journal: the last record is cut short at byte %u", start);
       onJournalReadFailed();
@@ -92,7 +97,7 @@ bool GameInterface::readJournalRecord(GameEvent* buffer, S32 expectedType)
       onJournalReadFailed();
       return false;
    }
-   if (mJournalBreak && stream.getPosition() == stream.getStreamSize())
+   if (mJournalBreak && file.getPosition() == file.getSize())
       debugBreak();
    return true;
 }
@@ -125,15 +130,39 @@ bool journalWrite(U32 size, const void* bytes)
 {
    if (!Game || !Game->isJournalWriting())
       return false;
-   // On disk at once: a journal is most useful for the run that crashed.
-   return journalStream().write(size, bytes) && journalStream().flush();
+   return size == 0 || journalFile().write(size, bytes) == File::Ok;
 }
 
 bool journalRead(U32 size, void* buffer)
 {
    if (!Game || !Game->isJournalReading())
       return false;
-   return readExactly(journalStream(), size, buffer);
+   return readExactly(journalFile(), size, buffer);
+}
+
+U32 journalSize() { return journalFile().getSize(); }
+
+bool journalWriteString(const char* text)
+{
+   U32 length = text ? U32(strLength(text)) : 0;
+   if (length > 255)
+      length = 255;
+   U8 count = U8(length);
+   return journalWrite(1, &count) && journalWrite(length, text);
+}
+
+void journalReadString(char buffer[256])
+{
+   U8 length = 0;
+   if (!journalRead(1, &length))
+   {
+      buffer[0] = 0;
+      return;
+   }
+   // A journal that ends inside the text leaves zeros, never stale bytes.
+   memFill(buffer, 0, length + 1);
+   U32 got = 0;
+   journalFile().read(length, buffer, &got);
 }
 
 void journalWriteU32(U32 value) { journalWrite(sizeof(value), &value); }

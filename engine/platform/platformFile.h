@@ -19,10 +19,10 @@
 // Paths are built in buffers of PathBufferSize bytes: a path of more than 511
 // characters is refused (the operation fails as if nothing were there).
 
-#include "platform/tVector.h"
 #include "platform/types.h"
 
 #include <cstdio>
+#include <functional>
 
 struct LocalTime;
 
@@ -100,14 +100,6 @@ private:
    LastOp mLastOp = NoOp;  ///< C streams must seek between reading and writing
 };
 
-/// One entry found by dumpPath.
-struct FileInfo
-{
-   StringTableEntry fullPath;  ///< interned: the folder joined with the name
-   StringTableEntry fileName;  ///< interned
-   S32 fileSize;               ///< -1 when not a regular file
-};
-
 // --- folders ----------------------------------------------------------------
 /// The main folder; computed at the first call (which may change the working
 /// directory once).
@@ -152,13 +144,17 @@ void fileTimeToLocalTime(FileTime time, LocalTime* out);
 bool deleteFile(const char* path);
 /// The folder (absolute, or relative to the main folder) holds a sub-folder.
 bool hasSubDirectory(const char* path);
-/// Appends every entry below the path that is not a folder, descending
-/// `depth` levels (negative: without limit).  Always true.
-bool dumpPath(const char* path, Vector<FileInfo>& files, S32 depth);
-/// Appends the interned paths of the folders below the path, descending
-/// `depth` levels (negative: without limit); with `noBasePath` relative to
-/// the path given.  Always true.
-bool dumpDirectories(const char* path, Vector<StringTableEntry>& directories, S32 depth,
-                     bool noBasePath);
+/// Hands every entry below the path that is not a folder to `found`: its
+/// path (the folder joined with the name), its name and its size (-1 when
+/// not a regular file).  A relative path is walked in the user folder and
+/// then in the main folder; the walk descends `depth` levels (negative:
+/// without limit) and never enters a folder that is already on its way down.
+void walkFileTree(const char* path, S32 depth,
+                  const std::function<void(const char* fullPath, const char* fileName,
+                                           S32 fileSize)>& found);
+/// Hands the path of every folder below the path to `found`, descending as
+/// walkFileTree does; with `noBasePath` relative to the path given.
+void walkDirectoryTree(const char* path, S32 depth, bool noBasePath,
+                       const std::function<void(const char* path)>& found);
 /// Copying files is not available on this platform: reports so and gives false.
 bool platformPathCopy(const char* source, const char* destination, bool overwrite);

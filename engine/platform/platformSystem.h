@@ -27,8 +27,8 @@ bool saveFileDialog(const char* filter, char* buffer, U32 size);
 /// application; never through a shell.  True when the opener was started.
 bool openUrl(const char* address);
 
-/// The clipboard's text as UTF-8 in a console return buffer; the empty text
-/// when the clipboard holds none.
+/// The clipboard's text as UTF-8, valid until the clipboard changes; the
+/// empty text when the clipboard holds none.
 const char* getClipboard();
 /// Puts the text on the clipboard; false for an empty text.
 bool setClipboard(const char* text);
@@ -36,8 +36,8 @@ bool setClipboard(const char* text);
 /// Handed every formatted console message; nothing on this platform.
 void platformDebugOutput(const char* text);
 
-/// The executable's name as scripts see it: the interned text "main".
-StringTableEntry platformExecutableName();
+/// The executable's name as scripts see it: "main".
+const char* platformExecutableName();
 
 /// Asks the window system to quit; the main loop ends the program at the next
 /// frame.  Without SDL's video services the quit event goes to the game

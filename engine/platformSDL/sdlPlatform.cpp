@@ -1,10 +1,11 @@
 // The platform entry, the start-up steps of processor, math and platform, the
 // per-frame SDL pump and the platform's shutdown, and the script functions
 // that stand in for services of console platforms.
-#include "platform/platformInit.h"
+#include "platformSDL/platformInit.h"
 
 #include "console/console.h"
 #include "core/stringTable.h"
+#include "math/mMathFn.h"
 #include "platform/gameInterface.h"
 #include "platform/platform.h"
 #include "platform/platformFile.h"
@@ -13,9 +14,6 @@
 #include <SDL/SDL.h>
 
 #include <cstdlib>
-
-// Provided by the math library when it is linked in.
-void installMathRoutines() __attribute__((weak));
 
 PlatformState gPlatformState;
 ProcessorInfo gProcessor;
@@ -52,8 +50,7 @@ void initMath()
 {
    Con::printf("Math Init:");
    Con::printf("   Installing Standard C extensions");
-   if (installMathRoutines)
-      installMathRoutines();
+   installMathRoutines();
    Con::printf(" ");
 }
 

@@ -19,23 +19,30 @@ import sys
 # and a library may only link the libraries made before it (cmake/Game.cmake).
 #
 # platform is the ground floor.  It is the seam to the operating system and
-# the services every other layer calls: memory and strings, assertions, time,
-# files and folders, threads and locks, the dialogs and the desktop, the game
-# interface with its event queue and journal, and the loopback packet device.
+# the services every other layer calls: memory and strings, the Vector
+# container, assertions, time, files and folders, threads and locks, dialogs,
+# the clipboard and the desktop, the game interface with its event queue and
+# journal, and the loopback packet device.  It calls SDL only for what the
+# layers below the window need (the quit request, the cursor around a
+# dialog).  math and core build on it; the console builds on all three and
+# holds their script functions, script classes and console types.
+#
 # Everything of the platform that needs the console, the object model or SDL's
 # window lives one floor up, in platformSDL, right above the console: the SDL
-# start-up and event pump, the platform's start-up steps and script functions,
-# and the display device, video manager, input manager, action maps and the
-# loading screen as they come.
+# start-up and event pump, the platform's start-up steps, its script
+# functions and the CD audio device, and, as they come, the display device,
+# video manager, input manager, action maps and the loading-screen thread.
+# What a platformSDL service needs of a layer above it (the loading screen's
+# textures) it reaches through a hook that layer registers.
 #
 # Where a lower layer must reach an upper one at run time, it owns a small hook
-# that the upper layer registers: the layers below the console print through
-# platform/platformLog.h, which the console fills; the game interface hands
-# packets, input and script text to the game through its virtual handlers;
-# the assertion sink is an interface the standard sink implements.  A lower
-# layer never includes an upper layer's headers, and script functions of a
-# lower layer's services live in the console's script library or in a layer
-# above the console.
+# that the upper layer fills: the layers below the console print, ask whether
+# a console is up and read the assertion setting through
+# platform/platformLog.h, which the console's library fills by a static
+# record; the game interface hands packets, input and script text to the game
+# through its virtual handlers, which DemoGame (app) implements; the
+# assertion sink is an interface a caller may replace.  A lower layer never
+# includes an upper layer's headers.
 #
 # A new subsystem folder adds one row here, where the order of building puts
 # it (render after dgl; gui/core, gui/containers and
@@ -68,8 +75,6 @@ EXCEPTIONS = [
      "tagged strings reach the net string table through a hook (next step)"),
     ("engine/console/fileSystemFunctions.cpp", "dgl/textureManager.h",
      "the purge script functions move up to dgl (next step)"),
-    ("engine/platform/journal.cpp", "core/fileStream.h",
-     "the journal writes through the platform's files (next step)"),
 ]
 
 SOURCE_ENDINGS = (".h", ".hpp", ".c", ".cpp", ".y", ".l")

@@ -2,6 +2,7 @@
 #include "platformTestFolders.h"
 
 #include "console/consoleCapture.h"
+#include "core/fileList.h"
 
 #include <algorithm>
 #include <set>

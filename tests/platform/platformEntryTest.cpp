@@ -1,6 +1,6 @@
 #include "platform/gameInterface.h"
-#include "platform/platformInit.h"
 #include "platform/platformSystem.h"
+#include "platformSDL/platformInit.h"
 #include "platformTestFolders.h"
 
 #include "console/consoleCapture.h"

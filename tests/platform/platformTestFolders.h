@@ -4,6 +4,7 @@
 // "main" (so it is the main folder), and both folders recomputed.
 
 #include "core/stringTable.h"
+#include "platform/platform.h"
 #include "platform/platformFile.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "platform/platformInit.h"
 #include "platform/platformSystem.h"
+#include "platformSDL/platformInit.h"
 
 #include "console/consoleCapture.h"
 #include "math/mMathFn.h"

@@ -7,9 +7,9 @@
 // shutdown.
 #include "platform/platformNet.h"
 
-#include "console/console.h"
 #include "platform/gameInterface.h"
 #include "platform/platform.h"
+#include "platform/platformLog.h"
 
 namespace {
 
@@ -117,7 +117,7 @@ void shutdownLoopback()
    freePackets(gFreePool);
    for (SocketSlot& slot : gSockets)
       slot = SocketSlot();
-   Con::printf("Loopback Device: allocated %d packets", gAllocatedPackets);
+   Log::printf("Loopback Device: allocated %d packets", gAllocatedPackets);
    gAllocatedPackets = 0;
 }
 
@@ -151,7 +151,7 @@ S32 loopbackQueuePacket(S32 slot, const void* data, U32 size)
    // delivered whole.
    if (size > PacketReceiveEvent::MaxPacketDataSize)
    {
-      Con::errorf("Loopback Device: a packet of %u bytes is over the limit of %u bytes; dropped",
+      Log::errorf("Loopback Device: a packet of %u bytes is over the limit of %u bytes; dropped",
                   size, PacketReceiveEvent::MaxPacketDataSize);
       return NetNoError;
    }

@@ -1,11 +1,10 @@
 // The main and user folders, path resolution, file queries and folder walks.
-#include "console/console.h"
-#include "core/stringTable.h"
 #include "platform/platform.h"
 #include "platform/platformAssert.h"
 #include "platform/platformFile.h"
+#include "platform/platformFile_local.h"
+#include "platform/platformLog.h"
 #include "platform/platformTime.h"
-#include "platformSDL/sdlFile_local.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -73,7 +72,7 @@ void computeMainDirectory()
    if (!::getcwd(cwd, sizeof(cwd)) || !normalizePath(gDirs.main, sizeof(gDirs.main), cwd))
    {
       // Relative lookups still work against the working directory.
-      Con::errorf("Platform: the working directory cannot be used as the main folder; using \".\"");
+      Log::errorf("Platform: the working directory cannot be used as the main folder; using \".\"");
       strCopy(gDirs.main, ".");
    }
 }
@@ -90,13 +89,13 @@ void computeUserDirectory()
    const char* home = std::getenv("HOME");
    if (!home || !home[0])
    {
-      Con::errorf("Platform: HOME is not set; user files go to the main folder %s", main);
+      Log::errorf("Platform: HOME is not set; user files go to the main folder %s", main);
       strCopy(gDirs.user, main);
       return;
    }
    if (!joinPath(gDirs.user, sizeof(gDirs.user), home, UserSubPath))
    {
-      Con::errorf("Platform: the user folder under HOME is too long; user files go to the main folder %s",
+      Log::errorf("Platform: the user folder under HOME is too long; user files go to the main folder %s",
                   main);
       strCopy(gDirs.user, main);
    }
@@ -143,7 +142,10 @@ void forEachEntry(const char* folder, Visit visit)
    ::closedir(dir);
 }
 
-void walkFiles(const char* folder, Vector<FileInfo>& files, S32 depth, const WalkFrame* parent)
+using FileFound = std::function<void(const char*, const char*, S32)>;
+using FolderFound = std::function<void(const char*)>;
+
+void walkFiles(const char* folder, const FileFound& found, S32 depth, const WalkFrame* parent)
 {
    WalkFrame frame;
    if (!enterFolder(folder, parent, &frame))
@@ -154,19 +156,19 @@ void walkFiles(const char* folder, Vector<FileInfo>& files, S32 depth, const Wal
       if (known && S_ISDIR(info.st_mode))
       {
          if (depth != 0)
-            walkFiles(full, files, depth - 1, &frame);
+            walkFiles(full, found, depth - 1, &frame);
          return true;
       }
       S32 size = -1;
       if (known && S_ISREG(info.st_mode))
          size = info.st_size > S32_MAX ? S32_MAX : S32(info.st_size);
-      files.push_back({StringTable->insert(full, true), StringTable->insert(name, true), size});
+      found(full, name, size);
       return true;
    });
 }
 
-void walkDirectories(const char* base, const char* subPath, Vector<StringTableEntry>& list,
-                     S32 depth, bool noBasePath, const WalkFrame* parent)
+void walkDirectories(const char* base, const char* subPath, const FolderFound& found, S32 depth,
+                     bool noBasePath, const WalkFrame* parent)
 {
    char folder[PathBufferSize];
    if (subPath ? !joinPath(folder, sizeof(folder), base, subPath)
@@ -182,9 +184,9 @@ void walkDirectories(const char* base, const char* subPath, Vector<StringTableEn
       if (subPath ? !joinPath(childSub, sizeof(childSub), subPath, name)
                   : !normalizePath(childSub, sizeof(childSub), name))
          return true;
-      list.push_back(StringTable->insert(noBasePath ? childSub : full, true));
+      found(noBasePath ? childSub : full);
       if (depth != 0)
-         walkDirectories(base, childSub, list, depth - 1, noBasePath, &frame);
+         walkDirectories(base, childSub, found, depth - 1, noBasePath, &frame);
       return true;
    });
 }
@@ -395,24 +397,21 @@ bool hasSubDirectory(const char* path)
    return found;
 }
 
-bool dumpPath(const char* path, Vector<FileInfo>& files, S32 depth)
+void walkFileTree(const char* path, S32 depth, const FileFound& found)
 {
    // Both folders' files, the user folder's first.
    visitLookupFolders(path, [&](const char* folder) {
-      walkFiles(folder, files, depth, nullptr);
+      walkFiles(folder, found, depth, nullptr);
       return false;
    });
-   return true;
 }
 
-bool dumpDirectories(const char* path, Vector<StringTableEntry>& directories, S32 depth,
-                     bool noBasePath)
+void walkDirectoryTree(const char* path, S32 depth, bool noBasePath, const FolderFound& found)
 {
    visitLookupFolders(path, [&](const char* folder) {
-      walkDirectories(folder, nullptr, directories, depth, noBasePath, nullptr);
+      walkDirectories(folder, nullptr, found, depth, noBasePath, nullptr);
       return false;
    });
-   return true;
 }
 
 bool platformPathCopy(const char* source, const char* destination, bool overwrite)

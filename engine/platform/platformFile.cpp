@@ -2,7 +2,7 @@
 #include "platform/platformFile.h"
 
 #include "platform/platform.h"
-#include "platformSDL/sdlFile_local.h"
+#include "platform/platformFile_local.h"
 
 #include <cerrno>
 #include <sys/stat.h>

@@ -1,10 +1,9 @@
 // Opening addresses, the clipboard, the quit request and input activation.
 #include "platform/platformSystem.h"
 
-#include "console/console.h"
-#include "core/stringTable.h"
 #include "platform/gameInterface.h"
 #include "platform/platform.h"
+#include "platform/platformLog.h"
 
 #include <SDL/SDL.h>
 
@@ -69,7 +68,7 @@ bool openUrl(const char* address)
 
    bool started = WIFEXITED(status) && WEXITSTATUS(status) == 0 && got == 0;
    if (!started)
-      Con::errorf("openUrl: could not start xdg-open for %s", address);
+      Log::errorf("openUrl: could not start xdg-open for %s", address);
    return started;
 }
 
@@ -77,13 +76,11 @@ const char* getClipboard()
 {
    if (gClipboard.empty())
    {
-      Con::errorf("some error getting unicode clip");
-      Con::errorf("no data, kicking out. size = %i", 0);
+      Log::errorf("some error getting unicode clip");
+      Log::errorf("no data, kicking out. size = %i", 0);
       return "";
    }
-   char* result = Con::getReturnBuffer(U32(gClipboard.size() + 1));
-   memCopy(result, gClipboard.c_str(), gClipboard.size() + 1);
-   return result;
+   return gClipboard.c_str();
 }
 
 bool setClipboard(const char* text)
@@ -96,10 +93,7 @@ bool setClipboard(const char* text)
 
 void platformDebugOutput(const char*) {}
 
-StringTableEntry platformExecutableName()
-{
-   return StringTable ? StringTable->insert("main", true) : "main";
-}
+const char* platformExecutableName() { return "main"; }
 
 void pushSdlQuitEvent()
 {

@@ -1,14 +1,12 @@
 // Recursive mutexes and named semaphores over POSIX threads.
 //
-// Failures are reported with fixed source lines, so the texts stay the same
-// whatever this file's layout.
+// A failed call stops the process through platformAssertAbort, naming this
+// file, the line of the check and the condition that failed.
 #include "platform/platformMutex.h"
 
 #include "platform/platform.h"
 #include "platform/platformAssert.h"
 #include "platform/platformTime.h"
-
-#include <SDL/SDL_thread.h>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -16,15 +14,12 @@
 #include <semaphore.h>
 #include <unistd.h>
 
-namespace {
-const char* const SourceName = "engine/platformSDL/sdlSynchronization.cpp";
-
-inline void check(bool ok, U32 line, const char* condition)
-{
-   if (!ok)
-      platformAssertAbort(SourceName, line, condition);
-}
-} // namespace
+#define CHECK(condition)                                                                           \
+   do                                                                                             \
+   {                                                                                              \
+      if (!(condition))                                                                           \
+         platformAssertAbort(__FILE__, __LINE__, #condition);                                     \
+   } while (0)
 
 struct PlatformMutex
 {
@@ -40,7 +35,7 @@ struct PlatformSemaphore
 PlatformMutex* mutexCreate()
 {
    PlatformMutex* m = static_cast<PlatformMutex*>(memAlloc(sizeof(PlatformMutex)));
-   check(m != nullptr, 29, "r == 0");
+   CHECK(m != nullptr);
    pthread_mutexattr_t attr;
    int r = pthread_mutexattr_init(&attr);
    if (r == 0)
@@ -48,7 +43,7 @@ PlatformMutex* mutexCreate()
    if (r == 0)
       r = pthread_mutex_init(&m->mutex, &attr);
    pthread_mutexattr_destroy(&attr);
-   check(r == 0, 29, "r == 0");
+   CHECK(r == 0);
    return m;
 }
 
@@ -57,7 +52,7 @@ void mutexDestroy(PlatformMutex* mutex)
    if (!mutex)
       return;
    int r = pthread_mutex_destroy(&mutex->mutex);
-   check(r == 0, 41, "r == 0");
+   CHECK(r == 0);
    memFree(mutex);
 }
 
@@ -68,11 +63,11 @@ bool mutexLock(PlatformMutex* mutex, bool block)
    if (block)
    {
       int r = pthread_mutex_lock(&mutex->mutex);
-      check(r == 0, 54, "r == 0 || r == EBUSY");
+      CHECK(r == 0);
       return true;
    }
    int r = pthread_mutex_trylock(&mutex->mutex);
-   check(r == 0 || r == EBUSY, 54, "r == 0 || r == EBUSY");
+   CHECK(r == 0 || r == EBUSY);
    return r == 0;
 }
 
@@ -81,13 +76,13 @@ void mutexUnlock(PlatformMutex* mutex)
    if (!mutex)
       return;
    int r = pthread_mutex_unlock(&mutex->mutex);
-   check(r == 0, 68, "r == 0");
+   CHECK(r == 0);
 }
 
 PlatformSemaphore* semaphoreCreate(U32 initialCount)
 {
    PlatformSemaphore* s = static_cast<PlatformSemaphore*>(memAlloc(sizeof(PlatformSemaphore)));
-   check(s != nullptr, 97, "(int)namedSem->sem != SEM_FAILED");
+   CHECK(s != nullptr);
 
    // The name is unique per process, thread and millisecond; a second
    // semaphore made by one thread within the same millisecond takes the next
@@ -103,7 +98,7 @@ PlatformSemaphore* semaphoreCreate(U32 initialCount)
       if (s->sem == SEM_FAILED && errno != EEXIST)
          break;
    }
-   check(s->sem != SEM_FAILED, 97, "(int)namedSem->sem != SEM_FAILED");
+   CHECK(s->sem != SEM_FAILED);
    return s;
 }
 
@@ -112,9 +107,9 @@ void semaphoreDestroy(PlatformSemaphore* semaphore)
    if (!semaphore)
       return;
    int r = ::sem_unlink(semaphore->name);
-   check(r == 0, 109, "r == 0");
+   CHECK(r == 0);
    r = ::sem_close(semaphore->sem);
-   check(r == 0, 111, "r == 0");
+   CHECK(r == 0);
    memFree(semaphore);
 }
 
@@ -128,11 +123,11 @@ bool semaphoreAcquire(PlatformSemaphore* semaphore, bool block)
       do
          r = ::sem_wait(semaphore->sem);
       while (r != 0 && errno == EINTR);
-      check(r == 0, 124, "r == 0 || errno == EAGAIN");
+      CHECK(r == 0);
       return true;
    }
    int r = ::sem_trywait(semaphore->sem);
-   check(r == 0 || errno == EAGAIN, 124, "r == 0 || errno == EAGAIN");
+   CHECK(r == 0 || errno == EAGAIN);
    return r == 0;
 }
 
@@ -141,7 +136,7 @@ void semaphoreRelease(PlatformSemaphore* semaphore)
    if (!semaphore)
       return;
    int r = ::sem_post(semaphore->sem);
-   check(r == 0, 138, "r == 0");
+   CHECK(r == 0);
 }
 
-U32 getCurrentThreadId() { return U32(SDL_ThreadID()); }
+U32 getCurrentThreadId() { return U32(std::size_t(pthread_self())); }

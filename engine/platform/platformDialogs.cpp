@@ -2,8 +2,8 @@
 // default answer where no window system can show them.
 #include "platform/platformSystem.h"
 
-#include "console/console.h"
 #include "platform/platform.h"
+#include "platform/platformLog.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_File_Chooser.H>
@@ -38,8 +38,8 @@ bool canShowDialogs()
 
 void printDialogLine(const char* title, const char* message)
 {
-   if (Con::isActive())
-      Con::errorf("%s: %s", title, message);
+   if (Log::isConsoleActive())
+      Log::errorf("%s: %s", title, message);
    std::fprintf(stderr, "%s: %s\n", title, message);
 }
 
