@@ -80,8 +80,7 @@ enum : S32
 /// Driver capability bits.
 enum : U32
 {
-   CapsHardware = 0x1,
-   CapsHardwareEmulated = 0x2,  ///< the driver mixes in software: wants a larger DSP buffer
+   CapsWantsLargeBuffer = 0x2,  ///< the driver needs a larger DSP buffer to play smoothly
 };
 
 /// Sample formats.
@@ -130,11 +129,12 @@ enum : S32
    EventCallbackFinished = 4,
 };
 
-/// EventSystem::init flag: right-handed 3-D coordinates.
-constexpr U32 InitFlagRightHanded = 2;
+/// The init flags the game starts the event system with (the silent kit
+/// reads none of them).
+constexpr U32 GameInitFlags = 2;
 
-/// EventGroup::loadEventData resource kinds.
-constexpr S32 EventResourceStreamsAndSamples = 2;
+/// EventGroup::loadEventData: all of a group's event data.
+constexpr S32 EventResourceAll = 2;
 
 struct Vector
 {

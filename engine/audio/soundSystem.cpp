@@ -129,7 +129,7 @@ void SoundSystem::init(bool hardware, bool floatSoftware, S32 driver, S32, bool 
    S32 speakerMode = 0;
    fmodErrCheck(system.getDriverCaps(driver, &caps, nullptr, nullptr, &speakerMode));
    fmodErrCheck(system.setSpeakerMode(speakerMode));
-   if (caps & FMOD::CapsHardwareEmulated)
+   if (caps & FMOD::CapsWantsLargeBuffer)
       fmodErrCheck(system.setDSPBufferSize(1024, 10));
 
    S32 sampleRate = 0, format = 0, outputChannels = 0, inputChannels = 0, resampler = 0;
@@ -144,11 +144,11 @@ void SoundSystem::init(bool hardware, bool floatSoftware, S32 driver, S32, bool 
    }
 
    // The speaker mode the driver reported may not open; stereo always does.
-   result = sState.eventSystem.init(EventChannels, FMOD::InitFlagRightHanded, nullptr, 0);
+   result = sState.eventSystem.init(EventChannels, FMOD::GameInitFlags, nullptr, 0);
    if (result == FMOD::ErrSpeakerMode)
    {
       fmodErrCheck(system.setSpeakerMode(FMOD::SpeakerModeStereo));
-      result = sState.eventSystem.init(EventChannels, FMOD::InitFlagRightHanded, nullptr, 0);
+      result = sState.eventSystem.init(EventChannels, FMOD::GameInitFlags, nullptr, 0);
    }
    if (result != FMOD::Ok)
    {
@@ -407,7 +407,7 @@ void SoundSystem::loadEventGroup(const char* path)
    FMOD::EventGroup group;
    fmodErrCheck(sState.eventSystem.getGroup(path, false, &group));
    if (group)
-      fmodErrCheck(group.loadEventData(FMOD::EventResourceStreamsAndSamples, 0));
+      fmodErrCheck(group.loadEventData(FMOD::EventResourceAll, 0));
 }
 
 void SoundSystem::freeEventGroup(const char* path)
@@ -541,26 +541,22 @@ void SoundSystem::setCategoryVolume(const char* path, F32 volume)
       fmodErrCheck(category.setVolume(clamp01(volume)));
 }
 
-void SoundSystem::setMusicVolume(F32 volume)
+void SoundSystem::setVolumeWithSlider(Category category, const char* slider, F32 volume)
 {
    if (gSoundFlags.noAudio || !sState.eventSystem)
       return;
    volume = clamp01(volume);
-   if (sState.categories[Music])
-      fmodErrCheck(sState.categories[Music].setVolume(volume));
-   if (FMOD::EventCategory slider = findCategory("music_slider"))
-      fmodErrCheck(slider.setVolume(volume));
+   if (sState.categories[category])
+      fmodErrCheck(sState.categories[category].setVolume(volume));
+   if (FMOD::EventCategory sliderCategory = findCategory(slider))
+      fmodErrCheck(sliderCategory.setVolume(volume));
 }
+
+void SoundSystem::setMusicVolume(F32 volume) { setVolumeWithSlider(Music, "music_slider", volume); }
 
 void SoundSystem::setCutsceneVolume(F32 volume)
 {
-   if (gSoundFlags.noAudio || !sState.eventSystem)
-      return;
-   volume = clamp01(volume);
-   if (sState.categories[Cutscenes])
-      fmodErrCheck(sState.categories[Cutscenes].setVolume(volume));
-   if (FMOD::EventCategory slider = findCategory("cutscene_slider"))
-      fmodErrCheck(slider.setVolume(volume));
+   setVolumeWithSlider(Cutscenes, "cutscene_slider", volume);
 }
 
 void SoundSystem::setSFXVolume(F32 volume)

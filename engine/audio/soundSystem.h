@@ -175,4 +175,7 @@ private:
    static void pauseStored(Category category, bool paused);
    static void stopStored(Category category, bool checked);
    static FMOD::EventCategory findCategory(const char* path);
+   /// A stored category and the slider category that follows it, looked up
+   /// by name on every use.
+   static void setVolumeWithSlider(Category category, const char* slider, F32 volume);
 };

@@ -268,7 +268,7 @@ TEST_F(SoundKit, FreedGroupDataMakesHandlesStaleAndLoadsAgainOnLookup)
    EXPECT_EQ(again.start(), FMOD::Ok);
 
    // Loading a group loads its sub-groups.
-   ASSERT_EQ(permanent.loadEventData(FMOD::EventResourceStreamsAndSamples, 0), FMOD::Ok);
+   ASSERT_EQ(permanent.loadEventData(FMOD::EventResourceAll, 0), FMOD::Ok);
    S32 all = 0;
    FMOD::Memory_GetStats(&all, nullptr);
    EXPECT_GT(all, loaded);

@@ -44,7 +44,7 @@ TEST_F(SoundSystemTest, StartUpAgainstDriversAndKitResults)
 {
    using FMOD::Test::Driver;
    const std::vector<Driver> two = {{"Built-in Output", 0, FMOD::SpeakerMode5Point1},
-                                    {"USB Headset", FMOD::CapsHardwareEmulated,
+                                    {"USB Headset", FMOD::CapsWantsLargeBuffer,
                                      FMOD::SpeakerModeQuad}};
    struct Case
    {

@@ -37,7 +37,7 @@ void exercise(FMOD::EventSystem es, FMOD::EventProject project, const FMOD::Proj
    {
       FMOD::EventGroup group;
       project.getGroupByIndex(i, false, &group);
-      group.loadEventData(FMOD::EventResourceStreamsAndSamples, 0);
+      group.loadEventData(FMOD::EventResourceAll, 0);
       group.freeEventData(FMOD::Event(), true);
    }
 }
