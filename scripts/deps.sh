@@ -11,9 +11,10 @@ packages=(
   zlib1g-dev lzma-dev libpng-dev libjpeg-dev libgif-dev
   libode-dev libglu1-mesa-dev libglew-dev libsdl1.2-dev libfltk1.3-dev libx11-dev
   xvfb xauth
+  imagemagick pngcheck
 )
 if [ "${1:-}" = "--bench" ]; then
-  packages+=(lua5.4 hyperfine libprotobuf-dev protobuf-compiler)
+  packages+=(lua5.4 hyperfine libprotobuf-dev protobuf-compiler libturbojpeg0-dev)
 fi
 
 missing=()

@@ -18,6 +18,7 @@
 #include "core/frameAllocator.h"
 #include "core/resourceManager.h"
 #include "core/stringTable.h"
+#include "dgl/gBitmap.h"
 #include "editor/editorHooks.h"
 #include "platform/platform.h"
 #include "platform/platformAssert.h"
@@ -129,8 +130,8 @@ int DemoGame::main(int argc, const char** argv)
 
    FrameAllocator::init();
    StringTable::create();
-   // Resource types register as their formats' readers come into the engine.
-   ResourceMgr::getShared();
+   // Fonts and shapes register when their readers come into the engine.
+   registerBitmapResourceTypes(*ResourceMgr::getShared());
 
    Con::init();
    NetStringTable::create();

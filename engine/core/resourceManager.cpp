@@ -68,7 +68,13 @@ ResourceObj* ResourceMgr::Create(const char* path)
    Stream* stream = ArchiveMgr::getShared()->OpenStream(path);
    if (!stream)
       return nullptr;
+   ResourceObj* resource = createFromStream(path, *stream);
+   delete stream;
+   return resource;
+}
 
+ResourceObj* ResourceMgr::createFromStream(const char* path, Stream& stream)
+{
    char buffer[MaxPathLength + 1];
    strCopyN(buffer, path, MaxPathLength);
    buffer[MaxPathLength] = 0;
@@ -82,7 +88,6 @@ ResourceObj* ResourceMgr::Create(const char* path)
    if (!type)
    {
       Log::errorf("ResourceMgr::Create: Request for unrecognized resource type '%s'", path);
-      delete stream;
       return nullptr;
    }
 
@@ -90,13 +95,12 @@ ResourceObj* ResourceMgr::Create(const char* path)
    if (resource)
    {
       resource->setPath(path);
-      if (!type->read || !type->read(resource, *stream))
+      if (!type->read || !type->read(resource, stream))
       {
          resource->release();
          resource = nullptr;
       }
    }
-   delete stream;
    return resource;
 }
 

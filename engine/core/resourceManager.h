@@ -41,6 +41,10 @@ public:
 
    /// A new, uncached resource from an archive member; none on failure.
    ResourceObj* Create(const char* path);
+   /// A new, uncached resource of the path's type read from the stream (a
+   /// file outside the archives, for tools); none when the extension has no
+   /// type or reading fails.  The stream stays the caller's.
+   ResourceObj* createFromStream(const char* path, Stream& stream);
    /// The cached resource of the path, created and cached when absent; none
    /// for a path that failed (now or before).
    ResourceObj* load(const char* path);

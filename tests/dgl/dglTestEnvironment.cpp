@@ -1,0 +1,6 @@
+// The loaders report through the console, so this test program starts the
+// string table and the console once.
+#include "console/consoleEnvironment.h"
+
+[[maybe_unused]] static ::testing::Environment* const sEnvironment =
+    ::testing::AddGlobalTestEnvironment(new ConsoleEnvironment);
