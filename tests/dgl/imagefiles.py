@@ -8,6 +8,7 @@ built from the formats' tables rather than from the engine's code.
     imagefiles.py write-pal OUT JSON      imagefiles.py read-pal FILE
     imagefiles.py write-dds OUT JSON
     imagefiles.py write-gif OUT JSON
+    imagefiles.py write-png OUT JSON
 
 Readers print one "key value" line per field on stdout (lists comma-separated,
 nested fields as "palette.kind").  Every writer fills pixel bytes with
@@ -27,6 +28,8 @@ GIF: {"screen": [w, h], "image": [left, top, w, h], "background": n,
 and a comment first), "pixels": [indices] (default i % colours),
 "truncate": n}.  Its image data holds only literal codes (a clear code every
 100 pixels keeps them 9 bits wide).
+PNG (8-bit samples, made with zlib): {"width", "height", "colorType": n,
+"trns": [values] (a tRNS chunk of u16 values), "truncate": n}.
 """
 
 import json
@@ -79,9 +82,9 @@ def finish(out, data, desc):
 def write_dbm(out, desc):
     fmt, width, height, mips = desc["format"], desc["width"], desc["height"], desc["mips"]
     offsets, size = chain(fmt, width, height, mips)
-    offsets = desc.get("offsets", offsets + [0xFFFFFFFF] * (14 - mips))
-    size = desc.get("byteSize", size)
-    data = u32(desc.get("version", 3), fmt, size) + pattern(size)
+    offsets = desc.get("offsets", offsets + [0xFFFFFFFF] * max(0, 14 - mips))[:14]
+    # An overridden byteSize is only claimed: the pixels are the chain's.
+    data = u32(desc.get("version", 3), fmt, desc.get("byteSize", size)) + pattern(size)
     data += u32(width, height, mips, *offsets)
     if fmt == 0 and not desc.get("noPalette"):
         data += palette_stream(desc)
@@ -114,8 +117,8 @@ def write_bm8(out, desc):
     width, height, mips = desc["width"], desc["height"], desc["mips"]
     offsets, size = chain(0, width, height, mips)
     offsets = desc.get("offsets", offsets)
-    size = desc.get("byteSize", size)
-    data = u32(size, width, height, desc.get("bytesPerPixel", 1), mips, *offsets)
+    data = u32(desc.get("byteSize", size), width, height, desc.get("bytesPerPixel", 1), mips,
+               *offsets)
     data += palette_stream(desc) + pattern(size)
     finish(out, data, desc)
 
@@ -241,6 +244,27 @@ def write_gif(out, desc):
     finish(out, data, desc)
 
 
+def png_chunk(kind, body):
+    import zlib
+    return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+
+
+def write_png(out, desc):
+    import zlib
+    width, height, color_type = desc["width"], desc["height"], desc["colorType"]
+    channels = {0: 1, 2: 3, 3: 1, 4: 2, 6: 4}[color_type]
+    row = width * channels
+    raw = b"".join(b"\0" + pattern(row, y * row) for y in range(height))
+    data = b"\x89PNG\r\n\x1a\n"
+    data += png_chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, color_type, 0, 0, 0))
+    if color_type == 3:
+        data += png_chunk(b"PLTE", bytes(range(256)) * 3)
+    if "trns" in desc:
+        data += png_chunk(b"tRNS", b"".join(struct.pack(">H", v) for v in desc["trns"]))
+    data += png_chunk(b"IDAT", zlib.compress(raw)) + png_chunk(b"IEND", b"")
+    finish(out, data, desc)
+
+
 def flatten(fields, prefix=""):
     for key, value in fields.items():
         if isinstance(value, dict):
@@ -256,7 +280,8 @@ def main():
     if command.startswith("write-"):
         desc = json.loads(sys.argv[3])
         {"write-dbm": write_dbm, "write-bm8": write_bm8, "write-pal": write_pal,
-         "write-dds": write_dds, "write-gif": write_gif}[command](path, desc)
+         "write-dds": write_dds, "write-gif": write_gif,
+         "write-png": write_png}[command](path, desc)
     else:
         reader = {"read-dbm": read_dbm, "read-bm8": read_bm8, "read-pal": read_pal}[command]
         for key, value in flatten(reader(path)):
