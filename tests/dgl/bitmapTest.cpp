@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -297,7 +298,9 @@ TEST(Bitmap, CopyRectAndCopies)
    EXPECT_EQ(grown->getWidth(), 4u);
    EXPECT_EQ(grown->getHeight(), 2u);
    EXPECT_EQ(levelBytes(*grown, 0), (std::vector<U8>{1, 2, 3, 3, 4, 5, 6, 6}));
-   EXPECT_EQ(dest.createPowerOfTwoCopy() == nullptr, false);
+   std::unique_ptr<GBitmap> wide(dest.createPowerOfTwoCopy());
+   ASSERT_TRUE(wide);
+   EXPECT_EQ(wide->getHeight(), 4u);
    GBitmap square(4, 4, false, GBitmap::RGB);
    EXPECT_EQ(square.createPowerOfTwoCopy(), nullptr);
 
