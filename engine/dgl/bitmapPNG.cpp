@@ -32,9 +32,14 @@ constexpr U32 MaxReadHeight = 8192;
 constexpr U32 TrialBufferSize = 4 << 20;
 constexpr S32 DefaultLevel = 6;
 
+/// libpng's largest honest block is a row or a chunk buffer; a request beyond
+/// this comes from a stored length it did not check, and fails as out of
+/// memory.
+constexpr png_alloc_size_t MaxLibraryBlock = 16u << 20;
+
 png_voidp frameAlloc(png_structp, png_alloc_size_t size)
 {
-   return size <= 0xFFFFFFF0u ? FrameAllocator::alloc(U32(size)) : nullptr;
+   return size <= MaxLibraryBlock ? FrameAllocator::alloc(U32(size)) : nullptr;
 }
 
 void frameFree(png_structp, png_voidp)
@@ -134,6 +139,10 @@ bool decode(png_structp png, png_infop info, Stream& stream, GBitmap& bitmap)
       return false;
    png_set_read_fn(png, &stream, readData);
    png_set_sig_bytes(png, 8);
+   // A chunk's stored length is not trusted with memory: ancillary chunks
+   // larger than this (and more than this many of them) are refused.
+   png_set_chunk_malloc_max(png, 8u << 20);
+   png_set_chunk_cache_max(png, 1000);
    png_read_info(png, info);
 
    const U32 width = png_get_image_width(png, info);
@@ -146,6 +155,17 @@ bool decode(png_structp png, png_infop info, Stream& stream, GBitmap& bitmap)
    if (!isAcceptedSize(width, height))
    {
       Con::errorf("GBitmap::readPNG: image size out of range");
+      return false;
+   }
+   // Deflate expands at most 1032 times: a file whose rest cannot hold the
+   // image's rows is refused before the bitmap is allocated for them.
+   static const U32 channels[] = {1, 0, 3, 1, 2, 0, 4};
+   const U32 colorType = png_get_color_type(png, info);
+   const U64 fileRow = (U64(width) * channels[colorType < 7 ? colorType : 0] *
+                            png_get_bit_depth(png, info) + 7) / 8;
+   if (U64(bytesLeft(stream)) * 1032 < fileRow * height)
+   {
+      Con::errorf("GBitmap::readPNG: the file is too short for its image");
       return false;
    }
    const GBitmap::BitmapFormat format = chooseTransforms(png, info);
