@@ -20,7 +20,6 @@
 #include "console/textStack.h"
 #include "core/stringTable.h"
 #include "platform/platform.h"
-#include "sim/netStringTable.h"
 
 #include <cfloat>
 
@@ -98,16 +97,18 @@ void enterTaggedString(char* constant)
 {
    if (constant[0] == 1)
       return;
-   if (!gNetStringTable)
-      NetStringTable::create();
    // The compiler reserves at least 7 bytes for a tagged constant; a longer
    // text has its own length as room.
    U32 room = U32(strLength(constant)) + 1;
    if (room < TaggedStringReserve)
       room = TaggedStringReserve;
-   U32 id = gNetStringTable->addString(constant);
-   char tag[NetStringTable::TagTextSize];
-   NetStringTable::formatTag(tag, id);
+   U32 id = Con::addTaggedString(constant);
+   if (id == 0)
+      return;
+   // The tag text: the byte 1 and the decimal id.
+   char tag[12];
+   tag[0] = 1;
+   strFormat(tag + 1, sizeof(tag) - 1, "%u", id);
    U32 length = U32(strLength(tag));
    if (length + 1 > room)
    {

@@ -30,6 +30,7 @@ struct ConsoleState
    std::thread::id mainThread;
    MainThreadCallHandler mainThreadCall = nullptr;
    SimServices sim;
+   TaggedStringAdder addTaggedString = nullptr;
    RunningFileNameFn runningFileName = nullptr;
 
    // Native variables bound at start-up.
@@ -100,6 +101,14 @@ bool onMainThread()
 }
 
 void setSimServices(const SimServices& services) { console().sim = services; }
+
+void setTaggedStringAdder(TaggedStringAdder adder) { console().addTaggedString = adder; }
+
+U32 addTaggedString(const char* text)
+{
+   TaggedStringAdder adder = console().addTaggedString;
+   return adder ? adder(text) : 0;
+}
 
 const SimServices& getSimServices() { return console().sim; }
 

@@ -258,6 +258,17 @@ struct SimServices
    Namespace* (*getNamespace)(SimObject* object) = nullptr;
 };
 void setSimServices(const SimServices& services);
+
+/// The table of tagged strings belongs to the networking layer above the
+/// console, which registers its adder here (a static record of its library,
+/// so it is in place from the start).  Compiled code enters a tagged string
+/// constant the first time it runs; without an adder the constant stays
+/// plain text.
+typedef U32 (*TaggedStringAdder)(const char* text);
+void setTaggedStringAdder(TaggedStringAdder adder);
+/// The text's id in the table of tagged strings (one more reference), or 0
+/// when there is no table.
+U32 addTaggedString(const char* text);
 const SimServices& getSimServices();
 
 /// Replaces the interpreter as the source of the running script's file name

@@ -1,5 +1,5 @@
-// Script functions that find, test, name, create, delete and list files and
-// folders, and release cached resources.
+// Script functions that find, test, name, create, delete, list and choose
+// files and folders.
 //
 // Path arguments are script paths ("~/", "./", "../" against the running
 // script) unless noted.  Functions that write, delete or list take only
@@ -18,7 +18,6 @@
 #include "core/fileStream.h"
 #include "core/resourceFacade.h"
 #include "core/resourceManager.h"
-#include "dgl/textureManager.h"
 #include "platform/platform.h"
 #include "platform/platformFile.h"
 #include "platform/platformSystem.h"
@@ -373,17 +372,4 @@ ConsoleFunction(getSaveFilename, const char*, 3, 4, "getSaveFilename(filters, ca
       return "";
    useForwardSlashes(path);
    return finishChosenFile(argv[2], path);
-}
-
-// --- cached resources --------------------------------------------------------------------------
-
-ConsoleFunction(FlagResourcesForPurge, void, 1, 1, "FlagResourcesForPurge()")
-{
-   TextureManager::markForPurge();
-}
-
-ConsoleFunction(PurgeResources, void, 1, 1, "PurgeResources()")
-{
-   ResourceMgr::getShared()->purgeUnreferenced();
-   TextureManager::flush(false);
 }

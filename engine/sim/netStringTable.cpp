@@ -1,9 +1,25 @@
 #include "sim/netStringTable.h"
 
+#include "console/console.h"
 #include "core/stringTable.h"
 #include "platform/platform.h"
 
 NetStringTable* gNetStringTable = nullptr;
+
+namespace {
+
+/// Tagged string constants of compiled code enter the table, which is made
+/// at the first one when start-up has not made it.
+U32 addScriptTaggedString(const char* text)
+{
+   NetStringTable::create();
+   return gNetStringTable->addString(text);
+}
+
+[[maybe_unused]] const bool sScriptTagsRegistered =
+    (Con::setTaggedStringAdder(&addScriptTaggedString), true);
+
+} // namespace
 
 void NetStringTable::create()
 {

@@ -36,19 +36,21 @@ import sys
 # textures) it reaches through a hook that layer registers.
 #
 # Where a lower layer must reach an upper one at run time, it owns a small hook
-# that the upper layer fills: the layers below the console print, ask whether
-# a console is up and read the assertion setting through
-# platform/platformLog.h, which the console's library fills by a static
-# record; the game interface hands packets, input and script text to the game
-# through its virtual handlers, which DemoGame (app) implements; the
-# assertion sink is an interface a caller may replace.  A lower layer never
-# includes an upper layer's headers.
+# that the upper layer fills: the layers below the console print, ask whether a
+# console is up and read the assertion setting through platform/platformLog.h,
+# which the console's library fills by a static record; tagged string constants
+# of compiled code enter the networking layer's table through an adder it
+# registers with the console; the game interface hands packets, input and
+# script text to the game through its virtual handlers, which DemoGame (app)
+# implements; the assertion sink is an interface a caller may replace.  A lower
+# layer never includes an upper layer's headers.
 #
-# A new subsystem folder adds one row here, where the order of building puts
-# it (render after dgl; gui/core, gui/containers and
-# gui/controls after render; game/fx after game; game/characters, game/combat
-# and game/presentation after game/fx), and one game_subsystem(name LIBS ...)
-# line naming the libraries it uses.
+# A new subsystem folder adds one row here, where the order of building puts it
+# (render after dgl; gui/core, gui/containers and gui/controls after render;
+# game/fx after game; game/characters, game/combat and game/presentation after
+# game/fx), and one game_subsystem(name LIBS ...) line naming the libraries it
+# uses.  An exception, if one is ever needed, goes into EXCEPTIONS below with
+# its reason.
 LAYERS = [
     ("platform", "the ground floor: operating-system seam and basic services"),
     ("math", "points, matrices, boxes, random generators"),
@@ -71,10 +73,6 @@ LAYERS = [
 # Includes that break the layers for a stated reason: (including file,
 # included header, reason).  Keep this list empty where possible.
 EXCEPTIONS = [
-    ("engine/console/codeInterpreter.cpp", "sim/netStringTable.h",
-     "tagged strings reach the net string table through a hook (next step)"),
-    ("engine/console/fileSystemFunctions.cpp", "dgl/textureManager.h",
-     "the purge script functions move up to dgl (next step)"),
 ]
 
 SOURCE_ENDINGS = (".h", ".hpp", ".c", ".cpp", ".y", ".l")
