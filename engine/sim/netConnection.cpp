@@ -9,6 +9,7 @@
 #include "math/mMathFn.h"
 #include "platform/platform.h"
 #include "platform/platformTime.h"
+#include "sim/connectionStringTable.h"
 #include "sim/netEvent.h"
 #include "sim/netInterface.h"
 
@@ -103,6 +104,7 @@ NetConnection::~NetConnection()
    unlinkFromActiveList();
    freeQueues();
    delete[] mLocalGhosts;
+   delete mStringTable;
 }
 
 void NetConnection::freeQueues()

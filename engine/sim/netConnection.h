@@ -24,7 +24,9 @@
 #include "sim/connectionProtocol.h"
 
 class BitStream;
+class ConnectionStringTable;
 class NetEvent;
+class NetStringHandle;
 struct GhostRef;
 
 /// One queued or carried event: a reference to the event and its ordering
@@ -225,6 +227,24 @@ public:
    void setSendingEvents(bool sending) { mSendingEvents = sending; }
    bool isSendingEvents() const { return mSendingEvents; }
 
+   // --- strings (netStringPack.cpp) ---------------------------------------------------
+
+   /// Switches string translation; the string map is made when it first goes on.
+   void setTranslatesStrings(bool on);
+   bool translatesStrings() const { return mTranslatesStrings; }
+   /// The string map, or null on a connection that never translated strings.
+   ConnectionStringTable* getStringTable() const { return mStringTable; }
+   /// A script string argument in its compact form: empty, text, a string
+   /// slot ("\x01" and a number) or an integer.
+   void packString(BitStream* stream, const char* text);
+   /// Reads what packString wrote into a buffer of 1024 bytes.
+   void unpackString(BitStream* stream, char* buffer);
+   /// A tagged string as its slot once the peer knows it, as text until then.
+   void packNetStringHandle(BitStream* stream, const NetStringHandle& handle);
+   NetStringHandle unpackNetStringHandle(BitStream* stream);
+   /// For a tag text: makes sure the peer is told the tagged string.
+   void validateSendString(const char* text);
+
    // --- ghosts ---------------------------------------------------------------------
 
    /// The ghost at a client-side index, or null (always above 4095).
@@ -288,6 +308,9 @@ protected:
    U32 mGhostsActive = 0;
 
    SimObjectPtr<SimObject> mScopeObject;
+
+   bool mTranslatesStrings = false;
+   ConnectionStringTable* mStringTable = nullptr;
 
 private:
    /// Lets go of queued packets and events without telling anyone.

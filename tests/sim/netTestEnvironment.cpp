@@ -3,10 +3,12 @@
 #include "console/consoleEnvironment.h"
 #include "console/sim.h"
 #include "sim/netInterface.h"
+#include "sim/netStringTable.h"
 
 #include "netTestHelpers.h"
 
 IMPLEMENT_CONOBJECT(TestConnection);
+IMPLEMENT_CONOBJECT(StringConnection);
 IMPLEMENT_CO_NETEVENT(TestEvent, 0);
 IMPLEMENT_CO_NETEVENT(FailingEvent, 0);
 IMPLEMENT_CO_NETEVENT(ServerOnlyEvent, 1);
@@ -29,11 +31,13 @@ public:
    void SetUp() override
    {
       ConsoleEnvironment::SetUp();
+      NetStringTable::create();
       Sim::init();
    }
    void TearDown() override
    {
       Sim::shutdown();
+      NetStringTable::destroy();
       ConsoleEnvironment::TearDown();
    }
 };

@@ -86,6 +86,20 @@ public:
    DECLARE_CONOBJECT(TestConnection);
 };
 
+/// The game's connection in miniature: both ends translate strings.
+class StringConnection : public TestConnection
+{
+   typedef TestConnection Parent;
+
+public:
+   void onConnectionEstablished(bool isInitiator) override
+   {
+      Parent::onConnectionEstablished(isInitiator);
+      setTranslatesStrings(true);
+   }
+   DECLARE_CONOBJECT(StringConnection);
+};
+
 /// What test events report, in order: "process <value>", "sent <value>",
 /// "delivered <value> <0|1>".
 std::vector<std::string>& eventLog();
@@ -208,10 +222,13 @@ struct LocalPair : ::testing::Test
    SimObjectId clientId = 0;
    SimObjectId serverId = 0;
 
+   /// The client end; the server end is made of the same class.
+   virtual TestConnection* makeClient() { return new TestConnection; }
+
    void SetUp() override
    {
       eventLog().clear();
-      client = new TestConnection;
+      client = makeClient();
       ASSERT_TRUE(client->registerObject());
       ASSERT_STREQ(client->connectLocal(), "");
       server = static_cast<TestConnection*>(client->getRemoteConnection());
