@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the engine, tools and tests with
-# AddressSanitizer and UndefinedBehaviorSanitizer, runs every test, then
-# builds the libFuzzer targets with clang and runs each for a few seconds.
+# AddressSanitizer and UndefinedBehaviorSanitizer, runs every test, builds the
+# tests that start threads with ThreadSanitizer and runs them, then builds the
+# libFuzzer targets with clang and runs each for a few seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -15,6 +16,11 @@ export SDL_VIDEODRIVER=dummy
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGAME_SANITIZE=ON
 cmake --build build/test -j "$jobs"
 (cd build/test && ctest --output-on-failure -j "$jobs")
+
+# Only the lower layers the thread tests need are built here (tests/threads).
+cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGAME_TSAN=ON
+cmake --build build/tsan -j "$jobs" --target test_threads
+(cd build/tsan && ctest --output-on-failure)
 
 if [ "${GAME_SKIP_FUZZ:-0}" != 1 ]; then
   cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGAME_FUZZ=ON \

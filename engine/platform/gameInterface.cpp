@@ -104,8 +104,9 @@ void GameInterface::processEvents()
    mCurrent ^= 1;
    mutexUnlock(gEventMutex);
 
-   mProcessing = true;
+   // The thread first: a post that sees the flag set compares with it.
    mProcessingThread = getCurrentThreadId();
+   mProcessing = true;
    for (GameEvent* event : pending)
    {
       dispatchEvent(event);

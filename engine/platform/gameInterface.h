@@ -12,11 +12,18 @@
 // Exactly one object of a class derived from GameInterface exists while the
 // game runs; its constructor makes it `Game`.  Before one is constructed
 // `Game` is null and nothing can be posted.
+//
+// Threads: postEvent (and the journal writes it makes) may run on any thread;
+// everything else belongs to the main thread, and a thread that posts must
+// be done before the game interface goes.  The two queues and the journal
+// file are guarded by locks; the journal's mode and the flag that says which
+// thread is running a frame's handlers, which every post reads, are atomic.
 
 #include "platform/platformNet.h"
 #include "platform/tVector.h"
 #include "platform/types.h"
 
+#include <atomic>
 #include <cstddef>
 
 /// Header of every event record; `size` is the whole record's size in bytes.
@@ -228,12 +235,12 @@ private:
    void onJournalReadFailed();
    void queueEvent(const GameEvent* event);
 
-   JournalMode mJournalMode = JournalOff;
+   std::atomic<JournalMode> mJournalMode{JournalOff};
    bool mRunning = true;
    bool mJournalBreak = false;
    bool mRestart = false;
-   bool mProcessing = false;  ///< inside processEvents (handlers are running)
-   U32 mProcessingThread = 0;
+   std::atomic<bool> mProcessing{false};  ///< inside processEvents (handlers are running)
+   std::atomic<U32> mProcessingThread{0};
    Vector<GameEvent*> mEvents[2];
    U32 mCurrent = 0;  ///< index of the vector that receives posts
 };

@@ -14,6 +14,7 @@
 #include "platform/platformAssert.h"
 #include "platform/platformFile.h"
 #include "platform/platformLog.h"
+#include "platform/platformMutex.h"
 
 namespace {
 
@@ -24,6 +25,15 @@ File& journalFile()
 {
    static File file;
    return file;
+}
+
+/// Guards the journal file: a record posted on another thread is written
+/// while the main thread may be adding a value.  Made at the first use and
+/// never destroyed.
+PlatformMutex* journalMutex()
+{
+   static PlatformMutex* const mutex = mutexCreate();
+   return mutex;
 }
 
 /// Reads exactly `size` bytes: a short read is a failure, whatever the
@@ -45,15 +55,21 @@ bool readExactly(File& file, U32 size, void* buffer)
 
 bool GameInterface::startJournalRecording(const char* fileName)
 {
+   mutexLock(journalMutex());
+   bool opened = journalFile().open(fileName, File::Write) == File::Ok;
    mJournalMode = JournalSave;
-   return journalFile().open(fileName, File::Write) == File::Ok;
+   mutexUnlock(journalMutex());
+   return opened;
 }
 
 bool GameInterface::startJournalPlayback(const char* fileName, bool journalBreak)
 {
-   mJournalMode = JournalPlay;
+   mutexLock(journalMutex());
+   bool opened = journalFile().open(fileName, File::Read) == File::Ok;
    mJournalBreak = journalBreak;
-   return journalFile().open(fileName, File::Read) == File::Ok;
+   mJournalMode = JournalPlay;
+   mutexUnlock(journalMutex());
+   return opened;
 }
 
 void GameInterface::onJournalReadFailed()
@@ -130,7 +146,12 @@ bool journalWrite(U32 size, const void* bytes)
 {
    if (!Game || !Game->isJournalWriting())
       return false;
-   return size == 0 || journalFile().write(size, bytes) == File::Ok;
+   if (size == 0)
+      return true;
+   mutexLock(journalMutex());
+   bool written = journalFile().write(size, bytes) == File::Ok;
+   mutexUnlock(journalMutex());
+   return written;
 }
 
 bool journalRead(U32 size, void* buffer)
@@ -148,7 +169,11 @@ bool journalWriteString(const char* text)
    if (length > 255)
       length = 255;
    U8 count = U8(length);
-   return journalWrite(1, &count) && journalWrite(length, text);
+   // One lock over both parts: no record posted meanwhile comes between them.
+   mutexLock(journalMutex());
+   bool written = journalWrite(1, &count) && journalWrite(length, text);
+   mutexUnlock(journalMutex());
+   return written;
 }
 
 void journalReadString(char buffer[256])
