@@ -11,6 +11,16 @@ void TextureManager::flush(bool)
 {
 }
 
+DeviceResourceEntry* TextureManager::registerEventCallback(DeviceResourceCallback,
+                                                           DeviceResourceCallback, void*)
+{
+   return nullptr;
+}
+
+void TextureManager::unregisterEventCallback(DeviceResourceEntry*)
+{
+}
+
 // --- script functions ----------------------------------------------------------------------
 
 ConsoleFunction(FlagResourcesForPurge, void, 1, 1, "FlagResourcesForPurge()")

@@ -60,6 +60,7 @@ LAYERS = [
     ("gameswf", "the Flash player kit's interfaces (the sound handler so far)"),
     ("audio", "the sound kit of our own, the sound system, its script functions, the Flash sound back-end"),
     ("dgl", "textures, bitmaps, fonts, 2-D drawing"),
+    ("render", "the render device over OpenGL: state, matrices, resource handles, shaders, draws"),
     ("collision", "poly lists, collision records, polyhedra and hull volumes"),
     ("sim", "connections, net events, ghosting, tagged strings, the scene-object base"),
     ("sceneGraph", "scene graphs, containers, decals, paths"),

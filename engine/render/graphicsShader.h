@@ -1,0 +1,41 @@
+#pragma once
+// The graphics shader: the default shader, bound by every draw of the render
+// device, that carries the render-state record's dirty groups and the
+// matrix changes to fixed-function OpenGL.  One static instance exists for
+// the whole run; it may be bound only once initShaders succeeded.
+//
+// Texture stage 0 keeps a cache of the combine set-up, the constant colour
+// and the bound texture handle, so that repeated draws with the same
+// material issue no texture-environment calls.  Combine mode 0 (constant
+// colour only) draws through a 2 x 2 default texture, since the texture
+// environment only takes effect while texturing is on.
+
+#include "render/shader.h"
+
+class GraphicsShader : public Shader
+{
+public:
+   static GraphicsShader instance;
+
+   ~GraphicsShader() override;
+
+   /// Creates the default texture and resets the caches; always true.
+   static bool init();
+   /// Deletes the default texture.
+   static void shutdown();
+   /// The default texture's OpenGL name (0 before init).
+   static U32 getDefaultTexture();
+   /// Something bound another texture on unit 0 behind the cache: forget the
+   /// combine set-up and the bound handle, so the next draw sets both again.
+   static void invalidateTextureCache();
+
+   Shader* clone() const override;
+   const char* getName() const override;
+   U32 getTypeId() const override;
+   S32 getPassCount() const override;
+   void activate() override;
+   void applyState(S32 pass) override;
+   void deactivate() override;
+   void setParameter(U32 nameHash, const ShaderParameter& parameter) override;
+   bool getParameter(ShaderParameter& parameter, U32 nameHash) override;
+};

@@ -1,0 +1,10 @@
+#include "render/planarShadowShader.h"
+
+bool initPlanarShadowShader()
+{
+   return true;
+}
+
+void shutdownPlanarShadowShader()
+{
+}
