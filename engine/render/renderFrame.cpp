@@ -115,22 +115,26 @@ U32 readFrameBuffer(S32 x, S32 y, S32 w, S32 h, void* out)
    return U32(w) * U32(h) * 4;
 }
 
+namespace {
+
+void storePlane(F32* plane, F32 a, F32 b, F32 c, F32 d)
+{
+   plane[0] = a;
+   plane[1] = b;
+   plane[2] = c;
+   plane[3] = d;
+}
+
+}  // namespace
+
 void setTexGenPlaneS(F32 a, F32 b, F32 c, F32 d)
 {
-   F32* s = gRenderDevice.texGenS;
-   s[0] = a;
-   s[1] = b;
-   s[2] = c;
-   s[3] = d;
+   storePlane(gRenderDevice.texGenS, a, b, c, d);
 }
 
 void setTexGenPlaneT(F32 a, F32 b, F32 c, F32 d)
 {
-   F32* t = gRenderDevice.texGenT;
-   t[0] = a;
-   t[1] = b;
-   t[2] = c;
-   t[3] = d;
+   storePlane(gRenderDevice.texGenT, a, b, c, d);
 }
 
 Point2F evalTexGenPlanes(F32 x, F32 y, F32 z)
