@@ -10,7 +10,7 @@ packages=(
   flex bison
   zlib1g-dev lzma-dev libpng-dev libjpeg-dev libgif-dev
   libode-dev libglu1-mesa-dev libglew-dev libsdl1.2-dev libfltk1.3-dev libx11-dev
-  xvfb xauth
+  xvfb xauth mesa-utils
   imagemagick pngcheck
 )
 if [ "${1:-}" = "--bench" ]; then

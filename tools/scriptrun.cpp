@@ -1,16 +1,24 @@
-// scriptrun [--set NAME=VALUE]... FILE
+// scriptrun [--window] [--set NAME=VALUE]... FILE
 //
-// Runs one script file the way the game runs its main script, with no
-// window: the console, the simulation and the other services scripts need
-// are started, the file's folder becomes the main folder (the user folder is
+// Runs one script file the way the game runs its main script: the console,
+// the simulation, the platform (SDL and input) and the other services
+// scripts need are started, the file's folder becomes the main folder (the user folder is
 // under $HOME as for the game), every console message is printed to standard
 // output as it was printed (one line per line of the message), the file runs
 // through exec, and then frames run until no timed event is left: each frame
 // goes through the game's own time handler (the server and client passes,
 // the connections' sends, the simulation's events), at most 32 ms of it, so
-// a script keeps connections talking by keeping an event scheduled.  Script
-// text posted with yield runs between frames.  Each --set gives a global
-// variable a value before the file runs.
+// a script keeps connections talking by keeping an event scheduled.  Every
+// frame pumps the platform's events first, as the game's frame loop does.
+// Script text posted with yield runs between frames.  Each --set gives a
+// global variable a value before the file runs.
+//
+// Without --window nothing needs a display (SDL's dummy video driver).  With
+// --window the display device opens its OpenGL window first, as the canvas's
+// creation does in the game (its start-up lines go to standard error with
+// the other start-up messages); a display that cannot run the game ends the
+// run with status 1.  Dialogs never wait for an answer: their text is
+// printed.
 //
 // Exit status: 0 when the file ran, 1 when it could not be run or a fatal
 // assertion fired, 2 on bad usage.
@@ -28,10 +36,12 @@
 #include "platform/platformNet.h"
 #include "platform/platformSystem.h"
 #include "platformSDL/platformInit.h"
+#include "platformSDL/platformVideo.h"
 #include "sim/netInterface.h"
 #include "sim/netStringTable.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <unistd.h>
 #include <utility>
@@ -78,6 +88,7 @@ public:
    void runFrame(U32 elapsed)
    {
       drainLoopback();
+      pumpPlatformEvents();
       TimeEvent event = {{TimeEventType, sizeof(TimeEvent)}, elapsed};
       postEvent(&event.header);
       processEvents();
@@ -86,7 +97,7 @@ public:
 
 void usage()
 {
-   std::fprintf(stderr, "usage: scriptrun [--set NAME=VALUE]... FILE\n");
+   std::fprintf(stderr, "usage: scriptrun [--window] [--set NAME=VALUE]... FILE\n");
 }
 
 /// Posted script text and timed events, until neither is left.
@@ -126,10 +137,13 @@ int main(int argc, char** argv)
 {
    std::vector<std::pair<std::string, std::string>> settings;
    const char* file = nullptr;
+   bool window = false;
    for (int i = 1; i < argc; ++i)
    {
       std::string arg = argv[i];
-      if (arg == "--set" && i + 1 < argc)
+      if (arg == "--window")
+         window = true;
+      else if (arg == "--set" && i + 1 < argc)
       {
          std::string setting = argv[++i];
          size_t eq = setting.find('=');
@@ -169,6 +183,10 @@ int main(int argc, char** argv)
       }
    }
 
+   if (!window)
+      ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+   setDialogsInteractive(false);
+
    // Start-up messages (the math header and the like) are not the script's
    // output; only errors among them are shown, on standard error.
    Con::addOutputListener(printToStderr);
@@ -185,6 +203,13 @@ int main(int argc, char** argv)
    getUserDirectory();
 
    ScriptRunGame game;
+   // The platform's sections and the window's opening are start-up
+   // messages too.
+   Con::addOutputListener(printToStderr);
+   initPlatform();
+   if (window)
+      initVideo(Point2I(800, 600), "scriptrun");
+   Con::removeOutputListener(printToStderr);
    Con::addOutputListener(printToStdout);
    // A fatal assertion ends the run with status 1 instead of asking.
    Con::setBoolVariable("$FP::DisableAsserts", true);
@@ -195,6 +220,7 @@ int main(int argc, char** argv)
    runQueuedWork(game);
 
    Sim::shutdown();
+   shutdownPlatform();
    std::fflush(stdout);
    Con::removeOutputListener(printToStdout);
    Con::addOutputListener(printToStderr);

@@ -16,11 +16,15 @@
 
 namespace {
 
+bool gInteractive = true;
+
 /// FLTK ends the process when it cannot open its display, so the display is
 /// tried first.  A run that asked for no windows (SDL's dummy video driver)
 /// shows no dialogs either: nobody could answer them.
 bool canShowDialogs()
 {
+   if (!gInteractive)
+      return false;
    const char* driver = std::getenv("SDL_VIDEODRIVER");
    if (driver && strCompare(driver, "dummy") == 0)
       return false;
@@ -75,6 +79,8 @@ bool chooseFile(const char* title, const char* filter, char* buffer, U32 size)
 }
 
 } // namespace
+
+void setDialogsInteractive(bool interactive) { gInteractive = interactive; }
 
 void alertDialog(const char* title, const char* message)
 {

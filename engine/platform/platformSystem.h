@@ -10,6 +10,10 @@
 
 #include "platform/types.h"
 
+/// A run that nobody watches (a tool, a test) shows no dialogs even where a
+/// display exists: each prints its line and gives its default answer.
+void setDialogsInteractive(bool interactive);
+
 /// Shows "%s: %s" with title and message.
 void alertDialog(const char* title, const char* message);
 /// Shows "%s: %s" with the buttons "Cancel" and "OK"; true for "Cancel".

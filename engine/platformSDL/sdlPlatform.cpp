@@ -10,6 +10,8 @@
 #include "platform/platform.h"
 #include "platform/platformFile.h"
 #include "platform/platformSystem.h"
+#include "platformSDL/glCapabilities.h"
+#include "platformSDL/platformVideo.h"
 
 #include <SDL/SDL.h>
 
@@ -21,6 +23,7 @@ ProcessorInfo gProcessor;
 int runPlatformEntry(int argc, const char** argv)
 {
    gPlatformState = PlatformState();
+   gGLCaps = GLCapabilities();
    for (int i = 1; i < argc; ++i)
    {
       if (strCompareNoCase(argv[i], "-nouserdir") == 0)
@@ -61,7 +64,9 @@ void initSdl()
    static char centered[] = "SDL_VIDEO_CENTERED=1";
    ::putenv(noPosition);
    ::putenv(centered);
-   if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) != 0)
+   // SDL sometimes fails to open the X display on the first try.
+   const U32 services = SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK;
+   if (SDL_Init(services) != 0 && SDL_Init(services) != 0)
    {
       // Without video no window can open later; the game still runs (a quit
       // request then reaches the game interface directly).
@@ -81,6 +86,7 @@ void initPlatform()
    Con::setBoolVariable("$isConsolePlatform", false);
    initSdl();
    activateInput();
+   Video::destroy();
    Con::printf(" ");
 }
 
@@ -101,6 +107,7 @@ void pumpPlatformEvents()
 
 void shutdownPlatform()
 {
+   Video::destroy();
    deactivateInput();
    SDL_Quit();
 }

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# run_golden.sh [--update] SCRIPTRUN TEST.cs (or TEST.bas, the second syntax)
+# run_golden.sh [--update] [--window] SCRIPTRUN TEST.cs (or TEST.bas, the second syntax)
 #
 # Runs one golden script test in a private copy of its folder with HOME set
 # to a private folder, three times: from source (writing the compiled file
@@ -10,15 +10,24 @@
 # With --update the first run's output is written to TEST.out instead.
 # GOLDEN_CONTENT, when set, names a folder of generated files (a sound
 # project) copied into the test's folder as well.
+#
+# With --window scriptrun opens its OpenGL window first (the caller provides
+# the display).  A mode change tests the OpenGL driver again and prints what
+# it found; that report differs from driver to driver, so each one is
+# written as the single line "  > (OpenGL driver report)".
 set -uo pipefail
 
 update=0
-if [ "${1:-}" = "--update" ]; then
-  update=1
-  shift
-fi
+window=()
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --update) update=1; shift ;;
+    --window) window=(--window); shift ;;
+    *) break ;;
+  esac
+done
 if [ $# -ne 2 ]; then
-  echo "usage: run_golden.sh [--update] SCRIPTRUN TEST.cs" >&2
+  echo "usage: run_golden.sh [--update] [--window] SCRIPTRUN TEST.cs" >&2
   exit 2
 fi
 scriptrun=$(realpath "$1")
@@ -41,12 +50,24 @@ if [ -n "${GOLDEN_CONTENT:-}" ]; then
   cp -a "$GOLDEN_CONTENT/." "$work/game/"
 fi
 
+# The driver's report: from its first line to the line before the buffers
+# are cleared (or to the end, when the test failed).
+driver_report='
+  /^  > OpenGL driver information:$/ { print "  > (OpenGL driver report)"; skip = 1; next }
+  /^  > Clearing front and back buffers\.$/ { skip = 0 }
+  !skip { print }'
+
 run() {  # run LABEL [scriptrun options...]; output in $work/LABEL.out
   local label=$1
   shift
-  (cd "$work" && HOME="$work/home" "$scriptrun" "$@" "game/$script" \
-     > "$work/$label.out" 2> "$work/$label.err")
+  (cd "$work" && HOME="$work/home" "$scriptrun" "${window[@]}" "$@" "game/$script" \
+     > "$work/$label.raw" 2> "$work/$label.err")
   echo $? > "$work/$label.status"
+  if [ ${#window[@]} -gt 0 ]; then
+    awk "$driver_report" "$work/$label.raw" > "$work/$label.out"
+  else
+    mv "$work/$label.raw" "$work/$label.out"
+  fi
 }
 
 if [ $update = 1 ]; then

@@ -1,0 +1,22 @@
+# OpenGL tests run on one Xvfb per build folder (xvfb.sh): the CTest fixture
+# "display" starts it before the first test that needs it and stops it after
+# the last.  Everything else runs with SDL's dummy video driver and needs no X.
+#
+#   game_display_test(NAME COMMAND [ARGUMENTS...])
+#      a test command run by with_display.sh (DISPLAY and SDL's X11 driver set)
+#
+# GoogleTest programs that open windows: see display_test_folders in
+# tests/CMakeLists.txt and displayEnvironment.h.
+set(GAME_DISPLAY_DIR ${CMAKE_CURRENT_LIST_DIR})
+set(GAME_DISPLAY_STATE ${CMAKE_BINARY_DIR}/display)
+
+add_test(NAME display.start COMMAND bash ${GAME_DISPLAY_DIR}/xvfb.sh start ${GAME_DISPLAY_STATE})
+set_tests_properties(display.start PROPERTIES FIXTURES_SETUP display)
+add_test(NAME display.stop COMMAND bash ${GAME_DISPLAY_DIR}/xvfb.sh stop ${GAME_DISPLAY_STATE})
+set_tests_properties(display.stop PROPERTIES FIXTURES_CLEANUP display)
+
+function(game_display_test name)
+  add_test(NAME ${name}
+           COMMAND bash ${GAME_DISPLAY_DIR}/with_display.sh ${GAME_DISPLAY_STATE} ${ARGN})
+  set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED display)
+endfunction()

@@ -1,0 +1,177 @@
+#!/usr/bin/env python3
+"""videoStartTest.py SCRIPTRUN CASE
+
+The video start-up as `scriptrun --window` runs it on the display in DISPLAY
+(the build's Xvfb, through tests/display/with_display.sh).
+
+startup            the start-up lines in order; the enabled extensions are
+                   the ones glxinfo finds on the same screen, listed in the
+                   capability record's order
+missing_extension  a driver without EXT_texture_compression_s3tc (hidden
+                   through Mesa's MESA_EXTENSION_OVERRIDE) is refused: the
+                   missing line, the alert, exit status 1, and the script
+                   never runs
+"""
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+# The capability record's extensions in the order the report lists them.
+RECORD = [
+    "ARB_vertex_buffer_object", "ARB_multitexture", "ARB_texture_compression",
+    "ARB_texture_env_combine", "ARB_texture_env_add", "ARB_texture_env_dot3",
+    "ARB_vertex_program", "ARB_fragment_program", "ARB_shader_objects", "ARB_vertex_shader",
+    "ARB_fragment_shader", "ARB_shading_language_100", "ARB_texture_cube_map",
+    "ARB_multisample", "ARB_texture_non_power_of_two", "ARB_transpose_matrix",
+    "EXT_compiled_vertex_array", "EXT_fog_coord", "EXT_texture_filter_anisotropic",
+    "EXT_texture_edge_clamp", "EXT_texture_compression_s3tc", "EXT_paletted_texture",
+    "EXT_blend_color", "EXT_blend_minmax", "EXT_blend_subtract", "EXT_packed_pixels",
+    "NV_vertex_array_range", "3DFX_texture_compression_FXT1",
+]
+
+START_LINES = [
+    "Video Init:",
+    "Activating the OpenGL display device...",
+    "Setting screen mode: window 800x600x32",
+    "  > Setting actual display mode: window 800x600x32",
+    "  > Trying 4x multisample video mode.",
+    "  > OpenGL driver information:",
+    re.compile(r"     Vendor: \S.*"),
+    "  > Intializing glew.",
+    "  > Testing OpenGL extensions.",
+    "  > Enabled extensions:",
+    re.compile(r"     ARB_multitexture \(Max Texture Units: [1-9][0-9]*\)"),
+    "  > Disabled extensions:",
+    "  > Clearing front and back buffers.",
+    "",
+]
+
+
+def run_scriptrun(scriptrun, extra_env=None):
+    root = tempfile.mkdtemp(prefix="videoStart")
+    try:
+        os.makedirs(os.path.join(root, "home"))
+        script = os.path.join(root, "game.cs")
+        with open(script, "w") as f:
+            f.write('echo("the script ran");\n')
+        env = dict(os.environ, HOME=os.path.join(root, "home"))
+        env.update(extra_env or {})
+        done = subprocess.run([scriptrun, "--window", script], env=env, capture_output=True,
+                              timeout=120)
+        return done.returncode, done.stdout.decode(), done.stderr.decode()
+    finally:
+        shutil.rmtree(root, ignore_errors=True)
+
+
+def matches(expected, line):
+    return expected.fullmatch(line) if hasattr(expected, "fullmatch") else expected == line
+
+
+def glxinfo_extensions(extra_env=None):
+    """The extensions of glxinfo's compatibility-profile list, without "GL_"."""
+    env = dict(os.environ)
+    env.update(extra_env or {})
+    out = subprocess.run(["glxinfo"], env=env, capture_output=True, check=True).stdout.decode()
+    # The list that follows "OpenGL version string" (not the core or ES ones).
+    block = out.split("OpenGL version string:", 1)[1].split("OpenGL extensions:", 1)[1]
+    names = []
+    for line in block.split("\n")[1:]:
+        if not line.startswith("    "):
+            break
+        names += [n.strip() for n in line.split(",") if n.strip()]
+    return {n[3:] for n in names if n.startswith("GL_")}
+
+
+def report_lists(lines):
+    enabled, disabled, current = [], [], None
+    for line in lines:
+        if line == "  > Enabled extensions:":
+            current = enabled
+        elif line == "  > Disabled extensions:":
+            current = disabled
+        elif current is not None and line.startswith("     "):
+            current.append(line.strip().split(" ")[0])
+        else:
+            current = None
+    return enabled, disabled
+
+
+def case_startup(scriptrun):
+    status, out, err = run_scriptrun(scriptrun)
+    failures = []
+    if status != 0 or out != "the script ran\n":
+        failures.append("exit status %d, output %r" % (status, out))
+    lines = err.split("\n")
+    at = 0
+    for expected in START_LINES:
+        while at < len(lines) and not matches(expected, lines[at]):
+            at += 1
+        if at == len(lines):
+            failures.append("missing (in order): %r" % getattr(expected, "pattern", expected))
+            break
+        at += 1
+
+    enabled, disabled = report_lists(lines)
+    if enabled + disabled and sorted(enabled + disabled) != sorted(RECORD):
+        failures.append("the report lists %s, expected every one of %s"
+                        % (enabled + disabled, RECORD))
+    for listed in (enabled, disabled):
+        if listed != [n for n in RECORD if n in listed]:
+            failures.append("not in the record's order: %s" % listed)
+    driver = glxinfo_extensions()
+    driver_has = lambda n: n in driver or (n == "EXT_texture_edge_clamp"
+                                           and "SGIS_texture_edge_clamp" in driver)
+    # Never used, whatever the driver has.
+    wanted = [n for n in RECORD if n != "ARB_texture_non_power_of_two" and driver_has(n)]
+    if enabled != wanted:
+        failures.append("enabled %s, glxinfo has %s" % (enabled, wanted))
+    if "ARB_texture_non_power_of_two" not in disabled:
+        failures.append("ARB_texture_non_power_of_two is not disabled")
+    return failures, err
+
+
+def case_missing_extension(scriptrun):
+    hidden = {"MESA_EXTENSION_OVERRIDE": "-GL_EXT_texture_compression_s3tc"}
+    if "EXT_texture_compression_s3tc" in glxinfo_extensions(hidden):
+        return ["the driver still offers EXT_texture_compression_s3tc"], ""
+    status, out, err = run_scriptrun(scriptrun, hidden)
+    failures = []
+    if status != 1:
+        failures.append("exit status %d, expected 1" % status)
+    if out:
+        failures.append("the script ran: %r" % out)
+    lines = err.split("\n")
+    for expected in ("  > Testing OpenGL extensions.",
+                     "  ! Missing OpenGL extensions EXT_texture_compression_s3tc.",
+                     "  ! Unable to set screen mode.",
+                     "Error: Could not find a compatible display device!"):
+        if expected not in lines:
+            failures.append("missing line %r" % expected)
+    if "  > Enabled extensions:" in lines:
+        failures.append("the report went on after the refusal")
+    if "    (EXT/SGIS)_texture_edge_clamp" not in lines:
+        failures.append("the alert does not name what the game needs")
+    return failures, err
+
+
+def main():
+    if len(sys.argv) != 3:
+        print(__doc__, file=sys.stderr)
+        return 2
+    scriptrun, case = os.path.abspath(sys.argv[1]), sys.argv[2]
+    failures, err = {"startup": case_startup,
+                     "missing_extension": case_missing_extension}[case](scriptrun)
+    for failure in failures:
+        print("FAIL: " + failure)
+    if failures:
+        print("--- standard error of scriptrun:\n" + err)
+        return 1
+    print("ok")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
