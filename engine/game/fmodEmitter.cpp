@@ -6,6 +6,7 @@
 #include "console/sim.h"
 #include "core/stringTable.h"
 #include "game/controlPlayer.h"
+#include "render/renderDevice.h"
 #include "sceneGraph/sceneState.h"
 
 IMPLEMENT_CO_NETOBJECT(FMODEmitter);
@@ -86,6 +87,18 @@ bool FMODEmitter::prepRenderImage(SceneState* state, U32 stateKey, U32, bool)
       state->insertRenderImage(image);
    }
    return false;
+}
+
+void FMODEmitter::renderObject(SceneState*, SceneRenderImage*)
+{
+   pushRenderState();
+   setCullMode(0);
+   pushMatrix(MatrixWorld);
+   multMatrix(MatrixWorld, &mObjToWorld);
+   scaleMatrix(MatrixWorld, mObjScale.x, mObjScale.y, mObjScale.z);
+   drawDebugBox(Point3F(-0.5f, -0.5f, -0.5f), Point3F(0.5f, 0.5f, 0.5f), 0.0f, 0.0f, 0.0f, 1.0f);
+   popMatrix(MatrixWorld);
+   popRenderState();
 }
 
 ConsoleMethod(FMODEmitter, onTrigger, void, 5, 5, "")

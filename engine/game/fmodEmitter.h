@@ -21,6 +21,8 @@ public:
    void onRemove() override;
    U32 packUpdate(NetConnection* connection, U32 mask, BitStream* stream) override;
    void unpackUpdate(NetConnection* connection, BitStream* stream) override;
+   /// The editor's box: a unit cube, black, carried by the transform and scale.
+   void renderObject(SceneState* state, SceneRenderImage* image) override;
    bool prepRenderImage(SceneState* state, U32 stateKey, U32 startZone,
                         bool modifyBaseZoneState) override;
 
