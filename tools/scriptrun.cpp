@@ -18,7 +18,8 @@
 // creation does in the game (its start-up lines go to standard error with
 // the other start-up messages); a display that cannot run the game ends the
 // run with status 1.  Dialogs never wait for an answer: their text is
-// printed.
+// printed.  Tests put input events into SDL's queue with the script function
+// pushSdlEvent, which only this tool has.
 //
 // Exit status: 0 when the file ran, 1 when it could not be run or a fatal
 // assertion fired, 2 on bad usage.
@@ -39,6 +40,8 @@
 #include "platformSDL/platformVideo.h"
 #include "sim/netInterface.h"
 #include "sim/netStringTable.h"
+
+#include <SDL/SDL.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -132,6 +135,84 @@ void runQueuedWork(ScriptRunGame& game)
 }
 
 } // namespace
+
+// --- test hooks: script functions of this tool alone -------------------------------------
+
+/// Puts one event into SDL's queue as the window system would; the next
+/// frame's pump hands it to the input manager.  Kinds and arguments:
+///   "keydown" / "keyup" SYMBOL [CHARACTER]   (an SDL key symbol number)
+///   "mousedown" / "mouseup" BUTTON           (1 left, 2 middle, 3 right, 4-5 wheel)
+///   "motion" X Y DX DY
+///   "joyaxis" PAD AXIS VALUE                 (VALUE from -32768 to 32767)
+///   "joydown" / "joyup" PAD BUTTON
+///   "quit"
+/// False, with an error, for an unknown kind or a wrong argument count.
+ConsoleFunction(pushSdlEvent, bool, 2, 6, "pushSdlEvent(kind, ...)")
+{
+   const char* kind = argv[1];
+   S32 count = argc - 2;
+   auto arg = [&](S32 i) { return i < count ? strToInt(argv[2 + i]) : 0; };
+   SDL_Event event = {};
+   bool ok = true;
+   if (!strCompare(kind, "keydown") || !strCompare(kind, "keyup"))
+   {
+      bool down = kind[3] == 'd';
+      ok = count == 1 || count == 2;
+      event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+      event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+      S32 symbol = arg(0);
+      ok = ok && symbol >= 0 && symbol < SDLK_LAST;
+      event.key.keysym.sym = SDLKey(ok ? symbol : 0);
+      event.key.keysym.unicode = U16(arg(1));
+   }
+   else if (!strCompare(kind, "mousedown") || !strCompare(kind, "mouseup"))
+   {
+      bool down = kind[5] == 'd';
+      ok = count == 1;
+      event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+      event.button.button = U8(arg(0));
+      event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+   }
+   else if (!strCompare(kind, "motion"))
+   {
+      ok = count == 4;
+      event.type = SDL_MOUSEMOTION;
+      event.motion.x = U16(arg(0));
+      event.motion.y = U16(arg(1));
+      event.motion.xrel = S16(arg(2));
+      event.motion.yrel = S16(arg(3));
+   }
+   else if (!strCompare(kind, "joyaxis"))
+   {
+      ok = count == 3;
+      event.type = SDL_JOYAXISMOTION;
+      event.jaxis.which = U8(arg(0));
+      event.jaxis.axis = U8(arg(1));
+      event.jaxis.value = S16(arg(2));
+   }
+   else if (!strCompare(kind, "joydown") || !strCompare(kind, "joyup"))
+   {
+      bool down = kind[3] == 'd';
+      ok = count == 2;
+      event.type = down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
+      event.jbutton.which = U8(arg(0));
+      event.jbutton.button = U8(arg(1));
+      event.jbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+   }
+   else if (!strCompare(kind, "quit"))
+   {
+      ok = count == 0;
+      event.type = SDL_QUIT;
+   }
+   else
+      ok = false;
+   if (!ok)
+   {
+      Con::errorf("pushSdlEvent: bad event %s with %d argument(s)", kind, count);
+      return false;
+   }
+   return SDL_PushEvent(&event) == 0;
+}
 
 int main(int argc, char** argv)
 {

@@ -26,6 +26,7 @@
 #include "platform/platformSystem.h"
 #include "platform/platformTime.h"
 #include "platformSDL/platformInit.h"
+#include "platformSDL/platformInput.h"
 #include "platformSDL/platformRedBook.h"
 #include "sceneGraph/decalManager.h"
 #include "sceneGraph/pathManager.h"
@@ -251,6 +252,8 @@ void DemoGame::resurrectTextures() {}
 void DemoGame::invalidateCanvas() {}
 
 // --- script functions ----------------------------------------------------------
+
+ConsoleFunction(lockMouse, void, 2, 2, "lockMouse(grab)") { lockMouseInput(strToBool(argv[1])); }
 
 ConsoleFunction(setNetPort, bool, 2, 2, "setNetPort(port)")
 {

@@ -18,6 +18,7 @@ namespace {
 
 std::string gClipboard;
 bool gInputActive = false;
+InputSwitch gInputSwitch;
 
 } // namespace
 
@@ -114,6 +115,22 @@ void pushSdlQuitEvent()
    SDL_PushEvent(&event);
 }
 
-bool isInputActive() { return gInputActive; }
-void activateInput() { gInputActive = true; }
-void deactivateInput() { gInputActive = false; }
+bool isInputActive() { return gInputSwitch.isActive ? gInputSwitch.isActive() : gInputActive; }
+
+void activateInput()
+{
+   if (gInputSwitch.activate)
+      gInputSwitch.activate();
+   else
+      gInputActive = true;
+}
+
+void deactivateInput()
+{
+   if (gInputSwitch.deactivate)
+      gInputSwitch.deactivate();
+   else
+      gInputActive = false;
+}
+
+void setInputSwitch(const InputSwitch& inputSwitch) { gInputSwitch = inputSwitch; }

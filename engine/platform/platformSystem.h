@@ -52,3 +52,13 @@ void pushSdlQuitEvent();
 bool isInputActive();
 void activateInput();
 void deactivateInput();
+/// The input manager's switch, which the platform's upper floor installs
+/// while its input manager exists; without one the three calls above work
+/// on a plain flag.
+struct InputSwitch
+{
+   bool (*isActive)() = nullptr;
+   void (*activate)() = nullptr;
+   void (*deactivate)() = nullptr;
+};
+void setInputSwitch(const InputSwitch& inputSwitch);

@@ -17,6 +17,7 @@ U64 monotonicMilliseconds()
 U32 gVirtualTime = 0;
 U32 gLastTimeEvent = 0;
 bool gTimeEventPosted = false;
+S32 gFixedFrameTime = -1;  ///< set by tests; negative: real time
 
 } // namespace
 
@@ -61,8 +62,10 @@ void postTimeEvent()
    TimeEvent event;
    event.header.type = TimeEventType;
    event.header.size = sizeof(TimeEvent);
-   event.elapsedTime = now - gLastTimeEvent;
+   event.elapsedTime = gFixedFrameTime >= 0 ? U32(gFixedFrameTime) : now - gLastTimeEvent;
    gLastTimeEvent = now;
    if (Game)
       Game->postEvent(&event.header);
 }
+
+void setFixedFrameTime(S32 milliseconds) { gFixedFrameTime = milliseconds; }

@@ -35,3 +35,7 @@ void getLocalTime(LocalTime& out);
 /// Posts the frame's time event carrying the real milliseconds since the
 /// previous call (0 on the first call).  Main thread, once per frame.
 void postTimeEvent();
+/// For tests: every later time event carries this many milliseconds instead
+/// of the real time, so the test sets the pace of the virtual clock (and of
+/// everything that runs on it); a negative value goes back to real time.
+void setFixedFrameTime(S32 milliseconds);

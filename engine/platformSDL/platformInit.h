@@ -40,12 +40,14 @@ void initProcessor();
 void initMath();
 /// Starts SDL's timer, video and joystick services.
 void initSdl();
-/// Prints "Platform Init:", sets $platform and $isConsolePlatform, starts SDL
-/// and activates input.
+/// Prints "Platform Init:", sets $platform and $isConsolePlatform, starts
+/// SDL, makes and activates the input manager, and leaves the video manager
+/// without a display device.
 void initPlatform();
-/// Once per frame: pumps SDL and turns every quit request into a quit event.
+/// Once per frame: pumps SDL, lets the input manager turn its events into
+/// input records, and turns every quit request into a quit event.
 void pumpPlatformEvents();
-/// Stops input and SDL.
+/// Closes the display devices, deletes the input manager and stops SDL.
 void shutdownPlatform();
 
 /// Whether a window may be opened; always true.

@@ -10,6 +10,7 @@
 #include "platformSDL/platformInit.h"
 #include "platform/platformSystem.h"
 #include "platformSDL/glCapabilities.h"
+#include "platformSDL/platformInput.h"
 
 #include <GL/glew.h>
 #include <GL/glx.h>
@@ -314,6 +315,7 @@ void SDLDevice::listFullScreenModes(Vector<Resolution>& modes)
 void SDLDevice::restartSdl()
 {
    SDL_Quit();
+   forgetInputDevices();
    initSdl();
 }
 

@@ -11,6 +11,7 @@
 #include "platform/platformFile.h"
 #include "platform/platformSystem.h"
 #include "platformSDL/glCapabilities.h"
+#include "platformSDL/platformInput.h"
 #include "platformSDL/platformVideo.h"
 
 #include <SDL/SDL.h>
@@ -85,6 +86,7 @@ void initPlatform()
    Con::setVariable("$platform", "macos");
    Con::setBoolVariable("$isConsolePlatform", false);
    initSdl();
+   initInput();
    activateInput();
    Video::destroy();
    Con::printf(" ");
@@ -95,20 +97,29 @@ void pumpPlatformEvents()
    if (!SDL_WasInit(SDL_INIT_VIDEO))
       return;
    SDL_PumpEvents();
-   SDL_Event event;
-   while (SDL_PollEvent(&event) > 0)
+   if (InputManager* input = getInputManager())
+      input->process();
+   // What the input manager left (or did not take while inactive) is dropped;
+   // a quit request becomes the game's quit event.  No second pump: input
+   // arriving meanwhile waits for the next frame.
+   SDL_Event events[16];
+   S32 count;
+   while ((count = SDL_PeepEvents(events, 16, SDL_GETEVENT, SDL_ALLEVENTS)) > 0)
    {
-      if (event.type != SDL_QUIT || !Game)
-         continue;
-      QuitEvent quit = {{QuitEventType, sizeof(QuitEvent)}};
-      Game->postEvent(&quit.header);
+      for (S32 i = 0; i < count; ++i)
+      {
+         if (events[i].type != SDL_QUIT || !Game)
+            continue;
+         QuitEvent quit = {{QuitEventType, sizeof(QuitEvent)}};
+         Game->postEvent(&quit.header);
+      }
    }
 }
 
 void shutdownPlatform()
 {
    Video::destroy();
-   deactivateInput();
+   shutdownInput();
    SDL_Quit();
 }
 

@@ -145,6 +145,23 @@ TEST(GameInterface, EventsArriveOnceInPostingOrder)
    EXPECT_EQ(game.seen.size(), 3u);
 }
 
+TEST(GameInterface, FixedFrameTimeSetsWhatTimeEventsCarry)
+{
+   RecordingGame game;
+   setFixedFrameTime(16);
+   postTimeEvent();
+   std::this_thread::sleep_for(std::chrono::milliseconds(5));
+   postTimeEvent();
+   setFixedFrameTime(0);
+   postTimeEvent();
+   setFixedFrameTime(-1);
+   game.processEvents();
+   ASSERT_EQ(game.seen.size(), 3u);
+   EXPECT_EQ(game.seen[0], 300016u);
+   EXPECT_EQ(game.seen[1], 300016u);
+   EXPECT_EQ(game.seen[2], 300000u);
+}
+
 TEST(GameInterface, GameIsClearedWhenTheInterfaceGoes)
 {
    {

@@ -1,0 +1,555 @@
+// The SDL input manager: SDL's keyboard, mouse and joystick events become
+// input records and mouse-move records of the game interface; pads also make
+// the logical pad's records, with a repeat while a direction, click or
+// cancel is held.  And the input script functions.
+//
+// SDL's events are taken by kind, 16 at a time, until none of the kind is
+// left: joysticks first (the left stick pushes d-pad button events back into
+// SDL's queue, which the same pass then takes), then the mouse, then the
+// keyboard.  Everything else stays queued for the platform's pump.
+#include "platformSDL/platformInput.h"
+
+#include "console/console.h"
+#include "platform/gameInterface.h"
+#include "platform/platform.h"
+#include "platform/platformSystem.h"
+#include "platform/platformTime.h"
+
+#include <SDL/SDL.h>
+
+#include <cmath>
+
+namespace {
+
+constexpr U32 MaxKeySymbol = 322;
+constexpr U32 MaxJoysticks = 4;
+constexpr U32 MaxJoystickAxes = 6;
+constexpr U32 MaxPadButtons = 20;
+/// A held pad button first repeats after this, then every RepeatInterval.
+constexpr S32 RepeatDelay = 500;
+constexpr S32 RepeatInterval = 50;
+/// A left-stick push past this works the d-pad.
+constexpr F32 StickToPad = 0.75f;
+
+/// One pad button's repeat timer.
+struct PadButtonTimer
+{
+   bool down = false;
+   U32 pressTime = 0;  ///< when it went down
+   U32 held = 0;       ///< how long it had been held at the last pass
+   S32 countdown = 0;  ///< until the next repeat
+};
+
+/// The state of the input devices; one set per process.
+struct SdlInputState
+{
+   U8 keyDown[MaxKeySymbol + 1] = {};
+   U16 modifiers = 0;  ///< low byte only
+   bool mouseGrabbed = false;
+   U16 grabX = 0;
+   U16 grabY = 0;
+   F32 axes[MaxJoysticks][MaxJoystickAxes] = {};
+   PadButtonTimer buttons[MaxJoysticks][MaxPadButtons] = {};
+   SDL_Joystick* joysticks[MaxJoysticks] = {};
+};
+SdlInputState gInput;
+
+/// SDL key symbol -> key code (0: the key posts nothing).
+U16 gKeyCodes[MaxKeySymbol + 1];
+
+void fillKeyCodes()
+{
+   memFill(gKeyCodes, 0, sizeof(gKeyCodes));
+   const struct
+   {
+      U16 symbol;
+      U16 code;
+   } keys[] = {
+      {SDLK_BACKSPACE, KEY_BACKSPACE}, {SDLK_TAB, KEY_TAB}, {SDLK_RETURN, KEY_RETURN},
+      {SDLK_PAUSE, KEY_PAUSE}, {SDLK_ESCAPE, KEY_ESCAPE}, {SDLK_SPACE, KEY_SPACE},
+      {SDLK_DELETE, KEY_DELETE},
+      {SDLK_QUOTE, KEY_APOSTROPHE}, {SDLK_COMMA, KEY_COMMA}, {SDLK_MINUS, KEY_MINUS},
+      {SDLK_PERIOD, KEY_PERIOD}, {SDLK_SLASH, KEY_SLASH}, {SDLK_SEMICOLON, KEY_SEMICOLON},
+      {SDLK_EQUALS, KEY_EQUALS}, {SDLK_LEFTBRACKET, KEY_LBRACKET},
+      {SDLK_BACKSLASH, KEY_BACKSLASH}, {SDLK_RIGHTBRACKET, KEY_RBRACKET},
+      {SDLK_BACKQUOTE, KEY_TILDE},
+      {SDLK_KP_PERIOD, KEY_DECIMAL},
+      // The pad's divide and enter post the slash and return keys' codes.
+      {SDLK_KP_DIVIDE, KEY_SLASH}, {SDLK_KP_MULTIPLY, KEY_MULTIPLY},
+      {SDLK_KP_MINUS, KEY_SUBTRACT}, {SDLK_KP_PLUS, KEY_ADD}, {SDLK_KP_ENTER, KEY_RETURN},
+      {SDLK_UP, KEY_UP}, {SDLK_DOWN, KEY_DOWN}, {SDLK_RIGHT, KEY_RIGHT}, {SDLK_LEFT, KEY_LEFT},
+      {SDLK_INSERT, KEY_INSERT}, {SDLK_HOME, KEY_HOME}, {SDLK_END, KEY_END},
+      {SDLK_PAGEUP, KEY_PAGE_UP}, {SDLK_PAGEDOWN, KEY_PAGE_DOWN},
+      {SDLK_NUMLOCK, KEY_NUMLOCK}, {SDLK_CAPSLOCK, KEY_CAPSLOCK},
+      {SDLK_SCROLLOCK, KEY_SCROLLLOCK}, {SDLK_RSHIFT, KEY_RSHIFT}, {SDLK_LSHIFT, KEY_LSHIFT},
+      {SDLK_RCTRL, KEY_RCONTROL}, {SDLK_LCTRL, KEY_LCONTROL}, {SDLK_RALT, KEY_RALT},
+      {SDLK_LALT, KEY_LALT}, {SDLK_PRINT, KEY_PRINT},
+   };
+   for (const auto& key : keys)
+      gKeyCodes[key.symbol] = key.code;
+   for (U16 i = 0; i < 10; ++i)
+   {
+      gKeyCodes[SDLK_0 + i] = U16(KEY_0 + i);
+      gKeyCodes[SDLK_KP0 + i] = U16(KEY_NUMPAD0 + i);
+   }
+   for (U16 i = 0; i < 26; ++i)
+      gKeyCodes[SDLK_a + i] = U16(KEY_A + i);
+   for (U16 i = 0; i < 12; ++i)
+      gKeyCodes[SDLK_F1 + i] = U16(KEY_F1 + i);
+   // The Meta (Command) keys have no code: they only change the modifiers.
+}
+
+/// What an SDL joystick button is on the pad: a gamepad code and a logical
+/// pad code (0: none).
+const struct
+{
+   U16 gamepad;
+   U16 logical;
+} PadButtons[MaxPadButtons] = {
+   {PAD_DPAD_UP, LOGICAL_UP},
+   {PAD_DPAD_DOWN, LOGICAL_DOWN},
+   {PAD_DPAD_LEFT, LOGICAL_LEFT},
+   {PAD_DPAD_RIGHT, LOGICAL_RIGHT},
+   {PAD_START, 0},
+   {PAD_BACK, 0},
+   {PAD_LT, 0},
+   {PAD_RT, 0},
+   {PAD_L, 0},
+   {PAD_R, 0},
+   {0, 0},
+   {PAD_A, LOGICAL_CLICK},
+   {PAD_B, LOGICAL_CANCEL},
+   {PAD_X, 0},
+   {PAD_Y, 0},
+};
+
+/// An SDL joystick axis on the pad: its code, the factor from SDL's range,
+/// the dead threshold, and the d-pad buttons a push past StickToPad works
+/// (negative side, positive side; -1 none).
+const struct
+{
+   U16 code;
+   F32 scale;
+   F32 threshold;
+   S32 negativeButton;
+   S32 positiveButton;
+} PadAxes[MaxJoystickAxes] = {
+   {PAD_THUMB_LX, 1.0f / 32767.0f, 0.25f, 2, 3},
+   {PAD_THUMB_LY, -1.0f / 32767.0f, 0.25f, 1, 0},
+   {PAD_THUMB_RX, 1.0f / 32767.0f, 0.25f, -1, -1},
+   {PAD_THUMB_RY, -1.0f / 32767.0f, 0.25f, -1, -1},
+   {PAD_TRIGGER_L, 1.0f / 32767.0f, 0.1f, -1, -1},
+   {PAD_TRIGGER_R, 1.0f / 32767.0f, 0.1f, -1, -1},
+};
+
+void postInput(U16 deviceType, U32 instance, U16 objectType, U16 code, U8 action, F32 value,
+               U16 modifiers, U16 character = 0)
+{
+   if (!Game)
+      return;
+   InputEvent event = {};
+   event.header.type = InputEventType;
+   event.header.size = sizeof(InputEvent);
+   event.deviceInst = instance;
+   event.fValue = value;
+   event.deviceType = deviceType;
+   event.objType = objectType;
+   event.ascii = character;
+   event.objInst = code;
+   event.action = action;
+   event.modifier = modifiers;
+   Game->postEvent(&event.header);
+}
+
+void postMouseMove(S32 x, S32 y)
+{
+   if (!Game)
+      return;
+   MouseMoveEvent event = {};
+   event.header.type = MouseMoveEventType;
+   event.header.size = sizeof(MouseMoveEvent);
+   event.xPos = x;
+   event.yPos = y;
+   event.modifier = U8(gInput.modifiers);
+   Game->postEvent(&event.header);
+}
+
+void forgetHeldInput()
+{
+   memFill(gInput.keyDown, 0, sizeof(gInput.keyDown));
+   memFill(gInput.axes, 0, sizeof(gInput.axes));
+   for (auto& pad : gInput.buttons)
+      for (PadButtonTimer& timer : pad)
+         timer = PadButtonTimer();
+}
+
+// --- the steps of a pass ------------------------------------------------------------
+
+void handleKey(const SDL_KeyboardEvent& key)
+{
+   bool pressed = key.type == SDL_KEYDOWN;
+   U32 symbol = key.keysym.sym;
+   U16 pair = 0;
+   switch (symbol)
+   {
+   case SDLK_RSHIFT:
+   case SDLK_LSHIFT:
+      pair = InputModShift;
+      break;
+   case SDLK_RCTRL:
+   case SDLK_LCTRL:
+      pair = InputModCtrl;
+      break;
+   case SDLK_RALT:
+   case SDLK_LALT:
+      pair = InputModAlt;
+      break;
+   case SDLK_RMETA:
+   case SDLK_LMETA:
+      pair = InputModMeta;
+      break;
+   default:
+      break;
+   }
+   if (pair)
+      gInput.modifiers = pressed ? U16(gInput.modifiers | pair) : U16(gInput.modifiers & ~pair);
+
+   if (symbol > MaxKeySymbol || gKeyCodes[symbol] == 0)
+      return;
+   U8 action = pressed ? (gInput.keyDown[symbol] ? InputActionRepeat : InputActionMake)
+                       : InputActionBreak;
+   U16 character = key.keysym.unicode < 128 ? key.keysym.unicode : 0;
+   postInput(KeyboardDeviceType, 0, InputObjectKey, gKeyCodes[symbol], action,
+             pressed ? 1.0f : 0.0f, gInput.modifiers, character);
+   gInput.keyDown[symbol] = pressed;
+}
+
+void handleMouseMotion(const SDL_MouseMotionEvent& motion)
+{
+   if (!gInput.mouseGrabbed)
+   {
+      postMouseMove(motion.x, motion.y);
+      return;
+   }
+   // Grabbed, the pointer stands still and the motion is relative.
+   if (motion.xrel)
+      postInput(MouseDeviceType, 0, INPUT_XAXIS, 0, InputActionMove, F32(motion.xrel),
+                gInput.modifiers);
+   if (motion.yrel)
+      postInput(MouseDeviceType, 0, INPUT_YAXIS, 0, InputActionMove, F32(motion.yrel),
+                gInput.modifiers);
+}
+
+void handleMouseButton(const SDL_MouseButtonEvent& button)
+{
+   bool pressed = button.type == SDL_MOUSEBUTTONDOWN;
+   if (button.button == SDL_BUTTON_WHEELUP || button.button == SDL_BUTTON_WHEELDOWN)
+   {
+      // One notch per click, reported when the wheel button is released.
+      if (!pressed)
+         postInput(MouseDeviceType, 0, INPUT_ZAXIS, 0, InputActionMove,
+                   button.button == SDL_BUTTON_WHEELUP ? 1.0f : -1.0f, gInput.modifiers);
+      return;
+   }
+   U16 code;
+   switch (button.button)
+   {
+   case SDL_BUTTON_LEFT:
+      code = INPUT_BUTTON0;
+      break;
+   case SDL_BUTTON_RIGHT:
+      code = INPUT_BUTTON0 + 1;
+      break;
+   case SDL_BUTTON_MIDDLE:
+      code = INPUT_BUTTON0 + 2;
+      break;
+   default:
+      return;
+   }
+   postInput(MouseDeviceType, 0, InputObjectButton, code,
+             pressed ? InputActionMake : InputActionBreak, pressed ? 1.0f : 0.0f,
+             gInput.modifiers);
+}
+
+void handleJoystickButton(const SDL_JoyButtonEvent& button)
+{
+   U32 pad = button.which;
+   U32 index = button.button;
+   if (pad >= MaxJoysticks || index >= MaxPadButtons)
+      return;
+   bool pressed = button.type == SDL_JOYBUTTONDOWN;
+   U8 action = pressed ? InputActionMake : InputActionBreak;
+   F32 value = pressed ? 1.0f : 0.0f;
+   if (PadButtons[index].gamepad)
+      postInput(GamepadDeviceType, pad, 0, PadButtons[index].gamepad, action, value,
+                gInput.modifiers);
+   if (PadButtons[index].logical)
+      postInput(LogicalPadDeviceType, pad, 0, PadButtons[index].logical, action, value,
+                U16(gInput.modifiers | (pressed ? InputModPadPressed : InputModPadReleased)));
+
+   PadButtonTimer& timer = gInput.buttons[pad][index];
+   timer = PadButtonTimer();
+   if (pressed)
+   {
+      timer.down = true;
+      timer.pressTime = getVirtualMilliseconds();
+      timer.countdown = RepeatDelay;
+   }
+}
+
+void pushJoystickButton(U32 pad, S32 index, bool pressed)
+{
+   SDL_Event event = {};
+   event.type = pressed ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
+   event.jbutton.type = event.type;
+   event.jbutton.which = U8(pad);
+   event.jbutton.button = U8(index);
+   event.jbutton.state = pressed ? SDL_PRESSED : SDL_RELEASED;
+   SDL_PushEvent(&event);
+}
+
+void handleJoystickAxis(const SDL_JoyAxisEvent& motion)
+{
+   U32 pad = motion.which;
+   U32 axis = motion.axis;
+   if (pad >= MaxJoysticks || axis >= MaxJoystickAxes)
+      return;
+   const auto& info = PadAxes[axis];
+   F32 value = F32(motion.value) * info.scale;
+   postInput(GamepadDeviceType, pad, 0, info.code, InputActionMove,
+             std::fabs(value) >= info.threshold ? value : 0.0f, gInput.modifiers);
+
+   // The left stick works the d-pad: crossing -0.75 presses or releases the
+   // negative side's button, else crossing +0.75 the positive side's.
+   F32 previous = gInput.axes[pad][axis];
+   S32 button = -1;
+   if ((value >= -StickToPad) != (previous >= -StickToPad))
+      button = info.negativeButton;
+   else if ((value > StickToPad) != (previous > StickToPad))
+      button = info.positiveButton;
+   if (button >= 0)
+      pushJoystickButton(pad, button, std::fabs(value) > StickToPad);
+   gInput.axes[pad][axis] = value;
+}
+
+/// Held directions, clicks and cancels repeat; missed repeats are not made
+/// up.
+void repeatPadButtons()
+{
+   U32 now = getVirtualMilliseconds();
+   for (U32 pad = 0; pad < MaxJoysticks; ++pad)
+   {
+      for (U32 index = 0; index < MaxPadButtons; ++index)
+      {
+         PadButtonTimer& timer = gInput.buttons[pad][index];
+         if (!timer.down)
+            continue;
+         U32 held = now - timer.pressTime;
+         timer.countdown -= S32(held - timer.held);
+         timer.held = held;
+         if (timer.countdown > 0)
+            continue;
+         timer.countdown = RepeatInterval;
+         if (PadButtons[index].logical)
+            postInput(LogicalPadDeviceType, pad, 0, PadButtons[index].logical, InputActionMake,
+                      1.0f, U16(gInput.modifiers | InputModPadRepeat));
+      }
+   }
+}
+
+/// Takes the queued SDL events of the mask, 16 at a time, until none is left.
+template <class Handler>
+void takeEvents(U32 mask, Handler handle)
+{
+   SDL_Event events[16];
+   S32 count;
+   while ((count = SDL_PeepEvents(events, 16, SDL_GETEVENT, mask)) > 0)
+      for (S32 i = 0; i < count; ++i)
+         handle(events[i]);
+}
+
+// --- the manager ----------------------------------------------------------------------
+
+class SDLInputManager : public InputManager
+{
+public:
+   ~SDLInputManager() override
+   {
+      if (mActive)
+         forgetHeldInput();
+   }
+
+   bool activate() override { return InputManager::activate(); }
+
+   void deactivate() override
+   {
+      if (!mActive)
+         return;
+      InputManager::deactivate();
+      forgetHeldInput();
+   }
+
+   void process() override
+   {
+      if (!mActive)
+         return;
+
+      // Every pass, so that a pad plugged in later is picked up.
+      S32 pads = SDL_NumJoysticks();
+      for (S32 i = 0; i < pads && i < S32(MaxJoysticks); ++i)
+         if (!gInput.joysticks[i])
+            gInput.joysticks[i] = SDL_JoystickOpen(i);
+
+      takeEvents(SDL_JOYEVENTMASK, [](const SDL_Event& event) {
+         if (event.type == SDL_JOYAXISMOTION)
+            handleJoystickAxis(event.jaxis);
+         else if (event.type == SDL_JOYBUTTONDOWN || event.type == SDL_JOYBUTTONUP)
+            handleJoystickButton(event.jbutton);
+      });
+      repeatPadButtons();
+      takeEvents(SDL_MOUSEEVENTMASK, [](const SDL_Event& event) {
+         if (event.type == SDL_MOUSEMOTION)
+            handleMouseMotion(event.motion);
+         else
+            handleMouseButton(event.button);
+      });
+      takeEvents(SDL_KEYDOWNMASK | SDL_KEYUPMASK,
+                 [](const SDL_Event& event) { handleKey(event.key); });
+   }
+};
+
+SDLInputManager* gManager = nullptr;
+
+void postLogicalPad(U16 code, U16 modifiers)
+{
+   postInput(LogicalPadDeviceType, 0, 0, code, 0, 0.0f, modifiers);
+}
+
+} // namespace
+
+// --- InputManager -----------------------------------------------------------------------
+
+bool InputManager::activate()
+{
+   mActive = true;
+   return true;
+}
+
+void InputManager::deactivate() { mActive = false; }
+
+// --- the platform's input services -------------------------------------------------------
+
+InputManager* getInputManager() { return gManager; }
+
+void initInput()
+{
+   fillKeyCodes();
+   gInput = SdlInputState();
+   delete gManager;
+   gManager = new SDLInputManager;
+   InputSwitch inputSwitch;
+   inputSwitch.isActive = [] { return gManager->isActive(); };
+   inputSwitch.activate = [] { gManager->activate(); };
+   inputSwitch.deactivate = [] { gManager->deactivate(); };
+   setInputSwitch(inputSwitch);
+}
+
+void shutdownInput()
+{
+   setInputSwitch(InputSwitch());
+   delete gManager;
+   gManager = nullptr;
+}
+
+void forgetInputDevices()
+{
+   for (SDL_Joystick*& joystick : gInput.joysticks)
+      joystick = nullptr;
+}
+
+void lockMouseInput(bool grab)
+{
+   if (grab == gInput.mouseGrabbed)
+      return;
+   gInput.mouseGrabbed = grab;
+   if (grab)
+   {
+      int x = 0, y = 0;
+      SDL_GetMouseState(&x, &y);
+      gInput.grabX = U16(x);
+      gInput.grabY = U16(y);
+      SDL_WM_GrabInput(SDL_GRAB_ON);
+   }
+   else
+   {
+      SDL_WM_GrabInput(SDL_GRAB_OFF);
+      SDL_WarpMouse(gInput.grabX, gInput.grabY);
+   }
+}
+
+void warpMouse(S32 x, S32 y) { SDL_WarpMouse(U16(x), U16(y)); }
+
+void beginTextInput() {}
+
+void endTextInput() {}
+
+U8 getAsciiForKey(U16, U16) { return 0; }
+
+U16 getKeyForAscii(U8) { return 0; }
+
+// --- script functions --------------------------------------------------------------------
+
+ConsoleFunction(enableInput, void, 1, 1, "enableInput()")
+{
+   if (gManager)
+      gManager->activate();
+}
+
+ConsoleFunction(disableInput, void, 1, 1, "disableInput()")
+{
+   if (gManager)
+      gManager->deactivate();
+}
+
+ConsoleFunction(isInputEnabled, bool, 1, 1, "isInputEnabled()")
+{
+   return gManager && gManager->isActive();
+}
+
+// The logical pad events script makes, for the GUI's pad navigation.
+ConsoleFunction(BuildLogicalUp, void, 2, 2, "BuildLogicalUp(unused)")
+{
+   postLogicalPad(LOGICAL_UP, 0);
+}
+
+ConsoleFunction(BuildLogicalRight, void, 2, 2, "BuildLogicalRight(unused)")
+{
+   postLogicalPad(LOGICAL_RIGHT, 0);
+}
+
+ConsoleFunction(BuildLogicalDown, void, 2, 2, "BuildLogicalDown(unused)")
+{
+   postLogicalPad(LOGICAL_DOWN, 0);
+}
+
+ConsoleFunction(BuildLogicalLeft, void, 2, 2, "BuildLogicalLeft(unused)")
+{
+   postLogicalPad(LOGICAL_LEFT, 0);
+}
+
+ConsoleFunction(BuildLogicalClick, void, 1, 2, "BuildLogicalClick([pressed])")
+{
+   bool pressed = argc < 2 || strToBool(argv[1]);
+   postLogicalPad(LOGICAL_CLICK, pressed ? InputModPadPressed : InputModPadReleased);
+}
+
+ConsoleFunction(BuildLogicalCancel, void, 1, 2, "BuildLogicalCancel([pressed])")
+{
+   bool pressed = argc < 2 || strToBool(argv[1]);
+   postLogicalPad(LOGICAL_CANCEL, pressed ? InputModPadPressed : InputModPadReleased);
+}
+
+ConsoleFunction(getDefaultPlayerName, const char*, 2, 2, "getDefaultPlayerName(female)")
+{
+   return strToBool(argv[1]) ? "Vorna" : "Vorn";
+}

@@ -1,0 +1,94 @@
+// The mouse grab on a real window (the build's Xvfb): grabbed, the pointer's
+// motion arrives as relative axis moves; released, the pointer is back where
+// the grab began.
+#include "platformSDL/platformInput.h"
+#include "platformSDL/sdlGLDevice.h"
+
+#include "console/consoleCapture.h"
+#include "console/sim.h"
+#include "platform/gameInterface.h"
+#include "platform/platformSystem.h"
+#include "platformSDL/platformInit.h"
+
+#include <SDL/SDL.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct MoveCounter : GameInterface
+{
+   S32 pointerMoves = 0;
+   S32 axisMoves = 0;
+   void handleMouseMoveEvent(const GameEvent*) override { ++pointerMoves; }
+   void handleInputEvent(const GameEvent* header) override
+   {
+      if (reinterpret_cast<const InputEvent*>(header)->action == InputActionMove)
+         ++axisMoves;
+   }
+};
+
+struct MouseGrab : ::testing::Test
+{
+   MoveCounter game;
+
+   void SetUp() override
+   {
+      Sim::init();
+      ConsoleCapture quiet;
+      initSdl();
+      ASSERT_TRUE(SDL_WasInit(SDL_INIT_VIDEO)) << SDL_GetError();
+      initInput();
+      activateInput();
+      Video::init();
+      Video::installDevice(new SDLDevice);
+      ASSERT_TRUE(Video::setDevice("OpenGL"));
+   }
+   void TearDown() override
+   {
+      lockMouseInput(false);
+      Video::destroy();
+      shutdownInput();
+      SDL_Quit();
+      Sim::shutdown();
+   }
+
+   /// Pumps frames until SDL's pointer is at (x, y); false after 2 seconds.
+   bool pointerReaches(int x, int y)
+   {
+      for (int frame = 0; frame < 200; ++frame)
+      {
+         pumpPlatformEvents();
+         game.processEvents();
+         int atX = -1, atY = -1;
+         SDL_GetMouseState(&atX, &atY);
+         if (atX == x && atY == y)
+            return true;
+         SDL_Delay(10);
+      }
+      return false;
+   }
+};
+
+TEST_F(MouseGrab, ReleasePutsThePointerBack)
+{
+   warpMouse(100, 120);
+   ASSERT_TRUE(pointerReaches(100, 120));
+   EXPECT_GT(game.pointerMoves, 0);
+
+   lockMouseInput(true);
+   game.pointerMoves = game.axisMoves = 0;
+   warpMouse(500, 400);
+   for (int frame = 0; frame < 20; ++frame)
+   {
+      pumpPlatformEvents();
+      game.processEvents();
+      SDL_Delay(5);
+   }
+   EXPECT_EQ(game.pointerMoves, 0);
+   EXPECT_GT(game.axisMoves, 0);
+
+   lockMouseInput(false);
+   EXPECT_TRUE(pointerReaches(100, 120));
+}
+
+} // namespace
