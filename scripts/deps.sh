@@ -12,6 +12,7 @@ packages=(
   libode-dev libglu1-mesa-dev libglew-dev libsdl1.2-dev libfltk1.3-dev libx11-dev
   xvfb xauth mesa-utils
   imagemagick pngcheck
+  libfreetype-dev fonts-dejavu-core
 )
 if [ "${1:-}" = "--bench" ]; then
   packages+=(lua5.4 hyperfine libprotobuf-dev protobuf-compiler libturbojpeg0-dev)

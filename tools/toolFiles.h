@@ -1,0 +1,34 @@
+#pragma once
+// What the content tools share: the engine's file streams look relative paths
+// up in the game's folders, while a tool's arguments mean the working folder;
+// and writing one bitmap as a PNG file.
+#include "core/fileStream.h"
+#include "dgl/gBitmap.h"
+
+#include <string>
+#include <unistd.h>
+
+/// A path of the working folder as the engine's streams need it.
+inline std::string toolAbsolutePath(const std::string& path)
+{
+   if (!path.empty() && path[0] == '/')
+      return path;
+   char cwd[4096];
+   if (!getcwd(cwd, sizeof(cwd)))
+      return path;
+   return std::string(cwd) + "/" + path;
+}
+
+/// Writes the bitmap as a PNG file; false (and no file left) on failure.
+inline bool toolWritePNG(const GBitmap& bitmap, const std::string& path)
+{
+   const std::string full = toolAbsolutePath(path);
+   FileStream stream;
+   if (!stream.open(full.c_str(), FileStream::ModeWrite))
+      return false;
+   const bool ok = bitmap.writePNG(stream);
+   stream.close();
+   if (!ok)
+      unlink(full.c_str());
+   return ok;
+}
