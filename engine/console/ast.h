@@ -16,8 +16,8 @@
 #include "platform/types.h"
 
 /// Operator values stored in nodes: one-character operators are their
-/// character code, the others the token kinds of the "cs" scanner.
-/// STAY IN STEP with the %token numbers of cmdgram.y.
+/// character code, the others the token kinds of the grammars, which both
+/// grammars check against their %token numbers.
 enum NodeOperator : S32
 {
    OperatorShiftLeft = 295,

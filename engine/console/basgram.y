@@ -74,6 +74,13 @@ struct StmtList
      can begin with them either, so the choice changes no accepted text. */
 
 %code {
+// Nodes keep these tokens' kinds as their operators (NodeOperator), and
+// code generation reads them as such.
+static_assert(int(opSHL) == OperatorShiftLeft && int(opSHR) == OperatorShiftRight);
+static_assert(int(opEQ) == OperatorEqual && int(opNE) == OperatorNotEqual);
+static_assert(int(opGE) == OperatorGreaterEqual && int(opLE) == OperatorLessEqual);
+static_assert(int(opAND) == OperatorAnd && int(opOR) == OperatorOr);
+
 using namespace BAS;
 
 namespace {

@@ -57,6 +57,13 @@ struct StmtList
 %define api.prefix {cmd}
 
 %code {
+// Nodes keep these tokens' kinds as their operators (NodeOperator), and
+// code generation reads them as such.
+static_assert(int(opSHL) == OperatorShiftLeft && int(opSHR) == OperatorShiftRight);
+static_assert(int(opEQ) == OperatorEqual && int(opNE) == OperatorNotEqual);
+static_assert(int(opGE) == OperatorGreaterEqual && int(opLE) == OperatorLessEqual);
+static_assert(int(opAND) == OperatorAnd && int(opOR) == OperatorOr);
+
 namespace {
 
 // The parser's value stack holds one pointer-sized value per entry (it is

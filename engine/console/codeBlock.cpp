@@ -18,9 +18,6 @@ CodeBlock* sLoadedUnits = nullptr;
 ScriptGrammar* sGrammars = nullptr;
 ScriptGrammar* sDefaultGrammar = nullptr;
 
-/// The instruction reported for positions outside the line table.
-enum { NoInstruction = 80 };
-
 } // namespace
 
 // --- grammar registry -----------------------------------------------------------
@@ -170,7 +167,7 @@ void CodeBlock::prepareLineTable()
 void CodeBlock::lineAtPosition(U32 ip, U32& line, U32& instruction) const
 {
    line = 0;
-   instruction = NoInstruction;
+   instruction = Op::Count;  // no instruction: acts as Return
    if (!lineEntryCount)
       return;
    const U32 last = lineEntryCount - 1;

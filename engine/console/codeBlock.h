@@ -10,7 +10,7 @@
 // out of it; releasing the last holder destroys the unit.
 //
 // Layout for the interpreter: `code` holds wordCount code words (see
-// console/compiler.h for the format) followed by 2 words per line entry.
+// console/opcodes.h for the format) followed by 2 words per line entry.
 // Top-level code reads scriptStrings/scriptFloats, function bodies
 // bodyStrings/bodyFloats; every string block carries one extra terminator
 // after its last byte.  A loaded unit has been validated: every operand lies
@@ -111,7 +111,7 @@ public:
    /// "%s (%d)": the unit's name (or "<input>") and the source line of a
    /// position, in one shared buffer valid until the next call.
    const char* getFileLine(U32 ip);
-   /// Line and saved opcode of a position; (0, 80) outside the table.
+   /// Line and saved opcode of a position; (0, Op::Count) outside the table.
    void lineAtPosition(U32 ip, U32& line, U32& instruction) const;
    /// Parameters of the function whose DeclareFunction name operand is at ip:
    /// "var name" joined by ", " (an empty name is written "JUNK").

@@ -3,9 +3,9 @@
 // Compiled files come from outside, so nothing in them is trusted: every
 // count is checked against the bytes that remain before anything is
 // allocated, the code is decoded instruction by instruction against the
-// operand layout in compiler.cpp, and every string offset, float index, jump
-// target, identifier position and line-entry position is checked against the
-// file's own tables.  What the interpreter may then rely on is listed in
+// operand layout of console/opcodes.h, and every string offset, float index,
+// jump target, identifier position and line-entry position is checked against
+// the file's own tables.  What the interpreter may then rely on is listed in
 // codeBlock.h.  A file that fails any check gets one console error and the
 // load fails; every file the compiler writes passes.
 #include "console/codeBlock.h"

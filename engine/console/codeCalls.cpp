@@ -1,7 +1,7 @@
 // Function and method calls of the interpreter (CallUnresolved, Call).
 //
 // A call of a global or namespace-qualified function resolves its entry the
-// first time it runs and keeps it in the code words (interpreter_local.h
+// first time it runs and keeps it in the code words (console/opcodes.h
 // gives the resolved layout), together with the namespace sequence it was
 // found under: any later change of namespaces, entries or packages moves the
 // sequence on, and the site then looks the name up again, so a package
@@ -66,14 +66,14 @@ Namespace::Entry* resolveFunction(CodeWord* code, U32 ip, StringTableEntry name,
       code[ip] = Op::Call;
    code[ip + 1] = Namespace::lookupSequence();
    code[ip + 2] = pointerWord(ns);
-   code[ip + 3] = pointerWord(entry) | CallResolved;
+   code[ip + 3] = pointerWord(entry) | Op::CallResolved;
    return entry;
 }
 
 inline U32 nameHash(CodeWord* kindWord, StringTableEntry name)
 {
-   if (!(*kindWord & CallHashed))
-      *kindWord = (*kindWord & CallKindMask) | CallHashed |
+   if (!(*kindWord & Op::CallHashed))
+      *kindWord = (*kindWord & Op::CallKindMask) | Op::CallHashed |
                   (CodeWord(StringTable::hashString(name ? name : "")) << 32);
    return U32(*kindWord >> 32);
 }
@@ -108,14 +108,14 @@ U32 Interp::executeCall(Activation& act, U32 ip)
 {
    CodeWord* const code = act.code;
    const U32 next = ip + 4;
-   const U32 kind = U32(code[ip + 3] & CallKindMask);
+   const U32 kind = U32(code[ip + 3] & Op::CallKindMask);
    Namespace::Entry* entry = nullptr;
    StringTableEntry name;
 
    if (kind == 0)
    {
       Namespace* ns;
-      if (code[ip + 3] & CallResolved)
+      if (code[ip + 3] & Op::CallResolved)
       {
          entry = reinterpret_cast<Namespace::Entry*>(uintptr_t(code[ip + 3] & ~CodeWord(7)));
          ns = reinterpret_cast<Namespace*>(uintptr_t(code[ip + 2]));

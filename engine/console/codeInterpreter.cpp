@@ -1,6 +1,6 @@
 // The interpreter: CodeBlock::exec runs the code words of a unit on the
 // integer, float and string stacks (see interpreter_local.h for the value
-// stacks and unwinding, console/compiler.h for the code format).
+// stacks and unwinding, console/opcodes.h for the code format).
 //
 // The dispatch loop keeps the common instructions inline: arithmetic,
 // comparisons, jumps, constants and variable access.  Variables of the
@@ -488,28 +488,11 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
          goto finish;                                                                              \
       goto* dispatchTable[op];                                                                     \
    } while (0)
-   // STAY IN STEP with Op (console/compiler.h): one label per opcode, in order.
-   static void* const dispatchTable[] = {
-      &&L_DeclareFunction, &&L_CreateObject, &&L_AddObject, &&L_EndObject, &&L_JumpIfFloatFalse,
-      &&L_JumpIfIntFalse, &&L_JumpIfFloatTrue, &&L_JumpIfIntTrue, &&L_JumpIfIntFalseKeep,
-      &&L_JumpIfIntTrueKeep, &&L_Jump, &&L_Return, &&L_FloatEqual, &&L_FloatGreater,
-      &&L_FloatGreaterEqual, &&L_FloatLess, &&L_FloatLessEqual, &&L_FloatNotEqual, &&L_IntXor,
-      &&L_IntModulo, &&L_IntAnd, &&L_IntOr, &&L_IntNot, &&L_FloatNot, &&L_IntComplement,
-      &&L_IntShiftRight, &&L_IntShiftLeft, &&L_IntLogicalAnd, &&L_IntLogicalOr, &&L_FloatAdd,
-      &&L_FloatSubtract, &&L_FloatMultiply, &&L_FloatDivide, &&L_FloatNegate, &&L_SelectVariable,
-      &&L_SelectOrCreateVariable, &&L_SelectArrayVariable, &&L_SelectOrCreateArrayVariable,
-      &&L_LoadVariableInt, &&L_LoadVariableFloat, &&L_LoadVariableString, &&L_StoreVariableInt,
-      &&L_StoreVariableFloat, &&L_StoreVariableString, &&L_SelectObject, &&L_SelectNewObject,
-      &&L_SelectField, &&L_SelectFieldIndex, &&L_LoadFieldInt, &&L_LoadFieldFloat,
-      &&L_LoadFieldString, &&L_StoreFieldInt, &&L_StoreFieldFloat, &&L_StoreFieldString,
-      &&L_StringToInt, &&L_StringToFloat, &&L_DropString, &&L_FloatToInt, &&L_FloatToString,
-      &&L_DropFloat, &&L_IntToFloat, &&L_IntToString, &&L_DropInt, &&L_PushIntConstant,
-      &&L_PushFloatConstant, &&L_PushTaggedString, &&L_PushStringConstant, &&L_PushIdentifier,
-      &&L_CallUnresolved, &&L_Call, &&L_StringAdvance, &&L_StringAdvanceWithChar,
-      &&L_StringAdvanceWithUnderscore, &&L_StringAdvanceWithNul, &&L_StringRewind,
-      &&L_StringTerminateRewind, &&L_StringCompare, &&L_PushArgument, &&L_PushCallFrame,
-      &&L_Breakpoint,
-   };
+   // One label per opcode, made from the opcode list (a missing handler
+   // does not compile).
+#define GAME_OPCODE_LABEL(name, operands) &&L_##name,
+   static void* const dispatchTable[] = {GAME_OPCODE_LIST(GAME_OPCODE_LABEL)};
+#undef GAME_OPCODE_LABEL
    static_assert(sizeof(dispatchTable) / sizeof(dispatchTable[0]) == Op::Count);
 
    Dictionary::Entry*& currentVariable = gEvalState.currentVariable;
@@ -947,7 +930,7 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
          const CodeWord kindWord = words[ip + 2];
          Namespace::Entry* const entry =
              reinterpret_cast<Namespace::Entry*>(uintptr_t(kindWord & ~CodeWord(7)));
-         if ((kindWord & (CallKindMask | CallResolved)) == CallResolved &&
+         if ((kindWord & (Op::CallKindMask | Op::CallResolved)) == Op::CallResolved &&
              U32(words[ip]) == Namespace::lookupSequence() && !noCalls &&
              entry->mType == Namespace::Entry::ScriptFunctionType && entry->mFunctionOffset &&
              entry->mCode && !gEvalState.traceOn)

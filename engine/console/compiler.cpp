@@ -17,93 +17,29 @@
 #include <cstdlib>
 #include <cstring>
 
-// STAY IN STEP with Op and the format description in compiler.h.
-static const OpcodeInfo sOpcodeInfo[Op::Count] = {
-   {"DeclareFunction", 6,
-    {OperandIdentRequired, OperandIdent, OperandIdent, OperandValue, OperandTarget,
-     OperandParamCount}},
-   {"CreateObject", 3, {OperandIdent, OperandValue, OperandTarget}},
-   {"AddObject", 1, {OperandValue}},
-   {"EndObject", 1, {OperandValue}},
-   {"JumpIfFloatFalse", 1, {OperandTarget}},
-   {"JumpIfIntFalse", 1, {OperandTarget}},
-   {"JumpIfFloatTrue", 1, {OperandTarget}},
-   {"JumpIfIntTrue", 1, {OperandTarget}},
-   {"JumpIfIntFalseKeep", 1, {OperandTarget}},
-   {"JumpIfIntTrueKeep", 1, {OperandTarget}},
-   {"Jump", 1, {OperandTarget}},
-   {"Return", 0, {}},
-   {"FloatEqual", 0, {}},
-   {"FloatGreater", 0, {}},
-   {"FloatGreaterEqual", 0, {}},
-   {"FloatLess", 0, {}},
-   {"FloatLessEqual", 0, {}},
-   {"FloatNotEqual", 0, {}},
-   {"IntXor", 0, {}},
-   {"IntModulo", 0, {}},
-   {"IntAnd", 0, {}},
-   {"IntOr", 0, {}},
-   {"IntNot", 0, {}},
-   {"FloatNot", 0, {}},
-   {"IntComplement", 0, {}},
-   {"IntShiftRight", 0, {}},
-   {"IntShiftLeft", 0, {}},
-   {"IntLogicalAnd", 0, {}},
-   {"IntLogicalOr", 0, {}},
-   {"FloatAdd", 0, {}},
-   {"FloatSubtract", 0, {}},
-   {"FloatMultiply", 0, {}},
-   {"FloatDivide", 0, {}},
-   {"FloatNegate", 0, {}},
-   {"SelectVariable", 1, {OperandIdentRequired}},
-   {"SelectOrCreateVariable", 1, {OperandIdentRequired}},
-   {"SelectArrayVariable", 0, {}},
-   {"SelectOrCreateArrayVariable", 0, {}},
-   {"LoadVariableInt", 0, {}},
-   {"LoadVariableFloat", 0, {}},
-   {"LoadVariableString", 0, {}},
-   {"StoreVariableInt", 0, {}},
-   {"StoreVariableFloat", 0, {}},
-   {"StoreVariableString", 0, {}},
-   {"SelectObject", 0, {}},
-   {"SelectNewObject", 0, {}},
-   {"SelectField", 1, {OperandIdentRequired}},
-   {"SelectFieldIndex", 0, {}},
-   {"LoadFieldInt", 0, {}},
-   {"LoadFieldFloat", 0, {}},
-   {"LoadFieldString", 0, {}},
-   {"StoreFieldInt", 0, {}},
-   {"StoreFieldFloat", 0, {}},
-   {"StoreFieldString", 0, {}},
-   {"StringToInt", 0, {}},
-   {"StringToFloat", 0, {}},
-   {"DropString", 0, {}},
-   {"FloatToInt", 0, {}},
-   {"FloatToString", 0, {}},
-   {"DropFloat", 0, {}},
-   {"IntToFloat", 0, {}},
-   {"IntToString", 0, {}},
-   {"DropInt", 0, {}},
-   {"PushIntConstant", 1, {OperandValue}},
-   {"PushFloatConstant", 1, {OperandFloat}},
-   {"PushTaggedString", 1, {OperandTaggedString}},
-   {"PushStringConstant", 1, {OperandString}},
-   {"PushIdentifier", 1, {OperandIdent}},
-   {"CallUnresolved", 3, {OperandIdentRequired, OperandIdent, OperandCallKind}},
-   {"Call", 3, {OperandIdentRequired, OperandIdent, OperandCallKind}},
-   {"StringAdvance", 0, {}},
-   {"StringAdvanceWithChar", 1, {OperandValue}},
-   {"StringAdvanceWithUnderscore", 0, {}},
-   {"StringAdvanceWithNul", 0, {}},
-   {"StringRewind", 0, {}},
-   {"StringTerminateRewind", 0, {}},
-   {"StringCompare", 0, {}},
-   {"PushArgument", 0, {}},
-   {"PushCallFrame", 0, {}},
-   {"Breakpoint", 0, {}},
-};
+namespace {
 
-const OpcodeInfo* opcodeInfo() { return sOpcodeInfo; }
+template <class... Kinds>
+constexpr OpcodeInfo makeOpcodeInfo(const char* name, Kinds... kinds)
+{
+   static_assert(sizeof...(kinds) <= 6, "an opcode has at most six fixed operands");
+   return {name, U8(sizeof...(kinds)), {kinds...}};
+}
+
+// The operand list in parentheses becomes the argument list of makeOpcodeInfo.
+#define GAME_OPCODE_INFO_ARGS(...) __VA_OPT__(, ) __VA_ARGS__
+#define GAME_OPCODE_INFO(name, operands) makeOpcodeInfo(#name GAME_OPCODE_INFO_ARGS operands),
+namespace table {
+using namespace OperandKinds;
+constexpr OpcodeInfo sOpcodeInfo[] = {GAME_OPCODE_LIST(GAME_OPCODE_INFO)};
+static_assert(sizeof(sOpcodeInfo) / sizeof(sOpcodeInfo[0]) == Op::Count);
+} // namespace table
+#undef GAME_OPCODE_INFO
+#undef GAME_OPCODE_INFO_ARGS
+
+} // namespace
+
+const OpcodeInfo* opcodeInfo() { return table::sOpcodeInfo; }
 
 namespace {
 

@@ -44,20 +44,6 @@ enum
    MaxTextOffset = 256 << 20,
 };
 
-/// In-memory marks in the call-kind word of a Call instruction.  A compiled
-/// file holds only the kinds 0 to 2, so a marked word can only come from the
-/// interpreter's own rewrites.
-enum : CodeWord
-{
-   CallKindMask = 3,
-   /// Kind 0, resolved: o1 is the namespace sequence the resolution is valid
-   /// for, o2 the Namespace* looked up from, and this word the Entry* with
-   /// this bit set (entries are 8-byte aligned).
-   CallResolved = 4,
-   /// Kinds 1 and 2: the upper 32 bits hold the hash of the function name.
-   CallHashed = 8,
-};
-
 struct ValueStacks
 {
    S64 ints[ValueStackSize];

@@ -60,7 +60,7 @@ TEST(Interpreter, CallSiteKeepsTheEntryItFound)
    ASSERT_TRUE(entry);
    EXPECT_EQ(unit->code[site], CodeWord(Op::Call));
    EXPECT_EQ(unit->code[site + 3],
-             CodeWord(reinterpret_cast<uintptr_t>(entry)) | Interp::CallResolved);
+             CodeWord(reinterpret_cast<uintptr_t>(entry)) | Op::CallResolved);
    EXPECT_EQ(U32(unit->code[site + 1]), Namespace::lookupSequence());
 
    // Unchanged namespaces: the second run takes the same words.
