@@ -10,7 +10,9 @@
 // (sizeStatement / sizeExpression) returns exactly the number of words the
 // emission pass (emitStatement / emitExpression) writes for the same request,
 // and adds every constant and identifier to the compiler's tables so that
-// emission only reads the indices stored in the nodes.
+// emission only reads the indices stored in the nodes.  Emission writes
+// through a CodeStream of the counted size: a disagreement between the passes
+// can never write past the code, and it fails the compile.
 
 #include "console/compiler.h"
 #include "platform/types.h"
@@ -48,7 +50,7 @@ struct StmtNode
    void setPosition();
 
    virtual U32 sizeStatement(U32 loopDepth) = 0;
-   virtual U32 emitStatement(CodeWord* code, U32 ip, U32 continuePoint, U32 breakPoint) = 0;
+   virtual void emitStatement(CodeStream& out, U32 continuePoint, U32 breakPoint) = 0;
    virtual void assignPackage(StringTableEntry packageName) {}
 
    /// Links rest after the last node of the chain that starts at first.
@@ -59,23 +61,23 @@ struct BreakStmtNode : StmtNode
 {
    static BreakStmtNode* create();
    U32 sizeStatement(U32 loopDepth) override;
-   U32 emitStatement(CodeWord* code, U32 ip, U32 continuePoint, U32 breakPoint) override;
+   void emitStatement(CodeStream& out, U32 continuePoint, U32 breakPoint) override;
 };
 
 struct ContinueStmtNode : StmtNode
 {
    static ContinueStmtNode* create();
    U32 sizeStatement(U32 loopDepth) override;
-   U32 emitStatement(CodeWord* code, U32 ip, U32 continuePoint, U32 breakPoint) override;
+   void emitStatement(CodeStream& out, U32 continuePoint, U32 breakPoint) override;
 };
 
 struct ExprNode : StmtNode
 {
    U32 sizeStatement(U32 loopDepth) override;
-   U32 emitStatement(CodeWord* code, U32 ip, U32 continuePoint, U32 breakPoint) override;
+   void emitStatement(CodeStream& out, U32 continuePoint, U32 breakPoint) override;
 
    virtual U32 sizeExpression(TypeReq type) = 0;
-   virtual U32 emitExpression(CodeWord* code, U32 ip, TypeReq type) = 0;
+   virtual void emitExpression(CodeStream& out, TypeReq type) = 0;
    virtual TypeReq preferredKind() = 0;
 };
 
@@ -85,7 +87,7 @@ struct ReturnStmtNode : StmtNode
 
    static ReturnStmtNode* create(ExprNode* value);
    U32 sizeStatement(U32 loopDepth) override;
-   U32 emitStatement(CodeWord* code, U32 ip, U32 continuePoint, U32 breakPoint) override;
+   void emitStatement(CodeStream& out, U32 continuePoint, U32 breakPoint) override;
 };
 
 struct IfStmtNode : StmtNode
@@ -101,7 +103,7 @@ struct IfStmtNode : StmtNode
    static IfStmtNode* create(S32 lineNumber, ExprNode* test, StmtNode* ifBlock,
                              StmtNode* elseBlock, bool propagate);
    U32 sizeStatement(U32 loopDepth) override;
-   U32 emitStatement(CodeWord* code, U32 ip, U32 continuePoint, U32 breakPoint) override;
+   void emitStatement(CodeStream& out, U32 continuePoint, U32 breakPoint) override;
 };
 
 struct LoopStmtNode : StmtNode
@@ -119,7 +121,7 @@ struct LoopStmtNode : StmtNode
    static LoopStmtNode* create(S32 lineNumber, ExprNode* init, ExprNode* test, ExprNode* end,
                                StmtNode* loopBlock, bool isDoLoop);
    U32 sizeStatement(U32 loopDepth) override;
-   U32 emitStatement(CodeWord* code, U32 ip, U32 continuePoint, U32 breakPoint) override;
+   void emitStatement(CodeStream& out, U32 continuePoint, U32 breakPoint) override;
 };
 
 struct VarNode;
@@ -137,21 +139,8 @@ struct FunctionDeclStmtNode : StmtNode
    static FunctionDeclStmtNode* create(StringTableEntry fnName, StringTableEntry nameSpace,
                                        VarNode* args, StmtNode* stmts);
    U32 sizeStatement(U32 loopDepth) override;
-   U32 emitStatement(CodeWord* code, U32 ip, U32 continuePoint, U32 breakPoint) override;
+   void emitStatement(CodeStream& out, U32 continuePoint, U32 breakPoint) override;
    void assignPackage(StringTableEntry packageName) override;
-};
-
-/// Produced by no grammar form; kept so the tree has every node kind.
-struct TTagSetStmtNode : StmtNode
-{
-   StringTableEntry tag = nullptr;
-   ExprNode* valueExpr = nullptr;
-   ExprNode* stringExpr = nullptr;
-
-   static TTagSetStmtNode* create(StringTableEntry tag, ExprNode* valueExpr,
-                                  ExprNode* stringExpr);
-   U32 sizeStatement(U32 loopDepth) override;
-   U32 emitStatement(CodeWord* code, U32 ip, U32 continuePoint, U32 breakPoint) override;
 };
 
 struct BinaryExprNode : ExprNode
@@ -165,7 +154,7 @@ struct FloatBinaryExprNode : BinaryExprNode
 {
    static FloatBinaryExprNode* create(S32 op, ExprNode* left, ExprNode* right);
    U32 sizeExpression(TypeReq type) override;
-   U32 emitExpression(CodeWord* code, U32 ip, TypeReq type) override;
+   void emitExpression(CodeStream& out, TypeReq type) override;
    TypeReq preferredKind() override;
 };
 
@@ -177,7 +166,7 @@ struct IntBinaryExprNode : BinaryExprNode
    static IntBinaryExprNode* create(S32 op, ExprNode* left, ExprNode* right);
    void getSubTypeOperand();
    U32 sizeExpression(TypeReq type) override;
-   U32 emitExpression(CodeWord* code, U32 ip, TypeReq type) override;
+   void emitExpression(CodeStream& out, TypeReq type) override;
    TypeReq preferredKind() override;
 };
 
@@ -187,7 +176,7 @@ struct StreqExprNode : BinaryExprNode
 
    static StreqExprNode* create(ExprNode* left, ExprNode* right, bool eq);
    U32 sizeExpression(TypeReq type) override;
-   U32 emitExpression(CodeWord* code, U32 ip, TypeReq type) override;
+   void emitExpression(CodeStream& out, TypeReq type) override;
    TypeReq preferredKind() override;
 };
 
@@ -197,7 +186,7 @@ struct StrcatExprNode : BinaryExprNode
 
    static StrcatExprNode* create(ExprNode* left, ExprNode* right, S32 appendChar);
    U32 sizeExpression(TypeReq type) override;
-   U32 emitExpression(CodeWord* code, U32 ip, TypeReq type) override;
+   void emitExpression(CodeStream& out, TypeReq type) override;
    TypeReq preferredKind() override;
 };
 
@@ -205,7 +194,7 @@ struct CommaCatExprNode : BinaryExprNode
 {
    static CommaCatExprNode* create(ExprNode* left, ExprNode* right);
    U32 sizeExpression(TypeReq type) override;
-   U32 emitExpression(CodeWord* code, U32 ip, TypeReq type) override;
+   void emitExpression(CodeStream& out, TypeReq type) override;
    TypeReq preferredKind() override;
 };
 
@@ -219,7 +208,7 @@ struct ConditionalExprNode : ExprNode
    static ConditionalExprNode* create(ExprNode* testExpr, ExprNode* trueExpr,
                                       ExprNode* falseExpr);
    U32 sizeExpression(TypeReq type) override;
-   U32 emitExpression(CodeWord* code, U32 ip, TypeReq type) override;
+   void emitExpression(CodeStream& out, TypeReq type) override;
    TypeReq preferredKind() override;
 };
 
@@ -231,7 +220,7 @@ struct IntUnaryExprNode : ExprNode
 
    static IntUnaryExprNode* create(S32 op, ExprNode* expr);
    U32 sizeExpression(TypeReq type) override;
-   U32 emitExpression(CodeWord* code, U32 ip, TypeReq type) override;
+   void emitExpression(CodeStream& out, TypeReq type) override;
    TypeReq preferredKind() override;
 };
 
@@ -242,7 +231,7 @@ struct FloatUnaryExprNode : ExprNode
 
    static FloatUnaryExprNode* create(S32 op, ExprNode* expr);
    U32 sizeExpression(TypeReq type) override;
-   U32 emitExpression(CodeWord* code, U32 ip, TypeReq type) override;
+   void emitExpression(CodeStream& out, TypeReq type) override;
    TypeReq preferredKind() override;
 };
 
@@ -253,7 +242,7 @@ struct VarNode : ExprNode
 
    static VarNode* create(StringTableEntry varName, ExprNode* arrayIndex);
    U32 sizeExpression(TypeReq type) override;
-   U32 emitExpression(CodeWord* code, U32 ip, TypeReq type) override;
+   void emitExpression(CodeStream& out, TypeReq type) override;
    TypeReq preferredKind() override;
 };
 
@@ -264,7 +253,7 @@ struct IntNode : ExprNode
 
    static IntNode* create(S32 value);
    U32 sizeExpression(TypeReq type) override;
-   U32 emitExpression(CodeWord* code, U32 ip, TypeReq type) override;
+   void emitExpression(CodeStream& out, TypeReq type) override;
    TypeReq preferredKind() override;
 };
 
@@ -275,7 +264,7 @@ struct FloatNode : ExprNode
 
    static FloatNode* create(F64 value);
    U32 sizeExpression(TypeReq type) override;
-   U32 emitExpression(CodeWord* code, U32 ip, TypeReq type) override;
+   void emitExpression(CodeStream& out, TypeReq type) override;
    TypeReq preferredKind() override;
 };
 
@@ -288,7 +277,7 @@ struct StrConstNode : ExprNode
 
    static StrConstNode* create(const char* str, bool tag);
    U32 sizeExpression(TypeReq type) override;
-   U32 emitExpression(CodeWord* code, U32 ip, TypeReq type) override;
+   void emitExpression(CodeStream& out, TypeReq type) override;
    TypeReq preferredKind() override;
 };
 
@@ -300,7 +289,7 @@ struct ConstantNode : ExprNode
 
    static ConstantNode* create(StringTableEntry value);
    U32 sizeExpression(TypeReq type) override;
-   U32 emitExpression(CodeWord* code, U32 ip, TypeReq type) override;
+   void emitExpression(CodeStream& out, TypeReq type) override;
    TypeReq preferredKind() override;
 };
 
@@ -313,7 +302,7 @@ struct AssignExprNode : ExprNode
 
    static AssignExprNode* create(StringTableEntry varName, ExprNode* arrayIndex, ExprNode* expr);
    U32 sizeExpression(TypeReq type) override;
-   U32 emitExpression(CodeWord* code, U32 ip, TypeReq type) override;
+   void emitExpression(CodeStream& out, TypeReq type) override;
    TypeReq preferredKind() override;
 };
 
@@ -332,7 +321,7 @@ struct AssignOpExprNode : ExprNode
    static AssignOpExprNode* create(StringTableEntry varName, ExprNode* arrayIndex,
                                    ExprNode* expr, S32 op);
    U32 sizeExpression(TypeReq type) override;
-   U32 emitExpression(CodeWord* code, U32 ip, TypeReq type) override;
+   void emitExpression(CodeStream& out, TypeReq type) override;
    TypeReq preferredKind() override;
 };
 
@@ -343,18 +332,7 @@ struct TTagDerefNode : ExprNode
 
    static TTagDerefNode* create(ExprNode* expr);
    U32 sizeExpression(TypeReq type) override;
-   U32 emitExpression(CodeWord* code, U32 ip, TypeReq type) override;
-   TypeReq preferredKind() override;
-};
-
-/// Produced by no grammar form; emits nothing.
-struct TTagExprNode : ExprNode
-{
-   StringTableEntry tag = nullptr;
-
-   static TTagExprNode* create(StringTableEntry tag);
-   U32 sizeExpression(TypeReq type) override;
-   U32 emitExpression(CodeWord* code, U32 ip, TypeReq type) override;
+   void emitExpression(CodeStream& out, TypeReq type) override;
    TypeReq preferredKind() override;
 };
 
@@ -375,7 +353,7 @@ struct FuncCallExprNode : ExprNode
    static FuncCallExprNode* create(StringTableEntry funcName, StringTableEntry nameSpace,
                                    ExprNode* args, bool dot);
    U32 sizeExpression(TypeReq type) override;
-   U32 emitExpression(CodeWord* code, U32 ip, TypeReq type) override;
+   void emitExpression(CodeStream& out, TypeReq type) override;
    TypeReq preferredKind() override;
 };
 
@@ -388,7 +366,7 @@ struct SlotAccessNode : ExprNode
    static SlotAccessNode* create(ExprNode* objectExpr, ExprNode* arrayExpr,
                                  StringTableEntry slotName);
    U32 sizeExpression(TypeReq type) override;
-   U32 emitExpression(CodeWord* code, U32 ip, TypeReq type) override;
+   void emitExpression(CodeStream& out, TypeReq type) override;
    TypeReq preferredKind() override;
 };
 
@@ -402,7 +380,7 @@ struct SlotAssignNode : ExprNode
    static SlotAssignNode* create(ExprNode* objectExpr, ExprNode* arrayExpr,
                                  StringTableEntry slotName, ExprNode* valueExpr);
    U32 sizeExpression(TypeReq type) override;
-   U32 emitExpression(CodeWord* code, U32 ip, TypeReq type) override;
+   void emitExpression(CodeStream& out, TypeReq type) override;
    TypeReq preferredKind() override;
 };
 
@@ -419,7 +397,7 @@ struct SlotAssignOpNode : ExprNode
    static SlotAssignOpNode* create(ExprNode* objectExpr, StringTableEntry slotName,
                                    ExprNode* arrayExpr, S32 op, ExprNode* valueExpr);
    U32 sizeExpression(TypeReq type) override;
-   U32 emitExpression(CodeWord* code, U32 ip, TypeReq type) override;
+   void emitExpression(CodeStream& out, TypeReq type) override;
    TypeReq preferredKind() override;
 };
 
@@ -439,9 +417,9 @@ struct ObjectDeclNode : ExprNode
                                  SlotAssignNode* slotDecls, ObjectDeclNode* subObjects,
                                  bool structDecl);
    U32 precompileSubObject(bool root);
-   U32 compileSubObject(CodeWord* code, U32 ip, bool root);
+   void compileSubObject(CodeStream& out, bool root);
    U32 sizeExpression(TypeReq type) override;
-   U32 emitExpression(CodeWord* code, U32 ip, TypeReq type) override;
+   void emitExpression(CodeStream& out, TypeReq type) override;
    TypeReq preferredKind() override;
 };
 
@@ -451,8 +429,7 @@ void applySwitchTests(IfStmtNode* firstClause, ExprNode* switchValue, bool isStr
 ExprNode* buildCaseTest(ExprNode* switchValue, ExprNode* values, bool isStringSwitch);
 
 U32 sizeStatementList(StmtNode* first, U32 loopDepth);
-U32 emitStatementList(StmtNode* first, CodeWord* code, U32 ip, U32 continuePoint,
-                      U32 breakPoint);
+void emitStatementList(StmtNode* first, CodeStream& out, U32 continuePoint, U32 breakPoint);
 
 /// The parse result: the top-level items of the last parse, in source order.
 /// Both grammars append to it; the compiler clears it before each parse.

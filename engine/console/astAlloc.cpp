@@ -143,17 +143,6 @@ FunctionDeclStmtNode* FunctionDeclStmtNode::create(StringTableEntry fnName,
 
 void FunctionDeclStmtNode::assignPackage(StringTableEntry packageName) { package = packageName; }
 
-TTagSetStmtNode* TTagSetStmtNode::create(StringTableEntry tag, ExprNode* valueExpr,
-                                         ExprNode* stringExpr)
-{
-   TTagSetStmtNode* node = allocNode<TTagSetStmtNode>();
-   node->tag = tag;
-   node->valueExpr = valueExpr;
-   node->stringExpr = stringExpr;
-   setDepth(node, depthOf(valueExpr), depthOf(stringExpr));
-   return node;
-}
-
 ObjectDeclNode* ObjectDeclNode::create(ExprNode* classNameExpr, ExprNode* objectNameExpr,
                                        ExprNode* argList, StringTableEntry parentObject,
                                        SlotAssignNode* slotDecls, ObjectDeclNode* subObjects,
@@ -318,13 +307,6 @@ TTagDerefNode* TTagDerefNode::create(ExprNode* expr)
    TTagDerefNode* node = allocNode<TTagDerefNode>();
    node->expr = expr;
    setDepth(node, depthOf(expr));
-   return node;
-}
-
-TTagExprNode* TTagExprNode::create(StringTableEntry tag)
-{
-   TTagExprNode* node = allocNode<TTagExprNode>();
-   node->tag = tag;
    return node;
 }
 

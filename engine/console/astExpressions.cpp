@@ -16,11 +16,10 @@ namespace {
 
 U32 conversionSize(TypeReq from, TypeReq to) { return conversionOp(from, to) ? 1 : 0; }
 
-U32 emitConversion(CodeWord* code, U32 ip, TypeReq from, TypeReq to)
+void emitConversion(CodeStream& out, TypeReq from, TypeReq to)
 {
    if (U32 op = conversionOp(from, to))
-      code[ip++] = op;
-   return ip;
+      out.emit(op);
 }
 
 /// An integer constant operand from a number: truncated toward zero and
@@ -32,12 +31,6 @@ CodeWord unsignedConstant(F64 value)
    if (value >= 4294967295.0)
       return 4294967295u;
    return CodeWord(U32(value));
-}
-
-U32 emitIdentifier(CodeWord* code, U32 ip, StringTableEntry name)
-{
-   code[ip] = identifierWord(name, ip);
-   return ip + 1;
 }
 
 U32 floatOpcode(S32 op)
@@ -88,25 +81,24 @@ U32 IntNode::sizeExpression(TypeReq type)
    return 2;
 }
 
-U32 IntNode::emitExpression(CodeWord* code, U32 ip, TypeReq type)
+void IntNode::emitExpression(CodeStream& out, TypeReq type)
 {
    switch (type)
    {
-   case TypeReqNone: return ip;
+   case TypeReqNone: return;
    case TypeReqUInt:
-      code[ip++] = Op::PushIntConstant;
-      code[ip++] = CodeWord(U32(value));  // zero-extended
+      out.emit(Op::PushIntConstant);
+      out.emit(CodeWord(U32(value)));  // zero-extended
       break;
    case TypeReqFloat:
-      code[ip++] = Op::PushFloatConstant;
-      code[ip++] = index;
+      out.emit(Op::PushFloatConstant);
+      out.emit(index);
       break;
    case TypeReqString:
-      code[ip++] = Op::PushStringConstant;
-      code[ip++] = index;
+      out.emit(Op::PushStringConstant);
+      out.emit(index);
       break;
    }
-   return ip;
 }
 
 TypeReq IntNode::preferredKind() { return TypeReqUInt; }
@@ -123,25 +115,24 @@ U32 FloatNode::sizeExpression(TypeReq type)
    return 2;
 }
 
-U32 FloatNode::emitExpression(CodeWord* code, U32 ip, TypeReq type)
+void FloatNode::emitExpression(CodeStream& out, TypeReq type)
 {
    switch (type)
    {
-   case TypeReqNone: return ip;
+   case TypeReqNone: return;
    case TypeReqUInt:
-      code[ip++] = Op::PushIntConstant;
-      code[ip++] = unsignedConstant(value);
+      out.emit(Op::PushIntConstant);
+      out.emit(unsignedConstant(value));
       break;
    case TypeReqFloat:
-      code[ip++] = Op::PushFloatConstant;
-      code[ip++] = index;
+      out.emit(Op::PushFloatConstant);
+      out.emit(index);
       break;
    case TypeReqString:
-      code[ip++] = Op::PushStringConstant;
-      code[ip++] = index;
+      out.emit(Op::PushStringConstant);
+      out.emit(index);
       break;
    }
-   return ip;
 }
 
 TypeReq FloatNode::preferredKind() { return TypeReqFloat; }
@@ -161,25 +152,24 @@ U32 StrConstNode::sizeExpression(TypeReq type)
    return 2;
 }
 
-U32 StrConstNode::emitExpression(CodeWord* code, U32 ip, TypeReq type)
+void StrConstNode::emitExpression(CodeStream& out, TypeReq type)
 {
    switch (type)
    {
-   case TypeReqNone: return ip;
+   case TypeReqNone: return;
    case TypeReqString:
-      code[ip++] = tag ? Op::PushTaggedString : Op::PushStringConstant;
-      code[ip++] = index;
+      out.emit(tag ? Op::PushTaggedString : Op::PushStringConstant);
+      out.emit(index);
       break;
    case TypeReqUInt:
-      code[ip++] = Op::PushIntConstant;
-      code[ip++] = unsignedConstant(fVal);
+      out.emit(Op::PushIntConstant);
+      out.emit(unsignedConstant(fVal));
       break;
    case TypeReqFloat:
-      code[ip++] = Op::PushFloatConstant;
-      code[ip++] = index;
+      out.emit(Op::PushFloatConstant);
+      out.emit(index);
       break;
    }
-   return ip;
 }
 
 TypeReq StrConstNode::preferredKind() { return TypeReqString; }
@@ -199,25 +189,24 @@ U32 ConstantNode::sizeExpression(TypeReq type)
    return 2;
 }
 
-U32 ConstantNode::emitExpression(CodeWord* code, U32 ip, TypeReq type)
+void ConstantNode::emitExpression(CodeStream& out, TypeReq type)
 {
    switch (type)
    {
-   case TypeReqNone: return ip;
+   case TypeReqNone: return;
    case TypeReqString:
-      code[ip++] = Op::PushIdentifier;
-      ip = emitIdentifier(code, ip, value);
+      out.emit(Op::PushIdentifier);
+      out.emitIdentifier(value);
       break;
    case TypeReqUInt:
-      code[ip++] = Op::PushIntConstant;
-      code[ip++] = unsignedConstant(fVal);
+      out.emit(Op::PushIntConstant);
+      out.emit(unsignedConstant(fVal));
       break;
    case TypeReqFloat:
-      code[ip++] = Op::PushFloatConstant;
-      code[ip++] = index;
+      out.emit(Op::PushFloatConstant);
+      out.emit(index);
       break;
    }
-   return ip;
 }
 
 TypeReq ConstantNode::preferredKind() { return TypeReqString; }
@@ -234,31 +223,30 @@ U32 VarNode::sizeExpression(TypeReq type)
    return 3;
 }
 
-U32 VarNode::emitExpression(CodeWord* code, U32 ip, TypeReq type)
+void VarNode::emitExpression(CodeStream& out, TypeReq type)
 {
    if (type == TypeReqNone)
-      return ip;
+      return;
    if (arrayIndex)
    {
-      code[ip++] = Op::PushIdentifier;
-      ip = emitIdentifier(code, ip, varName);
-      code[ip++] = Op::StringAdvance;
-      ip = arrayIndex->emitExpression(code, ip, TypeReqString);
-      code[ip++] = Op::StringRewind;
-      code[ip++] = Op::SelectArrayVariable;
+      out.emit(Op::PushIdentifier);
+      out.emitIdentifier(varName);
+      out.emit(Op::StringAdvance);
+      arrayIndex->emitExpression(out, TypeReqString);
+      out.emit(Op::StringRewind);
+      out.emit(Op::SelectArrayVariable);
    }
    else
    {
-      code[ip++] = Op::SelectVariable;
-      ip = emitIdentifier(code, ip, varName);
+      out.emit(Op::SelectVariable);
+      out.emitIdentifier(varName);
    }
    switch (type)
    {
-   case TypeReqUInt: code[ip++] = Op::LoadVariableInt; break;
-   case TypeReqFloat: code[ip++] = Op::LoadVariableFloat; break;
-   default: code[ip++] = Op::LoadVariableString; break;
+   case TypeReqUInt: out.emit(Op::LoadVariableInt); break;
+   case TypeReqFloat: out.emit(Op::LoadVariableFloat); break;
+   default: out.emit(Op::LoadVariableString); break;
    }
-   return ip;
 }
 
 TypeReq VarNode::preferredKind() { return TypeReqNone; }
@@ -271,21 +259,20 @@ static U32 sizeVariableSelection(StringTableEntry varName, ExprNode* arrayIndex)
    return arrayIndex ? arrayIndex->sizeExpression(TypeReqString) + 5 : 2;
 }
 
-static U32 emitVariableSelection(CodeWord* code, U32 ip, StringTableEntry varName,
-                                 ExprNode* arrayIndex)
+static void emitVariableSelection(CodeStream& out, StringTableEntry varName, ExprNode* arrayIndex)
 {
    if (!arrayIndex)
    {
-      code[ip++] = Op::SelectOrCreateVariable;
-      return emitIdentifier(code, ip, varName);
+      out.emit(Op::SelectOrCreateVariable);
+      out.emitIdentifier(varName);
+      return;
    }
-   code[ip++] = Op::PushIdentifier;
-   ip = emitIdentifier(code, ip, varName);
-   code[ip++] = Op::StringAdvance;
-   ip = arrayIndex->emitExpression(code, ip, TypeReqString);
-   code[ip++] = Op::StringRewind;
-   code[ip++] = Op::SelectOrCreateArrayVariable;
-   return ip;
+   out.emit(Op::PushIdentifier);
+   out.emitIdentifier(varName);
+   out.emit(Op::StringAdvance);
+   arrayIndex->emitExpression(out, TypeReqString);
+   out.emit(Op::StringRewind);
+   out.emit(Op::SelectOrCreateArrayVariable);
 }
 
 U32 AssignExprNode::sizeExpression(TypeReq type)
@@ -304,21 +291,21 @@ U32 AssignExprNode::sizeExpression(TypeReq type)
    return size + 1 + conversionSize(subType, type);
 }
 
-U32 AssignExprNode::emitExpression(CodeWord* code, U32 ip, TypeReq type)
+void AssignExprNode::emitExpression(CodeStream& out, TypeReq type)
 {
-   ip = expr->emitExpression(code, ip, subType);
+   expr->emitExpression(out, subType);
    if (arrayIndex && subType == TypeReqString)
-      code[ip++] = Op::StringAdvance;
-   ip = emitVariableSelection(code, ip, varName, arrayIndex);
+      out.emit(Op::StringAdvance);
+   emitVariableSelection(out, varName, arrayIndex);
    if (arrayIndex && subType == TypeReqString)
-      code[ip++] = Op::StringTerminateRewind;
+      out.emit(Op::StringTerminateRewind);
    switch (subType)
    {
-   case TypeReqUInt: code[ip++] = Op::StoreVariableInt; break;
-   case TypeReqFloat: code[ip++] = Op::StoreVariableFloat; break;
-   default: code[ip++] = Op::StoreVariableString; break;
+   case TypeReqUInt: out.emit(Op::StoreVariableInt); break;
+   case TypeReqFloat: out.emit(Op::StoreVariableFloat); break;
+   default: out.emit(Op::StoreVariableString); break;
    }
-   return emitConversion(code, ip, subType, type);
+   emitConversion(out, subType, type);
 }
 
 TypeReq AssignExprNode::preferredKind() { return expr->preferredKind(); }
@@ -331,15 +318,15 @@ U32 AssignOpExprNode::sizeExpression(TypeReq type)
    return size + 3 + conversionSize(subType, type);
 }
 
-U32 AssignOpExprNode::emitExpression(CodeWord* code, U32 ip, TypeReq type)
+void AssignOpExprNode::emitExpression(CodeStream& out, TypeReq type)
 {
-   ip = expr->emitExpression(code, ip, subType);
-   ip = emitVariableSelection(code, ip, varName, arrayIndex);
+   expr->emitExpression(out, subType);
+   emitVariableSelection(out, varName, arrayIndex);
    const bool integer = subType == TypeReqUInt;
-   code[ip++] = integer ? Op::LoadVariableInt : Op::LoadVariableFloat;
-   code[ip++] = operand;
-   code[ip++] = integer ? Op::StoreVariableInt : Op::StoreVariableFloat;
-   return emitConversion(code, ip, subType, type);
+   out.emit(integer ? Op::LoadVariableInt : Op::LoadVariableFloat);
+   out.emit(operand);
+   out.emit(integer ? Op::StoreVariableInt : Op::StoreVariableFloat);
+   emitConversion(out, subType, type);
 }
 
 TypeReq AssignOpExprNode::preferredKind()
@@ -357,13 +344,13 @@ U32 FloatBinaryExprNode::sizeExpression(TypeReq type)
    return size + 1 + conversionSize(TypeReqFloat, type);
 }
 
-U32 FloatBinaryExprNode::emitExpression(CodeWord* code, U32 ip, TypeReq type)
+void FloatBinaryExprNode::emitExpression(CodeStream& out, TypeReq type)
 {
    // Right first, so the left operand is on top when the operator runs.
-   ip = right->emitExpression(code, ip, TypeReqFloat);
-   ip = left->emitExpression(code, ip, TypeReqFloat);
-   code[ip++] = floatOpcode(op);
-   return emitConversion(code, ip, TypeReqFloat, type);
+   right->emitExpression(out, TypeReqFloat);
+   left->emitExpression(out, TypeReqFloat);
+   out.emit(floatOpcode(op));
+   emitConversion(out, TypeReqFloat, type);
 }
 
 TypeReq FloatBinaryExprNode::preferredKind() { return TypeReqFloat; }
@@ -404,24 +391,24 @@ U32 IntBinaryExprNode::sizeExpression(TypeReq type)
    return size + conversionSize(TypeReqUInt, type);
 }
 
-U32 IntBinaryExprNode::emitExpression(CodeWord* code, U32 ip, TypeReq type)
+void IntBinaryExprNode::emitExpression(CodeStream& out, TypeReq type)
 {
    if (op == OperatorAnd || op == OperatorOr)
    {
       // The keep-jumps leave the deciding operand as the result.
-      ip = left->emitExpression(code, ip, subType);
-      code[ip++] = operand;
-      const U32 jumpSlot = ip++;
-      ip = right->emitExpression(code, ip, subType);
-      code[jumpSlot] = ip;
+      left->emitExpression(out, subType);
+      out.emit(operand);
+      const U32 jumpSlot = out.emitPlaceholder();
+      right->emitExpression(out, subType);
+      out.patch(jumpSlot, out.position());
    }
    else
    {
-      ip = right->emitExpression(code, ip, subType);
-      ip = left->emitExpression(code, ip, subType);
-      code[ip++] = operand;
+      right->emitExpression(out, subType);
+      left->emitExpression(out, subType);
+      out.emit(operand);
    }
-   return emitConversion(code, ip, TypeReqUInt, type);
+   emitConversion(out, TypeReqUInt, type);
 }
 
 TypeReq IntBinaryExprNode::preferredKind() { return TypeReqUInt; }
@@ -435,15 +422,15 @@ U32 StreqExprNode::sizeExpression(TypeReq type)
    return size + conversionSize(TypeReqUInt, type);
 }
 
-U32 StreqExprNode::emitExpression(CodeWord* code, U32 ip, TypeReq type)
+void StreqExprNode::emitExpression(CodeStream& out, TypeReq type)
 {
-   ip = left->emitExpression(code, ip, TypeReqString);
-   code[ip++] = Op::StringAdvanceWithNul;
-   ip = right->emitExpression(code, ip, TypeReqString);
-   code[ip++] = Op::StringCompare;
+   left->emitExpression(out, TypeReqString);
+   out.emit(Op::StringAdvanceWithNul);
+   right->emitExpression(out, TypeReqString);
+   out.emit(Op::StringCompare);
    if (!eq)
-      code[ip++] = Op::IntNot;
-   return emitConversion(code, ip, TypeReqUInt, type);
+      out.emit(Op::IntNot);
+   emitConversion(out, TypeReqUInt, type);
 }
 
 TypeReq StreqExprNode::preferredKind() { return TypeReqUInt; }
@@ -455,13 +442,12 @@ static U32 textToNumberSize(TypeReq type)
    return type == TypeReqUInt || type == TypeReqFloat ? 1 : 0;
 }
 
-static U32 emitTextToNumber(CodeWord* code, U32 ip, TypeReq type)
+static void emitTextToNumber(CodeStream& out, TypeReq type)
 {
    if (type == TypeReqUInt)
-      code[ip++] = Op::StringToInt;
+      out.emit(Op::StringToInt);
    else if (type == TypeReqFloat)
-      code[ip++] = Op::StringToFloat;
-   return ip;
+      out.emit(Op::StringToFloat);
 }
 
 U32 StrcatExprNode::sizeExpression(TypeReq type)
@@ -471,19 +457,19 @@ U32 StrcatExprNode::sizeExpression(TypeReq type)
    return size + textToNumberSize(type);
 }
 
-U32 StrcatExprNode::emitExpression(CodeWord* code, U32 ip, TypeReq type)
+void StrcatExprNode::emitExpression(CodeStream& out, TypeReq type)
 {
-   ip = left->emitExpression(code, ip, TypeReqString);
+   left->emitExpression(out, TypeReqString);
    if (appendChar)
    {
-      code[ip++] = Op::StringAdvanceWithChar;
-      code[ip++] = CodeWord(U32(appendChar));
+      out.emit(Op::StringAdvanceWithChar);
+      out.emit(CodeWord(U32(appendChar)));
    }
    else
-      code[ip++] = Op::StringAdvance;
-   ip = right->emitExpression(code, ip, TypeReqString);
-   code[ip++] = Op::StringRewind;
-   return emitTextToNumber(code, ip, type);
+      out.emit(Op::StringAdvance);
+   right->emitExpression(out, TypeReqString);
+   out.emit(Op::StringRewind);
+   emitTextToNumber(out, type);
 }
 
 TypeReq StrcatExprNode::preferredKind() { return TypeReqString; }
@@ -495,16 +481,16 @@ U32 CommaCatExprNode::sizeExpression(TypeReq type)
    return size + textToNumberSize(type);
 }
 
-U32 CommaCatExprNode::emitExpression(CodeWord* code, U32 ip, TypeReq type)
+void CommaCatExprNode::emitExpression(CodeStream& out, TypeReq type)
 {
-   ip = left->emitExpression(code, ip, TypeReqString);
-   code[ip++] = Op::StringAdvanceWithUnderscore;
-   ip = right->emitExpression(code, ip, TypeReqString);
-   code[ip++] = Op::StringRewind;
+   left->emitExpression(out, TypeReqString);
+   out.emit(Op::StringAdvanceWithUnderscore);
+   right->emitExpression(out, TypeReqString);
+   out.emit(Op::StringRewind);
    if (type == TypeReqUInt || type == TypeReqFloat)
       Con::warnf("%s (%d): converting comma string to a number... probably wrong.",
                  dbgFileName ? dbgFileName : "<input>", dbgLineNumber);
-   return emitTextToNumber(code, ip, type);
+   emitTextToNumber(out, type);
 }
 
 TypeReq CommaCatExprNode::preferredKind() { return TypeReqString; }
@@ -521,14 +507,14 @@ U32 IntUnaryExprNode::sizeExpression(TypeReq type)
           conversionSize(TypeReqUInt, type);
 }
 
-U32 IntUnaryExprNode::emitExpression(CodeWord* code, U32 ip, TypeReq type)
+void IntUnaryExprNode::emitExpression(CodeStream& out, TypeReq type)
 {
-   ip = expr->emitExpression(code, ip, integer ? TypeReqUInt : TypeReqFloat);
+   expr->emitExpression(out, integer ? TypeReqUInt : TypeReqFloat);
    if (op == '!')
-      code[ip++] = integer ? Op::IntNot : Op::FloatNot;
+      out.emit(integer ? Op::IntNot : Op::FloatNot);
    else
-      code[ip++] = Op::IntComplement;
-   return emitConversion(code, ip, TypeReqUInt, type);
+      out.emit(Op::IntComplement);
+   emitConversion(out, TypeReqUInt, type);
 }
 
 TypeReq IntUnaryExprNode::preferredKind() { return TypeReqUInt; }
@@ -538,11 +524,11 @@ U32 FloatUnaryExprNode::sizeExpression(TypeReq type)
    return expr->sizeExpression(TypeReqFloat) + 1 + conversionSize(TypeReqFloat, type);
 }
 
-U32 FloatUnaryExprNode::emitExpression(CodeWord* code, U32 ip, TypeReq type)
+void FloatUnaryExprNode::emitExpression(CodeStream& out, TypeReq type)
 {
-   ip = expr->emitExpression(code, ip, TypeReqFloat);
-   code[ip++] = Op::FloatNegate;
-   return emitConversion(code, ip, TypeReqFloat, type);
+   expr->emitExpression(out, TypeReqFloat);
+   out.emit(Op::FloatNegate);
+   emitConversion(out, TypeReqFloat, type);
 }
 
 TypeReq FloatUnaryExprNode::preferredKind() { return TypeReqFloat; }
@@ -555,18 +541,17 @@ U32 ConditionalExprNode::sizeExpression(TypeReq type)
    return size + falseExpr->sizeExpression(type);
 }
 
-U32 ConditionalExprNode::emitExpression(CodeWord* code, U32 ip, TypeReq type)
+void ConditionalExprNode::emitExpression(CodeStream& out, TypeReq type)
 {
-   ip = testExpr->emitExpression(code, ip, integer ? TypeReqUInt : TypeReqFloat);
-   code[ip++] = integer ? Op::JumpIfIntFalse : Op::JumpIfFloatFalse;
-   const U32 falseSlot = ip++;
-   ip = trueExpr->emitExpression(code, ip, type);
-   code[ip++] = Op::Jump;
-   const U32 endSlot = ip++;
-   code[falseSlot] = ip;
-   ip = falseExpr->emitExpression(code, ip, type);
-   code[endSlot] = ip;
-   return ip;
+   testExpr->emitExpression(out, integer ? TypeReqUInt : TypeReqFloat);
+   out.emit(integer ? Op::JumpIfIntFalse : Op::JumpIfFloatFalse);
+   const U32 falseSlot = out.emitPlaceholder();
+   trueExpr->emitExpression(out, type);
+   out.emit(Op::Jump);
+   const U32 endSlot = out.emitPlaceholder();
+   out.patch(falseSlot, out.position());
+   falseExpr->emitExpression(out, type);
+   out.patch(endSlot, out.position());
 }
 
 TypeReq ConditionalExprNode::preferredKind() { return trueExpr->preferredKind(); }
@@ -583,19 +568,19 @@ U32 FuncCallExprNode::sizeExpression(TypeReq type)
    return size + 4 + conversionSize(TypeReqString, type);
 }
 
-U32 FuncCallExprNode::emitExpression(CodeWord* code, U32 ip, TypeReq type)
+void FuncCallExprNode::emitExpression(CodeStream& out, TypeReq type)
 {
-   code[ip++] = Op::PushCallFrame;
+   out.emit(Op::PushCallFrame);
    for (StmtNode* walk = args; walk; walk = walk->next)
    {
-      ip = static_cast<ExprNode*>(walk)->emitExpression(code, ip, TypeReqString);
-      code[ip++] = Op::PushArgument;
+      static_cast<ExprNode*>(walk)->emitExpression(out, TypeReqString);
+      out.emit(Op::PushArgument);
    }
-   code[ip++] = callType == FunctionCall ? Op::CallUnresolved : Op::Call;
-   ip = emitIdentifier(code, ip, funcName);
-   ip = emitIdentifier(code, ip, nameSpace);
-   code[ip++] = callType;
-   return emitConversion(code, ip, TypeReqString, type);
+   out.emit(callType == FunctionCall ? Op::CallUnresolved : Op::Call);
+   out.emitIdentifier(funcName);
+   out.emitIdentifier(nameSpace);
+   out.emit(callType);
+   emitConversion(out, TypeReqString, type);
 }
 
 TypeReq FuncCallExprNode::preferredKind() { return TypeReqString; }
@@ -608,17 +593,15 @@ static U32 fieldSelectionSize(StringTableEntry slotName, ExprNode* arrayExpr)
    return 2 + (arrayExpr ? 2 : 0);
 }
 
-static U32 emitFieldSelection(CodeWord* code, U32 ip, StringTableEntry slotName,
-                              ExprNode* arrayExpr)
+static void emitFieldSelection(CodeStream& out, StringTableEntry slotName, ExprNode* arrayExpr)
 {
-   code[ip++] = Op::SelectField;
-   ip = emitIdentifier(code, ip, slotName);
+   out.emit(Op::SelectField);
+   out.emitIdentifier(slotName);
    if (arrayExpr)
    {
-      code[ip++] = Op::StringTerminateRewind;
-      code[ip++] = Op::SelectFieldIndex;
+      out.emit(Op::StringTerminateRewind);
+      out.emit(Op::SelectFieldIndex);
    }
-   return ip;
 }
 
 U32 SlotAccessNode::sizeExpression(TypeReq type)
@@ -631,25 +614,24 @@ U32 SlotAccessNode::sizeExpression(TypeReq type)
    return size + 1;
 }
 
-U32 SlotAccessNode::emitExpression(CodeWord* code, U32 ip, TypeReq type)
+void SlotAccessNode::emitExpression(CodeStream& out, TypeReq type)
 {
    if (type == TypeReqNone)
-      return ip;
+      return;
    if (arrayExpr)
    {
-      ip = arrayExpr->emitExpression(code, ip, TypeReqString);
-      code[ip++] = Op::StringAdvance;
+      arrayExpr->emitExpression(out, TypeReqString);
+      out.emit(Op::StringAdvance);
    }
-   ip = objectExpr->emitExpression(code, ip, TypeReqString);
-   code[ip++] = Op::SelectObject;
-   ip = emitFieldSelection(code, ip, slotName, arrayExpr);
+   objectExpr->emitExpression(out, TypeReqString);
+   out.emit(Op::SelectObject);
+   emitFieldSelection(out, slotName, arrayExpr);
    switch (type)
    {
-   case TypeReqUInt: code[ip++] = Op::LoadFieldInt; break;
-   case TypeReqFloat: code[ip++] = Op::LoadFieldFloat; break;
-   default: code[ip++] = Op::LoadFieldString; break;
+   case TypeReqUInt: out.emit(Op::LoadFieldInt); break;
+   case TypeReqFloat: out.emit(Op::LoadFieldFloat); break;
+   default: out.emit(Op::LoadFieldString); break;
    }
-   return ip;
 }
 
 TypeReq SlotAccessNode::preferredKind() { return TypeReqNone; }
@@ -664,26 +646,26 @@ U32 SlotAssignNode::sizeExpression(TypeReq type)
    return size + 2 + conversionSize(TypeReqString, type);
 }
 
-U32 SlotAssignNode::emitExpression(CodeWord* code, U32 ip, TypeReq type)
+void SlotAssignNode::emitExpression(CodeStream& out, TypeReq type)
 {
-   ip = valueExpr->emitExpression(code, ip, TypeReqString);
-   code[ip++] = Op::StringAdvance;
+   valueExpr->emitExpression(out, TypeReqString);
+   out.emit(Op::StringAdvance);
    if (arrayExpr)
    {
-      ip = arrayExpr->emitExpression(code, ip, TypeReqString);
-      code[ip++] = Op::StringAdvance;
+      arrayExpr->emitExpression(out, TypeReqString);
+      out.emit(Op::StringAdvance);
    }
    if (objectExpr)
    {
-      ip = objectExpr->emitExpression(code, ip, TypeReqString);
-      code[ip++] = Op::SelectObject;
+      objectExpr->emitExpression(out, TypeReqString);
+      out.emit(Op::SelectObject);
    }
    else
-      code[ip++] = Op::SelectNewObject;
-   ip = emitFieldSelection(code, ip, slotName, arrayExpr);
-   code[ip++] = Op::StringTerminateRewind;
-   code[ip++] = Op::StoreFieldString;
-   return emitConversion(code, ip, TypeReqString, type);
+      out.emit(Op::SelectNewObject);
+   emitFieldSelection(out, slotName, arrayExpr);
+   out.emit(Op::StringTerminateRewind);
+   out.emit(Op::StoreFieldString);
+   emitConversion(out, TypeReqString, type);
 }
 
 TypeReq SlotAssignNode::preferredKind() { return TypeReqString; }
@@ -699,22 +681,22 @@ U32 SlotAssignOpNode::sizeExpression(TypeReq type)
    return size + 3 + conversionSize(subType, type);
 }
 
-U32 SlotAssignOpNode::emitExpression(CodeWord* code, U32 ip, TypeReq type)
+void SlotAssignOpNode::emitExpression(CodeStream& out, TypeReq type)
 {
-   ip = valueExpr->emitExpression(code, ip, subType);
+   valueExpr->emitExpression(out, subType);
    if (arrayExpr)
    {
-      ip = arrayExpr->emitExpression(code, ip, TypeReqString);
-      code[ip++] = Op::StringAdvance;
+      arrayExpr->emitExpression(out, TypeReqString);
+      out.emit(Op::StringAdvance);
    }
-   ip = objectExpr->emitExpression(code, ip, TypeReqString);
-   code[ip++] = Op::SelectObject;
-   ip = emitFieldSelection(code, ip, slotName, arrayExpr);
+   objectExpr->emitExpression(out, TypeReqString);
+   out.emit(Op::SelectObject);
+   emitFieldSelection(out, slotName, arrayExpr);
    const bool integer = subType == TypeReqUInt;
-   code[ip++] = integer ? Op::LoadFieldInt : Op::LoadFieldFloat;
-   code[ip++] = operand;
-   code[ip++] = integer ? Op::StoreFieldInt : Op::StoreFieldFloat;
-   return emitConversion(code, ip, subType, type);
+   out.emit(integer ? Op::LoadFieldInt : Op::LoadFieldFloat);
+   out.emit(operand);
+   out.emit(integer ? Op::StoreFieldInt : Op::StoreFieldFloat);
+   emitConversion(out, subType, type);
 }
 
 TypeReq SlotAssignOpNode::preferredKind()
@@ -745,32 +727,31 @@ U32 ObjectDeclNode::precompileSubObject(bool)
    return size;
 }
 
-U32 ObjectDeclNode::compileSubObject(CodeWord* code, U32 ip, bool root)
+void ObjectDeclNode::compileSubObject(CodeStream& out, bool root)
 {
-   const U32 start = ip;
-   code[ip++] = Op::PushCallFrame;
-   ip = classNameExpr->emitExpression(code, ip, TypeReqString);
-   code[ip++] = Op::PushArgument;
-   ip = objectNameExpr->emitExpression(code, ip, TypeReqString);
-   code[ip++] = Op::PushArgument;
+   const U32 start = out.position();
+   out.emit(Op::PushCallFrame);
+   classNameExpr->emitExpression(out, TypeReqString);
+   out.emit(Op::PushArgument);
+   objectNameExpr->emitExpression(out, TypeReqString);
+   out.emit(Op::PushArgument);
    for (StmtNode* walk = argList; walk; walk = walk->next)
    {
-      ip = static_cast<ExprNode*>(walk)->emitExpression(code, ip, TypeReqString);
-      code[ip++] = Op::PushArgument;
+      static_cast<ExprNode*>(walk)->emitExpression(out, TypeReqString);
+      out.emit(Op::PushArgument);
    }
-   code[ip++] = Op::CreateObject;
-   ip = emitIdentifier(code, ip, parentObject);
-   code[ip++] = structDecl ? 1 : 0;
-   code[ip++] = start + failOffset;
+   out.emit(Op::CreateObject);
+   out.emitIdentifier(parentObject);
+   out.emit(structDecl ? 1 : 0);
+   out.emit(start + failOffset);
    for (StmtNode* walk = slotDecls; walk; walk = walk->next)
-      ip = static_cast<ExprNode*>(walk)->emitExpression(code, ip, TypeReqNone);
-   code[ip++] = Op::AddObject;
-   code[ip++] = root ? 1 : 0;
+      static_cast<ExprNode*>(walk)->emitExpression(out, TypeReqNone);
+   out.emit(Op::AddObject);
+   out.emit(root ? 1 : 0);
    for (StmtNode* walk = subObjects; walk; walk = walk->next)
-      ip = static_cast<ObjectDeclNode*>(walk)->compileSubObject(code, ip, false);
-   code[ip++] = Op::EndObject;
-   code[ip++] = root || structDecl ? 1 : 0;
-   return ip;
+      static_cast<ObjectDeclNode*>(walk)->compileSubObject(out, false);
+   out.emit(Op::EndObject);
+   out.emit(root || structDecl ? 1 : 0);
 }
 
 U32 ObjectDeclNode::sizeExpression(TypeReq type)
@@ -778,22 +759,18 @@ U32 ObjectDeclNode::sizeExpression(TypeReq type)
    return 2 + precompileSubObject(true) + conversionSize(TypeReqUInt, type);
 }
 
-U32 ObjectDeclNode::emitExpression(CodeWord* code, U32 ip, TypeReq type)
+void ObjectDeclNode::emitExpression(CodeStream& out, TypeReq type)
 {
-   code[ip++] = Op::PushIntConstant;
-   code[ip++] = 0;
-   ip = compileSubObject(code, ip, true);
-   return emitConversion(code, ip, TypeReqUInt, type);
+   out.emit(Op::PushIntConstant);
+   out.emit(0);
+   compileSubObject(out, true);
+   emitConversion(out, TypeReqUInt, type);
 }
 
 TypeReq ObjectDeclNode::preferredKind() { return TypeReqUInt; }
 
-// --- placeholders: the tag operators emit nothing --------------------------------
+// --- the tag operator emits nothing ---------------------------------------------
 
 U32 TTagDerefNode::sizeExpression(TypeReq) { return 0; }
-U32 TTagDerefNode::emitExpression(CodeWord*, U32 ip, TypeReq) { return ip; }
+void TTagDerefNode::emitExpression(CodeStream&, TypeReq) {}
 TypeReq TTagDerefNode::preferredKind() { return TypeReqNone; }
-
-U32 TTagExprNode::sizeExpression(TypeReq) { return 0; }
-U32 TTagExprNode::emitExpression(CodeWord*, U32 ip, TypeReq) { return ip; }
-TypeReq TTagExprNode::preferredKind() { return TypeReqNone; }

@@ -23,12 +23,10 @@ U32 sizeStatementList(StmtNode* first, U32 loopDepth)
    return size;
 }
 
-U32 emitStatementList(StmtNode* first, CodeWord* code, U32 ip, U32 continuePoint,
-                      U32 breakPoint)
+void emitStatementList(StmtNode* first, CodeStream& out, U32 continuePoint, U32 breakPoint)
 {
    for (StmtNode* walk = first; walk; walk = walk->next)
-      ip = walk->emitStatement(code, ip, continuePoint, breakPoint);
-   return ip;
+      walk->emitStatement(out, continuePoint, breakPoint);
 }
 
 // An expression used as a statement drops its value and gets a line entry.
@@ -38,10 +36,10 @@ U32 ExprNode::sizeStatement(U32)
    return sizeExpression(TypeReqNone);
 }
 
-U32 ExprNode::emitStatement(CodeWord* code, U32 ip, U32, U32)
+void ExprNode::emitStatement(CodeStream& out, U32, U32)
 {
-   recordLineEntry(this, ip);
-   return emitExpression(code, ip, TypeReqNone);
+   recordLineEntry(this, out.position());
+   emitExpression(out, TypeReqNone);
 }
 
 // --- break / continue -----------------------------------------------------------
@@ -58,15 +56,14 @@ U32 BreakStmtNode::sizeStatement(U32 loopDepth)
    return 2;
 }
 
-U32 BreakStmtNode::emitStatement(CodeWord* code, U32 ip, U32, U32 breakPoint)
+void BreakStmtNode::emitStatement(CodeStream& out, U32, U32 breakPoint)
 {
    // A break outside any loop was dropped by the size pass.
    if (breakPoint == 0)
-      return ip;
-   recordLineEntry(this, ip);
-   code[ip++] = Op::Jump;
-   code[ip++] = breakPoint;
-   return ip;
+      return;
+   recordLineEntry(this, out.position());
+   out.emit(Op::Jump);
+   out.emit(breakPoint);
 }
 
 U32 ContinueStmtNode::sizeStatement(U32 loopDepth)
@@ -81,14 +78,13 @@ U32 ContinueStmtNode::sizeStatement(U32 loopDepth)
    return 2;
 }
 
-U32 ContinueStmtNode::emitStatement(CodeWord* code, U32 ip, U32 continuePoint, U32)
+void ContinueStmtNode::emitStatement(CodeStream& out, U32 continuePoint, U32)
 {
    if (continuePoint == 0)
-      return ip;
-   recordLineEntry(this, ip);
-   code[ip++] = Op::Jump;
-   code[ip++] = continuePoint;
-   return ip;
+      return;
+   recordLineEntry(this, out.position());
+   out.emit(Op::Jump);
+   out.emit(continuePoint);
 }
 
 // --- return ---------------------------------------------------------------------
@@ -99,13 +95,12 @@ U32 ReturnStmtNode::sizeStatement(U32)
    return (expr ? expr->sizeExpression(TypeReqString) : 0) + 1;
 }
 
-U32 ReturnStmtNode::emitStatement(CodeWord* code, U32 ip, U32, U32)
+void ReturnStmtNode::emitStatement(CodeStream& out, U32, U32)
 {
-   recordLineEntry(this, ip);
+   recordLineEntry(this, out.position());
    if (expr)
-      ip = expr->emitExpression(code, ip, TypeReqString);
-   code[ip++] = Op::Return;
-   return ip;
+      expr->emitExpression(out, TypeReqString);
+   out.emit(Op::Return);
 }
 
 // --- if -------------------------------------------------------------------------
@@ -128,21 +123,20 @@ U32 IfStmtNode::sizeStatement(U32 loopDepth)
    return size;
 }
 
-U32 IfStmtNode::emitStatement(CodeWord* code, U32 ip, U32 continuePoint, U32 breakPoint)
+void IfStmtNode::emitStatement(CodeStream& out, U32 continuePoint, U32 breakPoint)
 {
-   const U32 start = ip;
-   recordLineEntry(this, ip);
-   ip = testExpr->emitExpression(code, ip, integer ? TypeReqUInt : TypeReqFloat);
-   code[ip++] = integer ? Op::JumpIfIntFalse : Op::JumpIfFloatFalse;
-   code[ip++] = start + elseOffset;
-   ip = emitStatementList(ifBlock, code, ip, continuePoint, breakPoint);
+   const U32 start = out.position();
+   recordLineEntry(this, out.position());
+   testExpr->emitExpression(out, integer ? TypeReqUInt : TypeReqFloat);
+   out.emit(integer ? Op::JumpIfIntFalse : Op::JumpIfFloatFalse);
+   out.emit(start + elseOffset);
+   emitStatementList(ifBlock, out, continuePoint, breakPoint);
    if (elseBlock)
    {
-      code[ip++] = Op::Jump;
-      code[ip++] = start + endifOffset;
-      ip = emitStatementList(elseBlock, code, ip, continuePoint, breakPoint);
+      out.emit(Op::Jump);
+      out.emit(start + endifOffset);
+      emitStatementList(elseBlock, out, continuePoint, breakPoint);
    }
-   return ip;
 }
 
 // --- loops ----------------------------------------------------------------------
@@ -166,26 +160,25 @@ U32 LoopStmtNode::sizeStatement(U32 loopDepth)
    return size;
 }
 
-U32 LoopStmtNode::emitStatement(CodeWord* code, U32 ip, U32, U32)
+void LoopStmtNode::emitStatement(CodeStream& out, U32, U32)
 {
-   const U32 start = ip;
+   const U32 start = out.position();
    const TypeReq testType = integer ? TypeReqUInt : TypeReqFloat;
-   recordLineEntry(this, ip);
+   recordLineEntry(this, out.position());
    if (initExpr)
-      ip = initExpr->emitExpression(code, ip, TypeReqNone);
+      initExpr->emitExpression(out, TypeReqNone);
    if (!isDoLoop)
    {
-      ip = testExpr->emitExpression(code, ip, testType);
-      code[ip++] = integer ? Op::JumpIfIntFalse : Op::JumpIfFloatFalse;
-      code[ip++] = start + breakOffset;
+      testExpr->emitExpression(out, testType);
+      out.emit(integer ? Op::JumpIfIntFalse : Op::JumpIfFloatFalse);
+      out.emit(start + breakOffset);
    }
-   ip = emitStatementList(loopBlock, code, ip, start + continueOffset, start + breakOffset);
+   emitStatementList(loopBlock, out, start + continueOffset, start + breakOffset);
    if (endLoopExpr)
-      ip = endLoopExpr->emitExpression(code, ip, TypeReqNone);
-   ip = testExpr->emitExpression(code, ip, testType);
-   code[ip++] = integer ? Op::JumpIfIntTrue : Op::JumpIfFloatTrue;
-   code[ip++] = start + loopBlockStartOffset;
-   return ip;
+      endLoopExpr->emitExpression(out, TypeReqNone);
+   testExpr->emitExpression(out, testType);
+   out.emit(integer ? Op::JumpIfIntTrue : Op::JumpIfFloatTrue);
+   out.emit(start + loopBlockStartOffset);
 }
 
 // --- function declarations ------------------------------------------------------
@@ -208,33 +201,23 @@ U32 FunctionDeclStmtNode::sizeStatement(U32)
    return size;
 }
 
-U32 FunctionDeclStmtNode::emitStatement(CodeWord* code, U32 ip, U32, U32)
+void FunctionDeclStmtNode::emitStatement(CodeStream& out, U32, U32)
 {
-   const U32 start = ip;
-   code[ip++] = Op::DeclareFunction;
-   code[ip] = identifierWord(fnName, ip);
-   ++ip;
-   code[ip] = identifierWord(nameSpace, ip);
-   ++ip;
-   code[ip] = identifierWord(package, ip);
-   ++ip;
-   code[ip++] = stmts ? 1 : 0;
-   code[ip++] = start + endOffset;
-   code[ip++] = argc;
+   const U32 start = out.position();
+   out.emit(Op::DeclareFunction);
+   out.emitIdentifier(fnName);
+   out.emitIdentifier(nameSpace);
+   out.emitIdentifier(package);
+   out.emit(stmts ? 1 : 0);
+   out.emit(start + endOffset);
+   out.emit(argc);
    // Parameter names reach the identifier table only here, after a compiled
    // file's string block has been written (see the compiled-file format).
    for (StmtNode* walk = args; walk; walk = walk->next)
    {
-      code[ip] = identifierWord(static_cast<VarNode*>(walk)->varName, ip);
-      ++ip;
+      out.emitIdentifier(static_cast<VarNode*>(walk)->varName);
    }
-   ip = emitStatementList(stmts, code, ip, 0, 0);
-   recordLineEntry(this, ip);
-   code[ip++] = Op::Return;
-   return ip;
+   emitStatementList(stmts, out, 0, 0);
+   recordLineEntry(this, out.position());
+   out.emit(Op::Return);
 }
-
-// --- placeholders ---------------------------------------------------------------
-
-U32 TTagSetStmtNode::sizeStatement(U32) { return 0; }
-U32 TTagSetStmtNode::emitStatement(CodeWord*, U32 ip, U32, U32) { return ip; }

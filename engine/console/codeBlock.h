@@ -83,15 +83,17 @@ public:
    CodeBlock& operator=(const CodeBlock&) = delete;
 
    /// Compiles a script text and writes its compiled file; false on syntax
-   /// errors (nothing written) or when the file cannot be written.  The unit
-   /// keeps no code afterwards.
+   /// errors or a code generator fault (nothing written) or when the file
+   /// cannot be written.  The unit keeps no code afterwards.
    bool compile(const char* codeFileName, const char* fileName, const char* script);
-   /// The same, producing the compiled file's bytes (version word first).
+   /// The same, appending the compiled file's bytes (version word first) to
+   /// out; on failure out is left as it was.
    bool compileToBuffer(const char* fileName, const char* script, ByteBuffer& out);
 
    /// Compiles a script text into this unit, ready to run from position 0.
    /// Statements parsed before a syntax error are kept.  False when the parse
-   /// produced nothing (the caller destroys the unit; nothing runs).
+   /// produced nothing or code generation failed (the caller destroys the
+   /// unit; nothing runs).
    bool compileInMemory(const char* fileName, const char* script);
 
    /// Loads a unit from compiled-file bytes that follow the version word.
@@ -148,7 +150,8 @@ private:
    /// Sets fileName and rootFolder for a unit loaded from a file.
    void setFileName(const char* name, bool withRootFolder);
    void freeData();
-   /// Size pass, tables, emission into this unit's code.  Returns the end
-   /// position of the emitted code.
-   U32 generateCode(StmtNode* statements, ByteBuffer* fileOut);
+   /// Size pass, tables, emission into this unit's code.  False, with one
+   /// console error, when the emission pass does not fill exactly what the
+   /// size pass counted.
+   bool generateCode(StmtNode* statements, ByteBuffer* fileOut);
 };

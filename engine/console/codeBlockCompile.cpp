@@ -43,7 +43,7 @@ const ScriptGrammar* currentGrammar()
    return sCompilingGrammar ? sCompilingGrammar : grammarForFile(nullptr);
 }
 
-U32 CodeBlock::generateCode(StmtNode* statements, ByteBuffer* fileOut)
+bool CodeBlock::generateCode(StmtNode* statements, ByteBuffer* fileOut)
 {
    using namespace Compiler;
 
@@ -51,7 +51,9 @@ U32 CodeBlock::generateCode(StmtNode* statements, ByteBuffer* fileOut)
    resetLineEntries();
    setCodeBlockBeingCompiled(this);
 
-   wordCount = statements ? sizeStatementList(statements, 0) + 1 : 1;
+   // The emitted code, then its closing Return.
+   S64 sized = S64(statements ? sizeStatementList(statements, 0) : 0) + sizePassAdjustment();
+   wordCount = U32(sized > 0 ? sized + 1 : 1);
    lineEntryCount = Compiler::lineEntryCount();
    code = static_cast<CodeWord*>(
        memAlloc((U64(wordCount) + 2 * U64(lineEntryCount)) * sizeof(CodeWord)));
@@ -81,10 +83,18 @@ U32 CodeBlock::generateCode(StmtNode* statements, ByteBuffer* fileOut)
    }
 
    resetLineEntries();
-   U32 end = emitStatementList(statements, code, 0, 0, 0);
-   if (end < wordCount)
-      code[end] = Op::Return;
+   CodeStream out(code, wordCount - 1);
+   emitStatementList(statements, out, 0, 0);
    setCodeBlockBeingCompiled(nullptr);
+   if (out.position() != wordCount - 1)
+   {
+      // A code generator fault, not a script error: the code is incomplete
+      // or (had the stream not refused the extra words) would have overrun.
+      Con::errorf("CodeBlock::compile - precompile size mismatch, a precompile/compile function "
+                  "pair is probably mismatched.");
+      return false;
+   }
+   code[wordCount - 1] = Op::Return;
 
    if (fileOut)
    {
@@ -96,7 +106,7 @@ U32 CodeBlock::generateCode(StmtNode* statements, ByteBuffer* fileOut)
          fileOut->writeU32(U32(lineEntries[i]));
       identifierFixups().write(*fileOut);
    }
-   return end;
+   return true;
 }
 
 bool CodeBlock::compileToBuffer(const char* name, const char* script, ByteBuffer& out)
@@ -106,26 +116,23 @@ bool CodeBlock::compileToBuffer(const char* name, const char* script, ByteBuffer
    Compiler::setIdentifierHook(Compiler::recordIdentifier);
    clearParseResult();
 
-   if (!parseScriptText(name, script) || gSyntaxError)
+   bool compiled = parseScriptText(name, script) && !gSyntaxError;
+   if (compiled)
    {
-      sCompilingGrammar = nullptr;
-      Compiler::freeCompilerPool();
-      return false;
+      setFileName(name, false);
+      const U32 start = out.size();
+      out.writeU32(Version);
+      compiled = generateCode(gStatementList, &out);
+      if (!compiled)
+         out.truncate(start);
    }
-
-   setFileName(name, false);
-   out.writeU32(Version);
-   U32 end = generateCode(gStatementList, &out);
-   if (end != wordCount - 1)
-      Con::errorf("CodeBlock::compile - precompile size mismatch, a precompile/compile function "
-                  "pair is probably mismatched.");
 
    sCompilingGrammar = nullptr;
    clearParseResult();
    Compiler::freeCompilerPool();
    // A unit compiled to a file keeps no code: its caller loads the file.
    freeData();
-   return true;
+   return compiled;
 }
 
 bool CodeBlock::compile(const char* codeFileName, const char* name, const char* script)
@@ -150,20 +157,12 @@ bool CodeBlock::compileInMemory(const char* name, const char* script)
       linkIntoList();
 
    clearParseResult();
-   if (!parseScriptText(name, script) || !gStatementList)
-   {
-      sCompilingGrammar = nullptr;
-      Compiler::freeCompilerPool();
-      return false;
-   }
-
-   U32 end = generateCode(gStatementList, nullptr);
+   bool compiled = parseScriptText(name, script) && gStatementList &&
+                   generateCode(gStatementList, nullptr);
    sCompilingGrammar = nullptr;
    clearParseResult();
    Compiler::freeCompilerPool();
-   if (lineEntryCount)
+   if (compiled && lineEntryCount)
       prepareLineTable();
-   if (end + 1 != wordCount)
-      Con::warnf("precompile size mismatch");
-   return true;
+   return compiled;
 }

@@ -158,6 +158,7 @@ struct CompilerState
    IdentifierHook hook = identityIdentifier;
    U32 lineEntries = 0;
    CodeBlock* block = nullptr;
+   S32 sizeAdjustment = 0;
 };
 
 CompilerState sState;
@@ -497,6 +498,9 @@ void recordLineEntry(const StmtNode* node, U32 position)
 }
 
 void setCodeBlockBeingCompiled(CodeBlock* block) { state().block = block; }
+
+void setSizePassAdjustment(S32 words) { state().sizeAdjustment = words; }
+S32 sizePassAdjustment() { return state().sizeAdjustment; }
 
 U32 conversionOp(TypeReq from, TypeReq to)
 {

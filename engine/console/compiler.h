@@ -186,7 +186,54 @@ void setCodeBlockBeingCompiled(CodeBlock* block);
 /// Conversion word from one result kind to another (0 words when equal).
 U32 conversionOp(TypeReq from, TypeReq to);
 
+/// Test hook: words added to (negative: taken from) every size-pass result,
+/// so that a test can make the two passes disagree.  0 otherwise.
+void setSizePassAdjustment(S32 words);
+S32 sizePassAdjustment();
+
 } // namespace Compiler
+
+/// Where the emission pass writes: the code words the size pass made room
+/// for.  A write beyond them is refused (the position still advances), so an
+/// emission pass that writes more than its size pass counted cannot overrun
+/// the buffer; the compiler compares the end position with the size and
+/// fails the compile when they differ.
+class CodeStream
+{
+public:
+   CodeStream(CodeWord* words, U32 size) : mWords(words), mSize(size) {}
+
+   /// Position of the next word.
+   U32 position() const { return mPosition; }
+   void emit(CodeWord word)
+   {
+      if (mPosition < mSize)
+         mWords[mPosition] = word;
+      ++mPosition;
+   }
+   /// An identifier operand (the word depends on its position, see identifierWord).
+   void emitIdentifier(StringTableEntry name)
+   {
+      emit(Compiler::identifierWord(name, mPosition));
+   }
+   /// A word filled in later (a forward jump target); gives its position.
+   U32 emitPlaceholder()
+   {
+      const U32 at = mPosition;
+      emit(0);
+      return at;
+   }
+   void patch(U32 at, CodeWord word)
+   {
+      if (at < mSize)
+         mWords[at] = word;
+   }
+
+private:
+   CodeWord* mWords;
+   U32 mSize;
+   U32 mPosition = 0;
+};
 
 /// Growable byte buffer for writing the compiled file format (little-endian).
 class ByteBuffer
@@ -222,6 +269,12 @@ public:
       mSize += 4;
    }
    void writeF64(F64 value);
+   /// Keeps only the first `size` bytes (a failed compile takes back what it wrote).
+   void truncate(U32 size)
+   {
+      if (size < mSize)
+         mSize = size;
+   }
    /// A code word as the compiled file stores it: one byte up to 254, else
    /// 0xFF and the 32-bit value.
    void writeCodeWord(U32 value)

@@ -479,3 +479,36 @@ TEST_F(CodeBlockFiles, FileAccessLog)
    EXPECT_EQ(log.find("quiet.cs"), std::string::npos);
    EXPECT_EQ(log.find("after.cs"), std::string::npos);
 }
+
+// Size and emission passes that disagree (forced through the test hook, each
+// way) are a code generator fault: every path fails with one error and
+// writes or runs nothing.  With too few words sized, an unchecked emission
+// would run past the code and its line table, which the sanitizer build
+// reports.
+TEST_F(CodeBlockFiles, PassMismatchFailsTheCompileOnEveryPath)
+{
+   ensureCompilerReady();
+   const char* script = "$mismatchRan = 1;\n$mismatchRan = 2;\n";
+   const std::string mismatch = "CodeBlock::compile - precompile size mismatch, a "
+                                "precompile/compile function pair is probably mismatched.";
+   for (S32 adjustment : {-8, 8})
+   {
+      SCOPED_TRACE(adjustment);
+      ConsoleCapture capture;
+      Compiler::setSizePassAdjustment(adjustment);
+      CodeBlock writer;
+      EXPECT_FALSE(writer.compile("mismatch.cs.dso", "mismatch.cs", script));
+      ByteBuffer bytes;
+      bytes.writeU32(7);
+      EXPECT_FALSE(writer.compileToBuffer("mismatch.cs", script, bytes));
+      EXPECT_STREQ(Con::evaluate(script, false, "mismatch.cs"), "");
+      Compiler::setSizePassAdjustment(0);
+
+      EXPECT_EQ(capture.texts(), std::vector<std::string>(3, mismatch));
+      EXPECT_EQ(bytes.size(), 4u);
+      EXPECT_STREQ(Con::getVariable("$mismatchRan"), "");
+      for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
+         EXPECT_NE(entry.path().extension(), ".dso") << entry.path();
+   }
+   EXPECT_TRUE(compileText(script, "mismatch.cs"));
+}
