@@ -9,7 +9,6 @@
 
 #include "app/gameGlue.h"
 #include "audio/soundSystem.h"
-#include "console/codeBlock.h"
 #include "console/console.h"
 #include "console/consoleTypes.h"
 #include "console/sim.h"
@@ -200,24 +199,16 @@ bool DemoGame::initGame()
 
 bool runMainScript()
 {
-   StringTableEntry name = StringTable->insert("main.cs");
-   FileStream stream;
-   if (!stream.open("main.cs.dso", FileStream::ModeRead))
-      return false;
+   FileStream* stream = new FileStream;
    // The version word is not checked here: the code block's reader refuses
    // what it cannot load.
    U32 version;
-   if (!stream.read(&version))
-      return false;
-   CodeBlock* block = new CodeBlock;
-   if (!block->read(name, stream))
+   if (!stream->open("main.cs.dso", FileStream::ModeRead) || !stream->read(&version))
    {
-      delete block;
+      delete stream;
       return false;
    }
-   // The unit keeps itself alive while its code runs or its functions exist.
-   block->exec(0, name, nullptr, 0, nullptr, false, nullptr);
-   return true;
+   return Con::runCompiledScript(stream, "main.cs");
 }
 
 void shutdownGame()

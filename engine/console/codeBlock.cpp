@@ -4,12 +4,11 @@
 
 #include "console/cmdScanner.h"
 #include "console/console.h"
+#include "console/evalState.h"
 #include "core/stringTable.h"
 #include "platform/platform.h"
 
 #include <new>
-
-CodeBlock* CodeBlock::smCurrentCodeBlock = nullptr;
 
 namespace {
 
@@ -149,7 +148,8 @@ CodeBlock* CodeBlock::loadedList() { return sLoadedUnits; }
 
 StringTableEntry CodeBlock::runningFileName()
 {
-   return smCurrentCodeBlock ? smCurrentCodeBlock->fileName : nullptr;
+   const CodeBlock* running = gEvalState.runningUnit;
+   return running ? running->fileName : nullptr;
 }
 
 // --- line table -----------------------------------------------------------------

@@ -5,7 +5,7 @@
 //
 // Units are made by compiling a script to a compiled file (compile), by
 // loading a compiled file (read) or by compiling a text in memory
-// (compileInMemory, used by compileExec).  A unit is counted by its holders:
+// (compileInMemory, used by evaluate).  A unit is counted by its holders:
 // running activations and the script functions declared in it, which execute
 // out of it; releasing the last holder destroys the unit.
 //
@@ -18,6 +18,8 @@
 // every region ends with Return.
 
 #include "console/compiler.h"
+#include "console/console.h"
+#include "console/consoleNamespace.h"
 #include "platform/types.h"
 
 class Stream;
@@ -53,7 +55,7 @@ class CodeBlock
 {
 public:
    /// The compiled script file version this program reads and writes.
-   enum { Version = 36 };
+   enum { Version = Con::CompiledScriptVersion };
 
    StringTableEntry fileName = nullptr;
    char* scriptStrings = nullptr;
@@ -103,12 +105,24 @@ public:
    /// The same from a stream positioned just after the version word.
    bool read(const char* fileName, Stream& stream);
 
-   /// Compiles and runs a text in memory (the interpreter's entry).
-   const char* compileExec(const char* fileName, const char* script, bool noCalls,
-                           S32 setFrame = -1);
-   const char* exec(U32 ip, const char* functionName, class Namespace* thisNamespace, U32 argc,
-                    const char** argv, bool noCalls, StringTableEntry packageName,
-                    S32 setFrame = -1);
+   // --- running (the interpreter, codeInterpreter.cpp) ----------------------------
+   //
+   // Each gives the text current when the code ends (the empty text after a
+   // fatal script error).  noCalls: declare no functions, call none and
+   // create no objects.
+
+   /// Runs the unit's top-level code in a frame of its own.  A unit's top
+   /// level runs once: its constants are freed afterwards, and the unit goes
+   /// when no function it declared holds it.
+   const char* runTopLevel(bool noCalls = false);
+   /// Compiles a text in memory and runs its top level: with a file name in a
+   /// frame of its own, without one on the locals of the innermost frame.
+   /// The empty text when nothing could be compiled (nothing runs then).
+   static const char* evaluate(const char* fileName, const char* text, bool noCalls = false);
+   /// Calls the script function an entry holds (one with code): argv[0] is
+   /// the function's name, the arguments follow.
+   static const char* callFunction(const Namespace::Entry& function, U32 argc,
+                                   const char** argv);
 
    /// "%s (%d)": the unit's name (or "<input>") and the source line of a
    /// position, in one shared buffer valid until the next call.
@@ -135,8 +149,6 @@ public:
    /// Name of the unit the interpreter is running, none when none runs or it
    /// is unnamed.
    static StringTableEntry runningFileName();
-   /// Set by the interpreter for the duration of a run.
-   static CodeBlock* smCurrentCodeBlock;
 
    void prepareLineTable();
    bool armBreakAtLine(U32 line);

@@ -95,9 +95,9 @@ U32 foldNumber(Activation& act, U32 next, T value, bool isFloat)
       return next + 1;
    default:
       if (isFloat)
-         gTextStack.setFloatValue(F64(value));
+         gEvalState.textStack.setFloatValue(F64(value));
       else
-         gTextStack.setIntValue(S32(value));
+         gEvalState.textStack.setIntValue(S32(value));
       return next;
    }
 }
@@ -136,7 +136,7 @@ U32 Interp::executeCall(Activation& act, U32 ip)
                     ns->mName ? "::" : "", name ? name : "");
          U32 argc;
          const char** argv;
-         gTextStack.takeArguments(name, argc, argv);
+         gEvalState.textStack.takeArguments(name, argc, argv);
          return next;
       }
    }
@@ -145,7 +145,7 @@ U32 Interp::executeCall(Activation& act, U32 ip)
 
    U32 argc;
    const char** argv;
-   gTextStack.takeArguments(name, argc, argv);
+   gEvalState.textStack.takeArguments(name, argc, argv);
 
    SimObject* const savedThis = gEvalState.thisObject;
    SimObject* object = nullptr;
@@ -190,16 +190,16 @@ U32 Interp::executeCall(Activation& act, U32 ip)
          if (kind == 1)
             describeObject(object);
       }
-      gTextStack.setText(nullptr);
+      gEvalState.textStack.setText(nullptr);
    }
    else if (act.noCalls)
-      gTextStack.setText(nullptr);
+      gEvalState.textStack.setText(nullptr);
    else if (entry->mType == Namespace::Entry::ScriptFunctionType)
    {
       if (!entry->mFunctionOffset || !entry->mCode)
-         gTextStack.setText(nullptr);
+         gEvalState.textStack.setText(nullptr);
       else
-         resume = callScriptFunction(act, next, entry, name, argc, argv);
+         resume = callScriptFunction(act, next, *entry, argc, argv);
    }
    else if (!entry->argCountOk(S32(argc)))
    {
@@ -234,10 +234,10 @@ U32 Interp::executeCall(Activation& act, U32 ip)
       case Namespace::Entry::StringCallbackType:
       {
          const char* result = entry->cb.mStringCallbackFunc(object, S32(argc), argv);
-         if (result && result == gTextStack.getText())
-            gTextStack.setTextLength(U32(strLength(result)));
+         if (result && result == gEvalState.textStack.getText())
+            gEvalState.textStack.setTextLength(U32(strLength(result)));
          else
-            gTextStack.setText(result);
+            gEvalState.textStack.setText(result);
          break;
       }
       case Namespace::Entry::IntCallbackType:
@@ -256,7 +256,7 @@ U32 Interp::executeCall(Activation& act, U32 ip)
          if (U32(code[next]) != Op::DropString)
             Con::warnf("%s: Call to %s in %s uses result of void function call.",
                        act.unit->getFileLine(ip), name, act.functionName ? act.functionName : "");
-         gTextStack.setText(nullptr);
+         gEvalState.textStack.setText(nullptr);
          break;
       }
    }

@@ -1,6 +1,8 @@
-// The interpreter: CodeBlock::exec runs the code words of a unit on the
+// The interpreter: Interp::execute runs the code words of a unit on the
 // integer, float and string stacks (see interpreter_local.h for the value
-// stacks and unwinding, console/opcodes.h for the code format).
+// stacks, unwinding and results, console/opcodes.h for the code format).
+// CodeBlock's entry points (a file's top level, a function call, a text to
+// evaluate) start it.
 //
 // The dispatch loop keeps the common instructions inline: arithmetic,
 // comparisons, jumps, constants and variable access.  Variables of the
@@ -23,22 +25,13 @@
 
 #include <cfloat>
 
-namespace Interp {
-
-ValueStacks gStacks;
-U32 gCallDepth = 0;
-bool gUnwinding = false;
-NumericResult gNumericResult;
-
-void abortScript(Activation& act, U32 ip, const char* reason)
+void Interp::abortScript(Activation& act, U32 ip, const char* reason)
 {
-   if (gUnwinding)
+   if (gEvalState.unwinding)
       return;
    Con::errorf("%s: %s; the script stops here.", act.unit->getFileLine(ip), reason);
-   gUnwinding = true;
+   gEvalState.unwinding = true;
 }
-
-} // namespace Interp
 
 using namespace Interp;
 
@@ -57,9 +50,13 @@ inline F32 toSingle(F64 value)
 
 inline bool floatIsTrue(F64 value) { return value < 0.0 || value > 0.0; }
 
+/// The last entry of the integer and float stacks.
+constexpr U32 StackLimit = EvalState::ValueStackSize - 1;
+
 inline bool textStackRunaway()
 {
-   return gTextStack.mStart > MaxTextOffset || gTextStack.getSegmentCount() > MaxTextSegments;
+   const TextStack& textStack = gEvalState.textStack;
+   return textStack.mStart > MaxTextOffset || textStack.getSegmentCount() > MaxTextSegments;
 }
 
 /// The unsigned 32-bit integer a float variable also holds.
@@ -76,15 +73,26 @@ inline S64 textToInt(const char* text) { return S64(U32(strToInt(text))); }  // 
 
 inline F64 textToFloat(const char* text) { return F64(strToFloat(text)); }
 
-struct CachedVariable
-{
-   StringTableEntry name;
-   Dictionary::Entry* entry;
-};
-
 enum
 {
    VariableCacheSize = 16,
+};
+
+/// The names of a variable cache.  Every activation starts with an empty one,
+/// cleared with a few wide stores: a plain clear of this size compiles to a
+/// string instruction whose start-up costs every call more than the stores.
+union VariableCacheNames
+{
+   typedef U64 Pair __attribute__((vector_size(16)));
+   Pair pairs[VariableCacheSize / 2];
+   StringTableEntry names[VariableCacheSize];
+
+   void clear()
+   {
+      for (Pair& pair : pairs)
+         pair = Pair{0, 0};
+   }
+   StringTableEntry& operator[](U32 index) { return names[index]; }
 };
 
 inline U32 cacheSlot(StringTableEntry name)
@@ -168,9 +176,9 @@ void enterTaggedString(char* constant)
 /// Makes a unit the running one and publishes its file in $Con::File and $Con::Root.
 void setRunningUnit(CodeBlock* unit)
 {
-   if (CodeBlock::smCurrentCodeBlock == unit)
+   if (gEvalState.runningUnit == unit)
       return;
-   CodeBlock::smCurrentCodeBlock = unit;
+   gEvalState.runningUnit = unit;
    if (unit && unit->fileName)
    {
       Con::setVariable("$Con::File", unit->fileName);
@@ -180,136 +188,167 @@ void setRunningUnit(CodeBlock* unit)
 
 } // namespace
 
-const char* CodeBlock::compileExec(const char* name, const char* script, bool noCalls,
-                                   S32 setFrame)
+// --- entry points ------------------------------------------------------------------
+
+const char* CodeBlock::runTopLevel(bool noCalls)
 {
-   if (!compileInMemory(name, script))
-   {
-      delete this;
-      return "";
-   }
-   return exec(0, name, nullptr, 0, nullptr, noCalls, nullptr, setFrame);
+   Invocation call;
+   call.noCalls = noCalls;
+   execute(this, call);
+   return gEvalState.textStack.getText();
 }
 
-const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNamespace, U32 argc,
-                            const char** argv, bool noCalls, StringTableEntry packageName,
-                            S32 setFrame)
+const char* CodeBlock::evaluate(const char* fileName, const char* text, bool noCalls)
 {
-   gTextStack.clearFunctionOffset();
-   Activation act;
-   act.numberWanted = gNumericResult.wanted && argv != nullptr;
-   act.numberReturned = false;
-   gNumericResult.wanted = false;
-   if (gUnwinding)
+   CodeBlock* unit = new CodeBlock;
+   if (!unit->compileInMemory(fileName, text))
+   {
+      delete unit;
+      return "";
+   }
+   Invocation call;
+   call.noCalls = noCalls;
+   // Text that is no file of its own (a console line, eval) works on the
+   // locals of the script that is running.
+   call.shareFrame = !fileName;
+   execute(unit, call);
+   return gEvalState.textStack.getText();
+}
+
+const char* CodeBlock::callFunction(const Namespace::Entry& function, U32 argc,
+                                    const char** argv)
+{
+   Invocation call;
+   call.function = &function;
+   call.argc = argc;
+   call.argv = argv;
+   execute(function.mCode, call);
+   return gEvalState.textStack.getText();
+}
+
+// --- the dispatch loop -------------------------------------------------------------
+
+Outcome Interp::execute(CodeBlock* unit, const Invocation& call)
+{
+   EvalState& state = gEvalState;
+   TextStack& textStack = state.textStack;
+   textStack.clearFunctionOffset();
+   if (state.unwinding)
    {
       // The caller is unwinding: nothing more runs until it is out.
-      if (!holders)
-         delete this;
-      gTextStack.setText(nullptr);
-      return gTextStack.getText();
+      if (!unit->holders)
+         delete unit;
+      textStack.setText(nullptr);
+      return Outcome();
    }
-   addReference();
+   unit->addReference();
 
-   act.unit = this;
-   act.code = code;
-   act.functionName = functionName;
-   act.thisNamespace = thisNamespace;
-   act.packageName = packageName;
-   act.noCalls = noCalls;
-   act.intBase = gStacks.intTop;
-   act.floatBase = gStacks.floatTop;
-   act.declarationBase = gDeclarationTop;
-   const TextStack::Mark textMark = gTextStack.mark();
+   const Namespace::Entry* const function = call.function;
+   Activation act;
+   act.unit = unit;
+   act.code = unit->code;
+   // Top-level code goes by its file's name in messages.
+   act.functionName = function ? call.argv[0] : unit->fileName;
+   act.thisNamespace = function ? function->mNamespace : nullptr;
+   act.packageName = function ? function->mPackage : nullptr;
+   act.noCalls = call.noCalls;
+   act.intBase = state.intTop;
+   act.floatBase = state.floatTop;
+   act.declarationBase = state.declarationTop;
+   act.numberWanted = call.numberWanted;
+   const TextStack::Mark textMark = textStack.mark();
 
-   // Local variables of this activation's frame.  Slots are valid only once
-   // their bit is set, so nothing needs clearing.
-   CachedVariable cache[VariableCacheSize];
-   U32 cacheValid = 0;
+   // Local variables of this activation's frame, by interned name; a slot
+   // whose name is none is empty.
+   VariableCacheNames cachedNames;
+   cachedNames.clear();
+   Dictionary::Entry* cachedEntries[VariableCacheSize];
 
-   const bool functionCall = argv != nullptr;
+   CodeWord* const words = unit->code;
+   U32 ip = function ? function->mFunctionOffset : 0;
+   const bool functionCall = function != nullptr;
+   const bool noCalls = call.noCalls;
    bool pushedFrame = false;
    const char* strings;
    const F64* floats;
-   U32 traceArgc = 0;
 
-   if (++gCallDepth > MaxCallDepth)
+   if (++state.callDepth > EvalState::MaxCallDepth)
    {
       // Reported where the call was made: the caller's frame holds the position.
-      Dictionary* caller = gEvalState.innermostFrame();
+      Dictionary* caller = state.innermostFrame();
       const char* position = caller && caller->code ? caller->code->getFileLine(caller->ip)
-                                                    : getFileLine(ip);
+                                                    : unit->getFileLine(ip);
       Con::errorf("%s: script calls nested deeper than %d; the script stops here.", position,
-                  S32(MaxCallDepth));
-      gUnwinding = true;
-      --gCallDepth;
-      if (gCallDepth == 0)
-         gUnwinding = false;
-      releaseReference();
-      gTextStack.restore(textMark);
-      return gTextStack.getText();
+                  S32(EvalState::MaxCallDepth));
+      state.unwinding = true;
+      --state.callDepth;
+      if (state.callDepth == 0)
+         state.unwinding = false;
+      unit->releaseReference();
+      textStack.restore(textMark);
+      return Outcome();
    }
 
    if (functionCall)
    {
-      const U32 paramCount = ip + 5 < wordCount ? U32(code[ip + 5]) : 0;
-      traceArgc = argc > 0 ? argc - 1 : 0;
-      if (traceArgc > paramCount)
-         traceArgc = paramCount;
-      if (gEvalState.traceOn)
-         printTraceLine("Entering ", packageName, thisNamespace, functionName, traceArgc, argv + 1,
-                        nullptr);
+      const U32 paramCount = ip + 5 < unit->wordCount ? U32(words[ip + 5]) : 0;
+      U32 boundCount = call.argc > 0 ? call.argc - 1 : 0;
+      if (boundCount > paramCount)
+         boundCount = paramCount;
+      if (state.traceOn)
+         printTraceLine("Entering ", act.packageName, act.thisNamespace, act.functionName,
+                        boundCount, call.argv + 1, nullptr);
       // The declaration's name word is the interned function name.
-      Dictionary* frame = gEvalState.pushFrame(identifier(code[ip]), thisNamespace);
+      Dictionary* frame = state.pushFrame(identifier(words[ip]), act.thisNamespace);
       pushedFrame = true;
-      for (U32 i = 0; i < traceArgc; ++i)
+      for (U32 i = 0; i < boundCount; ++i)
       {
-         StringTableEntry param = identifier(code[ip + 6 + i]);
+         StringTableEntry param = identifier(words[ip + 6 + i]);
          if (!param)
             continue;
          if (param[0] == '$')
          {
-            gEvalState.globalVars.add(param)->setStringValue(argv[i + 1]);
+            state.globalVars.add(param)->setStringValue(call.argv[i + 1]);
             continue;
          }
          Dictionary::Entry* entry = frame->add(param);
-         entry->setStringValue(argv[i + 1]);
+         entry->setStringValue(call.argv[i + 1]);
          const U32 index = cacheSlot(param);
-         cache[index] = {param, entry};
-         cacheValid |= 1u << index;
+         cachedNames[index] = param;
+         cachedEntries[index] = entry;
       }
       ip += paramCount + 6;
-      strings = bodyStrings;
-      floats = bodyFloats;
+      strings = unit->bodyStrings;
+      floats = unit->bodyFloats;
    }
    else
    {
-      strings = scriptStrings;
-      floats = scriptFloats;
-      if (setFrame < 0)
+      strings = unit->scriptStrings;
+      floats = unit->scriptFloats;
+      if (!call.shareFrame)
       {
-         gEvalState.pushFrame(nullptr, nullptr);
+         state.pushFrame(nullptr, nullptr);
          pushedFrame = true;
       }
-      else if (gEvalState.getFrameCount())
+      else if (state.getFrameCount())
       {
-         gEvalState.pushFrameRef(S32(gEvalState.getFrameCount()) - setFrame - 1);
+         state.pushFrameRef(S32(state.getFrameCount()) - 1);
          pushedFrame = true;
       }
    }
 
-   CodeBlock* const savedUnit = smCurrentCodeBlock;
-   setRunningUnit(this);
+   CodeBlock* const savedUnit = state.runningUnit;
+   setRunningUnit(unit);
 
    // Strings are rewritten in place by tagged constants, so the block is writable.
    char* const stringBlock = const_cast<char*>(strings);
-   CodeWord* const words = code;
-   Dictionary* const locals = gEvalState.innermostFrame();
-   Dictionary& globals = gEvalState.globalVars;
+   Dictionary* const locals = state.innermostFrame();
+   Dictionary& globals = state.globalVars;
 
-   S64* const ints = gStacks.ints;
-   F64* const fls = gStacks.floats;
-   U32 intTop = gStacks.intTop;
-   U32 floatTop = gStacks.floatTop;
+   S64* const ints = state.intStack;
+   F64* const fls = state.floatStack;
+   U32 intTop = state.intTop;
+   U32 floatTop = state.floatTop;
    const U32 intBase = act.intBase;
    const U32 floatBase = act.floatBase;
 
@@ -322,14 +361,14 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
 #define SYNC_OUT()                                                                                 \
    do                                                                                              \
    {                                                                                               \
-      gStacks.intTop = intTop;                                                                     \
-      gStacks.floatTop = floatTop;                                                                 \
+      state.intTop = intTop;                                                                       \
+      state.floatTop = floatTop;                                                                   \
    } while (0)
 #define SYNC_IN()                                                                                  \
    do                                                                                              \
    {                                                                                               \
-      intTop = gStacks.intTop;                                                                     \
-      floatTop = gStacks.floatTop;                                                                 \
+      intTop = state.intTop;                                                                       \
+      floatTop = state.floatTop;                                                                   \
    } while (0)
    // A loop that only ever opens string segments (possible in damaged
    // compiled code, never in compiled source) would grow the string stack
@@ -353,14 +392,14 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
 #define PUSH_INT(value)                                                                            \
    do                                                                                              \
    {                                                                                               \
-      if (intTop >= ValueStackSize - 1)                                                            \
+      if (intTop >= StackLimit)                                                                    \
          goto intOverflow;                                                                         \
       ints[++intTop] = (value);                                                                    \
    } while (0)
 #define PUSH_FLOAT(value)                                                                          \
    do                                                                                              \
    {                                                                                               \
-      if (floatTop >= ValueStackSize - 1)                                                          \
+      if (floatTop >= StackLimit)                                                                  \
          goto floatOverflow;                                                                       \
       fls[++floatTop] = (value);                                                                   \
    } while (0)
@@ -398,17 +437,17 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
       NEXT();                                                                                      \
    }
    // A result that the caller turns into a number goes back as one (see
-   // NumericResult); the text is left empty.  Tracing prints the text, so
+   // Outcome); the text is left empty.  Tracing prints the text, so
    // it is made then.
 #define RETURN_NUMBER_IF_WANTED(intValue, floatValue)                                              \
    do                                                                                              \
    {                                                                                               \
-      if (act.numberWanted && U32(words[ip]) == Op::Return && !gEvalState.traceOn)                 \
+      if (act.numberWanted && U32(words[ip]) == Op::Return && !state.traceOn)                      \
       {                                                                                            \
-         gNumericResult.asInt = (intValue);                                                        \
-         gNumericResult.asFloat = (floatValue);                                                    \
-         act.numberReturned = true;                                                                \
-         gTextStack.setText(nullptr);                                                              \
+         act.outcome.isNumber = true;                                                              \
+         act.outcome.asInt = (intValue);                                                           \
+         act.outcome.asFloat = (floatValue);                                                       \
+         textStack.setText(nullptr);                                                               \
          goto finish;                                                                              \
       }                                                                                            \
    } while (0)
@@ -418,7 +457,7 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
    {                                                                                               \
       S32 whole;                                                                                   \
       if (act.numberWanted && TextStack::isShortWholeNumber(value, whole))                         \
-         RETURN_NUMBER_IF_WANTED(S64(U32(whole)), F64(whole));                                     \
+         RETURN_NUMBER_IF_WANTED(U32(whole), F64(whole));                                          \
    } while (0)
 
    // A variable whose text is a plain id, loaded to select an object (as in
@@ -434,6 +473,17 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
       }                                                                                            \
    } while (0)
 
+   // The selected field's text: the empty text with no object or field.
+#define LOAD_FIELD_TEXT(text)                                                                      \
+   const char* text = "";                                                                          \
+   if (currentObject && currentField)                                                              \
+   {                                                                                               \
+      SYNC_OUT();                                                                                  \
+      text = currentObject->getDataField(currentField, hasFieldIndex ? fieldIndex : nullptr);      \
+      if (!text)                                                                                   \
+         text = "";                                                                                \
+   }
+
    // A comparison is nearly always followed by a conditional jump on its
    // result: that jump is taken here, sparing the stack round trip and a
    // dispatch (the stack limit is checked as the push would).
@@ -442,7 +492,7 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
       F64 a = POP_FLOAT();                                                                         \
       F64 b = POP_FLOAT();                                                                         \
       const bool result = (expression);                                                            \
-      if (intTop >= ValueStackSize - 1)                                                            \
+      if (intTop >= StackLimit)                                                                    \
          goto intOverflow;                                                                         \
       if (U32(words[ip]) == Op::JumpIfIntFalse)                                                    \
       {                                                                                            \
@@ -464,13 +514,13 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
       F64 a = POP_FLOAT();                                                                         \
       F64 b = POP_FLOAT();                                                                         \
       const F64 result = (expression);                                                             \
-      if (floatTop >= ValueStackSize - 1)                                                          \
+      if (floatTop >= StackLimit)                                                                  \
          goto floatOverflow;                                                                       \
       if (U32(words[ip]) == Op::FloatToString)                                                     \
       {                                                                                            \
          ++ip;                                                                                     \
          RETURN_FLOAT_IF_WANTED(result);                                                           \
-         gTextStack.setFloatValue(result);                                                         \
+         textStack.setFloatValue(result);                                                          \
          NEXT();                                                                                   \
       }                                                                                            \
       fls[++floatTop] = result;                                                                    \
@@ -495,8 +545,9 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
 #undef GAME_OPCODE_LABEL
    static_assert(sizeof(dispatchTable) / sizeof(dispatchTable[0]) == Op::Count);
 
-   Dictionary::Entry*& currentVariable = gEvalState.currentVariable;
+   Dictionary::Entry*& currentVariable = state.currentVariable;
    U32 op;
+   StringTableEntry selectedName;
    NEXT();
    {
       L_DeclareFunction:
@@ -506,7 +557,7 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
             StringTableEntry name = identifier(words[ip]);
             Namespace::suspendPackages();
             Namespace* ns = Namespace::find(identifier(words[ip + 1]), identifier(words[ip + 2]));
-            ns->addScriptFunction(name, this, words[ip + 3] ? ip : 0);
+            ns->addScriptFunction(name, unit, words[ip + 3] ? ip : 0);
             Namespace::resumePackages();
          }
          ip = U32(words[ip + 4]);
@@ -517,14 +568,14 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
          SYNC_OUT();
          ip = createObject(act, ip - 1);
          SYNC_IN();
-         if (gUnwinding)
+         if (state.unwinding)
             goto unwind;
          NEXT();
       L_AddObject:
          SYNC_OUT();
          ip = addObject(act, ip - 1);
          SYNC_IN();
-         if (gUnwinding)
+         if (state.unwinding)
             goto unwind;
          NEXT();
       L_EndObject:
@@ -628,14 +679,17 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
          NEXT();
       }
 
+      // Handlers shared by several opcodes are entered through one label
+      // each, so that no handler needs the opcode: it is dead after dispatch
+      // and holds no register across the loop.
       L_SelectVariable:
+         selectedName = identifier(words[ip++]);
+         goto selectVariable;
       L_SelectArrayVariable:
+         selectedName = StringTable->insert(textStack.getText());
+      selectVariable:
       {
-         StringTableEntry name;
-         if (op == Op::SelectVariable)
-            name = identifier(words[ip++]);
-         else
-            name = StringTable->insert(gTextStack.getText());
+         const StringTableEntry name = selectedName;
          Dictionary::Entry* selected;
          if (name[0] == '$')
             selected = globals.lookup(name);
@@ -644,15 +698,15 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
          else
          {
             const U32 index = cacheSlot(name);
-            if ((cacheValid >> index & 1) && cache[index].name == name)
-               selected = cache[index].entry;
+            if (cachedNames[index] == name)
+               selected = cachedEntries[index];
             else
             {
                selected = locals->lookup(name);
                if (selected)
                {
-                  cache[index] = {name, selected};
-                  cacheValid |= 1u << index;
+                  cachedNames[index] = name;
+                  cachedEntries[index] = selected;
                }
             }
          }
@@ -665,13 +719,13 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
          LOAD_AFTER_SELECT(selected);
       }
       L_SelectOrCreateVariable:
+         selectedName = identifier(words[ip++]);
+         goto selectOrCreateVariable;
       L_SelectOrCreateArrayVariable:
+         selectedName = StringTable->insert(textStack.getText());
+      selectOrCreateVariable:
       {
-         StringTableEntry name;
-         if (op == Op::SelectOrCreateVariable)
-            name = identifier(words[ip++]);
-         else
-            name = StringTable->insert(gTextStack.getText());
+         const StringTableEntry name = selectedName;
          if (name[0] == '$')
             currentVariable = globals.add(name);
          else if (!locals)
@@ -683,13 +737,13 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
          else
          {
             const U32 index = cacheSlot(name);
-            if ((cacheValid >> index & 1) && cache[index].name == name)
-               currentVariable = cache[index].entry;
+            if (cachedNames[index] == name)
+               currentVariable = cachedEntries[index];
             else
             {
                currentVariable = locals->add(name);
-               cache[index] = {name, currentVariable};
-               cacheValid |= 1u << index;
+               cachedNames[index] = name;
+               cachedEntries[index] = currentVariable;
             }
             LOAD_AFTER_SELECT(currentVariable);
          }
@@ -714,35 +768,35 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
       {
          Dictionary::Entry* e = currentVariable;
          if (!e)
-            gTextStack.setText(nullptr);
+            textStack.setText(nullptr);
          else if (e->type == Dictionary::Entry::TypeInternalString)
          {
             // A text variable holds what its text reads as, up to 255 characters.
             if (e->textLength < 256)
-               RETURN_NUMBER_IF_WANTED(S64(U32(e->ival)), F64(e->fval));
-            gTextStack.setText(e->sval, e->textLength);
+               RETURN_NUMBER_IF_WANTED(U32(e->ival), F64(e->fval));
+            textStack.setText(e->sval, e->textLength);
             if (e->digitsOnly)
                SELECT_OBJECT_BY_ID(U32(e->ival));
          }
          else if (e->type == Dictionary::Entry::TypeInternalFloat)
          {
             RETURN_FLOAT_IF_WANTED(F64(e->fval));
-            gTextStack.setFloatValue(F64(e->fval));
+            textStack.setFloatValue(F64(e->fval));
             S32 whole;
             if (TextStack::isShortWholeNumber(F64(e->fval), whole) && whole >= 0)
                SELECT_OBJECT_BY_ID(U32(whole));
          }
          else if (e->type == Dictionary::Entry::TypeInternalInt)
          {
-            RETURN_NUMBER_IF_WANTED(S64(U32(e->ival)), F64(F32(F64(e->ival))));
-            gTextStack.setIntValue(e->ival);
+            RETURN_NUMBER_IF_WANTED(U32(e->ival), F64(F32(F64(e->ival))));
+            textStack.setIntValue(e->ival);
             if (e->ival >= 0)
                SELECT_OBJECT_BY_ID(U32(e->ival));
          }
          else
          {
             SYNC_OUT();
-            gTextStack.setText(e->getStringValue());
+            textStack.setText(e->getStringValue());
          }
          NEXT();
       }
@@ -792,12 +846,12 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
          if (currentVariable)
          {
             SYNC_OUT();
-            currentVariable->setStringValue(gTextStack.getText());
+            currentVariable->setStringValue(textStack.getText());
          }
          NEXT();
 
       L_SelectObject:
-         currentObject = findObjectByText(gTextStack.getText());
+         currentObject = findObjectByText(textStack.getText());
          NEXT();
       L_SelectNewObject:
          currentObject = currentNewObject(act);
@@ -808,52 +862,51 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
          hasFieldIndex = false;
          NEXT();
       L_SelectFieldIndex:
-         strCopyN(fieldIndex, gTextStack.getText(), sizeof(fieldIndex) - 1);
+         strCopyN(fieldIndex, textStack.getText(), sizeof(fieldIndex) - 1);
          fieldIndex[sizeof(fieldIndex) - 1] = 0;
          hasFieldIndex = true;
          NEXT();
       L_LoadFieldInt:
+      {
+         LOAD_FIELD_TEXT(text);
+         PUSH_INT(textToInt(text));
+         NEXT();
+      }
       L_LoadFieldFloat:
+      {
+         LOAD_FIELD_TEXT(text);
+         PUSH_FLOAT(textToFloat(text));
+         NEXT();
+      }
       L_LoadFieldString:
       {
-         const char* text = "";
-         if (currentObject && currentField)
-         {
-            SYNC_OUT();
-            text = currentObject->getDataField(currentField, hasFieldIndex ? fieldIndex : nullptr);
-            if (!text)
-               text = "";
-         }
-         if (op == Op::LoadFieldInt)
-            PUSH_INT(textToInt(text));
-         else if (op == Op::LoadFieldFloat)
-            PUSH_FLOAT(textToFloat(text));
-         else
-            gTextStack.setText(text);
+         LOAD_FIELD_TEXT(text);
+         textStack.setText(text);
          NEXT();
       }
       L_StoreFieldInt:
+         textStack.setIntValue(S32(intTop > intBase ? ints[intTop] : 0));
+         goto storeField;
       L_StoreFieldFloat:
+         textStack.setFloatValue(floatTop > floatBase ? fls[floatTop] : 0.0);
+         goto storeField;
       L_StoreFieldString:
-         if (op == Op::StoreFieldInt)
-            gTextStack.setIntValue(S32(intTop > intBase ? ints[intTop] : 0));
-         else if (op == Op::StoreFieldFloat)
-            gTextStack.setFloatValue(floatTop > floatBase ? fls[floatTop] : 0.0);
+      storeField:
          if (currentObject && currentField)
          {
             SYNC_OUT();
             currentObject->setDataField(currentField, hasFieldIndex ? fieldIndex : nullptr,
-                                        gTextStack.getText());
-            if (gUnwinding)
+                                        textStack.getText());
+            if (state.unwinding)
                goto unwind;
          }
          NEXT();
 
       L_StringToInt:
-         PUSH_INT(textToInt(gTextStack.getText()));
+         PUSH_INT(textToInt(textStack.getText()));
          NEXT();
       L_StringToFloat:
-         PUSH_FLOAT(textToFloat(gTextStack.getText()));
+         PUSH_FLOAT(textToFloat(textStack.getText()));
          NEXT();
       L_DropString:
          NEXT();
@@ -867,7 +920,7 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
       {
          const F64 value = POP_FLOAT();
          RETURN_FLOAT_IF_WANTED(value);
-         gTextStack.setFloatValue(value);
+         textStack.setFloatValue(value);
          NEXT();
       }
       L_DropFloat:
@@ -882,8 +935,8 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
       L_IntToString:
       {
          const S32 value = S32(U32(U64(POP_INT())));
-         RETURN_NUMBER_IF_WANTED(S64(U32(value)), F64(F32(F64(value))));
-         gTextStack.setIntValue(value);
+         RETURN_NUMBER_IF_WANTED(U32(value), F64(F32(F64(value))));
+         textStack.setIntValue(value);
          NEXT();
       }
       L_DropInt:
@@ -903,24 +956,24 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
          if (words[ip - 1] == Op::PushTaggedString)
             words[ip - 1] = Op::PushStringConstant;
          enterTaggedString(stringBlock + words[ip]);
-         gTextStack.setText(stringBlock + words[ip]);
+         textStack.setText(stringBlock + words[ip]);
          ++ip;
          NEXT();
       L_PushStringConstant:
-         gTextStack.setText(strings + words[ip]);
+         textStack.setText(strings + words[ip]);
          ++ip;
          NEXT();
       L_PushIdentifier:
-         gTextStack.setText(identifier(words[ip]));
+         textStack.setText(identifier(words[ip]));
          ++ip;
          NEXT();
 
       L_CallUnresolved:
       L_Call:
       {
-         if (Dictionary* frame = gEvalState.innermostFrame())
+         if (Dictionary* frame = state.innermostFrame())
          {
-            frame->code = this;
+            frame->code = unit;
             frame->ip = ip - 1;
          }
          SYNC_OUT();
@@ -933,60 +986,60 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
          if ((kindWord & (Op::CallKindMask | Op::CallResolved)) == Op::CallResolved &&
              U32(words[ip]) == Namespace::lookupSequence() && !noCalls &&
              entry->mType == Namespace::Entry::ScriptFunctionType && entry->mFunctionOffset &&
-             entry->mCode && !gEvalState.traceOn)
+             entry->mCode && !state.traceOn)
          {
             U32 argc;
             const char** argv;
-            gTextStack.takeArguments(entry->mFunctionName, argc, argv);
-            ip = callScriptFunction(act, ip + 3, entry, entry->mFunctionName, argc, argv);
+            textStack.takeArguments(entry->mFunctionName, argc, argv);
+            ip = callScriptFunction(act, ip + 3, *entry, argc, argv);
          }
          else
             ip = executeCall(act, ip - 1);
          SYNC_IN();
-         if (gUnwinding)
+         if (state.unwinding)
             goto unwind;
          NEXT();
       }
 
       L_StringAdvance:
-         gTextStack.advance();
+         textStack.advance();
          NEXT();
       L_StringAdvanceWithChar:
-         gTextStack.advanceWithChar(char(words[ip]));
+         textStack.advanceWithChar(char(words[ip]));
          ++ip;
          NEXT();
       L_StringAdvanceWithUnderscore:
-         gTextStack.advanceWithChar('_');
+         textStack.advanceWithChar('_');
          NEXT();
       L_StringAdvanceWithNul:
       L_PushArgument:
-         gTextStack.advanceWithChar(0);
+         textStack.advanceWithChar(0);
          NEXT();
       L_StringRewind:
-         gTextStack.rewind();
+         textStack.rewind();
          NEXT();
       L_StringTerminateRewind:
-         gTextStack.terminateAndRewind();
+         textStack.terminateAndRewind();
          NEXT();
       L_StringCompare:
       {
-         bool equal = gTextStack.compareTop();
+         bool equal = textStack.compareTop();
          PUSH_INT(equal ? 1 : 0);
          NEXT();
       }
       L_PushCallFrame:
-         gTextStack.openCallFrame();
+         textStack.openCallFrame();
          NEXT();
 
       L_Breakpoint:
       {
-         if (Dictionary* frame = gEvalState.innermostFrame())
+         if (Dictionary* frame = state.innermostFrame())
          {
-            frame->code = this;
+            frame->code = unit;
             frame->ip = ip - 1;
          }
          U32 line, instruction;
-         lineAtPosition(ip - 1, line, instruction);
+         unit->lineAtPosition(ip - 1, line, instruction);
          if (instruction >= Op::Breakpoint)
             goto finish;
          op = instruction;
@@ -1010,7 +1063,7 @@ textOverflow:
 
 unwind:
    closeDeclarations(act.declarationBase);
-   gTextStack.restore(textMark);
+   textStack.restore(textMark);
 
 finish:
 #undef SYNC_OUT
@@ -1024,35 +1077,37 @@ finish:
 #undef FLOAT_BINARY
 #undef LOAD_AFTER_SELECT
 #undef SELECT_OBJECT_BY_ID
+#undef LOAD_FIELD_TEXT
 #undef RETURN_NUMBER_IF_WANTED
 #undef RETURN_FLOAT_IF_WANTED
 #undef JUMP_IF
 #undef NEXT
    // Whatever this activation left on the value stacks is its own.
-   gStacks.intTop = act.intBase;
-   gStacks.floatTop = act.floatBase;
-   if (gDeclarationTop > act.declarationBase)
+   state.intTop = act.intBase;
+   state.floatTop = act.floatBase;
+   if (state.declarationTop > act.declarationBase)
       closeDeclarations(act.declarationBase);
 
    if (pushedFrame)
-      gEvalState.popFrame();
+      state.popFrame();
    if (!functionCall)
    {
-      memFree(scriptStrings);
-      memFree(scriptFloats);
-      scriptStrings = nullptr;
-      scriptFloats = nullptr;
-      scriptStringsSize = 0;
-      scriptFloatCount = 0;
+      memFree(unit->scriptStrings);
+      memFree(unit->scriptFloats);
+      unit->scriptStrings = nullptr;
+      unit->scriptFloats = nullptr;
+      unit->scriptStringsSize = 0;
+      unit->scriptFloatCount = 0;
    }
-   else if (gEvalState.traceOn)
-      printTraceLine("Leaving ", packageName, thisNamespace, functionName, 0, nullptr,
-                     gTextStack.getText());
+   else if (state.traceOn)
+      printTraceLine("Leaving ", act.packageName, act.thisNamespace, act.functionName, 0, nullptr,
+                     textStack.getText());
 
    setRunningUnit(savedUnit);
-   if (--gCallDepth == 0)
-      gUnwinding = false;
-   gNumericResult.ready = act.numberReturned && !gUnwinding;
-   releaseReference();
-   return gTextStack.getText();
+   if (--state.callDepth == 0)
+      state.unwinding = false;
+   if (state.unwinding)
+      act.outcome.isNumber = false;
+   unit->releaseReference();
+   return act.outcome;
 }

@@ -2,12 +2,13 @@
 // AddObject, EndObject).
 //
 // Declarations nest (children, and a "new" inside a field value), so the
-// object under construction lives on a stack: each CreateObject opens a
-// level and its EndObject or failure closes it, and the field assignments
-// that follow a nested declaration reach the enclosing object again.  The
-// levels hold their objects through references that become null when the
-// object is deleted, so script that deletes an object while it is being
-// declared cannot make the interpreter touch freed memory.
+// object under construction lives on a stack (the evaluation state's
+// declarations): each CreateObject opens a level and its EndObject or
+// failure closes it, and the field assignments that follow a nested
+// declaration reach the enclosing object again.  The levels hold their
+// objects through references that become null when the object is deleted,
+// so script that deletes an object while it is being declared cannot make
+// the interpreter touch freed memory.
 #include "console/console.h"
 #include "console/consoleObject.h"
 #include "console/interpreter_local.h"
@@ -21,28 +22,33 @@
 
 using namespace Interp;
 
-namespace Interp {
-
-Declaration gDeclarations[MaxDeclarationDepth];
-U32 gDeclarationTop = 0;
-
-} // namespace Interp
-
 namespace {
+
+/// The innermost open declaration.
+inline ObjectDeclaration& innermost()
+{
+   return gEvalState.declarations[gEvalState.declarationTop];
+}
+
+/// Closes the innermost declaration.
+inline void closeInnermost()
+{
+   innermost().object = nullptr;
+   --gEvalState.declarationTop;
+}
 
 /// Closes the innermost declaration and continues at its failure position.
 U32 failDeclaration()
 {
-   U32 position = gDeclarations[gDeclarationTop].failPosition;
-   gDeclarations[gDeclarationTop].object = nullptr;
-   --gDeclarationTop;
+   const U32 position = innermost().failPosition;
+   closeInnermost();
    return position;
 }
 
 /// Destroys an object that never registered, then fails the declaration.
 U32 discardObject(SimObject* object)
 {
-   gDeclarations[gDeclarationTop].object = nullptr;
+   innermost().object = nullptr;
    delete object;
    return failDeclaration();
 }
@@ -51,17 +57,14 @@ U32 discardObject(SimObject* object)
 
 SimObject* Interp::currentNewObject(const Activation& act)
 {
-   return gDeclarationTop > act.declarationBase ? gDeclarations[gDeclarationTop].object.getObject()
-                                                : nullptr;
+   return gEvalState.declarationTop > act.declarationBase ? innermost().object.getObject()
+                                                          : nullptr;
 }
 
 void Interp::closeDeclarations(U32 base)
 {
-   while (gDeclarationTop > base)
-   {
-      gDeclarations[gDeclarationTop].object = nullptr;
-      --gDeclarationTop;
-   }
+   while (gEvalState.declarationTop > base)
+      closeInnermost();
 }
 
 U32 Interp::createObject(Activation& act, U32 ip)
@@ -70,16 +73,16 @@ U32 Interp::createObject(Activation& act, U32 ip)
    const U32 failPosition = U32(code[ip + 3]);
    U32 argc;
    const char** argv;
-   gTextStack.takeArguments(nullptr, argc, argv);
+   gEvalState.textStack.takeArguments(nullptr, argc, argv);
    if (act.noCalls)
       return failPosition;
 
-   if (gDeclarationTop >= MaxDeclarationDepth - 1)
+   if (gEvalState.declarationTop >= EvalState::MaxDeclarationDepth - 1)
    {
       abortScript(act, ip, "object declarations nested too deeply");
       return failPosition;
    }
-   Declaration& level = gDeclarations[++gDeclarationTop];
+   ObjectDeclaration& level = gEvalState.declarations[++gEvalState.declarationTop];
    level.failPosition = failPosition;
    level.datablock = code[ip + 2] != 0;
    level.object = nullptr;
@@ -161,7 +164,7 @@ U32 Interp::addObject(Activation& act, U32 ip)
    const bool root = act.code[ip + 1] != 0;
    SimObject* object = currentNewObject(act);
    if (!object)
-      return gDeclarationTop > act.declarationBase ? failDeclaration() : ip + 2;
+      return gEvalState.declarationTop > act.declarationBase ? failDeclaration() : ip + 2;
 
    if (!object->isProperlyAdded())
    {
@@ -175,7 +178,7 @@ U32 Interp::addObject(Activation& act, U32 ip)
                     object->getClassName());
          return discardObject(object);
       }
-      if (!gDeclarations[gDeclarationTop].object)
+      if (!innermost().object)
          return failDeclaration();
    }
 
@@ -191,7 +194,7 @@ U32 Interp::addObject(Activation& act, U32 ip)
          object->deleteObject();
          return failDeclaration();
       }
-      if (!gDeclarations[gDeclarationTop].object)
+      if (!innermost().object)
          return failDeclaration();
    }
 
@@ -199,7 +202,8 @@ U32 Interp::addObject(Activation& act, U32 ip)
    SimSet* set = nullptr;
    if (!root)
    {
-      S64 enclosingId = gStacks.intTop > act.intBase ? gStacks.ints[gStacks.intTop] : 0;
+      const EvalState& state = gEvalState;
+      S64 enclosingId = state.intTop > act.intBase ? state.intStack[state.intTop] : 0;
       SimObject* enclosing = Sim::findObjectById(SimObjectId(enclosingId));
       group = dynamic_cast<SimGroup*>(enclosing);
       if (!group)
@@ -221,8 +225,9 @@ U32 Interp::addObject(Activation& act, U32 ip)
       set->addObject(object);
 
    const S64 id = S64(object->getId());
-   if (root && gStacks.intTop > act.intBase)
-      gStacks.ints[gStacks.intTop] = id;
+   EvalState& state = gEvalState;
+   if (root && state.intTop > act.intBase)
+      state.intStack[state.intTop] = id;
    else
       pushInt(act, ip, id);
    return ip + 2;
@@ -230,9 +235,6 @@ U32 Interp::addObject(Activation& act, U32 ip)
 
 void Interp::endObject(Activation& act, U32)
 {
-   if (gDeclarationTop > act.declarationBase)
-   {
-      gDeclarations[gDeclarationTop].object = nullptr;
-      --gDeclarationTop;
-   }
+   if (gEvalState.declarationTop > act.declarationBase)
+      closeInnermost();
 }

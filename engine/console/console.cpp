@@ -1,5 +1,6 @@
-// Console start-up and shutdown, the global-variable front-ends, calls of
-// global functions from native code, and script-relative paths.
+// Console start-up and shutdown, the global-variable front-ends, running
+// script texts and compiled scripts, calls of global functions from native
+// code, and script-relative paths.
 
 #include "console/console.h"
 
@@ -10,7 +11,9 @@
 #include "console/consoleObject.h"
 #include "console/consoleTypes.h"
 #include "console/console_local.h"
+#include "console/evalState.h"
 #include "console/textStack.h"
+#include "core/stream.h"
 #include "core/stringTable.h"
 #include "platform/platform.h"
 #include "platform/platformSystem.h"
@@ -269,26 +272,35 @@ const char* getLocalVariable(const char* name)
    return frame->getVariable(internVariableName(name, '%'));
 }
 
-void setLocalVariable(const char* name, const char* value)
+bool setLocalVariable(const char* name, const char* value)
 {
    Dictionary* frame = gEvalState.innermostFrame();
    if (!frame)
-      return;
+      return false;
    if (StringTableEntry interned = internVariableName(name, '%'))
       frame->setVariable(interned, value);
+   return true;
 }
+
+void exportVariables(const char* pattern, const char* fileName, bool append)
+{
+   gEvalState.globalVars.exportVariables(pattern, fileName, append);
+}
+
+void deleteVariables(const char* pattern) { gEvalState.globalVars.deleteVariables(pattern); }
+
+void setTrace(bool on) { gEvalState.traceOn = on; }
 
 // --- evaluation and calls -------------------------------------------------------------------
 
-const char* evaluate(const char* text, bool echo, const char* fileName)
+const char* evaluate(const char* text, bool echo, const char* fileName, bool noCalls)
 {
    if (!text)
       return "";
    if (echo)
       printf("%s%s", getVariable("$Con::Prompt"), text);
    StringTableEntry name = fileName ? StringTable->insert(fileName) : nullptr;
-   CodeBlock* unit = new CodeBlock;
-   return unit->compileExec(name, text, false, name ? -1 : 0);
+   return CodeBlock::evaluate(name, text, noCalls);
 }
 
 const char* evaluatef(const char* format, ...)
@@ -301,6 +313,27 @@ const char* evaluatef(const char* format, ...)
    return evaluate(text);
 }
 
+
+bool compileScript(const char* compiledFileName, const char* scriptName, const char* text)
+{
+   CodeBlock writer;
+   return writer.compile(compiledFileName, scriptName, text);
+}
+
+bool runCompiledScript(Stream* stream, const char* scriptName, bool noCalls)
+{
+   CodeBlock* unit = new CodeBlock;
+   const bool loaded = unit->read(StringTable->insert(scriptName), *stream);
+   delete stream;
+   if (!loaded)
+   {
+      delete unit;
+      return false;
+   }
+   // The unit keeps itself alive while its code runs or its functions exist.
+   unit->runTopLevel(noCalls);
+   return true;
+}
 
 const char* executeGlobal(S32 argc, const char** argv)
 {
@@ -318,7 +351,7 @@ const char* executeGlobal(S32 argc, const char** argv)
    if (!entry)
    {
       warnfCategory(Script, "%s: Unknown command.", argv[0]);
-      gTextStack.clearFunctionOffset();
+      gEvalState.textStack.clearFunctionOffset();
       return "";
    }
    return entry->execute(argc, argv, &gEvalState);

@@ -31,6 +31,7 @@
 class SimObject;
 class Namespace;
 class AbstractClassRep;
+class Stream;
 struct EnumTable;
 
 /// Native callbacks: argv[0] is the function name; for methods argv[1] is the
@@ -123,7 +124,17 @@ bool addVariable(const char* name, S32 type, void* address);
 bool removeVariable(const char* name);
 /// Locals of the innermost running script function ("%" added when missing).
 const char* getLocalVariable(const char* name);
-void setLocalVariable(const char* name, const char* value);
+/// False, setting nothing, when no script runs (there are no locals then).
+bool setLocalVariable(const char* name, const char* value);
+/// Writes one "name = value;" line per global whose name matches the pattern
+/// (case ignored), sorted by name: to the file (appended or replaced) when
+/// one is named, else to the console.
+void exportVariables(const char* pattern, const char* fileName, bool append);
+/// Removes every global whose name matches the pattern, case ignored.
+void deleteVariables(const char* pattern);
+/// Call tracing: each script function call prints an entering and a leaving
+/// line, and every message is indented by the depth of the script calls.
+void setTrace(bool on);
 
 /// Typed access to native data: the element at address + index * type size.
 const char* getData(S32 type, void* address, S32 index, const EnumTable* table = nullptr,
@@ -163,10 +174,23 @@ void addOverloadNote(const char* nsName, const char* name, const char* altUsage)
 /// text runs in a frame of its own; without one it shares the locals of the
 /// innermost running script function.  A syntax error gives the compiler's
 /// messages, runs the statements before it, and gives the empty text when
-/// nothing could be parsed.
-const char* evaluate(const char* text, bool echo = false, const char* fileName = nullptr);
+/// nothing could be parsed.  noCalls: declare no functions, call none and
+/// create no objects.
+const char* evaluate(const char* text, bool echo = false, const char* fileName = nullptr,
+                     bool noCalls = false);
 /// Formats into 4096 bytes (longer output is cut) and evaluates the result.
 const char* evaluatef(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+/// The version word of the compiled script files this program reads and writes.
+constexpr U32 CompiledScriptVersion = 36;
+/// Compiles a script's text into a compiled file; false on syntax errors
+/// (the compiler has printed them) or when nothing could be written.
+bool compileScript(const char* compiledFileName, const char* scriptName, const char* text);
+/// Loads a compiled script from a stream positioned just after its version
+/// word, deletes the stream (so a script that runs further scripts holds no
+/// file open), then runs the script's top level.  False when the stream holds
+/// no loadable script (the loader has said why); nothing runs then.
+bool runCompiledScript(Stream* stream, const char* scriptName, bool noCalls = false);
 
 /// Calls a global function: argv[0] is its name.  An unknown name prints
 /// "%s: Unknown command." and gives the empty text.  From another thread the

@@ -1,4 +1,5 @@
 #include "console/consoleDictionary.h"
+#include "console/evalState.h"
 
 #include "console/console.h"
 #include "console/consoleTypes.h"

@@ -1,6 +1,6 @@
 #pragma once
-// Script variables: the dictionaries that hold them and the one evaluation
-// state that owns the global dictionary and the stack of local frames.
+// Script variables: the dictionaries that hold them (the evaluation state,
+// console/evalState.h, owns the global dictionary and the local frames).
 //
 // Names are interned without regard to case and carry their sigil ("$" for
 // globals, "%" for locals), so a lookup compares pointers only.  Buckets are
@@ -246,68 +246,6 @@ private:
    void grow();
    void freeEntries();
 };
-
-/// The one evaluation state: the running method's object, the variable the
-/// interpreter works on, the trace flag, the globals and the local frames.
-class EvalState
-{
-public:
-   SimObject* thisObject = nullptr;
-   Dictionary::Entry* currentVariable = nullptr;
-   bool traceOn = false;
-   Dictionary globalVars;
-   /// Innermost frame last.
-   Vector<Dictionary*> stack;
-   /// Popped frames kept for reuse, emptied.
-   Vector<Dictionary*> spareFrames;
-
-   EvalState() = default;
-   ~EvalState();
-   EvalState(const EvalState&) = delete;
-   EvalState& operator=(const EvalState&) = delete;
-
-   /// Gives the new innermost frame.  Frames come and go with every script
-   /// call, so emptied ones are kept and reused.
-   Dictionary* pushFrame(StringTableEntry frameName, Namespace* ns)
-   {
-      Dictionary* frame;
-      if (!spareFrames.empty())
-      {
-         frame = spareFrames.last();
-         spareFrames.pop_back();
-      }
-      else
-         frame = new Dictionary();
-      frame->scopeName = frameName;
-      frame->scopeNamespace = ns;
-      stack.push_back(frame);
-      return frame;
-   }
-   /// Pushes a frame that shares the variables of the frame at that stack index.
-   void pushFrameRef(S32 stackIndex);
-   void popFrame()
-   {
-      if (stack.empty())
-         return;
-      Dictionary* frame = stack.last();
-      stack.pop_back();
-      if (frame->hashTable->owner != frame)
-      {
-         delete frame;
-         return;
-      }
-      frame->reset();
-      frame->scopeName = nullptr;
-      frame->scopeNamespace = nullptr;
-      frame->code = nullptr;
-      frame->ip = 0;
-      spareFrames.push_back(frame);
-   }
-   U32 getFrameCount() const { return stack.size(); }
-   Dictionary* innermostFrame() const { return stack.empty() ? nullptr : stack.last(); }
-};
-
-extern EvalState gEvalState;
 
 /// The completion rule shared by variables, functions and methods: whether
 /// candidate beats best for the typed text, whose first baseLen characters

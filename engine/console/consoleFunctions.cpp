@@ -7,9 +7,7 @@
 // otherwise the source is compiled into it first.  Preferences and saved
 // games always run from their source, and so does every script while
 // $Scripts::ignoreDSOs is set or a journal records or plays the run.
-#include "console/codeBlock.h"
 #include "console/console.h"
-#include "console/consoleDictionary.h"
 #include "core/archiveMgr.h"
 #include "core/fileStream.h"
 #include "core/resourceFacade.h"
@@ -23,8 +21,6 @@
 
 namespace {
 
-/// Compiled files of this version are read; others are compiled again.
-constexpr U32 CompiledVersion = CodeBlock::Version;
 constexpr U32 ExpandedPathSize = 1024;
 constexpr U32 CompiledNameSize = 512;
 
@@ -89,30 +85,14 @@ Stream* openCompiledFile(const char* compiledName, const char* scriptName)
       return nullptr;
 
    U32 version = 0;
-   if (!stream->read(&version) || version != CompiledVersion)
+   if (!stream->read(&version) || version != Con::CompiledScriptVersion)
    {
       Con::warnf("exec: Found an old DSO (%s, ver %d < %d), ignoring", compiledName, S32(version),
-                 S32(CompiledVersion));
+                 S32(Con::CompiledScriptVersion));
       delete stream;
       return nullptr;
    }
    return stream;
-}
-
-/// Loads a compiled unit and runs it; false when the file is damaged (the
-/// loader has said why).
-bool runCompiledStream(Stream* stream, StringTableEntry scriptName, bool noCalls)
-{
-   CodeBlock* unit = new CodeBlock;
-   bool loaded = unit->read(scriptName, *stream);
-   delete stream;
-   if (!loaded)
-   {
-      delete unit;
-      return false;
-   }
-   unit->exec(0, scriptName, nullptr, 0, nullptr, noCalls, nullptr);
-   return true;
 }
 
 bool runJournaledScript(StringTableEntry scriptName, bool noCalls)
@@ -140,7 +120,7 @@ bool runJournaledScript(StringTableEntry scriptName, bool noCalls)
    }
    script[size] = 0;
    Con::printf("Executing (journal-read) %s.", scriptName);
-   (new CodeBlock)->compileExec(scriptName, script, noCalls);
+   Con::evaluate(script, false, scriptName, noCalls);
    memFree(script);
    return true;
 }
@@ -181,7 +161,7 @@ bool execScript(const char* fileName, bool noCalls, bool journal)
    Stream* compiled = useCompiled ? openCompiledFile(compiledName, expanded) : nullptr;
    if (journalRecording)
       journalWriteString(scriptName);
-   if (compiled && runCompiledStream(compiled, scriptName, noCalls))
+   if (compiled && Con::runCompiledScript(compiled, scriptName, noCalls))
       return true;
 
    Stream* source = ResourceFacade::openStream(expanded);
@@ -206,9 +186,7 @@ bool execScript(const char* fileName, bool noCalls, bool journal)
 
    if (useCompiled)
    {
-      CodeBlock* writer = new CodeBlock;
-      writer->compile(compiledName, scriptName, script);
-      delete writer;
+      Con::compileScript(compiledName, scriptName, script);
       memFree(script);
       FileStream* file = new FileStream;
       U32 version = 0;
@@ -219,10 +197,10 @@ bool execScript(const char* fileName, bool noCalls, bool journal)
          Con::warnfCategory(Con::Script, "exec: Missing %s", scriptName);
          return false;
       }
-      return runCompiledStream(file, scriptName, noCalls);
+      return Con::runCompiledScript(file, scriptName, noCalls);
    }
 
-   (new CodeBlock)->compileExec(scriptName, script, noCalls);
+   Con::evaluate(script, false, scriptName, noCalls);
    memFree(script);
    return true;
 }
@@ -274,9 +252,8 @@ ConsoleFunction(compile, bool, 2, 3, "compile(fileName [, compiledFileName])")
       return false;
    }
    Con::printf("Compiling %s...", expanded);
-   CodeBlock* writer = new CodeBlock;
-   writer->compile(compiledName, expanded, script);
-   delete writer;
+   // True also when the script has syntax errors: the compiler has said so.
+   Con::compileScript(compiledName, expanded, script);
    memFree(script);
    return true;
 }
@@ -308,12 +285,12 @@ ConsoleFunction(export, void, 2, 4, "export(searchString [, relativeFileName [, 
    if (argc >= 3 && Con::expandScriptFilename(expanded, sizeof(expanded), argv[2]))
       fileName = expanded;
    bool append = argc == 4 && strToBool(argv[3]);
-   gEvalState.globalVars.exportVariables(argv[1], fileName, append);
+   Con::exportVariables(argv[1], fileName, append);
 }
 
 ConsoleFunction(deleteVariables, void, 2, 2, "deleteVariables(wildCard)")
 {
-   gEvalState.globalVars.deleteVariables(argv[1]);
+   Con::deleteVariables(argv[1]);
 }
 
 ConsoleFunction(SetExportEnabled, void, 2, 2, "SetExportEnabled(enabled)")
@@ -322,8 +299,9 @@ ConsoleFunction(SetExportEnabled, void, 2, 2, "SetExportEnabled(enabled)")
 
 ConsoleFunction(trace, void, 2, 2, "trace(bool)")
 {
-   gEvalState.traceOn = strToBool(argv[1]);
-   Con::printf("Console trace is %s", gEvalState.traceOn ? "on." : "off.");
+   const bool on = strToBool(argv[1]);
+   Con::setTrace(on);
+   Con::printf("Console trace is %s", on ? "on." : "off.");
 }
 
 namespace {

@@ -2,8 +2,9 @@
 
 #include "console/codeBlock.h"
 #include "console/consoleDictionary.h"
-#include "core/dataChunker.h"
 #include "console/console_local.h"
+#include "console/evalState.h"
+#include "core/dataChunker.h"
 #include "core/stringTable.h"
 #include "platform/platform.h"
 
@@ -83,8 +84,7 @@ const char* Namespace::Entry::execute(S32 argc, const char** argv, EvalState* ev
    {
       if (!mFunctionOffset || !mCode)
          return "";
-      return mCode->exec(mFunctionOffset, argv[0], mNamespace, U32(argc), argv, false, mPackage,
-                         -1);
+      return CodeBlock::callFunction(*this, U32(argc), argv);
    }
 
    if (mType < StringCallbackType || mType > BoolCallbackType)

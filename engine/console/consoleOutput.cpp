@@ -9,6 +9,7 @@
 
 #include "console/consoleDictionary.h"
 #include "console/console_local.h"
+#include "console/evalState.h"
 #include "core/dataChunker.h"
 #include "core/fileStream.h"
 #include "platform/platform.h"

@@ -10,6 +10,7 @@
 
 #include "console/consoleDictionary.h"
 #include "console/consoleNamespace.h"
+#include "console/evalState.h"
 #include "platform/platform.h"
 
 namespace Con {

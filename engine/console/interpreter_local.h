@@ -1,20 +1,26 @@
 #pragma once
 // Interpreter internals shared by codeInterpreter.cpp (the dispatch loop),
 // codeCalls.cpp (calls) and codeObjects.cpp (object declarations); nothing
-// outside these files includes this.
+// outside these files includes this.  Their state is the evaluation state's
+// (console/evalState.h).
 //
-// Value stacks: one integer and one float stack shared by every activation.
-// Each activation owns the entries above the tops it found on entry (its
-// bases): a pop at its base reads 0 and leaves the stack alone, so code that
-// pops a value it never pushed (the tag operator "*" emits nothing) cannot
-// reach a caller's entries or run below the array.  A push past the end is a
-// script error that unwinds, as is nesting calls deeper than MaxCallDepth.
+// Value stacks: each activation owns the entries above the tops it found on
+// entry (its bases): a pop at its base reads 0 and leaves the stack alone, so
+// code that pops a value it never pushed (the tag operator "*" emits nothing)
+// cannot reach a caller's entries or run below the array.  A push past the
+// end is a script error that unwinds, as is nesting calls deeper than
+// EvalState::MaxCallDepth.
 //
-// Unwinding: a fatal script error sets gUnwinding; every activation then
-// returns at its next check with the empty text, restoring what it took
-// (frames, string-stack segments, value-stack entries, declarations), and
-// native code in between gets empty results from any script it calls.  The
-// outermost activation clears the flag as it returns.
+// Unwinding: a fatal script error sets the state's unwinding flag; every
+// activation then returns at its next check with the empty text, restoring
+// what it took (frames, string-stack segments, value-stack entries,
+// declarations), and native code in between gets empty results from any
+// script it calls.  The outermost activation clears the flag as it returns.
+//
+// Results: an activation leaves its result as the current text of the string
+// stack.  When the caller asked for a number and the result reads back
+// exactly as one, it comes back as that number instead (Outcome), so the
+// callee never writes the text nor the caller reads it back.
 //
 // The loop keeps its stack tops in locals: it writes them back (syncOut)
 // before anything that can run other script, and reads them again (syncIn)
@@ -23,6 +29,7 @@
 #include "console/codeBlock.h"
 #include "console/compiler.h"
 #include "console/consoleNamespace.h"
+#include "console/evalState.h"
 #include "console/sim.h"
 #include "console/simObject.h"
 #include "platform/types.h"
@@ -31,11 +38,6 @@ namespace Interp {
 
 enum
 {
-   ValueStackSize = 1024,
-   /// Nested script activations (native calls in between count as nothing).
-   MaxCallDepth = 1000,
-   /// Object declarations open at once, over all activations.
-   MaxDeclarationDepth = 1024,
    /// Room for a field index text (255 characters).
    FieldIndexSize = 256,
    /// String-stack nesting and size that no script reaches: beyond them a
@@ -44,45 +46,39 @@ enum
    MaxTextOffset = 256 << 20,
 };
 
-struct ValueStacks
+/// How an activation starts: what the entry points of CodeBlock ask for.
+struct Invocation
 {
-   S64 ints[ValueStackSize];
-   F64 floats[ValueStackSize];
-   U32 intTop = 0;
-   U32 floatTop = 0;
+   /// The script function called; none for top-level code.
+   const Namespace::Entry* function = nullptr;
+   /// A function call's arguments, argv[0] its name.
+   U32 argc = 0;
+   const char** argv = nullptr;
+   /// Declare no functions, call none and create no objects.
+   bool noCalls = false;
+   /// Top-level code shares the locals of the innermost frame instead of
+   /// getting a frame of its own.
+   bool shareFrame = false;
+   /// The caller turns the result into a number anyway.
+   bool numberWanted = false;
 };
-extern ValueStacks gStacks;
 
-extern U32 gCallDepth;
-extern bool gUnwinding;
-
-/// A script function's result handed over as a number when the instruction
-/// after the call turns the result into a number anyway: the callee then
-/// never writes the text, nor the caller reads it back.  Only results whose
-/// text would read back exactly go this way.
-struct NumericResult
+/// A function's result as a number, when its caller wanted one and the text
+/// would read back exactly (the current text is then left empty).  Small
+/// enough to come back in registers: a call pays nothing for it.
+struct Outcome
 {
-   /// Set by the calling instruction; taken (and cleared) by the callee as it starts.
-   bool wanted = false;
-   /// Set by every activation as it ends: asInt and asFloat hold its result.
-   bool ready = false;
-   /// What StringToInt and StringToFloat would push for the result's text.
-   S64 asInt = 0;
+   /// What StringToFloat and StringToInt (zero-extended) would push for the
+   /// result's text.
    F64 asFloat = 0.0;
+   U32 asInt = 0;
+   bool isNumber = false;
 };
-extern NumericResult gNumericResult;
+static_assert(sizeof(Outcome) == 16);
 
-/// Declarations being built: the new object (null once it is gone) and the
-/// position the declaration continues at when it fails.
-struct Declaration
-{
-   SimObjectPtr<SimObject> object;
-   U32 failPosition = 0;
-   bool datablock = false;
-};
-extern Declaration gDeclarations[MaxDeclarationDepth];
-/// Index of the innermost open declaration; 0 means none (entry 0 is unused).
-extern U32 gDeclarationTop;
+/// Runs an activation of a unit (the dispatch loop): its result is the
+/// current text, or the Outcome's number.  The unit may be gone afterwards.
+Outcome execute(CodeBlock* unit, const Invocation& call);
 
 /// One running activation: its unit and registers.
 struct Activation
@@ -96,9 +92,11 @@ struct Activation
    U32 intBase;
    U32 floatBase;
    U32 declarationBase;
-   /// The caller takes the result as a number (see NumericResult), and it was given so.
+   /// The caller takes the result as a number (see Outcome).
    bool numberWanted;
-   bool numberReturned;
+   /// Kept here rather than in a local of the loop, where it would hold
+   /// registers for the whole activation.
+   Outcome outcome;
 };
 
 /// Reports a fatal script error at a position and starts unwinding.
@@ -116,48 +114,47 @@ SimObject* currentNewObject(const Activation& act);
 /// Drops the declarations an activation left open (when it unwinds).
 void closeDeclarations(U32 base);
 
-inline S64 popInt(const Activation& act)
-{
-   return gStacks.intTop > act.intBase ? gStacks.ints[gStacks.intTop--] : 0;
-}
 inline bool pushInt(Activation& act, U32 ip, S64 value)
 {
-   if (gStacks.intTop >= ValueStackSize - 1)
+   EvalState& s = gEvalState;
+   if (s.intTop >= EvalState::ValueStackSize - 1)
    {
       abortScript(act, ip, "integer stack overflow");
       return false;
    }
-   gStacks.ints[++gStacks.intTop] = value;
+   s.intStack[++s.intTop] = value;
    return true;
 }
 inline bool pushFloat(Activation& act, U32 ip, F64 value)
 {
-   if (gStacks.floatTop >= ValueStackSize - 1)
+   EvalState& s = gEvalState;
+   if (s.floatTop >= EvalState::ValueStackSize - 1)
    {
       abortScript(act, ip, "float stack overflow");
       return false;
    }
-   gStacks.floats[++gStacks.floatTop] = value;
+   s.floatStack[++s.floatTop] = value;
    return true;
 }
 
-/// Runs a script function (entry has code) for the call ending at next;
-/// gives the position to continue at.
-inline U32 callScriptFunction(Activation& act, U32 next, Namespace::Entry* entry,
-                              StringTableEntry name, U32 argc, const char** argv)
+/// Runs a script function (entry has code) for the call ending at next, with
+/// its arguments (argv[0] the name); gives the position to continue at.
+inline U32 callScriptFunction(Activation& act, U32 next, const Namespace::Entry& entry, U32 argc,
+                              const char** argv)
 {
    const U32 after = U32(act.code[next]);
-   gNumericResult.wanted = after == Op::StringToFloat || after == Op::StringToInt;
-   gNumericResult.ready = false;
-   entry->mCode->exec(entry->mFunctionOffset, name, entry->mNamespace, argc, argv, false,
-                      entry->mPackage, -1);
-   if (!gNumericResult.ready)
+   Invocation call;
+   call.function = &entry;
+   call.argc = argc;
+   call.argv = argv;
+   call.numberWanted = after == Op::StringToFloat || after == Op::StringToInt;
+   const Outcome result = execute(entry.mCode, call);
+   if (!result.isNumber)
       return next;
-   gNumericResult.ready = false;
    if (after == Op::StringToFloat)
-      pushFloat(act, next, gNumericResult.asFloat);
+      pushFloat(act, next, result.asFloat);
    else
-      pushInt(act, next, gNumericResult.asInt);
+      pushInt(act, next, S64(result.asInt));
    return next + 1;
 }
 

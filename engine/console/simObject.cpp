@@ -8,6 +8,7 @@
 #include "console/consoleDictionary.h"
 #include "console/consoleNamespace.h"
 #include "console/consoleTypes.h"
+#include "console/evalState.h"
 #include "console/simSet.h"
 #include "console/sim_local.h"
 #include "console/textStack.h"
@@ -444,7 +445,7 @@ const char* execute(SimObject* object, S32 argc, const char** argv)
    Namespace::Entry* entry = object->getNamespace()->lookup(StringTable->insert(argv[0]));
    if (!entry)
    {
-      gTextStack.clearFunctionOffset();
+      gEvalState.textStack.clearFunctionOffset();
       return "";
    }
    SimObject* savedThis = gEvalState.thisObject;

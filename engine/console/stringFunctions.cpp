@@ -5,7 +5,6 @@
 // is; every other result is built in the console's return buffer.
 
 #include "console/console.h"
-#include "console/consoleDictionary.h"
 #include "console/escapeSequences.h"
 #include "console/stringUnit.h"
 #include "core/frameAllocator.h"
@@ -350,9 +349,8 @@ ConsoleFunction(NextToken, const char*, 4, 4, "NextToken(text, variableName, del
    char* token = static_cast<char*>(marker.alloc(U32(tokenLength + 1)));
    memCopy(token, text, tokenLength);
    token[tokenLength] = 0;
-   if (gEvalState.innermostFrame())
-      Con::setLocalVariable(argv[2], token);
-   else
+   // Outside any script the name is a global's.
+   if (!Con::setLocalVariable(argv[2], token))
       Con::setVariable(argv[2], token);
 
    const char* rest = text + tokenLength;

@@ -1,11 +1,10 @@
 #include "console/textStack.h"
 
 #include "console/console.h"
+#include "console/evalState.h"
 #include "platform/platform.h"
 
 #include <cstdlib>
-
-TextStack gTextStack;
 
 namespace {
 
@@ -177,20 +176,20 @@ char* TextStack::getArgBuffer(U32 size)
 
 namespace Con {
 
-char* getReturnBuffer(U32 size) { return gTextStack.getReturnBuffer(size); }
+char* getReturnBuffer(U32 size) { return gEvalState.textStack.getReturnBuffer(size); }
 
-char* getArgBuffer(U32 size) { return gTextStack.getArgBuffer(size); }
+char* getArgBuffer(U32 size) { return gEvalState.textStack.getArgBuffer(size); }
 
 char* getIntArg(S32 value)
 {
-   char* buffer = gTextStack.getArgBuffer(TextStack::NumberSize);
+   char* buffer = gEvalState.textStack.getArgBuffer(TextStack::NumberSize);
    formatIntText(buffer, value);
    return buffer;
 }
 
 char* getFloatArg(F64 value)
 {
-   char* buffer = gTextStack.getArgBuffer(TextStack::NumberSize);
+   char* buffer = gEvalState.textStack.getArgBuffer(TextStack::NumberSize);
    formatFloatText(buffer, TextStack::NumberSize, value);
    return buffer;
 }

@@ -15,8 +15,10 @@
 // growth, so retired blocks together never outweigh the live one; they are
 // freed with the stack.
 //
-// Main thread only.  Frames and segments nest strictly, as the compiler emits
-// them; their counts are not limited here (the interpreter limits recursion).
+// The program's one string stack belongs to the evaluation state
+// (console/evalState.h).  Main thread only.  Frames and segments nest
+// strictly, as the compiler emits them; their counts are not limited here
+// (the interpreter limits recursion).
 
 #include "platform/platform.h"
 #include "platform/tVector.h"
@@ -200,6 +202,3 @@ private:
    /// Blocks replaced by growth, kept until the stack is destroyed.
    Vector<char*> mRetired;
 };
-
-/// The program's one string stack.
-extern TextStack gTextStack;

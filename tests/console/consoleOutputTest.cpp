@@ -1,5 +1,6 @@
 #include "console/console.h"
 #include "console/consoleDictionary.h"
+#include "console/evalState.h"
 #include "consoleCapture.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,7 @@
 #include "console/codeBlock.h"
 #include "console/console.h"
 #include "console/consoleNamespace.h"
-#include "console/interpreter_local.h"
-#include "console/textStack.h"
+#include "console/evalState.h"
 #include "platform/platform.h"
 #include "core/stringTable.h"
 #include "consoleCapture.h"
@@ -22,7 +21,7 @@ CodeBlock* runUnit(const char* name, const char* text)
    CodeBlock* unit = new CodeBlock;
    EXPECT_TRUE(unit->compileInMemory(name, text));
    unit->addReference();  // held by the test while it looks at the code
-   unit->exec(0, name, nullptr, 0, nullptr, false, nullptr, -1);
+   unit->runTopLevel();
    return unit;
 }
 
@@ -94,17 +93,17 @@ TEST(Interpreter, BreakpointRunsTheInstructionItReplaced)
 
 TEST(Interpreter, FatalErrorLeavesTheStacksAsTheyWere)
 {
-   const U32 frames = gTextStack.getFrameCount();
-   const U32 segments = gTextStack.getSegmentCount();
+   const U32 frames = gEvalState.textStack.getFrameCount();
+   const U32 segments = gEvalState.textStack.getSegmentCount();
    ConsoleCapture capture;
    Con::evaluate("function runaway(%n) { return 1 + runaway(%n + 1); }");
    EXPECT_STREQ(Con::executef("runaway", "0"), "");
-   EXPECT_EQ(gTextStack.getFrameCount(), frames);
-   EXPECT_EQ(gTextStack.getSegmentCount(), segments);
-   EXPECT_EQ(Interp::gStacks.intTop, 0u);
-   EXPECT_EQ(Interp::gStacks.floatTop, 0u);
-   EXPECT_EQ(Interp::gCallDepth, 0u);
-   EXPECT_FALSE(Interp::gUnwinding);
+   EXPECT_EQ(gEvalState.textStack.getFrameCount(), frames);
+   EXPECT_EQ(gEvalState.textStack.getSegmentCount(), segments);
+   EXPECT_EQ(gEvalState.intTop, 0u);
+   EXPECT_EQ(gEvalState.floatTop, 0u);
+   EXPECT_EQ(gEvalState.callDepth, 0u);
+   EXPECT_FALSE(gEvalState.unwinding);
    ASSERT_FALSE(capture.texts().empty());
    EXPECT_NE(capture.texts()[0].find("script calls nested deeper than 1000"), std::string::npos);
 
@@ -141,12 +140,12 @@ CodeBlock* unitFromWords(std::initializer_list<CodeWord> words)
 
 TEST(Interpreter, LoopThatOnlyOpensStringSegmentsStops)
 {
-   const U32 segments = gTextStack.getSegmentCount();
+   const U32 segments = gEvalState.textStack.getSegmentCount();
    ConsoleCapture capture;
    // 0: StringAdvance  1: Jump 0  3: Return
    CodeBlock* unit = unitFromWords({Op::StringAdvance, Op::Jump, 0, Op::Return});
-   unit->exec(0, "loop", nullptr, 0, nullptr, false, nullptr, -1);
-   EXPECT_EQ(gTextStack.getSegmentCount(), segments);
+   unit->runTopLevel();
+   EXPECT_EQ(gEvalState.textStack.getSegmentCount(), segments);
    ASSERT_EQ(capture.texts().size(), 1u);
    EXPECT_EQ(capture.texts()[0], "<input> (0): string stack overflow; the script stops here.");
 }
@@ -156,9 +155,9 @@ TEST(Interpreter, ValuesNeverPushedReadAsZero)
    // 0: FloatAdd  1: FloatToString  2: IntModulo  3: IntToString  4: Return
    CodeBlock* unit = unitFromWords({Op::FloatAdd, Op::FloatToString, Op::IntModulo,
                                     Op::IntToString, Op::Return});
-   EXPECT_STREQ(unit->exec(0, "underflow", nullptr, 0, nullptr, false, nullptr, -1), "0");
-   EXPECT_EQ(Interp::gStacks.intTop, 0u);
-   EXPECT_EQ(Interp::gStacks.floatTop, 0u);
+   EXPECT_STREQ(unit->runTopLevel(), "0");
+   EXPECT_EQ(gEvalState.intTop, 0u);
+   EXPECT_EQ(gEvalState.floatTop, 0u);
 }
 
 } // namespace

@@ -100,9 +100,8 @@ TEST_F(ObjectDeclarationTest, ChildOfAFailedParentIsNotMade)
 
 TEST_F(ObjectDeclarationTest, NoCallsSkipsDeclarations)
 {
-   CodeBlock* unit = new CodeBlock;
    ConsoleCapture capture;
-   unit->compileExec("skipped.cs", "$made = new SimObject(Skipped);", true);
+   CodeBlock::evaluate("skipped.cs", "$made = new SimObject(Skipped);", true);
    EXPECT_FALSE(Sim::findObject("Skipped"));
    EXPECT_STREQ(Con::getVariable("$made"), "0");
    EXPECT_TRUE(capture.texts().empty());

@@ -1,5 +1,6 @@
 #include "console/console.h"
 #include "console/consoleDictionary.h"
+#include "console/evalState.h"
 #include "console/consoleTypes.h"
 #include "core/stringTable.h"
 #include "consoleCapture.h"

@@ -1,0 +1,128 @@
+#pragma once
+// The evaluation state: everything the interpreter keeps between
+// instructions and between activations, in one object (gEvalState), as the
+// compiler keeps its state in CompilerState.  Console files other than the
+// interpreter reach it for the variables, the frames and the string stack;
+// the script library goes through console.h instead.
+//
+// Variables: the global dictionary and the stack of local frames, innermost
+// last.  Value stacks: one integer and one float stack shared by every
+// activation (entry 0 never holds a value: a push writes at ++top), and the
+// string stack.  Each activation owns the entries above the tops it found on
+// entry; interpreter_local.h gives the rules.  Activations: the unit running,
+// how deeply script calls nest, whether a fatal script error is unwinding
+// them, and the object declarations open over all of them.
+//
+// A call's result is no part of the state: the interpreter hands it from the
+// callee to its caller explicitly.  Main thread only.
+
+#include "console/consoleDictionary.h"
+#include "console/simObject.h"
+#include "console/textStack.h"
+#include "platform/tVector.h"
+#include "platform/types.h"
+
+class CodeBlock;
+class Namespace;
+class SimObject;
+
+/// One object declaration being built: the new object (null once it is
+/// gone) and the position the declaration continues at when it fails.
+struct ObjectDeclaration
+{
+   SimObjectPtr<SimObject> object;
+   U32 failPosition = 0;
+   bool datablock = false;
+};
+
+class EvalState
+{
+public:
+   enum
+   {
+      ValueStackSize = 1024,
+      /// Nested script activations (native calls in between count as nothing).
+      MaxCallDepth = 1000,
+      /// Object declarations open at once, over all activations.
+      MaxDeclarationDepth = 1024,
+   };
+
+   // --- variables ------------------------------------------------------------------
+   /// The object of the running method (none outside methods).
+   SimObject* thisObject = nullptr;
+   /// The variable the interpreter's last selection chose.
+   Dictionary::Entry* currentVariable = nullptr;
+   /// Calls print entering and leaving lines; messages are indented by the frame count.
+   bool traceOn = false;
+   Dictionary globalVars;
+   /// Local frames, innermost last.
+   Vector<Dictionary*> stack;
+   /// Popped frames kept for reuse, emptied.
+   Vector<Dictionary*> spareFrames;
+
+   // --- value stacks ---------------------------------------------------------------
+   TextStack textStack;
+   S64 intStack[ValueStackSize];
+   F64 floatStack[ValueStackSize];
+   U32 intTop = 0;
+   U32 floatTop = 0;
+
+   // --- activations ----------------------------------------------------------------
+   /// The unit whose code runs; none when no script runs.
+   CodeBlock* runningUnit = nullptr;
+   U32 callDepth = 0;
+   /// A fatal script error is unwinding every activation; the outermost one
+   /// clears it as it returns.
+   bool unwinding = false;
+   /// Index of the innermost open declaration; 0 means none (entry 0 is unused).
+   U32 declarationTop = 0;
+   ObjectDeclaration declarations[MaxDeclarationDepth];
+
+   EvalState() = default;
+   ~EvalState();
+   EvalState(const EvalState&) = delete;
+   EvalState& operator=(const EvalState&) = delete;
+
+   /// Gives the new innermost frame.  Frames come and go with every script
+   /// call, so emptied ones are kept and reused.
+   Dictionary* pushFrame(StringTableEntry frameName, Namespace* ns)
+   {
+      Dictionary* frame;
+      if (!spareFrames.empty())
+      {
+         frame = spareFrames.last();
+         spareFrames.pop_back();
+      }
+      else
+         frame = new Dictionary();
+      frame->scopeName = frameName;
+      frame->scopeNamespace = ns;
+      stack.push_back(frame);
+      return frame;
+   }
+   /// Pushes a frame that shares the variables of the frame at that stack index.
+   void pushFrameRef(S32 stackIndex);
+   void popFrame()
+   {
+      if (stack.empty())
+         return;
+      Dictionary* frame = stack.last();
+      stack.pop_back();
+      if (frame->hashTable->owner != frame)
+      {
+         delete frame;
+         return;
+      }
+      frame->reset();
+      frame->scopeName = nullptr;
+      frame->scopeNamespace = nullptr;
+      frame->code = nullptr;
+      frame->ip = 0;
+      spareFrames.push_back(frame);
+   }
+   U32 getFrameCount() const { return stack.size(); }
+   Dictionary* innermostFrame() const { return stack.empty() ? nullptr : stack.last(); }
+};
+
+/// The program's one evaluation state.
+extern EvalState gEvalState;
