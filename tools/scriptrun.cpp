@@ -30,6 +30,7 @@
 #include "core/frameAllocator.h"
 #include "core/resourceManager.h"
 #include "core/stringTable.h"
+#include "dgl/textureManager.h"
 #include "platform/gameInterface.h"
 #include "platform/platform.h"
 #include "platform/platformAssert.h"
@@ -274,6 +275,7 @@ int main(int argc, char** argv)
    installAssertSink();
    FrameAllocator::init();
    StringTable::create();
+   TextureManager::create();
    ResourceMgr::getShared();
    Con::init();
    NetStringTable::create();
@@ -309,6 +311,7 @@ int main(int argc, char** argv)
    Con::shutdown();
    ResourceMgr::destroyShared();
    ArchiveMgr::destroyShared();
+   TextureManager::destroy();
    Con::removeOutputListener(printToStderr);
    FrameAllocator::destroy();
    StringTable::destroy();

@@ -18,6 +18,7 @@
 #include "core/resourceManager.h"
 #include "core/stringTable.h"
 #include "dgl/gBitmap.h"
+#include "dgl/textureManager.h"
 #include "editor/editorHooks.h"
 #include "platform/platform.h"
 #include "platform/platformAssert.h"
@@ -130,6 +131,7 @@ int DemoGame::main(int argc, const char** argv)
 
    FrameAllocator::init();
    StringTable::create();
+   TextureManager::create();
    // Fonts and shapes register when their readers come into the engine.
    registerBitmapResourceTypes(*ResourceMgr::getShared());
 
@@ -230,15 +232,24 @@ void shutdownEngine()
    Con::shutdown();
    ResourceMgr::destroyShared();
    ArchiveMgr::destroyShared();
+   TextureManager::destroy();
    FrameAllocator::destroy();
    shutdownLoopback();
    StringTable::destroy();
    destroyAssertSink();
 }
 
-void DemoGame::killTextures() {}
+void DemoGame::killTextures()
+{
+   TextureManager::killDeviceResources();
+   TextureManager::zombify();
+}
 
-void DemoGame::resurrectTextures() {}
+void DemoGame::resurrectTextures()
+{
+   TextureManager::resurrect();
+   TextureManager::resurrectDeviceResources();
+}
 
 void DemoGame::invalidateCanvas() {}
 
