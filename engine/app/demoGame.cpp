@@ -12,12 +12,14 @@
 #include "console/console.h"
 #include "console/consoleTypes.h"
 #include "console/sim.h"
+#include "console/simSet.h"
 #include "core/archiveMgr.h"
 #include "core/fileStream.h"
 #include "core/frameAllocator.h"
 #include "core/resourceManager.h"
 #include "core/stringTable.h"
 #include "dgl/gBitmap.h"
+#include "dgl/materialPropertyMap.h"
 #include "dgl/textureManager.h"
 #include "editor/editorHooks.h"
 #include "platform/platform.h"
@@ -79,6 +81,14 @@ void publishCommandLine(int argc, const char** argv)
    Con::setIntVariable("Game::argc", argc);
    for (int i = 0; i < argc; ++i)
       Con::setVariable(formatAssertText("Game::argv%d", i), argv[i]);
+}
+
+/// The material scripts' mappings go into this one object.
+void createMaterialPropertyMap()
+{
+   MaterialPropertyMap* map = new MaterialPropertyMap;
+   map->registerObject("MaterialPropertyMap");
+   Sim::getRootGroup()->addObject(map);
 }
 
 void createScene()
@@ -192,6 +202,7 @@ bool DemoGame::initGame()
    initEditorRandomTable();
    MoveManager::init();
    Sim::init();
+   createMaterialPropertyMap();
 
    createScene();
    PathManager::create();
