@@ -5,6 +5,7 @@
 #include "dgl/textureManager.h"
 
 #include "console/console.h"
+#include "core/resourceDict.h"
 #include "core/stringTable.h"
 #include "dgl/gBitmap.h"
 #include "dgl/gPalette.h"
@@ -61,7 +62,7 @@ bool isProtectedHash(U32 hash)
    static const auto hashes = [] {
       std::array<U32, std::size(ProtectedNames)> out{};
       for (size_t i = 0; i < out.size(); ++i)
-         out[i] = textureNameHash(ProtectedNames[i]);
+         out[i] = hashPathString(ProtectedNames[i]);
       return out;
    }();
    if (hash == 0)
@@ -264,19 +265,6 @@ void notifyListeners(U32 event)
 
 } // namespace
 
-U32 textureNameHash(const char* name)
-{
-   U32 hash = 0;
-   for (const char* p = name; *p; ++p)
-   {
-      S32 c = S8(*p);
-      if (c >= 'A' && c <= 'Z')
-         c += 32;
-      hash = hash * 31 + U32(c);
-   }
-   return hash;
-}
-
 // --- life ------------------------------------------------------------------------------
 
 void TextureManager::create()
@@ -302,7 +290,26 @@ void TextureManager::destroy()
 
 bool TextureManager::isCreated() { return sState.buckets != nullptr; }
 
-void TextureManager::setDevice(TextureDevice* device) { sState.device = device; }
+void TextureManager::setDevice(TextureDevice* device)
+{
+   if (device == sState.device)
+      return;
+   // The old device's textures go with it; a new one gets a texture for
+   // every object made while there was none.
+   if (sState.device)
+      for (TextureObject* object = sState.list; object; object = object->next)
+         if (object->handle)
+         {
+            sState.device->releaseTexture(object->handle);
+            object->handle = 0;
+            object->vmem = 0;
+         }
+   sState.device = device;
+   if (device && !sState.zombie)
+      for (TextureObject* object = sState.list; object; object = object->next)
+         if (!object->handle && expectsDeviceTexture(object))
+            createGLTexture(object);
+}
 
 TextureDevice* TextureManager::getDevice() { return sState.device; }
 
@@ -323,7 +330,7 @@ TextureObject* TextureManager::find(StringTableEntry name, U32 type, U32 clamp)
 {
    if (!sState.buckets || !name)
       return nullptr;
-   for (TextureObject* object = sState.buckets[textureNameHash(name) % BucketCount]; object;
+   for (TextureObject* object = sState.buckets[hashPathString(name) % BucketCount]; object;
         object = object->hashNext)
    {
       if (object->name == name && object->type == type &&
@@ -369,7 +376,7 @@ TextureObject* TextureManager::registerTexture(const char* name, GBitmap* bitmap
    {
       object = new TextureObject;
       object->name = key;
-      object->hash = textureNameHash(key);
+      object->hash = hashPathString(key);
       object->type = type;
       object->flags = clamp;
       linkObject(object);

@@ -23,8 +23,8 @@
 // itself: only flush and destroy free objects.
 //
 // The manager reaches the render device through the TextureDevice interface
-// the render layer installs at start-up; until one is installed no object
-// gets a device texture and everything else works the same.  Main thread
+// the render layer installs once OpenGL is up; while none is installed no
+// object gets a device texture and everything else works the same.  Main thread
 // only; the device takes the OpenGL context lock where it needs to.
 
 #include "platform/types.h"
@@ -114,7 +114,7 @@ struct TextureObject
    };
 
    StringTableEntry name = nullptr;
-   U32 hash = 0;             ///< textureNameHash of the name; the bucket is its low 10 bits
+   U32 hash = 0;             ///< hashPathString of the name; the bucket is its low 10 bits
    U32 type = 0;
    GBitmap* bitmap = nullptr;
    U32 handle = 0;           ///< the device texture, 0 when there is none
@@ -156,7 +156,9 @@ public:
    static void destroy();
    static bool isCreated();
 
-   /// The render device's side; none leaves every object without a device texture.
+   /// The render device's side, installed once OpenGL is up: every object
+   /// that lacks its device texture gets one.  Removing the device (null)
+   /// releases every device texture first.
    static void setDevice(TextureDevice* device);
    static TextureDevice* getDevice();
 
@@ -203,10 +205,6 @@ public:
    static TextureObject* getFirst();
    static const char* getTypeName(U32 type);
 };
-
-/// The name hash of the texture dictionary: h = h * 31 + c over the bytes
-/// (signed, ASCII capitals lowered), unsigned 32-bit.
-U32 textureNameHash(const char* name);
 
 /// A counted holder of one TextureObject.
 class TextureRef

@@ -312,6 +312,8 @@ bool getTextureSizes(U32 handle, U32* glWidth, U32* glHeight, U32* width, U32* h
 /// Turns a texture into a copy of the window's back buffer.  Gives 0.
 S32 captureFrameBuffer(U32 handle);
 void releaseResource(U32 handle);
+/// The texture manager's view of the device's textures (dgl/textureManager.h).
+class TextureDevice* getRenderTextureDevice();
 
 // --- vertex formats and draws ---------------------------------------------------
 

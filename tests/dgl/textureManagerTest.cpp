@@ -4,6 +4,7 @@
 #include "textureTestDevice.h"
 
 #include "console/console.h"
+#include "core/resourceDict.h"
 #include "core/stringTable.h"
 #include "dgl/gPalette.h"
 #include "platform/platformAssert.h"
@@ -687,13 +688,29 @@ TEST_F(TextureReport, DictionaryDumpCountsEveryUsedBucket)
    Con::executef("dumpTextureDictionaryStats");
    const std::string rule(48, '-');
    char one[32], two[32];
-   std::snprintf(one, sizeof(one), "%-4i) %i", int(textureNameHash("one") % 1024), 2);
-   std::snprintf(two, sizeof(two), "%-4i) %i", int(textureNameHash("two") % 1024), 1);
+   std::snprintf(one, sizeof(one), "%-4i) %i", int(hashPathString("one") % 1024), 2);
+   std::snprintf(two, sizeof(two), "%-4i) %i", int(hashPathString("two") % 1024), 1);
    std::vector<std::string> expected = {"TextureDictionary hash table dump.", rule, one, two, rule};
-   if (textureNameHash("two") % 1024 < textureNameHash("one") % 1024)
+   if (hashPathString("two") % 1024 < hashPathString("one") % 1024)
       std::swap(expected[2], expected[3]);
    EXPECT_EQ(capture.texts(), expected);
-   // The hash of the dictionary: h * 31 + c with capitals lowered.
-   EXPECT_EQ(textureNameHash("Ab"), U32('a') * 31 + 'b');
-   EXPECT_EQ(textureNameHash(""), 0u);
+}
+
+TEST_F(TextureTest, InstallingADeviceGivesEveryObjectItsDeviceTexture)
+{
+   TextureManager::setDevice(nullptr);
+   TextureObject* mesh =
+      TextureManager::registerTexture("later", makeBitmap(4, 4, GBitmap::RGB), MeshTexture, 0);
+   TextureObject* noDownload = TextureManager::registerTexture(
+      "never", makeBitmap(4, 4, GBitmap::RGB), BitmapNoDownloadTexture, 0);
+   TextureManager::setDevice(&device);
+   ASSERT_NE(mesh->handle, 0u);
+   EXPECT_EQ(device.textures.at(mesh->handle).levels, 3u);
+   EXPECT_EQ(noDownload->handle, 0u);
+
+   Catch capture;
+   TextureManager::setDevice(nullptr);
+   EXPECT_EQ(mesh->handle, 0u);
+   EXPECT_TRUE(device.textures.empty());
+   EXPECT_TRUE(capture.texts().empty());
 }

@@ -1,0 +1,51 @@
+// The texture manager's side of the render device: its textures are handles
+// of the device's table, its format words and sampler values the device's own.
+#include "dgl/textureManager.h"
+#include "render/renderDevice_local.h"
+
+namespace {
+
+static_assert(TextureDevice::FormatRGB == TexFormatRGB && TextureDevice::FormatRGBA == TexFormatRGBA &&
+              TextureDevice::FormatAlpha == TexFormatAlpha &&
+              TextureDevice::FormatLuminance == TexFormatLuminance &&
+              TextureDevice::FormatBGR == TexFormatBGR && TextureDevice::FormatBGRA == TexFormatBGRA &&
+              TextureDevice::FormatDXT1 == TexFormatDXT1 && TextureDevice::FormatDXT5 == TexFormatDXT5 &&
+              TextureDevice::FormatCubeMapFlag == TexFormatCubeMap,
+              "the texture manager's format words are the device's");
+
+class RenderTextureDevice : public TextureDevice
+{
+public:
+   U32 createTexture(U32 format, U32 width, U32 height, U32 faces, U32 levels) override
+   {
+      return ::createTexture(format, width, height, faces, levels);
+   }
+   U32 lockTexture(U32 handle) override { return lockResource(handle); }
+   U32 uploadTexture(const void* pixels, U32 byteSize, U32 face, U32 level, U32 handle) override
+   {
+      return ::uploadTexture(pixels, byteSize, face, level, handle);
+   }
+   void unlockTexture(U32 handle) override { unlockResource(handle); }
+   void setTextureParam(U32 handle, Param param, ParamValue value) override
+   {
+      static const U32 params[] = {TexParamWrap, TexParamFilter, TexParamMipMode};
+      ::setTextureParam(handle, params[param], value);
+   }
+   void setTextureAnisotropy(U32 handle, F32 degree) override
+   {
+      setTextureParamFloat(handle, TexParamAnisotropy, degree);
+   }
+   bool getTextureSizes(U32 handle, U32* deviceWidth, U32* deviceHeight, U32* width,
+                        U32* height) override
+   {
+      return ::getTextureSizes(handle, deviceWidth, deviceHeight, width, height);
+   }
+   void releaseTexture(U32 handle) override { releaseResource(handle); }
+   bool supportsNonPowerOfTwo() override { return gRenderDevice.display.nonPowerOfTwo; }
+};
+
+RenderTextureDevice sTextureDevice;
+
+} // namespace
+
+TextureDevice* getRenderTextureDevice() { return &sTextureDevice; }
