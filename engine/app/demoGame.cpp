@@ -37,6 +37,7 @@
 #include "sim/moveManager.h"
 #include "sim/netInterface.h"
 #include "sim/netStringTable.h"
+#include "ts/detailLevelCache.h"
 #include "ts/tsShape.h"
 #include "ts/tsShapeInstance.h"
 
@@ -205,6 +206,7 @@ bool DemoGame::initGame()
    createMaterialPropertyMap();
 
    createScene();
+   gDetailLevelCache = new DetailLevelCache;
    PathManager::create();
 
    return runMainScript();
@@ -228,6 +230,8 @@ void shutdownGame()
 {
    Con::executef("onExit");
    PathManager::destroy();
+   delete gDetailLevelCache;
+   gDetailLevelCache = nullptr;
    Sim::shutdown();
    destroyScene();
 }
