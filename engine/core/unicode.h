@@ -42,3 +42,11 @@ UTF8* newUTF8fromUTF16(const UTF16* src);
 UTF32* newUTF32fromUTF16(const UTF16* src);
 UTF8* newUTF8fromUTF32(const UTF32* src);
 UTF16* newUTF16fromUTF32(const UTF32* src);
+
+/// Canonical composition (Unicode normalisation form C) of count units of
+/// UTF-16 text into dst, which holds capacity units: the text is fully
+/// decomposed, its combining marks put in canonical order and composed
+/// again, so "e" followed by U+0301 becomes U+00E9.  Gives the units written
+/// (no terminator); output beyond capacity is cut, and 3 x count units always
+/// suffice.  Characters whose decomposition leaves the plane stay as they are.
+U32 normalizeUTF16toNFC(const UTF16* src, U32 count, UTF16* dst, U32 capacity);

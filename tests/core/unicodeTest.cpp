@@ -168,3 +168,40 @@ TEST(Unicode, AllocatingConversionsRoundTrip)
 }
 
 } // namespace
+
+TEST(Unicode, NormalisationFormCComposes)
+{
+   struct Case
+   {
+      const char* what;
+      std::u16string in, out;
+   } cases[] = {
+      {"letter and accent", u"e\u0301", u"\u00E9"},
+      {"composed stays", u"caf\u00E9 au lait", u"caf\u00E9 au lait"},
+      {"singleton", u"\u212B", u"\u00C5"},
+      {"marks in canonical order", u"a\u0302\u0323", u"\u1EAD"},
+      {"marks already in order", u"a\u0323\u0302", u"\u1EAD"},
+      {"second mark of one class is blocked", u"a\u0301\u0301", u"\u00E1\u0301"},
+      {"mark before any letter", u"\u0301a", u"\u0301a"},
+      {"Hangul jamo", u"\u1100\u1161\u11A8", u"\uAC01"},
+      {"Hangul syllable and trailing consonant", u"\uAC00\u11A8", u"\uAC01"},
+      {"exclusion stays decomposed", u"\u0958", u"\u0915\u093C"},
+      {"non-starter decomposition", u"\u0344", u"\u0308\u0301"},
+      {"decomposed twice over", u"\u1E69", u"\u1E69"},
+      {"zero unit kept", std::u16string(u"a\0e\u0301", 4), std::u16string(u"a\0\u00E9", 3)},
+   };
+   for (const Case& c : cases)
+   {
+      SCOPED_TRACE(c.what);
+      std::vector<UTF16> out(c.in.size() * 3);
+      const U32 written = normalizeUTF16toNFC(reinterpret_cast<const UTF16*>(c.in.data()),
+                                              U32(c.in.size()), out.data(), U32(out.size()));
+      EXPECT_EQ(std::u16string(out.begin(), out.begin() + written), c.out);
+   }
+   UTF16 small[2];
+   const std::u16string text = u"e\u0301e\u0301e\u0301";
+   EXPECT_EQ(normalizeUTF16toNFC(reinterpret_cast<const UTF16*>(text.data()), U32(text.size()),
+                                 small, 2),
+             2u);
+   EXPECT_EQ(small[1], 0x00E9);
+}
