@@ -426,12 +426,4 @@ bool expandScriptFilename(char* dst, U32 size, const char* src)
 
 } // namespace Con
 
-ConsoleFunction(getClipboard, const char*, 1, 1, "")
-{
-   return getClipboard();
-}
 
-ConsoleFunction(setClipboard, bool, 2, 2, "")
-{
-   return setClipboard(argv[1]);
-}

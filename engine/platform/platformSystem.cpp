@@ -1,4 +1,4 @@
-// Opening addresses, the clipboard, the quit request and input activation.
+// Opening addresses, the quit request and input activation.
 #include "platform/platformSystem.h"
 
 #include "platform/gameInterface.h"
@@ -10,13 +10,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
-#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
-std::string gClipboard;
 bool gInputActive = false;
 InputSwitch gInputSwitch;
 
@@ -71,25 +69,6 @@ bool openUrl(const char* address)
    if (!started)
       Log::errorf("openUrl: could not start xdg-open for %s", address);
    return started;
-}
-
-const char* getClipboard()
-{
-   if (gClipboard.empty())
-   {
-      Log::errorf("some error getting unicode clip");
-      Log::errorf("no data, kicking out. size = %i", 0);
-      return "";
-   }
-   return gClipboard.c_str();
-}
-
-bool setClipboard(const char* text)
-{
-   if (!text || !text[0])
-      return false;
-   gClipboard = text;
-   return true;
 }
 
 void platformDebugOutput(const char*) {}

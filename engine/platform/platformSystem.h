@@ -1,6 +1,6 @@
 #pragma once
 // Services of the desktop around the game: modal dialogs, file choosers,
-// opening addresses, the clipboard, the quit request and input activation.
+// opening addresses, the quit request and input activation.
 //
 // Dialogs and choosers are modal FLTK windows on the main thread.  Where no
 // window system can show them (no display, or SDL_VIDEODRIVER=dummy for a
@@ -30,12 +30,6 @@ bool saveFileDialog(const char* filter, char* buffer, U32 size);
 /// Opens the address (a URL or a file path) with the desktop's default
 /// application; never through a shell.  True when the opener was started.
 bool openUrl(const char* address);
-
-/// The clipboard's text as UTF-8, valid until the clipboard changes; the
-/// empty text when the clipboard holds none.
-const char* getClipboard();
-/// Puts the text on the clipboard; false for an empty text.
-bool setClipboard(const char* text);
 
 /// Handed every formatted console message; nothing on this platform.
 void platformDebugOutput(const char* text);

@@ -13,6 +13,7 @@
 #include "platformSDL/glCapabilities.h"
 #include "platformSDL/platformInput.h"
 #include "platformSDL/platformVideo.h"
+#include "platformSDL/x11Clipboard_local.h"
 
 #include <SDL/SDL.h>
 
@@ -100,7 +101,8 @@ void pumpPlatformEvents()
    if (InputManager* input = getInputManager())
       input->process();
    // What the input manager left (or did not take while inactive) is dropped;
-   // a quit request becomes the game's quit event.  No second pump: input
+   // a quit request becomes the game's quit event, and requests for the
+   // clipboard's selection are answered.  No second pump: input
    // arriving meanwhile waits for the next frame.
    SDL_Event events[16];
    S32 count;
@@ -108,6 +110,8 @@ void pumpPlatformEvents()
    {
       for (S32 i = 0; i < count; ++i)
       {
+         if (events[i].type == SDL_SYSWMEVENT)
+            X11Clipboard::handleEvent(events[i]);
          if (events[i].type != SDL_QUIT || !Game)
             continue;
          QuitEvent quit = {{QuitEventType, sizeof(QuitEvent)}};

@@ -17,13 +17,6 @@
 
 namespace {
 
-TEST(Clipboard, HoldsTextInProcess)
-{
-   EXPECT_FALSE(setClipboard(""));
-   EXPECT_TRUE(setClipboard("caf\xC3\xA9 line"));
-   EXPECT_STREQ(getClipboard(), "caf\xC3\xA9 line");
-}
-
 TEST(Dialogs, GiveTheirDefaultAnswersWithoutADisplay)
 {
    char buffer[16] = "keep";
