@@ -1,6 +1,6 @@
 // The sample game: it greets, shows its command line, starts sound and says
-// what plays, runs a few timed calls over several frames, keeps a note in the
-// user folder, and quits.
+// what plays, binds its keys and saves them as an input-map file, runs a few
+// timed calls over several frames, keeps a note in the user folder, and quits.
 
 exec("./greeting.cs");
 
@@ -42,6 +42,23 @@ FMODPlayEvent("dovik_ep2/sample/welcome");
 FMODPlayAmbienceEvent("dovik_ep2/sample/wind");
 echo("Playing:");
 FMODDumpCurrentlyPlayingInfoToConsole();
+
+// Controls: a map of the sample's own on top of the global one, written to
+// the user folder as an input-map file that rebuilds it.
+function sampleJump(%pressed)
+{
+   if (%pressed)
+      echo("Jump!");
+}
+function sampleLook(%amount) {}
+new ActionMap(sampleMap);
+sampleMap.bind(keyboard, "space", sampleJump);
+sampleMap.bind(mouse0, "xaxis", S, 0.5, sampleLook);
+sampleMap.bindCmd(keyboard, "escape", "quit();", "");
+sampleMap.push();
+sampleMap.save("controls.cs");
+echo("Controls: jump on " @ getField(sampleMap.getBinding(sampleJump), 1) @ ", quit on " @
+     "escape (" @ getField(sampleMap.getCommand(keyboard, escape), 0) @ ")");
 
 // Every frame advances the simulation by exactly 16 ms.
 $timeAdvance = 16;

@@ -28,6 +28,7 @@
 #include "platform/platformSystem.h"
 #include "platform/platformTime.h"
 #include "platformSDL/platformInit.h"
+#include "platformSDL/actionMap.h"
 #include "platformSDL/platformInput.h"
 #include "platformSDL/platformRedBook.h"
 #include "sceneGraph/decalManager.h"
@@ -204,6 +205,12 @@ bool DemoGame::initGame()
    MoveManager::init();
    Sim::init();
    createMaterialPropertyMap();
+
+   // The global map: offered every input before anything else.
+   ActionMap* globalMap = new ActionMap;
+   globalMap->registerObject("GlobalActionMap");
+   Sim::getActionMapGroup()->addObject(globalMap);
+   Sim::getActiveActionMapSet()->pushObject(globalMap);
 
    createScene();
    gDetailLevelCache = new DetailLevelCache;

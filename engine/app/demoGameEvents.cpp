@@ -9,7 +9,9 @@
 #include "console/simSet.h"
 #include "game/processList.h"
 #include "platform/platform.h"
+#include "platform/platformSystem.h"
 #include "platform/platformTime.h"
+#include "platformSDL/actionMap.h"
 #include "sim/netConnection.h"
 #include "sim/netInterface.h"
 
@@ -115,12 +117,20 @@ void DemoGame::handleTimeEvent(const GameEvent* event)
    Con::setFloatVariable("Sim::Time", F32(getVirtualMilliseconds()) / 1000.0f);
 }
 
-void DemoGame::handleInputEvent(const GameEvent*)
+namespace {
+
+/// The canvas's turn in the input order; until the canvas exists nothing
+/// is consumed there.
+bool offerInputToCanvas(const InputEvent&) { return false; }
+
+} // namespace
+
+void DemoGame::handleInputEvent(const GameEvent* event)
 {
    mLastInputTime = getVirtualMilliseconds();
-   // While input is active an event is offered to the global action map,
-   // then to the canvas and the action-map stack; until those exist it goes
-   // nowhere.
+   if (!isInputActive())
+      return;
+   ActionMap::dispatchInput(*reinterpret_cast<const InputEvent*>(event), offerInputToCanvas);
 }
 
 void DemoGame::handleMouseMoveEvent(const GameEvent*) {}

@@ -83,6 +83,17 @@ def case_sample(r):
     if not os.path.isfile(os.path.join(folder, "notes", "visit.cs")):
         sys.stderr.write("the note is not in the game folder\n")
         ok = False
+    controls = os.path.join(folder, "controls.cs")
+    expected = ["// Vextor Input Map File",
+                "if (isObject(sampleMap)) sampleMap.delete();",
+                "new ActionMap(sampleMap);",
+                'sampleMap.bind(keyboard, "space", sampleJump);',
+                'sampleMap.bindCmd(keyboard, "escape", "quit();", "");',
+                'sampleMap.bind(mouse0, "xaxis", S, 0.5, sampleLook);']
+    written = open(controls).read().split("\n") if os.path.isfile(controls) else None
+    if written != expected + [""]:
+        sys.stderr.write("the input-map file is not as expected: %r\n" % written)
+        ok = False
     return ok
 
 
