@@ -6,6 +6,9 @@
 
 #include "sim/sceneObject.h"
 
+class NetConnection;
+struct CameraScopeQuery;
+
 class SceneGraph
 {
 public:
@@ -18,6 +21,12 @@ public:
 
    void addObjectToScene(SceneObject* object);
    void removeObjectFromScene(SceneObject* object);
+
+   /// Puts in scope on the connection the objects visible from the query's
+   /// camera within its visible distance; a client's control or camera
+   /// object calls it from its scope query.  The graphs hold no objects yet,
+   /// so nothing is put in scope.
+   void scopeScene(NetConnection* connection, CameraScopeQuery* query);
 
 private:
    bool mIsClient;

@@ -21,6 +21,8 @@ void SceneGraph::addObjectToScene(SceneObject*) {}
 
 void SceneGraph::removeObjectFromScene(SceneObject*) {}
 
+void SceneGraph::scopeScene(NetConnection*, CameraScopeQuery*) {}
+
 bool Container::addObject(SceneObject*) { return true; }
 
 bool Container::removeObject(SceneObject*) { return true; }

@@ -102,6 +102,9 @@ NetConnection::~NetConnection()
 {
    removeFromAddressTable();
    unlinkFromActiveList();
+   clearGhostAlwaysQueue();
+   // Records in use point into their objects: they let go before the tables go.
+   setGhostFrom(false);
    freeQueues();
    delete[] mLocalGhosts;
    delete mStringTable;
@@ -211,16 +214,18 @@ NetConnection* NetConnection::findConnection(const NetAddress* address)
 
 void NetConnection::onRemove()
 {
+   clearGhostAlwaysQueue();
    unlinkFromActiveList();
    // Packets without a verdict count as lost: what they carried goes back
    // to its queue, and the queued events are then told they arrived.
    while (mNotifyQueueHead)
       onPacketNotify(false);
+   ghostOnRemove();
    eventOnRemove();
    Parent::onRemove();
 }
 
-void NetConnection::setScopeObject(SimObject* object)
+void NetConnection::setScopeObject(NetObject* object)
 {
    if (mScopeObject.getObject() != object)
       mScopeObject = object;
@@ -349,6 +354,7 @@ void sendOnActiveConnections(Filter visits)
 
 void NetConnection::checkSendToClients()
 {
+   NetObject::collapseDirtyList();
    sendOnActiveConnections([](NetConnection* c) {
       return !c->isConnectionToServer() && (c->isLocalConnection() || c->isNetworkConnection());
    });
@@ -356,6 +362,7 @@ void NetConnection::checkSendToClients()
 
 void NetConnection::checkSendToServer()
 {
+   NetObject::collapseDirtyList();
    sendOnActiveConnections([](NetConnection* c) { return c->isConnectionToServer(); });
 }
 
@@ -423,16 +430,31 @@ void NetConnection::onPacketNotify(bool received)
    delete note;
 }
 
-void NetConnection::readPacket(BitStream* stream) { eventReadPacket(stream); }
+void NetConnection::readPacket(BitStream* stream)
+{
+   DeletionWatch watch(this);
+   eventReadPacket(stream);
+   if (!watch.isGone() && !hasLastError())
+      ghostReadPacket(stream);
+}
 
 void NetConnection::writePacket(BitStream* stream, PacketNotify* note)
 {
    eventWritePacket(stream, note);
+   ghostWritePacket(stream, note);
 }
 
-void NetConnection::packetReceived(PacketNotify* note) { eventPacketReceived(note); }
+void NetConnection::packetReceived(PacketNotify* note)
+{
+   eventPacketReceived(note);
+   ghostPacketReceived(note);
+}
 
-void NetConnection::packetDropped(PacketNotify* note) { eventPacketDropped(note); }
+void NetConnection::packetDropped(PacketNotify* note)
+{
+   eventPacketDropped(note);
+   ghostPacketDropped(note);
+}
 
 void NetConnection::setLastError(const char* format, ...)
 {
@@ -547,33 +569,4 @@ const char* NetConnection::connectLocal()
    smLocalClientConnection = server;
    server->assignName("LocalClientConnection");
    return "";
-}
-
-// --- ghosts --------------------------------------------------------------------------
-
-SimObject* NetConnection::resolveGhost(S32 index) const
-{
-   if (!mLocalGhosts || index < 0 || index >= S32(MaxGhostCount))
-      return nullptr;
-   return mLocalGhosts[index];
-}
-
-SimObject* NetConnection::resolveGhostParent(S32 index) const { return nullptr; }
-
-void NetConnection::handleConnectionMessage(U32 message, U32 sequence, U32 ghostCount)
-{
-   switch (message)
-   {
-   case 0:
-   case 2:
-   case 3:
-   case 4:
-   case 5:
-      // Ghosting and file-transfer messages go to an end that receives ghosts.
-      if (!receivesGhosts())
-         setLastError("Invalid packet.");
-      break;
-   default:
-      break;
-   }
 }

@@ -22,11 +22,16 @@
 #include "console/simSet.h"
 #include "platform/platformNet.h"
 #include "sim/connectionProtocol.h"
+#include "sim/netObject.h"
+
+#include <bitset>
+#include <deque>
 
 class BitStream;
 class ConnectionStringTable;
 class NetEvent;
 class NetStringHandle;
+struct GhostRecord;
 struct GhostRef;
 
 /// One queued or carried event: a reference to the event and its ordering
@@ -52,6 +57,7 @@ extern NetRateSettings gNetRates;
 class NetConnection : public ConnectionProtocol, public SimGroup
 {
    typedef SimGroup Parent;
+   friend class GhostAlwaysObjectEvent;
 
 public:
    enum NetConnectionFlags : U32
@@ -73,6 +79,10 @@ public:
       DefaultPingRetryCount = 15,
       /// Ghost indexes run from 0 to MaxGhostCount - 1.
       MaxGhostCount = 4096,
+      /// Bits of a ghost index in a scope-always event.
+      GhostIdBitSize = 12,
+      /// Bits of the index width code of a packet's ghost part.
+      GhostIndexBitSize = 4,
       /// Bytes of the last-error text, terminator included.
       ErrorBufferSize = 256,
    };
@@ -139,6 +149,9 @@ public:
    virtual void connectionError(const char* errorString) {}
    virtual void doneScopingScene() {}
    virtual void handleConnectionMessage(U32 message, U32 sequence, U32 ghostCount);
+   /// Resumes the queue of received scope-always objects after a file
+   /// transfer pass.
+   virtual void continueGhostAlwaysQueue();
 
    // --- sending --------------------------------------------------------------------
 
@@ -200,8 +213,9 @@ public:
    void setProtocolVersion(U32 version) { mProtocolVersion = version; }
    U32 getHandshakeSequence() const { return mHandshakeSequence; }
    void setHandshakeSequence(U32 sequence) { mHandshakeSequence = sequence; }
-   void setScopeObject(SimObject* object);
-   SimObject* getScopeObject() const { return mScopeObject; }
+   /// The object whose view decides what is in scope for this client.
+   void setScopeObject(NetObject* object);
+   NetObject* getScopeObject() const { return mScopeObject; }
    void clearPaths() { mPathsSent = false; }
 
    /// The first connection of the active list; the rest follow getNext.
@@ -245,15 +259,95 @@ public:
    /// For a tag text: makes sure the peer is told the tagged string.
    void validateSendString(const char* text);
 
-   // --- ghosts ---------------------------------------------------------------------
+   // --- ghosts (netGhost.cpp, netGhostPack.cpp) -----------------------------------------
+   //
+   // The end that sends ghosts (the server's connection to a client) keeps
+   // 4096 ghost records, one per ghost index, and an array that orders them
+   // in three zones: records with something to send, records in use with
+   // nothing to send, free records.  Zone moves are swaps at a boundary.
+   // Every packet, the records in the update zone are scoped again through
+   // the scope object, ranked by priority, and written as creations,
+   // updates and deletions while the packet has room; each written record
+   // leaves a reference in the packet's notify record, so that the verdict
+   // settles it or repeats what was lost.  The ghost part of a data packet,
+   // in bit order:
+   //
+   //   1      ghosting active; 0 ends the part
+   //   4      index width code c: indexes take c + 3 bits (the highest index
+   //          of the update zone's, at least 3 bits)
+   //   per ghost: 1, index, deletion flag, and for an update the object's
+   //          update data, preceded by its class id when it is a creation
+   //   1      0: the end
+   //
+   // A ghosting round starts with activateGhosting: the scope-always objects
+   // take the highest indexes and travel as guaranteed events, framed by
+   // connection messages; the client registers them in order and answers
+   // that it is ready, and only then do ordinary ghost updates flow.
+   // resetGhosting ends a round: the client deletes every ghost.
 
-   /// The ghost at a client-side index, or null (always above 4095).
-   SimObject* resolveGhost(S32 index) const;
-   /// The server object behind a server-side ghost index, or null.
-   SimObject* resolveGhostParent(S32 index) const;
-   /// Whether this end holds ghosts it received.
+   enum ConnectionMessage : U32
+   {
+      SendGhostAlwaysDone = 0,      ///< server: every scope-always object of the round is sent
+      ReadyForNormalGhosts = 1,     ///< client: they are all registered
+      EndGhosting = 2,              ///< server: the round ends, drop every ghost
+      GhostAlwaysStarting = 3,      ///< server: the round starts, with this many objects
+      SendNextDownloadRequest = 4,  ///< server: none of the files asked for could be sent
+      FileDownloadSizeMessage = 5,  ///< server: the size of the file that follows
+   };
+
+   /// Makes (or frees) the tables of an end that sends ghosts.
+   void setGhostFrom(bool ghostFrom);
+   /// Makes (or frees, deleting every ghost) the table of an end that receives ghosts.
+   void setGhostTo(bool ghostTo);
+   bool sendsGhosts() const { return mGhostRecords != nullptr; }
    bool receivesGhosts() const { return mLocalGhosts != nullptr; }
+
+   /// Puts an object in scope for the packet being written (scope queries
+   /// call it); a new object takes a free record and is created on the
+   /// client.  Nothing happens outside a round, for an object this
+   /// connection may not ghost, or when all 4096 records are in use.
+   void objectInScope(NetObject* object);
+   /// Keeps an object in scope on this connection, whatever its camera sees.
+   void objectLocalScopeAlways(NetObject* object);
+   void objectLocalClearAlways(NetObject* object);
+   /// The object leaves this connection: its ghost is deleted on the client.
+   void detachObject(GhostRecord* record);
+   /// The object's ghost index as the client knows it: -1 while it has no
+   /// ghost there (or while its creation or deletion is on its way).  On an
+   /// end without ghost records, the object's own index.
+   S32 getGhostIndex(NetObject* object) const;
+   /// The ghost at a client-side index, or null (always above 4095).
+   NetObject* resolveGhost(S32 index) const;
+   /// The server object behind a ghost index of this end, or null.
+   NetObject* resolveGhostParent(S32 index) const;
    U32 getGhostsActive() const { return mGhostsActive; }
+
+   /// Starts a ghosting round (server end).
+   void activateGhosting();
+   /// Ends the round: the client deletes every ghost (server end).
+   void resetGhosting();
+   /// Objects may be put in scope (a round is running).
+   bool isScoping() const { return mScoping; }
+   /// The client has the round's scope-always objects: updates flow.
+   bool isGhostingActive() const { return mGhostingActive; }
+   U32 getGhostingSequence() const { return mGhostingSequence; }
+
+   /// Whether a scope-always object for that index may join the queue: this
+   /// end receives ghosts and the index is neither queued nor holding one.
+   bool acceptsGhostAlwaysObject(U32 index) const;
+   /// A received scope-always object joins the queue of objects to register.
+   void ghostAlwaysReceived(NetObject* object, U32 index);
+   /// A ghost of this end went on its own.
+   void ghostRemoved(NetObject* ghost);
+   /// Folds changed state bits into a record; it joins the update zone.
+   void addUpdateBits(GhostRecord* record, U32 bits);
+
+   /// Asks the peer for the next missing file; with none, what waited for
+   /// the files resumes at once.
+   void sendNextFileDownloadRequest();
+   /// Set while a received scope-always object registers: loading code may
+   /// then ask for files it lacks.
+   static bool canRequestMissingFiles() { return smFileRequestsAllowed; }
 
    static void initPersistFields();
    static void consoleInit();
@@ -266,6 +360,13 @@ protected:
    void eventPacketDropped(PacketNotify* note);
    /// Every queued event is told it arrived and let go.
    void eventOnRemove();
+
+   void ghostWritePacket(BitStream* stream, PacketNotify* note);
+   void ghostReadPacket(BitStream* stream);
+   void ghostPacketReceived(PacketNotify* note);
+   void ghostPacketDropped(PacketNotify* note);
+   /// Frees every ghost record without telling the client.
+   void ghostOnRemove();
 
    U32 mTypeFlags = 0;
    U32 mNetClassGroup = 0;
@@ -303,11 +404,34 @@ protected:
    S32 mNextRecvEventSeq = 0;
    S32 mLastAckedEventSeq = -1;
 
-   // Ghosts received, by index; null on an end that receives none.
-   SimObject** mLocalGhosts = nullptr;
-   U32 mGhostsActive = 0;
+   // The end that sends ghosts; null tables on one that does not.
+   GhostRecord* mGhostRecords = nullptr;       ///< record i has ghost index i
+   GhostRecord** mGhostArray = nullptr;        ///< the records in their zones
+   GhostRecord** mGhostLookupTable = nullptr;  ///< records in use by object id & 4095
+   U32 mGhostZeroUpdateIndex = 0;  ///< end of the update zone
+   U32 mGhostFreeIndex = 0;        ///< end of the records in use
+   bool mScoping = false;
+   bool mGhostingActive = false;
+   U32 mGhostingSequence = 0;
 
-   SimObjectPtr<SimObject> mScopeObject;
+   // The end that receives ghosts: ghosts by index, null on an end that receives none.
+   NetObject** mLocalGhosts = nullptr;
+   U32 mGhostsActive = 0;
+   /// Received scope-always objects waiting to register, in order; an entry
+   /// without an object ends a round's objects.
+   struct GhostSave
+   {
+      NetObject* object;
+      U32 index;
+   };
+   std::deque<GhostSave> mGhostAlwaysQueue;
+   std::bitset<MaxGhostCount> mGhostAlwaysQueued;
+
+   // File transfer: what the ghost-always queue needs of it.
+   U32 mNumDownloadedFiles = 0;
+   char mLastFileError[ErrorBufferSize] = {};
+
+   SimObjectPtr<NetObject> mScopeObject;
 
    bool mTranslatesStrings = false;
    ConnectionStringTable* mStringTable = nullptr;
@@ -315,6 +439,28 @@ protected:
 private:
    /// Lets go of queued packets and events without telling anyone.
    void freeQueues();
+
+   GhostRecord* findGhostRecord(NetObject* object) const;
+   bool canGhost(NetObject* object) const;
+   void swapGhostPositions(GhostRecord* record, U32 position);
+   void ghostPushNonZero(GhostRecord* record);
+   void ghostPushToZero(GhostRecord* record);
+   void ghostPushZeroToFree(GhostRecord* record);
+   void freeGhostRecord(GhostRecord* record);
+   /// Takes a record out of its object's list and the lookup table.
+   void unlinkGhostRecord(GhostRecord* record);
+   /// Settles what packets in flight carried as if they arrived and frees
+   /// every record in use.
+   void clearGhostRecords();
+   void releaseGhostRefs(GhostRef* list);
+   /// Reads a class id and makes a ghost of that class for the index; null
+   /// (with the packet's error set) for an id that names no object class.
+   NetObject* createGhost(BitStream* stream, U32 index);
+   bool readGhostCreation(BitStream* stream, U32 index);
+   void adoptGhost(NetObject* ghost, U32 index);
+   void processGhostAlwaysQueue(bool retry);
+   void clearGhostAlwaysQueue();
+   void deleteLocalGhosts();
    void unlinkFromActiveList();
 
    NetConnection* mNextConnection = nullptr;
@@ -325,4 +471,5 @@ private:
    static NetConnection* mConnectionList;
    static SimObjectPtr<NetConnection> smLocalClientConnection;
    static char smErrorBuffer[ErrorBufferSize];
+   static bool smFileRequestsAllowed;
 };

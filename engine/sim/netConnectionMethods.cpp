@@ -2,6 +2,7 @@
 #include "sim/netConnection.h"
 
 #include "console/console.h"
+#include "console/sim.h"
 #include "platform/platform.h"
 
 ConsoleMethod(NetConnection, clearPaths, void, 2, 2, "") { object->clearPaths(); }
@@ -43,9 +44,13 @@ ConsoleMethod(NetConnection, resolveObjectFromGhostIndex, S32, 3, 3, "")
 
 ConsoleMethod(NetConnection, getGhostID, S32, 3, 3, "")
 {
-   // Only net objects have ghost indexes, and no class of them exists yet.
-   Con::errorf("NetConnection::serverToGhostID - could not find specified object");
-   return -1;
+   NetObject* target;
+   if (!Sim::findObject(argv[2], target))
+   {
+      Con::errorf("NetConnection::serverToGhostID - could not find specified object");
+      return -1;
+   }
+   return object->getGhostIndex(target);
 }
 
 ConsoleMethod(NetConnection, connect, void, 3, 3, "")

@@ -9,11 +9,21 @@
 
 IMPLEMENT_CONOBJECT(TestConnection);
 IMPLEMENT_CONOBJECT(StringConnection);
+IMPLEMENT_CONOBJECT(GhostConnection);
+IMPLEMENT_CO_NETOBJECT(TestGhost);
+IMPLEMENT_CO_NETOBJECT(UnregisterableGhost);
+IMPLEMENT_CONOBJECT(TestScopeObject);
 IMPLEMENT_CO_NETEVENT(TestEvent, 0);
 IMPLEMENT_CO_NETEVENT(FailingEvent, 0);
 IMPLEMENT_CO_NETEVENT(ServerOnlyEvent, 1);
 IMPLEMENT_CO_NETEVENT(DeletingEvent, 0);
 IMPLEMENT_CO_NETEVENT(ConnectingEvent, 0);
+
+std::vector<std::string>& ghostLog()
+{
+   static std::vector<std::string> log;
+   return log;
+}
 
 std::vector<std::string>& eventLog()
 {

@@ -4,11 +4,13 @@
 // packets, a test event, and a fixture with a local pair.
 
 #include "console/consoleCapture.h"
+#include "console/sim.h"
 #include "console/simSet.h"
 #include "core/bitStream.h"
 #include "platform/platformTime.h"
 #include "sim/netConnection.h"
 #include "sim/netEvent.h"
+#include "sim/netGhost.h"
 
 #include <gtest/gtest.h>
 
@@ -98,6 +100,121 @@ public:
       setTranslatesStrings(true);
    }
    DECLARE_CONOBJECT(StringConnection);
+};
+
+/// Both ends as the game's connection sets them up: the server end sends
+/// ghosts and joins "ClientGroup", the client end receives them.
+class GhostConnection : public StringConnection
+{
+   typedef StringConnection Parent;
+
+public:
+   void onConnectionEstablished(bool isInitiator) override
+   {
+      Parent::onConnectionEstablished(isInitiator);
+      setGhostTo(isInitiator);
+      setGhostFrom(!isInitiator);
+      if (!isInitiator)
+         Sim::getClientGroup()->addObject(this);
+   }
+
+   using NetConnection::ghostPacketDropped;
+   using NetConnection::ghostPacketReceived;
+   using NetConnection::ghostReadPacket;
+   using NetConnection::ghostWritePacket;
+   using NetConnection::mGhostFreeIndex;
+   using NetConnection::mGhostRecords;
+   using NetConnection::mGhostZeroUpdateIndex;
+
+   DECLARE_CONOBJECT(GhostConnection);
+};
+
+/// What test ghosts report, in order: "add <index>" when a ghost registers,
+/// "unpack <index> <mask>" for every update a ghost reads.
+std::vector<std::string>& ghostLog();
+
+/// A ghosted object with three 32-bit fields, one state bit each (1, 2, 4).
+class TestGhost : public NetObject
+{
+   typedef NetObject Parent;
+
+public:
+   S32 fields[3] = {};
+   F32 priority = -1.0f;  ///< below 0: the base rule
+   U32 holdBack = 0;      ///< bits packUpdate leaves unsent
+
+   TestGhost() { mNetFlags |= Ghostable; }
+
+   void set(U32 field, S32 value)
+   {
+      fields[field] = value;
+      setMaskBits(1u << field);
+   }
+
+   bool onAdd() override
+   {
+      if (!Parent::onAdd())
+         return false;
+      if (isGhost())
+         ghostLog().push_back("add " + std::to_string(getGhostIndex()));
+      return true;
+   }
+   F32 getUpdatePriority(CameraScopeQuery* query, U32 mask, S32 skips) override
+   {
+      return priority < 0.0f ? Parent::getUpdatePriority(query, mask, skips) : priority;
+   }
+   U32 packUpdate(NetConnection*, U32 mask, BitStream* s) override
+   {
+      for (U32 i = 0; i < 3; ++i)
+         if (s->writeFlag((mask & ~holdBack) & (1u << i)))
+            s->writeInt(fields[i], 32);
+      return mask & holdBack & 7;
+   }
+   void unpackUpdate(NetConnection*, BitStream* s) override
+   {
+      U32 mask = 0;
+      for (U32 i = 0; i < 3; ++i)
+         if (s->readFlag())
+         {
+            fields[i] = s->readInt(32);
+            mask |= 1u << i;
+         }
+      ghostLog().push_back("unpack " + std::to_string(getGhostIndex()) + " " + std::to_string(mask));
+   }
+
+   DECLARE_CONOBJECT(TestGhost);
+};
+
+/// A ghost class whose client copies cannot register.
+class UnregisterableGhost : public TestGhost
+{
+   typedef TestGhost Parent;
+
+public:
+   bool onAdd() override { return !isGhost() && Parent::onAdd(); }
+   DECLARE_CONOBJECT(UnregisterableGhost);
+};
+
+/// Stands for a client's camera: puts in scope what the test lists, and
+/// keeps the query it was handed.
+class TestScopeObject : public NetObject
+{
+   typedef NetObject Parent;
+
+public:
+   std::vector<SimObjectPtr<NetObject>> sees;
+   CameraScopeQuery lastQuery;
+   U32 queries = 0;
+
+   void onCameraScopeQuery(NetConnection* connection, CameraScopeQuery* query) override
+   {
+      lastQuery = *query;
+      queries++;
+      for (NetObject* object : sees)
+         if (object)
+            connection->objectInScope(object);
+   }
+   DECLARE_CONOBJECT(TestScopeObject);
 };
 
 /// What test events report, in order: "process <value>", "sent <value>",
