@@ -461,6 +461,9 @@ private:
    void processGhostAlwaysQueue(bool retry);
    void clearGhostAlwaysQueue();
    void deleteLocalGhosts();
+   /// Deletes the ghost at an index, if any; false when that deleted this
+   /// connection too.
+   bool deleteLocalGhost(U32 index);
    void unlinkFromActiveList();
 
    NetConnection* mNextConnection = nullptr;

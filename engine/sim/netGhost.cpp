@@ -516,19 +516,22 @@ void NetConnection::deleteLocalGhosts()
 {
    if (!mLocalGhosts)
       return;
+   for (U32 i = 0; i < MaxGhostCount; ++i)
+      if (!deleteLocalGhost(i))
+         return;
+}
+
+bool NetConnection::deleteLocalGhost(U32 index)
+{
+   NetObject* ghost = mLocalGhosts[index];
+   if (!ghost)
+      return true;
+   mLocalGhosts[index] = nullptr;
+   mGhostsActive--;
    // A ghost's removal may run script that deletes this connection.
    DeletionWatch watch(this);
-   for (U32 i = 0; i < MaxGhostCount; ++i)
-   {
-      if (NetObject* ghost = mLocalGhosts[i])
-      {
-         mLocalGhosts[i] = nullptr;
-         mGhostsActive--;
-         ghost->deleteObject();
-         if (watch.isGone())
-            return;
-      }
-   }
+   ghost->deleteObject();
+   return !watch.isGone();
 }
 
 void NetConnection::ghostRemoved(NetObject* ghost)

@@ -209,14 +209,8 @@ void NetConnection::ghostReadPacket(BitStream* stream)
       if (deletion)
       {
          // A deletion for an empty slot changes nothing.
-         if (NetObject* ghost = mLocalGhosts[index])
-         {
-            mLocalGhosts[index] = nullptr;
-            mGhostsActive--;
-            ghost->deleteObject();
-            if (watch.isGone())
-               return;
-         }
+         if (!deleteLocalGhost(index))
+            return;
          continue;
       }
 

@@ -136,26 +136,30 @@ void NetObject::clearScopeAlways()
 
 // --- script methods ------------------------------------------------------------------
 
-ConsoleMethod(NetObject, scopeToClient, void, 3, 3, "")
+namespace {
+
+/// The connection a scoping method names, or null after the method's error.
+NetConnection* findScopingConnection(const char* method, const char* name)
 {
    NetConnection* connection;
-   if (!Sim::findObject(argv[2], connection))
-   {
-      Con::errorf("NetObject::scopeToClient: Couldn't find connection %s", argv[2]);
-      return;
-   }
-   connection->objectLocalScopeAlways(object);
+   if (Sim::findObject(name, connection))
+      return connection;
+   Con::errorf("NetObject::%s: Couldn't find connection %s", method, name);
+   return nullptr;
+}
+
+} // namespace
+
+ConsoleMethod(NetObject, scopeToClient, void, 3, 3, "")
+{
+   if (NetConnection* connection = findScopingConnection("scopeToClient", argv[2]))
+      connection->objectLocalScopeAlways(object);
 }
 
 ConsoleMethod(NetObject, clearScopeToClient, void, 3, 3, "")
 {
-   NetConnection* connection;
-   if (!Sim::findObject(argv[2], connection))
-   {
-      Con::errorf("NetObject::clearScopeToClient: Couldn't find connection %s", argv[2]);
-      return;
-   }
-   connection->objectLocalClearAlways(object);
+   if (NetConnection* connection = findScopingConnection("clearScopeToClient", argv[2]))
+      connection->objectLocalClearAlways(object);
 }
 
 ConsoleMethod(NetObject, setScopeAlways, void, 2, 2, "") { object->setScopeAlways(); }

@@ -3,33 +3,15 @@
 // packets, each a 16-bit little-endian length and that many bytes (what is
 // left when a length runs past the end).  Each input gets a fresh pair, so
 // it starts from the state the seed packets were sent in.
-#include "console/console.h"
-#include "console/sim.h"
 #include "core/bitStream.h"
-#include "core/stringTable.h"
-#include "sim/netConnection.h"
 #include "sim/netEvent.h"
+
+#include "fuzzNet.h"
 
 #include <cstdint>
 #include <vector>
 
 namespace {
-
-/// A connection a peer may create, as the game's is.
-class FuzzConnection : public NetConnection
-{
-   typedef NetConnection Parent;
-
-public:
-   bool allowsRemoteCreation() override { return true; }
-   void onConnectionEstablished(bool isInitiator) override
-   {
-      if (isInitiator)
-         setIsConnectionToServer();
-   }
-   DECLARE_CONOBJECT(FuzzConnection);
-};
-IMPLEMENT_CONOBJECT(FuzzConnection);
 
 /// An event with an ordinary body: a number and a text.
 class FuzzEvent : public NetEvent
@@ -55,30 +37,21 @@ public:
 };
 IMPLEMENT_CO_NETEVENT(FuzzEvent, 0);
 
-void start()
-{
-   StringTable::create();
-   Con::init();
-   Sim::init();
-}
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-   static bool started = (start(), true);
+   static bool started = (startNetFuzzing(), true);
    (void)started;
    if (size < 1)
       return 0;
 
-   FuzzConnection* client = new FuzzConnection;
-   client->registerObject();
-   SimObjectId clientId = client->getId();
-   if (client->connectLocal()[0] != 0)
+   FuzzPair pair;
+   if (!pair.made())
       return 0;
-   NetConnection* server = client->getRemoteConnection();
-   SimObjectId serverId = server->getId();
-   NetConnection* target = (data[0] & 1) ? server : client;
+   NetConnection* target = (data[0] & 1) ? pair.server : pair.client;
+   SimObjectId targetId = target->getId();
 
    std::vector<U8> packet;
    for (size_t at = 1; at < size;)
@@ -95,12 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
       BitStream stream(packet.data(), S32(packet.size()));
       target->processRawPacket(&stream);
       // A packet may have deleted the end it reached.
-      if (!Sim::findObject(target == server ? serverId : clientId))
+      if (!Sim::findObject(targetId))
          break;
    }
-
-   for (SimObjectId id : {clientId, serverId})
-      if (SimObject* object = Sim::findObject(id))
-         object->deleteObject();
    return 0;
 }

@@ -3,32 +3,17 @@
 // string announcement, processed as it would be on arrival) until the bytes
 // run out.  The connection translates strings, so announcements fill its
 // map and handles resolve through it.
-#include "console/console.h"
-#include "console/sim.h"
 #include "core/bitStream.h"
-#include "core/stringTable.h"
 #include "sim/connectionStringTable.h"
-#include "sim/netConnection.h"
-#include "sim/netStringTable.h"
+
+#include "fuzzNet.h"
 
 #include <cstdint>
 #include <vector>
 
-namespace {
-
-void start()
-{
-   StringTable::create();
-   Con::init();
-   Sim::init();
-   NetStringTable::create();
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-   static bool started = (start(), true);
+   static bool started = (startNetFuzzing(), true);
    (void)started;
 
    std::vector<U8> bytes(data, data + size);

@@ -1,0 +1,79 @@
+#pragma once
+// What the network fuzz targets share: starting the console, the simulation
+// and the tagged-string table once, and a connection class a peer may
+// create, as the game's is.  Include it in one source of a target only (it
+// registers the class).
+
+#include "console/console.h"
+#include "console/sim.h"
+#include "core/stringTable.h"
+#include "sim/netConnection.h"
+#include "sim/netStringTable.h"
+
+/// With ghosting set before a pair is made, the server end of the pair sends
+/// ghosts and the client end receives them, as the game connection's ends
+/// do; both translate strings.
+class FuzzConnection : public NetConnection
+{
+   typedef NetConnection Parent;
+
+public:
+   static inline bool ghosting = false;
+
+   bool allowsRemoteCreation() override { return true; }
+   void onConnectionEstablished(bool isInitiator) override
+   {
+      if (isInitiator)
+         setIsConnectionToServer();
+      if (!ghosting)
+         return;
+      setTranslatesStrings(true);
+      setGhostTo(isInitiator);
+      setGhostFrom(!isInitiator);
+   }
+   using NetConnection::ghostReadPacket;
+   DECLARE_CONOBJECT(FuzzConnection);
+};
+IMPLEMENT_CONOBJECT(FuzzConnection);
+
+inline void startNetFuzzing()
+{
+   StringTable::create();
+   Con::init();
+   Sim::init();
+   NetStringTable::create();
+}
+
+/// A local pair made for one input and deleted after it (whatever is left
+/// of it: a packet may delete either end).
+struct FuzzPair
+{
+   FuzzConnection* client = nullptr;
+   NetConnection* server = nullptr;
+   SimObjectId clientId = 0;
+   SimObjectId serverId = 0;
+
+   FuzzPair()
+   {
+      client = new FuzzConnection;
+      client->registerObject();
+      clientId = client->getId();
+      if (client->connectLocal()[0] != 0)
+      {
+         client = nullptr;
+         return;
+      }
+      server = client->getRemoteConnection();
+      serverId = server->getId();
+   }
+   ~FuzzPair()
+   {
+      for (SimObjectId id : {clientId, serverId})
+         if (SimObject* object = Sim::findObject(id))
+            object->deleteObject();
+   }
+   FuzzPair(const FuzzPair&) = delete;
+   FuzzPair& operator=(const FuzzPair&) = delete;
+
+   bool made() const { return client != nullptr; }
+};
