@@ -6,6 +6,7 @@
 #include "platformSDL/platformInit.h"
 #include "platformSDL/platformVideo.h"
 #include "platformSDL/sdlGLDevice.h"
+#include "window/windowFixture.h"
 
 #include "console/consoleCapture.h"
 #include "console/sim.h"
@@ -169,27 +170,20 @@ private:
    std::string mAnswer;
 };
 
-struct X11Clipboard : ::testing::Test
+struct X11Clipboard : WindowTest
 {
    void SetUp() override
    {
-      Sim::init();
-      ConsoleCapture quiet;
-      initSdl();
-      ASSERT_TRUE(SDL_WasInit(SDL_INIT_VIDEO)) << SDL_GetError();
-      Video::init();
-      Video::installDevice(new SDLDevice);
-      ASSERT_TRUE(Video::setDevice("OpenGL"));
+      WindowTest::SetUp();
+      if (HasFatalFailure())
+         return;
       ASSERT_TRUE(other.connected());
    }
    void TearDown() override
    {
       other.stop();
       Clipboard::clear();
-      Video::destroy();
-      Video::init();
-      SDL_Quit();
-      Sim::shutdown();
+      WindowTest::TearDown();
    }
 
    std::string read(std::vector<std::string>* printed)

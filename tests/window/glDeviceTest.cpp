@@ -1,38 +1,11 @@
 // The display device on a real OpenGL driver (Mesa on the build's Xvfb).
-#include "platformSDL/glCapabilities.h"
-#include "platformSDL/sdlGLDevice.h"
-
-#include "console/consoleCapture.h"
-#include "console/sim.h"
-#include "platformSDL/platformInit.h"
+#include "window/windowFixture.h"
 
 #include <GL/gl.h>
-#include <SDL/SDL.h>
-#include <gtest/gtest.h>
 
 namespace {
 
-struct GLDevice : ::testing::Test
-{
-   void SetUp() override
-   {
-      Sim::init();
-      ConsoleCapture quiet;
-      initSdl();
-      ASSERT_TRUE(SDL_WasInit(SDL_INIT_VIDEO)) << SDL_GetError();
-      Video::init();
-      Video::installDevice(new SDLDevice);
-      ASSERT_TRUE(Video::setDevice("OpenGL"));
-   }
-   void TearDown() override
-   {
-      Video::destroy();
-      Video::init();
-      SDL_Quit();
-      Sim::shutdown();
-      gGLCaps = GLCapabilities();
-   }
-};
+using GLDevice = WindowTest;
 
 TEST_F(GLDevice, FirstWindowHasAContextAndTheDriverRecord)
 {

@@ -1,17 +1,9 @@
 // The mouse grab on a real window (the build's Xvfb): grabbed, the pointer's
 // motion arrives as relative axis moves; released, the pointer is back where
 // the grab began.
-#include "platformSDL/platformInput.h"
-#include "platformSDL/sdlGLDevice.h"
+#include "window/windowFixture.h"
 
-#include "console/consoleCapture.h"
-#include "console/sim.h"
 #include "platform/gameInterface.h"
-#include "platform/platformSystem.h"
-#include "platformSDL/platformInit.h"
-
-#include <SDL/SDL.h>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -27,30 +19,9 @@ struct MoveCounter : GameInterface
    }
 };
 
-struct MouseGrab : ::testing::Test
+struct MouseGrab : WindowTest
 {
    MoveCounter game;
-
-   void SetUp() override
-   {
-      Sim::init();
-      ConsoleCapture quiet;
-      initSdl();
-      ASSERT_TRUE(SDL_WasInit(SDL_INIT_VIDEO)) << SDL_GetError();
-      initInput();
-      activateInput();
-      Video::init();
-      Video::installDevice(new SDLDevice);
-      ASSERT_TRUE(Video::setDevice("OpenGL"));
-   }
-   void TearDown() override
-   {
-      lockMouseInput(false);
-      Video::destroy();
-      shutdownInput();
-      SDL_Quit();
-      Sim::shutdown();
-   }
 
    /// Pumps frames until SDL's pointer is at (x, y); false after 2 seconds.
    bool pointerReaches(int x, int y)

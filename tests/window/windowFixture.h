@@ -1,0 +1,41 @@
+#pragma once
+// A test with the game's first window open, as the video start-up opens it
+// (800 x 600 on the build's Xvfb), the simulation running and the input
+// manager active; everything is closed again after the test.
+#include "platformSDL/glCapabilities.h"
+#include "platformSDL/platformInput.h"
+#include "platformSDL/sdlGLDevice.h"
+
+#include "console/consoleCapture.h"
+#include "console/sim.h"
+#include "platform/platformSystem.h"
+#include "platformSDL/platformInit.h"
+
+#include <SDL/SDL.h>
+#include <gtest/gtest.h>
+
+struct WindowTest : ::testing::Test
+{
+   void SetUp() override
+   {
+      Sim::init();
+      ConsoleCapture quiet;
+      initSdl();
+      ASSERT_TRUE(SDL_WasInit(SDL_INIT_VIDEO)) << SDL_GetError();
+      initInput();
+      activateInput();
+      Video::init();
+      Video::installDevice(new SDLDevice);
+      ASSERT_TRUE(Video::setDevice("OpenGL"));
+   }
+   void TearDown() override
+   {
+      lockMouseInput(false);
+      Video::destroy();
+      Video::init();
+      shutdownInput();
+      SDL_Quit();
+      Sim::shutdown();
+      gGLCaps = GLCapabilities();
+   }
+};
