@@ -19,6 +19,7 @@
 #include "core/resourceManager.h"
 #include "core/stringTable.h"
 #include "dgl/gBitmap.h"
+#include "dgl/gFont.h"
 #include "dgl/materialPropertyMap.h"
 #include "dgl/textureManager.h"
 #include "editor/editorHooks.h"
@@ -144,8 +145,9 @@ int DemoGame::main(int argc, const char** argv)
    FrameAllocator::init();
    StringTable::create();
    TextureManager::create();
-   // Fonts and shapes register when their readers come into the engine.
+   // Shapes register when their reader comes into the engine.
    registerBitmapResourceTypes(*ResourceMgr::getShared());
+   registerFontResourceType(*ResourceMgr::getShared());
 
    Con::init();
    NetStringTable::create();
