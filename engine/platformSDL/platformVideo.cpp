@@ -317,6 +317,37 @@ void setSafeFrame(F32 frame) { gVideo.safeFrame = clampValue(frame, 0.0f, 1.0f);
 
 F32 getResolutionScale() { return gVideo.resolutionScale; }
 
+void setResolutionScale(F32 scale) { gVideo.resolutionScale = scale; }
+
+RectF getGuiViewport()
+{
+   const Point2I window = getWindowSize();
+   F32 vw = F32(window.x) * gVideo.safeFrame;
+   F32 vh = F32(window.y) * gVideo.safeFrame;
+   const F32 a = gVideo.aspectRatio;
+   if (vh > 0.0f && a > vw / vh)
+      vh = vw / a;
+   else if (vh > 0.0f && a < vw / vh)
+      vw = vh * a;
+   return RectF((F32(window.x) - vw) * 0.5f, (F32(window.y) - vh) * 0.5f, vw, vh);
+}
+
+Point2F screenToGlobalCoord(const Point2F& p)
+{
+   const RectF v = getGuiViewport();
+   if (v.extent.x <= 0.0f || v.extent.y <= 0.0f)
+      return GuiCanvasRect.point;
+   return Point2F((p.x - v.point.x) / v.extent.x * GuiCanvasRect.extent.x + GuiCanvasRect.point.x,
+                  (p.y - v.point.y) / v.extent.y * GuiCanvasRect.extent.y + GuiCanvasRect.point.y);
+}
+
+Point2F globalToScreenCoord(const Point2F& q)
+{
+   const RectF v = getGuiViewport();
+   return Point2F((q.x - GuiCanvasRect.point.x) / GuiCanvasRect.extent.x * v.extent.x + v.point.x,
+                  (q.y - GuiCanvasRect.point.y) / GuiCanvasRect.extent.y * v.extent.y + v.point.y);
+}
+
 void setShaderHooks(const ShaderHooks& hooks) { gVideo.shaders = hooks; }
 
 bool initShaders() { return gVideo.shaders.init ? gVideo.shaders.init() : true; }

@@ -19,6 +19,7 @@
 
 #include "platform/tVector.h"
 #include "math/mPoint.h"
+#include "math/mRect.h"
 #include "platform/types.h"
 
 /// One screen mode.
@@ -148,7 +149,20 @@ F32 getAspectRatio();
 void setAspectRatio(F32 ratio);   ///< kept within [1, 2.5]
 F32 getSafeFrame();
 void setSafeFrame(F32 frame);     ///< kept within [0, 1]
+/// 1.0 in the game: nothing but tests changes it.
 F32 getResolutionScale();
+void setResolutionScale(F32 scale);
+
+/// The GUI's virtual space, in which the canvas lays out its controls.
+constexpr RectF GuiCanvasRect{0.0f, 0.0f, 1280.0f, 800.0f};
+/// The rectangle of the window (pixels, y downward) that shows the GUI's
+/// space: the window shrunk by the safe frame, then narrowed or lowered to
+/// the GUI aspect ratio, centred.
+RectF getGuiViewport();
+/// Window pixels to the GUI's space (the canvas's corner for an empty viewport).
+Point2F screenToGlobalCoord(const Point2F& windowPoint);
+/// The GUI's space to window pixels.
+Point2F globalToScreenCoord(const Point2F& canvasPoint);
 
 /// What the shader set does when a device opens and closes.  The graphics
 /// layer, above this one, fills them at start-up; until then opening

@@ -12,6 +12,7 @@
 #include "dgl/gBitmap.h"
 #include "dgl/gFont.h"
 #include "dgl/textureManager.h"
+#include "platformSDL/platformVideo.h"
 #include "render/draw2D.h"
 
 #include <cmath>
@@ -418,4 +419,35 @@ TEST_F(Draw2DTextTest, AScaledCopyDrawsLargerQuadsFromTheSameTexels)
       EXPECT_FLOAT_EQ(large[i].v, small[i].v);
    }
    copy->release();
+}
+
+TEST_F(Draw2DTest, TheClipRectangleIsMappedThroughTheGuiViewport)
+{
+   const Resolution saved = gVideoState.current;
+   const F32 savedAspect = Video::getAspectRatio(), savedFrame = Video::getSafeFrame();
+   // A 1600 x 1200 window shows the 1.6 : 1 space in its middle 1600 x 1000.
+   gVideoState.current = Resolution{1600, 1200, 32};
+   Video::setAspectRatio(1.6f);
+   Video::setSafeFrame(1.0f);
+   EXPECT_EQ(Video::getGuiViewport(), RectF(0, 100, 1600, 1000));
+   const Point2F back = Video::screenToGlobalCoord(Video::globalToScreenCoord(Point2F(320, 200)));
+   EXPECT_FLOAT_EQ(back.x, 320.0f);
+   EXPECT_FLOAT_EQ(back.y, 200.0f);
+
+   loadIdentityMatrix(MatrixWorld);
+   translateMatrix(MatrixWorld, 5, 5, 0);
+   setClipRect(RectF(640, 400, 320, 200));
+   EXPECT_EQ(getScissorEnable(), 1);
+   EXPECT_EQ(getScissorRect(), RectF(800, 600, 400, 250));
+   EXPECT_EQ(getClipRect(), RectF(640, 400, 320, 200));
+   EXPECT_EQ(getMatrixPtr(MatrixWorld)->m[3], 0.0f);  // resetWorld loaded the identity
+
+   // A safe frame of one half and a narrower aspect ratio.
+   Video::setSafeFrame(0.5f);
+   Video::setAspectRatio(1.0f);
+   EXPECT_EQ(Video::getGuiViewport(), RectF(500, 300, 600, 600));
+
+   gVideoState.current = saved;
+   Video::setAspectRatio(savedAspect);
+   Video::setSafeFrame(savedFrame);
 }
