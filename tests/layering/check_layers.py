@@ -59,8 +59,10 @@ LAYERS = [
     ("platformSDL", "SDL start-up and pump, the platform's script functions and start-up steps"),
     ("gameswf", "the Flash player kit's interfaces (the sound handler so far)"),
     ("audio", "the sound kit of our own, the sound system, its script functions, the Flash sound back-end"),
-    ("dgl", "textures, bitmaps, fonts, 2-D drawing"),
-    ("render", "the render device over OpenGL: state, matrices, resource handles, shaders, draws"),
+    ("dgl", "textures, bitmaps, fonts, image conversion"),
+    ("render", "the render device over OpenGL: state, matrices, resource handles, shaders, draws; "
+               "2-D drawing, which writes through the device"),
+    ("gui/core", "GUI framework: profiles, cursors, standard borders"),
     ("collision", "poly lists, collision records, polyhedra and hull volumes"),
     ("sim", "connections, net events, ghosting, tagged strings, the scene-object base"),
     ("sceneGraph", "scene graphs, containers, decals, paths"),
