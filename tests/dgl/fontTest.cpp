@@ -2,7 +2,12 @@
 // scaling sizes, measuring, breaking and wrapping, and the report.
 #include "fontFixtures.h"
 
+#include "core/fileStream.h"
 #include "core/memStream.h"
+#include "dgl/imageTestFiles.h"
+
+#include <filesystem>
+#include <fstream>
 
 #include <cstring>
 #include <memory>
@@ -308,4 +313,82 @@ TEST_F(FontTest, FontsLoadAsResourcesByPath)
    ResourceObj* loaded = ResourceMgr::getShared()->load("fonts/Reg 10.fnt");
    ASSERT_NE(loaded, nullptr);
    EXPECT_STREQ(static_cast<GFont*>(loaded)->getFaceName(), "Reg");
+}
+
+// --- generated fonts and strips ----------------------------------------------------------
+
+TEST_F(FontTest, AGeneratedFontLoadsAndRoundTripsThroughAStrip)
+{
+   const std::string made = root + "/made";
+   std::filesystem::create_directories(made);
+   const std::string command = std::string(GAME_BINARY_DIR) +
+                               "/tools/mkfont --face \"Blambot Casual\" --sizes 24 "
+                               "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf '" + made + "'";
+   ASSERT_EQ(std::system(command.c_str()), 0) << command;
+   std::map<std::string, std::string> files;
+   for (const auto& entry : std::filesystem::directory_iterator(made))
+      files[entry.path().filename().string()] = entry.path().string();
+   std::ifstream in(files.at("Blambot Casual 24.fnt"));
+   const std::string descriptor((std::istreambuf_iterator<char>(in)), {});
+   files.erase("Blambot Casual 24.fnt");
+   files.erase("Blambot Casual.fnt");
+   mountFonts({{"Blambot Casual 24.fnt", descriptor}}, files);
+
+   GFont* font = GFont::create("Blambot Casual", 24, 0);
+   ASSERT_NE(font, nullptr);
+   EXPECT_EQ(font->getSize(), 24u);
+   EXPECT_EQ(font->getGlyphCount(), 191u);  // ASCII and Latin-1 that DejaVu Sans has
+   ASSERT_EQ(font->getSheetCount(), 2u);
+   EXPECT_TRUE(font->isValidChar(0xE9));
+
+   // The strip: one cell per glyph side by side, as tall as the tallest reach.
+   S32 expectedWidth = 0, top = 0, bottom = 0;
+   for (U32 c = 0; c < GFont::CodeUnitCount; ++c)
+      if (font->isValidChar(UTF16(c)))
+      {
+         const GlyphInfo& g = font->getCharInfo(UTF16(c));
+         expectedWidth += 1 + S32(g.width) + 2 * 2;
+         top = std::min(top, S32(font->getBaseline()) - S32(g.yOrigin));
+         bottom = std::max(bottom, S32(font->getBaseline()) - S32(g.yOrigin) + S32(g.height));
+      }
+   const std::string strip = "strip.png";
+   ASSERT_TRUE(font->exportStrip(strip.c_str(), 2, 1));
+   const CommandRun info = runCommand(std::string(GAME_BINARY_DIR) + "/tools/imgtool info '" +
+                                      userDir + "/" + strip + "'");
+   EXPECT_EQ(info.output, "format=RGBA width=" + std::to_string(expectedWidth) +
+                             " height=" + std::to_string(bottom - top + 4) + " mips=1 cube=0\n");
+
+   // Without padding and kerning every glyph comes back with its own pixels.
+   ASSERT_TRUE(font->exportStrip(strip.c_str(), 0, 0));
+   GFont* copy = GFont::createScaledCopy(*font, 24);
+   FileStream stream;
+   ASSERT_TRUE(stream.open((userDir + "/" + strip).c_str(), FileStream::ModeRead));
+   ResourceObj* stripBitmap = ResourceMgr::getShared()->createFromStream("fonts/strip.png", stream);
+   ASSERT_NE(stripBitmap, nullptr);
+   ResourceMgr::getShared()->add(stripBitmap);
+   stripBitmap->release();
+   ASSERT_TRUE(copy->importStrip("fonts/strip.png", 0, 0));
+   ASSERT_GE(copy->getSheetCount(), 1u);
+   EXPECT_STREQ(copy->getTextureSheet(0).getName(), "newfont_0");
+   EXPECT_EQ(copy->getTextureSheet(0).getWidth(), 256u);
+   for (UTF16 c : {UTF16('A'), UTF16('g'), UTF16(0xC5)})
+   {
+      const GlyphInfo& before = font->getCharInfo(c);
+      const GlyphInfo& after = copy->getCharInfo(c);
+      ASSERT_EQ(after.width, before.width) << c;
+      EXPECT_EQ(after.xOrigin, before.xOrigin) << c;
+      EXPECT_EQ(after.yOrigin, before.yOrigin) << c;
+      const GBitmap* from = font->getTextureSheet(U32(before.sheetIndex)).getBitmap();
+      const GBitmap* to = copy->getTextureSheet(U32(after.sheetIndex)).getBitmap();
+      for (S32 y = 0; y < S32(before.height); ++y)
+         for (S32 x = 0; x < S32(before.width); ++x)
+         {
+            ColorI a, b;
+            from->getPixelColor(U32(before.texX) + x, U32(before.texY) + y, a);
+            to->getPixelColor(U32(after.texX) + x, U32(after.texY) + y, b);
+            ASSERT_EQ(a, b) << c << " at " << x << ", " << y;
+         }
+   }
+   copy->release();
+   font->release();
 }
