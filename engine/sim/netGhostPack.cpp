@@ -88,24 +88,20 @@ void NetConnection::ghostWritePacket(BitStream* stream, PacketNotify* note)
    if (NetObject* scope = mScopeObject)
       scope->onCameraScopeQuery(this, &query);
 
-   // What the camera no longer sees leaves (records already leaving have
-   // no object).
+   // One pass from the top of the update zone down: what the camera no
+   // longer sees leaves (records already leaving have no object), records
+   // never made on the client go without a word, the rest are ranked.
+   // Freeing swaps in the zone's last record, which the pass has seen.
+   U32 highest = 0;
    for (S32 i = S32(mGhostZeroUpdateIndex) - 1; i >= 0; --i)
    {
       GhostRecord* record = mGhostArray[i];
       if (record->object && !(record->flags & GhostRecord::InScope))
          detachObject(record);
-   }
-
-   U32 highest = 0;
-   for (S32 i = S32(mGhostZeroUpdateIndex) - 1; i >= 0; --i)
-   {
-      GhostRecord* record = mGhostArray[i];
       if (record->index > highest)
          highest = record->index;
       if ((record->flags & GhostRecord::KillGhost) && (record->flags & GhostRecord::NotYetGhosted))
       {
-         // Never made on the client: it goes without a word.
          freeGhostRecord(record);
          continue;
       }
@@ -117,28 +113,34 @@ void NetConnection::ghostWritePacket(BitStream* stream, PacketNotify* note)
       {
          F32 priority = record->object->getUpdatePriority(&query, record->updateMask,
                                                           S32(record->updateSkipCount));
-         // A priority that is no number could not be sorted.
+         // A priority that is no number could not be ranked.
          record->priority = priority == priority ? priority : 0.0f;
       }
    }
 
-   std::sort(mGhostArray, mGhostArray + mGhostZeroUpdateIndex,
-             [](const GhostRecord* a, const GhostRecord* b) { return a->priority < b->priority; });
-   for (U32 i = 0; i < mGhostZeroUpdateIndex; ++i)
-      mGhostArray[i]->arrayIndex = i;
-
    const U32 indexBits = indexBitSize(highest);
    stream->writeInt(S32(indexBits - 3), GhostIndexBitSize);
 
+   // Highest priority first (equal ones in any order).  Only the records
+   // that fit are needed in order, so the zone becomes a heap and each
+   // record is taken from it as it is written; a written record that
+   // leaves the zone swaps with one already taken, so the heap stays whole.
+   auto lower = [](const GhostRecord* a, const GhostRecord* b) { return a->priority < b->priority; };
+   U32 heapEnd = mGhostZeroUpdateIndex;
+   std::make_heap(mGhostArray, mGhostArray + heapEnd, lower);
+
    GhostRef* packetList = nullptr;
-   for (S32 i = S32(mGhostZeroUpdateIndex) - 1; i >= 0 && hasRoomFor(stream); --i)
+   while (heapEnd && hasRoomFor(stream))
    {
-      GhostRecord* record = mGhostArray[i];
+      std::pop_heap(mGhostArray, mGhostArray + heapEnd, lower);
+      GhostRecord* record = mGhostArray[--heapEnd];
+      record->arrayIndex = heapEnd;
       if (record->flags & (GhostRecord::Ghosting | GhostRecord::KillingGhost))
          continue;
-
-      stream->writeFlag(true);
-      stream->writeInt(S32(record->index), S32(indexBits));
+      // The entry's flag, index and deletion flag in one write.
+      const bool deletion = (record->flags & GhostRecord::KillGhost) != 0;
+      stream->writeInt(S32(1u | record->index << 1 | U32(deletion) << (indexBits + 1)),
+                       S32(indexBits + 2));
 
       GhostRef* ref = allocGhostRef();
       ref->record = record;
@@ -148,7 +150,7 @@ void NetConnection::ghostWritePacket(BitStream* stream, PacketNotify* note)
       ref->nextInPacket = packetList;
       packetList = ref;
 
-      if (record->flags & GhostRecord::KillGhost)
+      if (deletion)
       {
          record->flags &= ~U32(GhostRecord::KillGhost);
          record->flags |= GhostRecord::KillingGhost;
@@ -156,11 +158,9 @@ void NetConnection::ghostWritePacket(BitStream* stream, PacketNotify* note)
          ref->refFlags = GhostRef::Deletion;
          record->updateMask = 0;
          ghostPushToZero(record);
-         stream->writeFlag(true);
       }
       else
       {
-         stream->writeFlag(false);
          if (record->flags & GhostRecord::NotYetGhosted)
          {
             AbstractClassRep::writeClassId(
@@ -179,6 +179,9 @@ void NetConnection::ghostWritePacket(BitStream* stream, PacketNotify* note)
       }
       record->updateSkipCount = 0;
    }
+   // The records left in the heap take their positions.
+   for (U32 i = 0; i < heapEnd; ++i)
+      mGhostArray[i]->arrayIndex = i;
    stream->writeFlag(false);
    note->ghostList = packetList;
 }
@@ -197,8 +200,10 @@ void NetConnection::ghostReadPacket(BitStream* stream)
    while (stream->readFlag())
    {
       gNetStats.ghostUpdates++;
-      U32 index = U32(stream->readInt(indexBits));
-      bool deletion = stream->readFlag();
+      // The index and the deletion flag in one read.
+      U32 entry = U32(stream->readInt(indexBits + 1));
+      U32 index = entry & ((1u << indexBits) - 1);
+      bool deletion = (entry >> indexBits) != 0;
       // Wide codes allow indexes past the table: refused before any slot is touched.
       if (!stream->isValid() || index >= MaxGhostCount)
       {
