@@ -177,6 +177,10 @@ public:
 
    // Vertex sources.
    U32 clientArrays = 0;  ///< format word last applied to the client arrays; 0 unknown
+   bool clientPointersValid = false;  ///< whether the three below still hold:
+   const void* clientData = nullptr;  ///< what the arrays last pointed at ...
+   U32 clientStride = 0;
+   U32 clientArrayBuffer = 0;         ///< ... with this array buffer bound
    U32 sourceMode = SourceNone;
    ImmediatePrimitive prim;
    U8 staticVertices[StaticVertices * WidestVertex];

@@ -111,6 +111,15 @@ void setClientArrays(const void* data, U32 format, U32 stride)
 {
    RenderDevice& d = gRenderDevice;
    const U32 prev = d.clientArrays;
+   // Arrays that already point at the same vertices in the same layout need
+   // no calls: OpenGL reads client memory at each draw.
+   if (prev == format && prev != 0 && d.clientPointersValid && data == d.clientData &&
+       stride == d.clientStride && d.boundArrayBuffer == d.clientArrayBuffer)
+      return;
+   d.clientPointersValid = true;
+   d.clientData = data;
+   d.clientStride = stride;
+   d.clientArrayBuffer = d.boundArrayBuffer;
    U32 offset = (format & VertexPosition2Flag) ? 8 : 12;
 
    if (format & VertexColorFlag)

@@ -195,10 +195,23 @@ void loadFrustumProjection(F32 left, F32 right, F32 bottom, F32 top, F32 nearDis
 
 namespace {
 
-/// m x (p, 1): each stage of the projection starts again from w = 1.
-inline Point4F transformPoint(const MatrixF& m, const Point3F& p)
+/// m x (x, y, z, 1) into out[4]: each stage of the projection starts again
+/// from w = 1.  Inline, since picking projects many points.
+inline void transformPoint(const F32* m, F32 x, F32 y, F32 z, F32* out)
 {
-   return m.mul(Point4F(p.x, p.y, p.z, 1.0f));
+   out[0] = m[0] * x + m[1] * y + m[2] * z + m[3];
+   out[1] = m[4] * x + m[5] * y + m[6] * z + m[7];
+   out[2] = m[8] * x + m[9] * y + m[10] * z + m[11];
+   out[3] = m[12] * x + m[13] * y + m[14] * z + m[15];
+}
+
+/// out = a x b, for 4 x 4 row-major matrices.
+inline void multiply(const F32* a, const F32* b, F32* out)
+{
+   for (S32 r = 0; r < 4; ++r)
+      for (S32 c = 0; c < 4; ++c)
+         out[r * 4 + c] = a[r * 4] * b[c] + a[r * 4 + 1] * b[4 + c] + a[r * 4 + 2] * b[8 + c] +
+                          a[r * 4 + 3] * b[12 + c];
 }
 
 }  // namespace
@@ -208,15 +221,16 @@ bool projectPoint(const Point3F& point, const MatrixF* world, const MatrixF* vie
 {
    if (!world || !view || !projection || !out)
       return false;
-   Point4F v = transformPoint(*world, point);
-   v = transformPoint(*view, Point3F(v.x, v.y, v.z));
-   v = transformPoint(*projection, Point3F(v.x, v.y, v.z));
-   if (v.w == 0.0f)
+   F32 a[4], b[4];
+   transformPoint(world->m, point.x, point.y, point.z, a);
+   transformPoint(view->m, a[0], a[1], a[2], b);
+   transformPoint(projection->m, b[0], b[1], b[2], a);
+   if (a[3] == 0.0f)
       return false;
-   const F32 k = 0.5f / v.w;
-   const F32 sx = k * v.x + 0.5f;
-   const F32 sy = k * v.y + 0.5f;
-   const F32 sz = k * v.z + 0.5f;
+   const F32 k = 0.5f / a[3];
+   const F32 sx = k * a[0] + 0.5f;
+   const F32 sy = k * a[1] + 0.5f;
+   const F32 sz = k * a[2] + 0.5f;
    out->x = viewport.point.x + viewport.extent.x * sx;
    out->y = viewport.point.y + viewport.extent.y - viewport.extent.y * sy;
    out->z = sz;
@@ -250,11 +264,11 @@ bool invertGaussJordan(F32 m[4][4], F32 inv[4][4])
       const F32 pivot = m[j][j];
       if (pivot == 0.0f || std::isnan(pivot))
          return false;
-      const F64 scale = 1.0 / F64(pivot);
+      const F32 scale = F32(1.0 / F64(pivot));
       for (S32 c = 0; c < 4; ++c)
       {
-         m[j][c] = F32(m[j][c] * scale);
-         inv[j][c] = F32(inv[j][c] * scale);
+         m[j][c] *= scale;
+         inv[j][c] *= scale;
       }
       for (S32 r = 0; r < 4; ++r)
       {
@@ -278,11 +292,9 @@ bool unprojectPoint(F32 x, F32 y, F32 depth, const MatrixF* world, const MatrixF
 {
    if (!world || !view || !projection || !out)
       return false;
-   const MatrixF full = *projection * (*view * *world);
-   F32 m[4][4], inv[4][4];
-   for (S32 r = 0; r < 4; ++r)
-      for (S32 c = 0; c < 4; ++c)
-         m[r][c] = full(r, c);
+   F32 modelview[16], m[4][4], inv[4][4];
+   multiply(view->m, world->m, modelview);
+   multiply(projection->m, modelview, &m[0][0]);
    if (!invertGaussJordan(m, inv))
       return false;
 

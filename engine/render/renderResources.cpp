@@ -236,6 +236,9 @@ void releaseResource(U32 handle)
          U32& remembered = rememberedBinding(bufferTarget(slot));
          if (remembered == slot->glBuffer)
             remembered = 0;
+         // Arrays that pointed into it lose their buffer: point them again.
+         if (d.clientArrayBuffer == slot->glBuffer)
+            d.clientPointersValid = false;
          lockGLContext();
          gGL.DeleteBuffersARB(1, &slot->glBuffer);
          unlockGLContext();

@@ -49,9 +49,13 @@ TEST_F(RenderDrawTest, APrimitiveSetsUpItsArraysAndDraws)
    EXPECT_EQ(rec.calls.back(), gl("glDrawArrays", GL_QUADS, 0, 4));
    EXPECT_EQ(getBoundShader(), &GraphicsShader::instance);
 
-   // The same format again switches no arrays, only points them.
+   // The same format at the same place needs no calls; elsewhere (frame
+   // memory) the arrays are pointed again but not switched.
    rec.clear();
    beginPrimitive(PrimTriangles, VertexPCT, 3);
+   EXPECT_TRUE(rec.calls.empty());
+   endPrimitive();
+   beginPrimitive(PrimTriangles, VertexPCT, 33);
    EXPECT_EQ(rec.calls.size(), 3u);
    EXPECT_FALSE(hasCallOf(rec.calls, "glEnableClientState"));
    endPrimitive();
@@ -186,8 +190,8 @@ TEST_F(RenderDrawTest, AfterAResetEveryUnusedArrayIsSwitchedOff)
    beginPrimitive(PrimPoints, VertexP, 1);
    endPrimitive();
    rec.clear();
-   beginPrimitive(PrimPoints, VertexP, 1);  // known arrays: nothing switched
-   EXPECT_EQ(rec.calls.size(), 1u);
+   beginPrimitive(PrimPoints, VertexP, 1);  // known arrays at the same place: no calls
+   EXPECT_TRUE(rec.calls.empty());
    endPrimitive();
 
    resetRenderDevice(PrepareAll);
@@ -307,9 +311,24 @@ TEST_F(RenderDrawTest, ReleasingTheCurrentBufferEndsItsBinding)
    rec.clear();
    drawVertexBuffer(PrimTriangles, 0, 3);
    EXPECT_TRUE(rec.calls.empty());
-   bindVertexBuffer(reused);
-   EXPECT_FALSE(rec.calls.empty());  // bound afresh
+   bindVertexBuffer(reused);  // bound afresh
+   drawVertexBuffer(PrimTriangles, 0, 3);
+   EXPECT_EQ(rec.calls.back(), gl("glDrawArrays", GL_TRIANGLES, 0, 3));
    releaseResource(reused);
+
+   // Deleting a buffer object unbinds it from the arrays that pointed into
+   // it, so a new buffer under the same OpenGL name points them again.
+   const U32 object = createVertexBuffer(VertexP, 3, false);
+   const GLuint name = gRenderDevice.slots[object & 0xfffff].glBuffer;
+   bindVertexBuffer(object);
+   releaseResource(object);
+   rec.nextName = name;
+   const U32 again = createVertexBuffer(VertexP, 3, false);
+   ASSERT_EQ(gRenderDevice.slots[again & 0xfffff].glBuffer, name);
+   rec.clear();
+   bindVertexBuffer(again);
+   EXPECT_TRUE(contains(rec.calls, gl("glVertexPointer", 3, GL_FLOAT, 12, nullptr)));
+   releaseResource(again);
 }
 
 TEST_F(RenderDrawTest, ImmediateDrawsEndTheBufferBinding)
