@@ -39,6 +39,7 @@
 #include "platform/platformSystem.h"
 #include "platformSDL/platformInit.h"
 #include "platformSDL/platformVideo.h"
+#include "render/shader.h"
 #include "sim/netInterface.h"
 #include "sim/netStringTable.h"
 
@@ -290,6 +291,7 @@ int main(int argc, char** argv)
    // messages too.
    Con::addOutputListener(printToStderr);
    initPlatform();
+   installShaderHooks();
    if (window)
       initVideo(Point2I(800, 600), "scriptrun");
    Con::removeOutputListener(printToStderr);

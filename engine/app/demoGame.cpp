@@ -32,6 +32,7 @@
 #include "platformSDL/actionMap.h"
 #include "platformSDL/platformInput.h"
 #include "platformSDL/platformRedBook.h"
+#include "render/shader.h"
 #include "sceneGraph/decalManager.h"
 #include "sceneGraph/pathManager.h"
 #include "sceneGraph/sceneContainer.h"
@@ -155,6 +156,7 @@ int DemoGame::main(int argc, const char** argv)
    initProcessor();
    initMath();
    initPlatform();
+   installShaderHooks();
    TSShapeInstance::initStatics();
    publishCommandLine(argc, argv);
 

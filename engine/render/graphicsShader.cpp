@@ -114,7 +114,7 @@ void applyScissor(const RenderState& s)
    const F32 right = mClamp(r.point.x + r.extent.x, x0, x1);
    const F32 top = mClamp(r.point.y, y0, y1);
    const F32 bottom = mClamp(r.point.y + r.extent.y, y0, y1);
-   const F32 height = F32(gRenderDevice.display.height);
+   const F32 height = F32(gRenderDevice.windowSize().y);
    const GLint w = toPixels(right - left), h = toPixels(bottom - top);
    gGL.Scissor(toPixels(left), toPixels(height - top - (bottom - top)), w > 0 ? w : 0,
                h > 0 ? h : 0);
@@ -270,7 +270,7 @@ bool GraphicsShader::init()
    gGL.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
    gGL.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
    gGL.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-   if (gRenderDevice.display.anisotropic)
+   if (gGLCaps.EXT_texture_filter_anisotropic)
       gGL.TexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, 1.0f);
    gGL.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, kChecker);
    gGL.BindTexture(GL_TEXTURE_2D, 0);
@@ -379,7 +379,7 @@ void GraphicsShader::applyState(S32)
       loadMatrix(GL_PROJECTION, d.top(MatrixProjection));
       const RectF& vp = d.viewport();
       gGL.Viewport(toPixels(vp.point.x),
-                   toPixels(F32(d.display.height) - vp.point.y - vp.extent.y),
+                   toPixels(F32(d.windowSize().y) - vp.point.y - vp.extent.y),
                    toPixels(vp.extent.x), toPixels(vp.extent.y));
    }
    if (pending & PendingModelview)

@@ -5,6 +5,8 @@
 // The record holds no pointer into itself (stacks and slots are named by
 // index), so a fresh RenderDevice can be assigned over the one in use.
 
+#include "platformSDL/glCapabilities.h"
+#include "platformSDL/platformVideo.h"
 #include "render/glDispatch.h"
 #include "render/renderDevice.h"
 
@@ -104,14 +106,6 @@ struct ImmediatePrimitive
    bool overflowReported = false;
 };
 
-/// What the device needs to know of the window and the driver.
-struct RenderDisplayInfo
-{
-   S32 width = 0, height = 0;   ///< the window's size in pixels
-   bool nonPowerOfTwo = false;  ///< ARB_texture_non_power_of_two
-   bool anisotropic = false;    ///< EXT_texture_filter_anisotropic
-};
-
 enum VertexSourceMode : U32
 {
    SourceNone,
@@ -191,7 +185,10 @@ public:
    GLUquadric* sphereQuadric = nullptr;
    GLUquadric* cylinderQuadric = nullptr;
 
-   RenderDisplayInfo display;
+   /// The window's size in pixels (OpenGL's window coordinates run upward
+   /// from its bottom): the display device's current mode.  Tests without a
+   /// window give their own.
+   Point2I (*windowSize)() = Video::getWindowSize;
 
    RenderState& state() { return states[current]; }
    MatrixF& top(U32 stack) { return matrices[stacks[stack].top]; }

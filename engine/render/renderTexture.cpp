@@ -82,7 +82,7 @@ void applySampler(ResourceSlot* slot)
    default:
       break;
    }
-   if (gRenderDevice.display.anisotropic)
+   if (gGLCaps.EXT_texture_filter_anisotropic)
       gGL.TexParameterf(target, GL_TEXTURE_MAX_ANISOTROPY_EXT, F32(slot->anisotropy));
    slot->samplerDirty = 0;
 }
@@ -90,7 +90,7 @@ void applySampler(ResourceSlot* slot)
 /// The size OpenGL gets for a texture side (a texture without pixels gets 0).
 U32 glTextureSize(U32 size)
 {
-   return size == 0 || gRenderDevice.display.nonPowerOfTwo ? size : nextPowerOfTwo(size);
+   return size == 0 || gGLCaps.ARB_texture_non_power_of_two ? size : nextPowerOfTwo(size);
 }
 
 }  // namespace
@@ -236,7 +236,8 @@ S32 captureFrameBuffer(U32 handle)
       return 0;
    }
    ResourceSlot* slot = findSlot(handle, ResourceTexture);
-   const S32 w = gRenderDevice.display.width, h = gRenderDevice.display.height;
+   const Point2I window = gRenderDevice.windowSize();
+   const S32 w = window.x, h = window.y;
    if (!slot || w < 1 || h < 1)
       return 0;
 

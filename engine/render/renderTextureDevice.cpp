@@ -41,7 +41,7 @@ public:
       return ::getTextureSizes(handle, deviceWidth, deviceHeight, width, height);
    }
    void releaseTexture(U32 handle) override { releaseResource(handle); }
-   bool supportsNonPowerOfTwo() override { return gRenderDevice.display.nonPowerOfTwo; }
+   bool supportsNonPowerOfTwo() override { return gGLCaps.ARB_texture_non_power_of_two; }
 };
 
 RenderTextureDevice sTextureDevice;

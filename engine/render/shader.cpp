@@ -6,6 +6,7 @@
 #include "console/console.h"
 #include "dgl/textureManager.h"
 #include "platform/platform.h"
+#include "platformSDL/platformVideo.h"
 #include "render/graphicsShader.h"
 #include "render/planarShadowShader.h"
 #include "render/toonShader.h"
@@ -140,6 +141,14 @@ void shutdownShaders()
    GraphicsShader::shutdown();
    shutdownPlanarShadowShader();
    shutdownToonShaders();
+}
+
+void installShaderHooks()
+{
+   Video::ShaderHooks hooks;
+   hooks.init = initShaders;
+   hooks.release = shutdownShaders;
+   Video::setShaderHooks(hooks);
 }
 
 bool isShadingModeAvailable(S32 mode)

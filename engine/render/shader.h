@@ -97,6 +97,10 @@ Shader* topShaderStack();
 bool initShaders();
 /// Before the OpenGL device shuts down.
 void shutdownShaders();
+/// Hands initShaders and shutdownShaders to the video manager, which runs
+/// them when its device opens and closes.  Start-up calls it before the
+/// first window opens.
+void installShaderHooks();
 
 enum ShadingMode : S32
 {

@@ -159,7 +159,6 @@ TEST_F(RenderMatrixTest, TheShaderLoadsWhatChanged)
    applied();
    loads = 0;
 
-   gRenderDevice.display.height = 600;
    setViewportRect(RectF(100, 50, 400, 300));
    loadOrthoProjection(0, 800, 600, 0, -1, 1);
    translateMatrix(MatrixWorld, 5, 6, 7);

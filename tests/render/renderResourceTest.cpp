@@ -286,7 +286,7 @@ TEST_F(RenderResourceTest, UploadsOutsideTheTextureAreRefused)
 
 TEST_F(RenderResourceTest, SamplerSettingsApplyAtTheNextBind)
 {
-   gRenderDevice.display.anisotropic = true;
+   gGLCaps.EXT_texture_filter_anisotropic = true;
    const U32 texture = createTexture(TexFormatRGBA, 4, 4, 1, 3);
    const GLuint name = getTextureGLName(texture);
    rec.clear();

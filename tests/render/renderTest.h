@@ -25,8 +25,8 @@ protected:
       static const RenderDevice* const fresh = new RenderDevice;
       (void)started;
       gRenderDevice = *fresh;
-      gRenderDevice.display.width = 800;
-      gRenderDevice.display.height = 600;
+      gRenderDevice.windowSize = [] { return Point2I(800, 600); };
+      gGLCaps = GLCapabilities();
       while (topShaderStack())
          popShaderStack();
       unbindShader();
@@ -38,6 +38,7 @@ protected:
    {
       unbindShader();
       GraphicsShader::shutdown();
+      gGLCaps = GLCapabilities();
    }
 
    /// The calls the draw preparation makes now (folds, binds, applies).
