@@ -1,0 +1,122 @@
+// The render device on a real OpenGL driver (Mesa on the build's Xvfb): the
+// scenes renderdemo draws, read back through the device.
+
+#include "render/graphicsShader.h"
+#include "render/renderDevice.h"
+#include "render/shader.h"
+#include "scenes/renderScenes.h"
+#include "windowFixture.h"
+
+#include "core/frameAllocator.h"
+#include "platformSDL/platformVideo.h"
+
+#include <GL/glew.h>
+
+#include <vector>
+
+namespace {
+
+/// The window with the shader system started, as the video start-up leaves it.
+struct RenderWindow : WindowTest
+{
+   void SetUp() override
+   {
+      FrameAllocator::init();
+      WindowTest::SetUp();
+      installShaderHooks();
+      ASSERT_TRUE(Video::initShaders());
+   }
+   void TearDown() override
+   {
+      unbindShader();
+      WindowTest::TearDown();  // closing the device shuts the shaders down
+      FrameAllocator::destroy();
+   }
+
+   /// The window read through the device: RGBA, top row first.
+   std::vector<U8> readWindow()
+   {
+      std::vector<U8> pixels(800 * 600 * 4);
+      EXPECT_EQ(readFrameBuffer(0, 0, 800, 600, pixels.data()), pixels.size());
+      return pixels;
+   }
+};
+
+struct Sample
+{
+   S32 x, y;  ///< window pixels, y downward
+   U8 r, g, b;
+};
+
+void expectSamples(const std::vector<U8>& pixels, const std::vector<Sample>& samples)
+{
+   for (const Sample& s : samples)
+   {
+      SCOPED_TRACE(testing::Message() << "(" << s.x << ", " << s.y << ")");
+      const U8* p = &pixels[(size_t(s.y) * 800 + s.x) * 4];
+      EXPECT_NEAR(p[0], s.r, 2);
+      EXPECT_NEAR(p[1], s.g, 2);
+      EXPECT_NEAR(p[2], s.b, 2);
+      EXPECT_EQ(p[3], 0xff);
+   }
+}
+
+TEST_F(RenderWindow, BasicSceneShowsEveryState)
+{
+   findRenderScene("basic")->draw();
+   expectSamples(readWindow(),
+                 {
+                    {50, 50, 255, 0, 0},       // no blending, no texture
+                    {150, 50, 0, 128, 127},    // alpha
+                    {250, 50, 64, 64, 255},    // additive
+                    {350, 50, 128, 64, 0},     // multiply
+                    {450, 50, 0, 255, 255},    // reverse-subtract
+                    {16, 116, 255, 0, 0},      // texture quarters, (0, 0) at the top-left
+                    {48, 116, 0, 255, 0},
+                    {16, 148, 0, 0, 255},
+                    {48, 148, 255, 255, 255},
+                    {150, 150, 255, 255, 0},   // inside the stencil bit
+                    {110, 110, 0, 0, 0},       // outside it
+                    {190, 190, 0, 0, 0},
+                    {225, 125, 255, 0, 255},   // inside the scissor rectangle
+                    {275, 125, 0, 0, 0},       // outside it
+                    {225, 175, 0, 0, 0},
+                    {350, 150, 0, 128, 255},   // the constant colour alone
+                    {600, 400, 0, 0, 0},       // cleared
+                 });
+   EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_F(RenderWindow, TheDefaultTextureIsACheckerOfOpaqueBlackAndWhite)
+{
+   U8 texels[16] = {};
+   glBindTexture(GL_TEXTURE_2D, GraphicsShader::getDefaultTexture());
+   glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+   glBindTexture(GL_TEXTURE_2D, 0);
+   const U8 expected[16] = {0, 0, 0, 0xff, 0xff, 0xff, 0xff, 0xff,
+                            0xff, 0xff, 0xff, 0xff, 0, 0, 0, 0xff};
+   EXPECT_EQ(std::vector<U8>(texels, texels + 16), std::vector<U8>(expected, expected + 16));
+}
+
+TEST_F(RenderWindow, CapturesHoldTheWindowTopRowFirst)
+{
+   findRenderScene("basic")->draw();
+   const U32 texture = createTexture(TexFormatRGB, 4, 4, 1, 1);
+   ASSERT_EQ(captureFrameBuffer(texture), 0);
+   U32 glWidth = 0, glHeight = 0;
+   ASSERT_TRUE(getTextureSizes(texture, &glWidth, &glHeight, nullptr, nullptr));
+   ASSERT_EQ(glWidth, 1024u);
+   ASSERT_EQ(glHeight, 1024u);
+   std::vector<U8> texels(1024 * 1024 * 4);
+   glBindTexture(GL_TEXTURE_2D, getTextureGLName(texture));
+   glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+   glBindTexture(GL_TEXTURE_2D, 0);
+   // Texture row n holds window row n from the top.
+   const U8* red = &texels[(50 * 1024 + 50) * 4];
+   const U8* stencilled = &texels[(150 * 1024 + 150) * 4];
+   EXPECT_EQ(std::vector<int>(red, red + 4), (std::vector<int>{255, 0, 0, 255}));
+   EXPECT_EQ(std::vector<int>(stencilled, stencilled + 4), (std::vector<int>{255, 255, 0, 255}));
+   releaseResource(texture);
+}
+
+} // namespace

@@ -1,0 +1,88 @@
+// renderdemo SCENE OUT.png
+//
+// Opens the display device at 800 x 600 (as the game's canvas does), draws
+// one fixed scene through the render device (tools/scenes), reads the back
+// buffer and writes it as a PNG file.  The scenes are listed in
+// tools/scenes/renderScenes.cpp.  Start-up messages and errors go to
+// standard error.
+//
+// Exit status: 0 when the file was written, 1 when the window could not
+// open or the file could not be written, 2 on bad usage.
+
+#include "console/console.h"
+#include "console/sim.h"
+#include "core/fileStream.h"
+#include "core/frameAllocator.h"
+#include "core/resourceManager.h"
+#include "core/stringTable.h"
+#include "dgl/gBitmap.h"
+#include "platform/platformAssert.h"
+#include "platform/platformSystem.h"
+#include "platformSDL/platformInit.h"
+#include "platformSDL/platformVideo.h"
+#include "render/renderDevice.h"
+#include "render/shader.h"
+#include "scenes/renderScenes.h"
+
+#include <cstdio>
+#include <filesystem>
+
+namespace {
+
+void printToStderr(U32, const char* text)
+{
+   std::fputs(text, stderr);
+   std::fputc('\n', stderr);
+}
+
+/// Reads the whole window and writes it as a PNG file.  A relative path is
+/// the working folder's (file streams would look in the game's folders).
+bool writeWindow(const char* path)
+{
+   const Point2I size = Video::getWindowSize();
+   GBitmap bitmap(U32(size.x), U32(size.y), false, GBitmap::RGBA);
+   if (readFrameBuffer(0, 0, size.x, size.y, bitmap.getWritableBits()) == 0)
+      return false;
+   FileStream stream;
+   const std::string fullPath = std::filesystem::absolute(path).string();
+   return stream.open(fullPath.c_str(), FileStream::ModeWrite) && bitmap.writePNG(stream);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+   const RenderScene* scene = argc == 3 ? findRenderScene(argv[1]) : nullptr;
+   if (!scene)
+   {
+      std::fprintf(stderr, "usage: renderdemo SCENE OUT.png (scenes: %s)\n", renderSceneNames());
+      return 2;
+   }
+
+   setDialogsInteractive(false);
+   Con::addOutputListener(printToStderr);
+   installAssertSink();
+   FrameAllocator::init();
+   StringTable::create();
+   ResourceMgr::getShared();
+   Con::init();
+   Sim::init();
+   initPlatform();
+   installShaderHooks();
+   initVideo(Point2I(800, 600), "renderdemo");  // a display that cannot run the game exits
+
+   scene->draw();
+   const bool written = writeWindow(argv[2]);
+   if (!written)
+      Con::errorf("renderdemo: cannot write %s", argv[2]);
+
+   Sim::shutdown();
+   shutdownPlatform();
+   Con::shutdown();
+   ResourceMgr::destroyShared();
+   Con::removeOutputListener(printToStderr);
+   FrameAllocator::destroy();
+   StringTable::destroy();
+   destroyAssertSink();
+   return written ? 0 : 1;
+}

@@ -1,0 +1,19 @@
+#pragma once
+// The fixed scenes of renderdemo: each draws one frame through the render
+// device into the back buffer of an 800 x 600 window, which the caller then
+// reads back.  The window tests draw the same scenes and check their pixels.
+
+struct RenderScene
+{
+   const char* name;
+   /// Draws the whole frame (clearing first); the device must be up.
+   void (*draw)();
+};
+
+/// The scene of that name, or null.
+const RenderScene* findRenderScene(const char* name);
+/// The names of every scene, separated by blanks (for usage texts).
+const char* renderSceneNames();
+
+// The scenes, one file each.
+void drawBasicScene();
