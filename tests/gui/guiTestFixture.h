@@ -20,8 +20,7 @@ protected:
       FontFolder::SetUp();
       static const RenderDevice* const fresh = new RenderDevice;
       gRenderDevice = *fresh;
-      gRenderDevice.display.width = 800;
-      gRenderDevice.display.height = 600;
+      gRenderDevice.windowSize = [] { return Point2I(800, 600); };
       GraphicsShader::init();
       Sim::init();
       Video::setResolutionScale(1.0f);
