@@ -17,23 +17,16 @@
 #include "sim/netConnection.h"
 #include "sim/netEvent.h"
 
+#include "../benchCounting.h"
 #include "netBenchMessage.pb.h"
 
-// The counting operator new below hands out malloc'ed blocks that the
-// matching operator delete frees: the compiler cannot see that they pair.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 #include <vector>
 
 namespace {
-
-std::atomic<U64> gNews{0};
 
 constexpr U32 EventCount = 1000000;
 constexpr U32 TextLength = 16;
@@ -117,11 +110,6 @@ IMPLEMENT_CONOBJECT(BenchConnection);
 
 namespace {
 
-double seconds(std::chrono::steady_clock::time_point from)
-{
-   return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
-}
-
 struct Result
 {
    double nsPerEvent;
@@ -165,7 +153,7 @@ Result runEngine(const std::vector<Payload>& payloads)
       client->checkPacketSend();
       server->checkPacketSend();
    }
-   double elapsed = seconds(start);
+   double elapsed = secondsSince(start);
    U64 news = gNews.load() - newsBefore;
    Result result{elapsed * 1e9 / EventCount, double(client->wireBytes) / EventCount,
                  double(news) / EventCount};
@@ -194,7 +182,7 @@ Result runProtobuf(const std::vector<Payload>& payloads)
       // Inside a batch each message also costs its field tag and length.
       bytes += size + 2;
    }
-   double elapsed = seconds(start);
+   double elapsed = secondsSince(start);
    if (checksum != gChecksum)
       std::fprintf(stderr, "checksums differ: %llu %llu\n", (unsigned long long)checksum,
                    (unsigned long long)gChecksum);
@@ -218,16 +206,6 @@ Result runProtobuf(const std::vector<Payload>& payloads)
 }
 
 } // namespace
-
-void* operator new(std::size_t size)
-{
-   gNews.fetch_add(1, std::memory_order_relaxed);
-   if (void* p = std::malloc(size ? size : 1))
-      return p;
-   throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 int main()
 {

@@ -27,23 +27,16 @@
 #include "sim/netObject.h"
 #include "sim/netStringTable.h"
 
+#include "../benchCounting.h"
 #include "netGhostBenchMessage.pb.h"
 
-// The counting operator new below hands out malloc'ed blocks that the
-// matching operator delete frees: the compiler cannot see that they pair.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 #include <vector>
 
 namespace {
-
-std::atomic<U64> gNews{0};
 
 /// Updates per measured run, whatever the number of objects.
 constexpr U32 UpdatesPerRun = 1 << 20;
@@ -115,11 +108,6 @@ public:
 IMPLEMENT_CONOBJECT(BenchConnection);
 
 namespace {
-
-double seconds(std::chrono::steady_clock::time_point from)
-{
-   return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
-}
 
 struct Result
 {
@@ -208,7 +196,7 @@ struct GhostBench
          NetObject::collapseDirtyList();
          flush();
       }
-      double elapsed = seconds(start);
+      double elapsed = secondsSince(start);
       double updates = double(gReceived);
       if (gReceived != U64(rounds) * objects.size())
          std::fprintf(stderr, "%llu updates arrived, %llu sent\n", (unsigned long long)gReceived,
@@ -274,22 +262,12 @@ Result runProtobuf(U32 count, U32 packetSize)
          }
       }
    }
-   double elapsed = seconds(start);
+   double elapsed = secondsSince(start);
    return {elapsed * 1e9 / double(updates), double(bytes) * 8 / double(updates),
            double(gNews.load() - newsBefore) / double(updates), checksum};
 }
 
 } // namespace
-
-void* operator new(std::size_t size)
-{
-   gNews.fetch_add(1, std::memory_order_relaxed);
-   if (void* p = std::malloc(size ? size : 1))
-      return p;
-   throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 /// With arguments (a packet size and a number of objects) only that case runs.
 int main(int argc, char** argv)
