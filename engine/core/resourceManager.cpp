@@ -65,7 +65,7 @@ ResourceObj* ResourceMgr::Create(const char* path)
 {
    if (!path)
       return nullptr;
-   Stream* stream = ArchiveMgr::getShared()->OpenStream(path);
+   Stream* stream = openStream(path, false);
    if (!stream)
       return nullptr;
    ResourceObj* resource = createFromStream(path, *stream);

@@ -1,8 +1,10 @@
 #pragma once
 // ResourceMgr: the cache of shared, loaded-once data (bitmaps, fonts, shapes).
 //
-// Resources are made by file extension from the members of mounted archives
-// and cached by path, so every user of one path shares one object.  A path
+// Resources are made by file extension and cached by path, so every user of
+// one path shares one object.  A path is read from the mounted archives first,
+// then from the user folder, then from the main folder (the game's content is
+// generated, not shipped packed, so loose files must load as archived ones do).  A path
 // whose creation failed is remembered as missing for the rest of the run: its
 // marker keeps a reference of its own, so purging never forgets it.
 //
@@ -39,11 +41,12 @@ public:
    /// registered.
    void registerType(const char* extension, CreateFunction create, ReadFunction read);
 
-   /// A new, uncached resource from an archive member; none on failure.
+   /// A new, uncached resource from an archive member or a file (openStream's
+   /// order); none on failure.
    ResourceObj* Create(const char* path);
-   /// A new, uncached resource of the path's type read from the stream (a
-   /// file outside the archives, for tools); none when the extension has no
-   /// type or reading fails.  The stream stays the caller's.
+   /// A new, uncached resource of the path's type read from the stream; none
+   /// when the extension has no type or reading fails.  The stream stays the
+   /// caller's.
    ResourceObj* createFromStream(const char* path, Stream& stream);
    /// The cached resource of the path, created and cached when absent; none
    /// for a path that failed (now or before).

@@ -234,6 +234,19 @@ TEST_F(ResourceMgrTest, FindMatchWalksTheCache)
    EXPECT_EQ(ResourceFacade::collectMatches(collector), 4);
 }
 
+TEST_F(ResourceMgrTest, LooseFilesLoadAfterTheArchives)
+{
+   // Generated content sits in the game's folders, not in archives.
+   writeText(mainDir + "/art/loose.png", "main");
+   writeText(mainDir + "/art/rock.png", "main");
+   EXPECT_EQ(textOf(manager->load("art/loose.png")), "main");
+   EXPECT_EQ(textOf(manager->load("art/rock.png")), "rock");
+
+   writeText(userDir + "/art/mine.png", "user");
+   writeText(mainDir + "/art/mine.png", "main");
+   EXPECT_EQ(textOf(manager->load("art/mine.png")), "user");
+}
+
 TEST_F(ResourceMgrTest, OpenStreamReadsArchivesThenDisk)
 {
    auto read = [](const char* path)
