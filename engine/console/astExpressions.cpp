@@ -213,34 +213,43 @@ TypeReq ConstantNode::preferredKind() { return TypeReqString; }
 
 // --- variables ------------------------------------------------------------------
 
+/// Selecting a variable: by name, or by the name joined with its index text;
+/// to create or store into it, made when it is absent.
+static U32 sizeVariableSelection(StringTableEntry varName, ExprNode* arrayIndex)
+{
+   noteIdentifier(varName);
+   return arrayIndex ? arrayIndex->sizeExpression(TypeReqString) + 5 : 2;
+}
+
+static void emitVariableSelection(CodeStream& out, StringTableEntry varName, ExprNode* arrayIndex,
+                                  bool create)
+{
+   if (!arrayIndex)
+   {
+      out.emit(create ? Op::SelectOrCreateVariable : Op::SelectVariable);
+      out.emitIdentifier(varName);
+      return;
+   }
+   out.emit(Op::PushIdentifier);
+   out.emitIdentifier(varName);
+   out.emit(Op::StringAdvance);
+   arrayIndex->emitExpression(out, TypeReqString);
+   out.emit(Op::StringRewind);
+   out.emit(create ? Op::SelectOrCreateArrayVariable : Op::SelectArrayVariable);
+}
+
 U32 VarNode::sizeExpression(TypeReq type)
 {
    if (type == TypeReqNone)
       return 0;
-   noteIdentifier(varName);
-   if (arrayIndex)
-      return arrayIndex->sizeExpression(TypeReqString) + 6;
-   return 3;
+   return sizeVariableSelection(varName, arrayIndex) + 1;
 }
 
 void VarNode::emitExpression(CodeStream& out, TypeReq type)
 {
    if (type == TypeReqNone)
       return;
-   if (arrayIndex)
-   {
-      out.emit(Op::PushIdentifier);
-      out.emitIdentifier(varName);
-      out.emit(Op::StringAdvance);
-      arrayIndex->emitExpression(out, TypeReqString);
-      out.emit(Op::StringRewind);
-      out.emit(Op::SelectArrayVariable);
-   }
-   else
-   {
-      out.emit(Op::SelectVariable);
-      out.emitIdentifier(varName);
-   }
+   emitVariableSelection(out, varName, arrayIndex, false);
    switch (type)
    {
    case TypeReqUInt: out.emit(Op::LoadVariableInt); break;
@@ -250,30 +259,6 @@ void VarNode::emitExpression(CodeStream& out, TypeReq type)
 }
 
 TypeReq VarNode::preferredKind() { return TypeReqNone; }
-
-/// Selecting a variable to create or store into: by name, or by the name
-/// joined with its index text.
-static U32 sizeVariableSelection(StringTableEntry varName, ExprNode* arrayIndex)
-{
-   noteIdentifier(varName);
-   return arrayIndex ? arrayIndex->sizeExpression(TypeReqString) + 5 : 2;
-}
-
-static void emitVariableSelection(CodeStream& out, StringTableEntry varName, ExprNode* arrayIndex)
-{
-   if (!arrayIndex)
-   {
-      out.emit(Op::SelectOrCreateVariable);
-      out.emitIdentifier(varName);
-      return;
-   }
-   out.emit(Op::PushIdentifier);
-   out.emitIdentifier(varName);
-   out.emit(Op::StringAdvance);
-   arrayIndex->emitExpression(out, TypeReqString);
-   out.emit(Op::StringRewind);
-   out.emit(Op::SelectOrCreateArrayVariable);
-}
 
 U32 AssignExprNode::sizeExpression(TypeReq type)
 {
@@ -296,7 +281,7 @@ void AssignExprNode::emitExpression(CodeStream& out, TypeReq type)
    expr->emitExpression(out, subType);
    if (arrayIndex && subType == TypeReqString)
       out.emit(Op::StringAdvance);
-   emitVariableSelection(out, varName, arrayIndex);
+   emitVariableSelection(out, varName, arrayIndex, true);
    if (arrayIndex && subType == TypeReqString)
       out.emit(Op::StringTerminateRewind);
    switch (subType)
@@ -321,7 +306,7 @@ U32 AssignOpExprNode::sizeExpression(TypeReq type)
 void AssignOpExprNode::emitExpression(CodeStream& out, TypeReq type)
 {
    expr->emitExpression(out, subType);
-   emitVariableSelection(out, varName, arrayIndex);
+   emitVariableSelection(out, varName, arrayIndex, true);
    const bool integer = subType == TypeReqUInt;
    out.emit(integer ? Op::LoadVariableInt : Op::LoadVariableFloat);
    out.emit(operand);
