@@ -3,7 +3,7 @@
 // initialised, in an order that depends on the linker; start-up sorts them by
 // where they were written (source file, then line) so that namespace entry
 // order, group brackets and every order derived from them are the same in
-// every build.
+// every build.  A namespace lists its native entries in that order.
 
 #include "console/console.h"
 
@@ -121,9 +121,26 @@ void registerAllConstructors()
    Con::sortVector(records, compareRecords);
    reportDuplicates(records);
 
+   // A group record without usage takes the usage of the group record
+   // written before it that had one.
+   Vector<const char*> groupUsages;
+   groupUsages.setSize(records.size());
    const char* lastGroupUsage = nullptr;
-   for (ConsoleConstructor* r : records)
+   for (U32 i = 0; i < records.size(); ++i)
    {
+      if (!records[i]->group)
+         continue;
+      if (records[i]->usage)
+         lastGroupUsage = records[i]->usage;
+      groupUsages[i] = lastGroupUsage;
+   }
+
+   // Every entry goes to the front of its namespace's list, so the records
+   // are added last first: the entries of a namespace then stand in the
+   // order their records were written.
+   for (U32 i = records.size(); i-- > 0;)
+   {
+      const ConsoleConstructor* r = records[i];
       Namespace* ns = r->className ? Namespace::find(StringTable->insert(r->className))
                                    : Namespace::global();
       StringTableEntry name = StringTable->insert(r->funcName);
@@ -138,12 +155,7 @@ void registerAllConstructors()
       else if (r->bc)
          ns->addNativeFunction(name, r->bc, r->usage, r->mina, r->maxa);
       else if (r->group)
-      {
-         // A group record without usage takes the last group record's.
-         if (r->usage)
-            lastGroupUsage = r->usage;
-         ns->addGroupTag(r->funcName, r->usage ? r->usage : lastGroupUsage);
-      }
+         ns->addGroupTag(r->funcName, groupUsages[i]);
       else if (r->overload)
          ns->addOverloadTag(r->funcName, r->usage);
    }

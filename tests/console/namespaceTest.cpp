@@ -19,6 +19,12 @@ static ConsoleConstructor sOrderAlpha("NsOrderTest", "alpha", nsOrderNothing, ""
                                       __LINE__);
 static ConsoleConstructor sOrderMid("NsOrderTest", "mid", nsOrderNothing, "", 2, 2, __FILE__,
                                     __LINE__);
+// A group opened with a usage text and closed without one, around one method.
+static ConsoleConstructor sGroupOpen("NsGroupOrderTest", "Counting", "About counting", __FILE__,
+                                     __LINE__);
+static ConsoleConstructor sGroupMember("NsGroupOrderTest", "count", nsOrderNothing, "", 2, 2,
+                                       __FILE__, __LINE__);
+static ConsoleConstructor sGroupClose("NsGroupOrderTest", "Counting", nullptr, __FILE__, __LINE__);
 
 ConsoleFunction(nsTestEcho, const char*, 2, 0, "nsTestEcho(text, ...)")
 {
@@ -96,14 +102,28 @@ TEST(Namespaces, RecordsKeepSourceOrder)
    std::vector<std::string> names;
    for (Namespace::Entry* e = ns->mEntryList; e; e = e->mNext)
       names.push_back(e->mFunctionName);
-   // The list runs newest first: the last record written heads it.
-   EXPECT_EQ(names, (std::vector<std::string>{"mid", "alpha", "zeta"}));
+   // The entries stand in the order their records were written.
+   EXPECT_EQ(names, (std::vector<std::string>{"zeta", "alpha", "mid"}));
 
    Vector<Namespace::Entry*> sorted;
    ns->getSortedEntries(sorted);
    ASSERT_EQ(sorted.size(), 3u);
    EXPECT_STREQ(sorted[0]->mFunctionName, "alpha");
    EXPECT_STREQ(sorted[2]->mFunctionName, "zeta");
+
+   // Group brackets stand around their members; the closing record takes the
+   // usage of the opening one.
+   std::vector<std::string> groupList;
+   Namespace* groupNs = Con::lookupNamespace("NsGroupOrderTest");
+   for (Namespace::Entry* e = groupNs->mEntryList; e; e = e->mNext)
+   {
+      if (e->mType == Namespace::Entry::GroupMarker)
+         groupList.push_back(std::string("group ") + e->cb.mGroupName + ": " + e->mUsage);
+      else
+         groupList.push_back(e->mFunctionName);
+   }
+   EXPECT_EQ(groupList, (std::vector<std::string>{"group Counting: About counting", "count",
+                                                  "group Counting: About counting"}));
 }
 
 TEST(Namespaces, IsFunctionNeverInterns)
