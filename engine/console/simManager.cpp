@@ -319,7 +319,7 @@ ConsoleFunction(schedule, S32, 4, 0, "")
    return S32(Sim::postEvent(reference, event, due));
 }
 
-ConsoleMethod(SimObject, schedule, S32, 4, 0, "")
+S32 Sim::scheduleMethod(SimObject* object, S32 argc, const char** argv)
 {
    // The call's texts: the method name, the id slot, then the arguments.
    Vector<const char*> callArgv;

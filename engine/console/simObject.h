@@ -149,6 +149,9 @@ public:
    /// keeping the file's other lines.  False when the file cannot be written.
    bool save(const char* fileName, bool onlySelected = false, bool childrenOnly = false,
              bool asDatablock = false);
+   /// Prints the dump listing to the console: the static fields, the dynamic
+   /// fields and the methods of the namespace chain, each sorted by name.
+   void dump();
 
    void setLocked(bool locked);
    bool isLocked();

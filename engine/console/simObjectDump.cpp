@@ -41,9 +41,9 @@ int compareEntryNames(const void* a, const void* b)
 
 } // namespace
 
-ConsoleMethod(SimObject, dump, void, 2, 2, "obj.dump()")
+void SimObject::dump()
 {
-   AbstractClassRep* rep = object->getClassRep();
+   AbstractClassRep* rep = getClassRep();
    char head[DumpLineSize];
 
    Con::printf("Member Fields:");
@@ -59,7 +59,7 @@ ConsoleMethod(SimObject, dump, void, 2, 2, "obj.dump()")
       {
          // The stored value as the console type writes it, without the
          // field's own get function.
-         void* base = reinterpret_cast<U8*>(object) + field->offset;
+         void* base = reinterpret_cast<U8*>(this) + field->offset;
          const char* value = Con::getData(field->type, base, j, field->table, field->flag);
          if (!value)
             continue;
@@ -73,7 +73,7 @@ ConsoleMethod(SimObject, dump, void, 2, 2, "obj.dump()")
 
    Con::printf("Tagged Fields:");
    Vector<SimFieldDictionary::Entry*> tagged;
-   for (SimFieldDictionaryIterator it(object->getFieldDictionary()); *it; ++it)
+   for (SimFieldDictionaryIterator it(getFieldDictionary()); *it; ++it)
       if (!rep || !rep->findField((*it)->slotName))
          tagged.push_back(*it);
    sortArray(tagged.address(), tagged.size(), sizeof(tagged[0]), compareEntryNames);
@@ -85,7 +85,7 @@ ConsoleMethod(SimObject, dump, void, 2, 2, "obj.dump()")
 
    Con::printf("Methods:");
    Vector<Namespace::Entry*> methods;
-   if (Namespace* ns = object->getNamespace())
+   if (Namespace* ns = getNamespace())
       ns->getSortedEntries(methods);
    for (Namespace::Entry* entry : methods)
       Con::printf("  %s() - %s", entry->mFunctionName, entry->mUsage ? entry->mUsage : "");

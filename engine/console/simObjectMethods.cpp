@@ -1,12 +1,21 @@
-// The script methods of SimObject and the lookup functions nameToID,
-// isObject and findObject.
+// The script methods of SimObject, in the order the namespace lists them,
+// and the lookup functions nameToID, isObject and findObject.
 
 #include "console/simObject.h"
 
 #include "console/console.h"
 #include "console/simSet.h"
+#include "console/sim_local.h"
 #include "core/stringTable.h"
 #include "platform/platform.h"
+
+ConsoleMethod(SimObject, save, bool, 3, 6, "")
+{
+   bool onlySelected = argc > 3 && strToBool(argv[3]);
+   bool childrenOnly = argc > 4 && strToBool(argv[4]);
+   bool asDatablock = argc > 5 && strToBool(argv[5]);
+   return object->save(argv[2], onlySelected, childrenOnly, asDatablock);
+}
 
 ConsoleMethod(SimObject, setName, void, 3, 3, "")
 {
@@ -86,6 +95,11 @@ ConsoleMethod(SimObject, delete, void, 2, 2, "")
    object->deleteObject();
 }
 
+ConsoleMethod(SimObject, schedule, S32, 4, 0, "")
+{
+   return Sim::scheduleMethod(object, argc, argv);
+}
+
 ConsoleMethod(SimObject, getDynamicFieldCount, S32, 2, 2, "")
 {
    SimFieldDictionary* fields = object->getFieldDictionary();
@@ -106,6 +120,11 @@ ConsoleMethod(SimObject, getDynamicField, const char*, 3, 3, "")
    char* buffer = Con::getReturnBuffer(BufferSize);
    strFormat(buffer, BufferSize, "%s\t%s", it->slotName, it->value);
    return buffer;
+}
+
+ConsoleMethod(SimObject, dump, void, 2, 2, "")
+{
+   object->dump();
 }
 
 ConsoleMethod(SimObject, getType, S32, 2, 2, "")

@@ -227,12 +227,3 @@ bool SimObject::save(const char* fileName, bool onlySelected, bool childrenOnly,
    Con::setVariable("$ModRoot", "");
    return true;
 }
-
-ConsoleMethod(SimObject, save, bool, 3, 6,
-              "obj.save(fileName, [onlySelected], [childrenOnly], [asDatablock])")
-{
-   bool onlySelected = argc > 3 && strToBool(argv[3]);
-   bool childrenOnly = argc > 4 && strToBool(argv[4]);
-   bool asDatablock = argc > 5 && strToBool(argv[5]);
-   return object->save(argv[2], onlySelected, childrenOnly, asDatablock);
-}

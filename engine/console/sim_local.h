@@ -88,6 +88,11 @@ U32 postToRootGroupNow(SimEvent* event);
 /// Hands a global call made on another thread to the main thread's queue.
 const char* handOffToMainThread(S32 argc, const char** argv);
 
+/// The script method schedule of SimObject (its arguments as the method gets
+/// them: name, id, delay, method name, the method's arguments): posts the
+/// method call to the object; gives the event's sequence number.
+S32 scheduleMethod(SimObject* object, S32 argc, const char** argv);
+
 } // namespace Sim
 
 /// One watch or reference record of an object's notify list.

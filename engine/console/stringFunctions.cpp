@@ -66,7 +66,7 @@ const char* ltrimmed(const char* text)
 
 } // namespace
 
-// --- comparison and search ----------------------------------------------------------------
+// --- the script functions, in the order the global namespace lists them -----------------------
 
 ConsoleFunction(strcmp, S32, 3, 3, "strcmp(string1, string2)")
 {
@@ -95,20 +95,6 @@ ConsoleFunction(strpos, S32, 3, 4, "strpos(string, substring, [start])")
    return findFrom(argv[1], argv[2], start);
 }
 
-ConsoleFunction(hasWord, bool, 3, 3, "hasWord(string, substring)")
-{
-   return strFindStringConst(argv[1], argv[2]) != nullptr;
-}
-
-ConsoleFunction(strchr, const char*, 3, 3, "strchr(string, char)")
-{
-   // An empty second text looks for the terminator: the empty text.
-   const char* found = strFindCharConst(argv[1], argv[2][0]);
-   return found ? found : "";
-}
-
-// --- cutting --------------------------------------------------------------------------------
-
 ConsoleFunction(ltrim, const char*, 2, 2, "ltrim(string)")
 {
    return ltrimmed(argv[1]);
@@ -122,15 +108,6 @@ ConsoleFunction(rtrim, const char*, 2, 2, "rtrim(string)")
 ConsoleFunction(trim, const char*, 2, 2, "trim(string)")
 {
    return rtrimmed(ltrimmed(argv[1]));
-}
-
-ConsoleFunction(stripTrailingSpaces, const char*, 2, 2, "stripTrailingSpaces(string)")
-{
-   const char* text = argv[1];
-   std::size_t end = strLength(text);
-   while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '_'))
-      --end;
-   return copyText(text, end);
 }
 
 ConsoleFunction(stripChars, const char*, 3, 3, "stripChars(string, chars)")
@@ -165,26 +142,11 @@ ConsoleFunction(strupr, const char*, 2, 2, "strupr(string)")
    return strToUpperInPlace(ret);
 }
 
-ConsoleFunction(getSubStr, const char*, 4, 4, "getSubStr(string, start, numChars)")
+ConsoleFunction(strchr, const char*, 3, 3, "strchr(string, char)")
 {
-   const char* text = argv[1];
-   S32 start = strToInt(argv[2]);
-   S32 length = strToInt(argv[3]);
-   if (start < 0 || length < 0)
-   {
-      Con::errorfCategory(Con::Script,
-                          "getSubStr(...): error, starting position and desired length must be "
-                          ">= 0: (%d, %d)",
-                          start, length);
-      return "";
-   }
-   std::size_t textLength = strLength(text);
-   if (std::size_t(start) > textLength)
-      return "";
-   std::size_t count = textLength - std::size_t(start);
-   if (std::size_t(length) < count)
-      count = std::size_t(length);
-   return copyText(text + start, count);
+   // An empty second text looks for the terminator: the empty text.
+   const char* found = strFindCharConst(argv[1], argv[2][0]);
+   return found ? found : "";
 }
 
 ConsoleFunction(strreplace, const char*, 4, 4, "strreplace(source, from, to)")
@@ -221,11 +183,50 @@ ConsoleFunction(strreplace, const char*, 4, 4, "strreplace(source, from, to)")
    return ret;
 }
 
-// --- words, fields and records ----------------------------------------------------------------
+ConsoleFunction(getSubStr, const char*, 4, 4, "getSubStr(string, start, numChars)")
+{
+   const char* text = argv[1];
+   S32 start = strToInt(argv[2]);
+   S32 length = strToInt(argv[3]);
+   if (start < 0 || length < 0)
+   {
+      Con::errorfCategory(Con::Script,
+                          "getSubStr(...): error, starting position and desired length must be "
+                          ">= 0: (%d, %d)",
+                          start, length);
+      return "";
+   }
+   std::size_t textLength = strLength(text);
+   if (std::size_t(start) > textLength)
+      return "";
+   std::size_t count = textLength - std::size_t(start);
+   if (std::size_t(length) < count)
+      count = std::size_t(length);
+   return copyText(text + start, count);
+}
+
+ConsoleFunction(stripTrailingSpaces, const char*, 2, 2, "stripTrailingSpaces(string)")
+{
+   const char* text = argv[1];
+   std::size_t end = strLength(text);
+   while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '_'))
+      --end;
+   return copyText(text, end);
+}
 
 ConsoleFunction(getWord, const char*, 3, 3, "getWord(text, index)")
 {
    return getStringUnit(argv[1], strToInt(argv[2]), StringUnit::WordSeparators);
+}
+
+ConsoleFunction(getField, const char*, 3, 3, "getField(text, index)")
+{
+   return getStringUnit(argv[1], strToInt(argv[2]), StringUnit::FieldSeparators);
+}
+
+ConsoleFunction(getRecord, const char*, 3, 3, "getRecord(text, index)")
+{
+   return getStringUnit(argv[1], strToInt(argv[2]), StringUnit::RecordSeparators);
 }
 
 ConsoleFunction(getWords, const char*, 3, 4, "getWords(text, first, [last])")
@@ -234,50 +235,10 @@ ConsoleFunction(getWords, const char*, 3, 4, "getWords(text, first, [last])")
    return getStringUnits(argv[1], strToInt(argv[2]), last, StringUnit::WordSeparators);
 }
 
-ConsoleFunction(setWord, const char*, 4, 4, "setWord(text, index, replacement)")
-{
-   return setStringUnit(argv[1], strToInt(argv[2]), argv[3], StringUnit::WordSeparators);
-}
-
-ConsoleFunction(removeWord, const char*, 3, 3, "removeWord(text, index)")
-{
-   return removeStringUnit(argv[1], strToInt(argv[2]), StringUnit::WordSeparators);
-}
-
-ConsoleFunction(getWordCount, S32, 2, 2, "getWordCount(text)")
-{
-   return S32(getStringUnitCount(argv[1], StringUnit::WordSeparators));
-}
-
-ConsoleFunction(getField, const char*, 3, 3, "getField(text, index)")
-{
-   return getStringUnit(argv[1], strToInt(argv[2]), StringUnit::FieldSeparators);
-}
-
 ConsoleFunction(getFields, const char*, 3, 4, "getFields(text, first, [last])")
 {
    S32 last = argc > 3 ? strToInt(argv[3]) : 1000000;
    return getStringUnits(argv[1], strToInt(argv[2]), last, StringUnit::FieldSeparators);
-}
-
-ConsoleFunction(setField, const char*, 4, 4, "setField(text, index, replacement)")
-{
-   return setStringUnit(argv[1], strToInt(argv[2]), argv[3], StringUnit::FieldSeparators);
-}
-
-ConsoleFunction(removeField, const char*, 3, 3, "removeField(text, index)")
-{
-   return removeStringUnit(argv[1], strToInt(argv[2]), StringUnit::FieldSeparators);
-}
-
-ConsoleFunction(getFieldCount, S32, 2, 2, "getFieldCount(text)")
-{
-   return S32(getStringUnitCount(argv[1], StringUnit::FieldSeparators));
-}
-
-ConsoleFunction(getRecord, const char*, 3, 3, "getRecord(text, index)")
-{
-   return getStringUnit(argv[1], strToInt(argv[2]), StringUnit::RecordSeparators);
 }
 
 ConsoleFunction(getRecords, const char*, 3, 4, "getRecords(text, first, [last])")
@@ -286,9 +247,29 @@ ConsoleFunction(getRecords, const char*, 3, 4, "getRecords(text, first, [last])"
    return getStringUnits(argv[1], strToInt(argv[2]), last, StringUnit::RecordSeparators);
 }
 
+ConsoleFunction(setWord, const char*, 4, 4, "setWord(text, index, replacement)")
+{
+   return setStringUnit(argv[1], strToInt(argv[2]), argv[3], StringUnit::WordSeparators);
+}
+
+ConsoleFunction(setField, const char*, 4, 4, "setField(text, index, replacement)")
+{
+   return setStringUnit(argv[1], strToInt(argv[2]), argv[3], StringUnit::FieldSeparators);
+}
+
 ConsoleFunction(setRecord, const char*, 4, 4, "setRecord(text, index, replacement)")
 {
    return setStringUnit(argv[1], strToInt(argv[2]), argv[3], StringUnit::RecordSeparators);
+}
+
+ConsoleFunction(removeWord, const char*, 3, 3, "removeWord(text, index)")
+{
+   return removeStringUnit(argv[1], strToInt(argv[2]), StringUnit::WordSeparators);
+}
+
+ConsoleFunction(removeField, const char*, 3, 3, "removeField(text, index)")
+{
+   return removeStringUnit(argv[1], strToInt(argv[2]), StringUnit::FieldSeparators);
 }
 
 ConsoleFunction(removeRecord, const char*, 3, 3, "removeRecord(text, index)")
@@ -296,9 +277,24 @@ ConsoleFunction(removeRecord, const char*, 3, 3, "removeRecord(text, index)")
    return removeStringUnit(argv[1], strToInt(argv[2]), StringUnit::RecordSeparators);
 }
 
+ConsoleFunction(getWordCount, S32, 2, 2, "getWordCount(text)")
+{
+   return S32(getStringUnitCount(argv[1], StringUnit::WordSeparators));
+}
+
+ConsoleFunction(getFieldCount, S32, 2, 2, "getFieldCount(text)")
+{
+   return S32(getStringUnitCount(argv[1], StringUnit::FieldSeparators));
+}
+
 ConsoleFunction(getRecordCount, S32, 2, 2, "getRecordCount(text)")
 {
    return S32(getStringUnitCount(argv[1], StringUnit::RecordSeparators));
+}
+
+ConsoleFunction(hasWord, bool, 3, 3, "hasWord(string, substring)")
+{
+   return strFindStringConst(argv[1], argv[2]) != nullptr;
 }
 
 ConsoleFunction(firstWord, const char*, 2, 2, "firstWord(text)")
@@ -314,8 +310,6 @@ ConsoleFunction(restWords, const char*, 2, 2, "restWords(text)")
    const char* blank = strFindCharConst(argv[1], ' ');
    return blank ? blank + 1 : "";
 }
-
-// --- tagged strings and tokens ------------------------------------------------------------------
 
 ConsoleFunction(detag, const char*, 2, 2, "detag(taggedString)")
 {
@@ -357,8 +351,6 @@ ConsoleFunction(NextToken, const char*, 4, 4, "NextToken(text, variableName, del
    return skipChars(rest, delimiters);
 }
 
-// --- escape sequences -----------------------------------------------------------------------
-
 ConsoleFunction(expandEscape, const char*, 2, 2, "expandEscape(text)")
 {
    // Room for the longest expansion: four bytes per byte.
@@ -373,3 +365,4 @@ ConsoleFunction(collapseEscape, const char*, 2, 2, "collapseEscape(text)")
    collapseEscapeSequences(ret);
    return ret;
 }
+

@@ -152,12 +152,12 @@ bool setClipboard(const char* text)
    return plain && unicode;
 }
 
-ConsoleFunction(getClipboard, const char*, 1, 1, "getClipboard()")
+ConsoleFunction(getClipboard, const char*, 1, 1, "")
 {
    return getClipboard();
 }
 
-ConsoleFunction(setClipboard, bool, 2, 2, "setClipboard(text)")
+ConsoleFunction(setClipboard, bool, 2, 2, "")
 {
    return setClipboard(argv[1]);
 }

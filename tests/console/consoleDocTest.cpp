@@ -162,4 +162,55 @@ TEST(ConsoleDoc, ClassesStubsAndFields)
    EXPECT_LT(std::find(lines.begin(), lines.end(), "class  DocTestParentNs {"), stubStart);
 }
 
+// Native entries stand in the order their records are written: the string
+// functions in their source's order, SimObject's methods in theirs, with no
+// usage texts (so no parameters are printed).
+TEST(ConsoleDoc, RegisteredEntriesInTheOrderTheirRecordsAreWritten)
+{
+   std::vector<std::string> functions = dump("dumpConsoleFunctions");
+   auto strcmpLine = std::find(functions.begin(), functions.end(),
+                               "   int strcmp(string1, string2) {}");
+   ASSERT_LE(strcmpLine + 6, functions.end());
+   EXPECT_EQ(std::vector<std::string>(strcmpLine, strcmpLine + 6),
+             (std::vector<std::string>{
+                 "   int strcmp(string1, string2) {}",
+                 "   int stricmp(string1, string2) {}",
+                 "   int strlen(string) {}",
+                 "   int strstr(string, substring) {}",
+                 "   int strpos(string, substring, [start]) {}",
+                 "   string ltrim(string) {}",
+             }));
+
+   std::vector<std::string> classes = dump("dumpConsoleClasses");
+   EXPECT_EQ(slice(classes, "class  SimObject {", ""),
+             (std::vector<std::string>{
+                 "class  SimObject {",
+                 "  public:",
+                 "   bool save() {}",
+                 "   void setName() {}",
+                 "   string getName() {}",
+                 "   string getClassName() {}",
+                 "   string getFieldValue() {}",
+                 "   bool setFieldValue() {}",
+                 "   bool assignFieldsFrom() {}",
+                 "   void setInternalName() {}",
+                 "   string getInternalName() {}",
+                 "   void dumpClassHierarchy() {}",
+                 "   void dumpContainerHierarchy() {}",
+                 "   bool isMemberOfClass() {}",
+                 "   int getId() {}",
+                 "   int getGroup() {}",
+                 "   void delete() {}",
+                 "   int schedule() {}",
+                 "   int getDynamicFieldCount() {}",
+                 "   string getDynamicField() {}",
+                 "   void dump() {}",
+                 "   int getType() {}",
+                 "   bool isMethod() {}",
+                 "   void setHidden() {}",
+                 "   bool isHidden() {}",
+                 "   bool isChildOfGroup() {}",
+             }));
+}
+
 } // namespace

@@ -236,8 +236,9 @@ TEST_F(ObjectText, DumpListsFieldsAndMethods)
              }));
    auto has = [&](const std::string& line)
    { return std::find(lines.begin(), lines.end(), line) != lines.end(); };
-   EXPECT_TRUE(has("  dump() - obj.dump()"));
-   EXPECT_TRUE(has("  save() - obj.save(fileName, [onlySelected], [childrenOnly], [asDatablock])"));
+   // SimObject's methods carry no usage texts.
+   EXPECT_TRUE(has("  dump() - "));
+   EXPECT_TRUE(has("  save() - "));
 }
 
 // --- FileObject ----------------------------------------------------------------------------
