@@ -82,7 +82,8 @@ TEST(Time, ClocksWorkBeforeSdlStarts)
    U32 second = getRealMilliseconds();
    EXPECT_GE(second - first, 19u);
    EXPECT_LT(second - first, 5000u);
-   EXPECT_DOUBLE_EQ(getRealMicroseconds() / 1000.0, F64(U32(getRealMicroseconds() / 1000.0)));
+   const F64 micro = getRealMicroseconds();
+   EXPECT_DOUBLE_EQ(micro / 1000.0, F64(U32(micro / 1000.0)));
 
    U32 virtualStart = getVirtualMilliseconds();
    advanceVirtualTime(32);

@@ -49,7 +49,8 @@ TEST_F(MouseGrab, ReleasePutsThePointerBack)
    lockMouseInput(true);
    game.pointerMoves = game.axisMoves = 0;
    warpMouse(500, 400);
-   for (int frame = 0; frame < 20; ++frame)
+   // A loaded X server may take a while to deliver the motion: wait for it.
+   for (int frame = 0; frame < 400 && game.axisMoves == 0; ++frame)
    {
       pumpPlatformEvents();
       game.processEvents();
