@@ -3,37 +3,22 @@
 // Opens the display device at 800 x 600 (as the game's canvas does), draws
 // one fixed scene through the render device (tools/scenes), reads the back
 // buffer and writes it as a PNG file.  The scenes are listed in
-// tools/scenes/renderScenes.cpp.  Start-up messages and errors go to
-// standard error.
+// tools/scenes/renderScenes.cpp.  Console errors go to standard error.
 //
 // Exit status: 0 when the file was written, 1 when the window could not
 // open or the file could not be written, 2 on bad usage.
 
 #include "console/console.h"
-#include "console/sim.h"
 #include "core/fileStream.h"
-#include "core/frameAllocator.h"
-#include "core/resourceManager.h"
-#include "core/stringTable.h"
 #include "dgl/gBitmap.h"
-#include "platform/platformAssert.h"
-#include "platform/platformSystem.h"
-#include "platformSDL/platformInit.h"
 #include "platformSDL/platformVideo.h"
 #include "render/renderDevice.h"
-#include "render/shader.h"
 #include "scenes/renderScenes.h"
 
 #include <cstdio>
 #include <filesystem>
 
 namespace {
-
-void printToStderr(U32, const char* text)
-{
-   std::fputs(text, stderr);
-   std::fputc('\n', stderr);
-}
 
 /// Reads the whole window and writes it as a PNG file.  A relative path is
 /// the working folder's (file streams would look in the game's folders).
@@ -59,30 +44,12 @@ int main(int argc, char** argv)
       return 2;
    }
 
-   setDialogsInteractive(false);
-   Con::addOutputListener(printToStderr);
-   installAssertSink();
-   FrameAllocator::init();
-   StringTable::create();
-   ResourceMgr::getShared();
-   Con::init();
-   Sim::init();
-   initPlatform();
-   installShaderHooks();
-   initVideo(Point2I(800, 600), "renderdemo");  // a display that cannot run the game exits
-
+   openSceneWindow("renderdemo");
    scene->draw();
    const bool written = writeWindow(argv[2]);
    if (!written)
       Con::errorf("renderdemo: cannot write %s", argv[2]);
 
-   Sim::shutdown();
-   shutdownPlatform();
-   Con::shutdown();
-   ResourceMgr::destroyShared();
-   Con::removeOutputListener(printToStderr);
-   FrameAllocator::destroy();
-   StringTable::destroy();
-   destroyAssertSink();
+   closeSceneWindow();
    return written ? 0 : 1;
 }

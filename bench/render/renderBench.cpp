@@ -21,25 +21,17 @@
 // SDL_VIDEODRIVER=x11; README).  PATH picks the paths whose names begin
 // with it (for profiling).  With Mesa's llvmpipe, LP_NUM_THREADS=0 keeps
 // rasterising on the drawing thread, so its CPU time is the whole cost.
-#include "console/console.h"
-#include "console/sim.h"
-#include "core/frameAllocator.h"
-#include "core/resourceManager.h"
-#include "core/stringTable.h"
 #include "math/mRandom.h"
-#include "platform/platformAssert.h"
-#include "platform/platformSystem.h"
-#include "platformSDL/platformInit.h"
 #include "platformSDL/platformVideo.h"
 #include "render/glDispatch.h"
 #include "render/renderDevice.h"
-#include "render/shader.h"
+#include "scenes/renderScenes.h"
 
 #include <chrono>
-#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -80,12 +72,6 @@ GAME_GLU_FUNCTIONS(GAME_GL_COUNT)
 const GLDispatch kCounting = {GAME_GL_FUNCTIONS(GAME_GL_COUNT_ENTRY)
                                   GAME_GLU_FUNCTIONS(GAME_GL_COUNT_ENTRY)};
 #undef GAME_GL_COUNT_ENTRY
-
-void printToStderr(U32 level, const char* text)
-{
-   if (level == Con::Error)
-      std::fprintf(stderr, "%s\n", text);
-}
 
 void makeQuads()
 {
@@ -310,17 +296,7 @@ void benchProjection()
 int main(int argc, char** argv)
 {
    const double seconds = argc > 1 ? std::atof(argv[1]) : 3.0;
-   setDialogsInteractive(false);
-   Con::addOutputListener(printToStderr);
-   installAssertSink();
-   FrameAllocator::init();
-   StringTable::create();
-   ResourceMgr::getShared();
-   Con::init();
-   Sim::init();
-   initPlatform();
-   installShaderHooks();
-   initVideo(Point2I(800, 600), "bench_render");
+   openSceneWindow("bench_render");
 
    makeQuads();
    makeTexture();
@@ -358,12 +334,6 @@ int main(int argc, char** argv)
    benchProjection();
 
    releaseResource(gTexture);
-   Sim::shutdown();
-   shutdownPlatform();
-   Con::shutdown();
-   ResourceMgr::destroyShared();
-   FrameAllocator::destroy();
-   StringTable::destroy();
-   destroyAssertSink();
+   closeSceneWindow();
    return 0;
 }
