@@ -96,7 +96,12 @@
    X(void, DrawArrays, (GLenum mode, GLint first, GLsizei count), (mode, first, count))           \
    X(void, DrawElements, (GLenum mode, GLsizei count, GLenum type, const void* indices),          \
      (mode, count, type, indices))                                                                \
-   X(void, Color4f, (GLfloat r, GLfloat g, GLfloat b, GLfloat a), (r, g, b, a))
+   X(void, Color4f, (GLfloat r, GLfloat g, GLfloat b, GLfloat a), (r, g, b, a))                 \
+   X(void, PushMatrix, (), ())                                                                    \
+   X(void, PopMatrix, (), ())                                                                     \
+   X(void, Lightfv, (GLenum light, GLenum name, const GLfloat* values), (light, name, values))   \
+   X(void, Lightf, (GLenum light, GLenum name, GLfloat value), (light, name, value))             \
+   X(void, LightModelfv, (GLenum name, const GLfloat* values), (name, values))
 
 #define GAME_GLU_FUNCTIONS(X)                                                                     \
    X(GLUquadric*, NewQuadric, (), ())                                                             \

@@ -1,9 +1,11 @@
 #pragma once
 // The scene graphs: one for the client (what is rendered) and one for the
 // server, each with a scene root, made by game initialisation and freed at
-// shutdown.  Until the scene layer exists a graph only remembers which side
-// it serves.
+// shutdown.  Each holds the light manager of its scene; the client's is the
+// one rendering selects lights from.  Until the scene layer exists a graph
+// otherwise only remembers which side it serves.
 
+#include "render/lightManager.h"
 #include "sim/sceneObject.h"
 
 class NetConnection;
@@ -18,6 +20,7 @@ public:
    SceneGraph& operator=(const SceneGraph&) = delete;
 
    bool isClient() const { return mIsClient; }
+   Lighting::Manager& getLightManager() { return mLightManager; }
 
    void addObjectToScene(SceneObject* object);
    void removeObjectFromScene(SceneObject* object);
@@ -30,6 +33,7 @@ public:
 
 private:
    bool mIsClient;
+   Lighting::Manager mLightManager;
 };
 
 /// The root object of one scene graph.

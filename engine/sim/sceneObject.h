@@ -43,6 +43,8 @@ public:
    const Point3F& getWorldSphereCenter() const { return mWorldSphereCenter; }
    F32 getWorldSphereRadius() const { return mWorldSphereRadius; }
    U32 getTypeMask() const { return mTypeMask; }
+   /// The lights that count for the object share a bit with this (all by default).
+   virtual U32 getLightMask() const { return 0xFFFFFFFF; }
 
    /// The world box and sphere from object box, scale and transform.
    void resetWorldBox();
