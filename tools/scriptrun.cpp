@@ -39,6 +39,7 @@
 #include "platform/platformSystem.h"
 #include "platformSDL/platformInit.h"
 #include "platformSDL/platformVideo.h"
+#include "render/loadingScreen.h"
 #include "render/shader.h"
 #include "sim/netInterface.h"
 #include "sim/netStringTable.h"
@@ -283,6 +284,7 @@ int main(int argc, char** argv)
    Con::removeOutputListener(printToStderr);
    initMath();
    Sim::init();
+   installLoadingScreen();
    getMainDirectory();
    getUserDirectory();
 

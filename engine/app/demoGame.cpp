@@ -32,6 +32,7 @@
 #include "platformSDL/actionMap.h"
 #include "platformSDL/platformInput.h"
 #include "platformSDL/platformRedBook.h"
+#include "render/loadingScreen.h"
 #include "render/shader.h"
 #include "sceneGraph/decalManager.h"
 #include "sceneGraph/pathManager.h"
@@ -158,6 +159,7 @@ int DemoGame::main(int argc, const char** argv)
    initPlatform();
    installShaderHooks();
    TSShapeInstance::initStatics();
+   installLoadingScreen();
    publishCommandLine(argc, argv);
 
    // A game that cannot start still shuts down in order; its failure is the

@@ -47,12 +47,15 @@ void printDialogLine(const char* title, const char* message)
    std::fprintf(stderr, "%s: %s\n", title, message);
 }
 
-/// Shows the mouse cursor for the dialog's time.
+void (*gFullScreenLeaver)() = nullptr;
+
+/// Leaves full screen and shows the mouse cursor for the dialog's time.
 struct CursorShown
 {
    bool video = SDL_WasInit(SDL_INIT_VIDEO) != 0;
    CursorShown()
    {
+      leaveFullScreen();
       if (video)
          SDL_ShowCursor(SDL_ENABLE);
    }
@@ -81,6 +84,14 @@ bool chooseFile(const char* title, const char* filter, char* buffer, U32 size)
 } // namespace
 
 void setDialogsInteractive(bool interactive) { gInteractive = interactive; }
+
+void setFullScreenLeaver(void (*leave)()) { gFullScreenLeaver = leave; }
+
+void leaveFullScreen()
+{
+   if (gFullScreenLeaver)
+      gFullScreenLeaver();
+}
 
 void alertDialog(const char* title, const char* message)
 {

@@ -68,6 +68,7 @@ bool openUrl(const char* address)
    bool started = WIFEXITED(status) && WEXITSTATUS(status) == 0 && got == 0;
    if (!started)
       Log::errorf("openUrl: could not start xdg-open for %s", address);
+   leaveFullScreen();
    return started;
 }
 

@@ -14,6 +14,12 @@
 /// display exists: each prints its line and gives its default answer.
 void setDialogsInteractive(bool interactive);
 
+/// What leaves full screen before a dialog shows and after an address opens
+/// (the video layer fills it; it does nothing while the loading screen runs).
+void setFullScreenLeaver(void (*leave)());
+/// Calls the leaver, when there is one.
+void leaveFullScreen();
+
 /// Shows "%s: %s" with title and message.
 void alertDialog(const char* title, const char* message);
 /// Shows "%s: %s" with the buttons "Cancel" and "OK"; true for "Cancel".

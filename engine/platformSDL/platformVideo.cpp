@@ -4,6 +4,7 @@
 #include "console/console.h"
 #include "platform/gameInterface.h"
 #include "platform/platform.h"
+#include "platformSDL/loadingAdjunct.h"
 
 
 VideoState gVideoState;
@@ -40,7 +41,7 @@ F32 clampValue(F32 value, F32 low, F32 high)
 bool stepResolution(bool forward)
 {
    DisplayDevice* device = Video::getDevice();
-   if (!device)
+   if (!device || isLoadingAdjunctRunning())
       return false;
    const Vector<Resolution>& list = device->getResolutionList();
    if (list.empty())
@@ -169,20 +170,23 @@ DisplayDevice* getDevice() { return gVideo.current; }
 
 bool setScreenMode(S32 width, S32 height, S32 bpp, bool fullScreen)
 {
-   return gVideo.current &&
+   return !isLoadingAdjunctRunning() && gVideo.current &&
           gVideo.current->setScreenMode(width, height, bpp, fullScreen, false, true, true);
 }
 
 bool setResolution(S32 width, S32 height, S32 bpp)
 {
-   if (!gVideo.current)
+   if (!gVideo.current || isLoadingAdjunctRunning())
       return false;
    if (bpp == 0)
       bpp = gVideoState.current.bpp;
    return gVideo.current->setResolution(width, height, bpp);
 }
 
-bool toggleFullScreen() { return gVideo.current && gVideo.current->toggleFullScreen(); }
+bool toggleFullScreen()
+{
+   return !isLoadingAdjunctRunning() && gVideo.current && gVideo.current->toggleFullScreen();
+}
 
 bool nextResolution() { return stepResolution(true); }
 

@@ -11,7 +11,8 @@
 //
 // Mode changes through Video (setScreenMode, setResolution,
 // toggleFullScreen, next/prevResolution) refuse silently, with false, while
-// no device is current.  Every mode change after the first re-creates the
+// no device is current or the loading screen's thread exists (it shares the
+// context).  Every mode change after the first re-creates the
 // OpenGL context: the game interface's killTextures runs before it and
 // resurrectTextures after it.
 //

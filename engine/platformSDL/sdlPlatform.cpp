@@ -11,16 +11,30 @@
 #include "platform/platformFile.h"
 #include "platform/platformSystem.h"
 #include "platformSDL/glCapabilities.h"
+#include "platformSDL/loadingAdjunct.h"
 #include "platformSDL/platformInput.h"
 #include "platformSDL/platformVideo.h"
 #include "platformSDL/x11Clipboard_local.h"
 
 #include <SDL/SDL.h>
+#include <X11/Xlib.h>
 
 #include <cstdlib>
 
 PlatformState gPlatformState;
 ProcessorInfo gProcessor;
+
+namespace {
+
+/// A dialog is easier to answer in a window; the video manager refuses while
+/// the loading screen runs.
+void leaveFullScreenForDialog()
+{
+   if (Video::isFullScreen())
+      Video::toggleFullScreen();
+}
+
+} // namespace
 
 int runPlatformEntry(int argc, const char** argv)
 {
@@ -61,6 +75,10 @@ void initMath()
 
 void initSdl()
 {
+   // The loading screen's thread draws and swaps on SDL's display while the
+   // main thread may use it: Xlib must be made thread-safe before its first
+   // call.
+   XInitThreads();
    // No fixed window position: SDL centres the window.
    static char noPosition[] = "SDL_VIDEO_WINDOW_POS";
    static char centered[] = "SDL_VIDEO_CENTERED=1";
@@ -90,6 +108,7 @@ void initPlatform()
    initInput();
    activateInput();
    Video::destroy();
+   setFullScreenLeaver(leaveFullScreenForDialog);
    Con::printf(" ");
 }
 
@@ -122,6 +141,9 @@ void pumpPlatformEvents()
 
 void shutdownPlatform()
 {
+   // The loading screen's thread draws on the window: it ends before the
+   // display devices go.
+   releaseLoadingAdjunct(true);
    Video::destroy();
    shutdownInput();
    SDL_Quit();

@@ -40,6 +40,7 @@
 #include "math/mColor.h"
 #include "math/mMatrix.h"
 #include "math/mRect.h"
+#include "platformSDL/loadingAdjunct.h"
 
 class RenderDevice;
 
@@ -390,22 +391,8 @@ void drawDebugCylinder(const Point3F& baseCentre, F32 radius, F32 height, F32 r,
                        F32 a);
 
 // --- the GL-context lock ----------------------------------------------------------
-
-/// Every operation that creates, maps, unmaps, uploads into or deletes an
-/// OpenGL object runs between these.  While a second thread shares the
-/// context (the loading screen) they take turns through hooks that thread's
-/// owner installs; without hooks they do nothing.
-void lockGLContext();
-void unlockGLContext();
-/// Whether the thread sharing the context runs (frame-buffer captures are
-/// refused then).
-bool isLoadingAdjunctRunning();
-
-struct GLContextLockHooks
-{
-   void (*lock)();
-   void (*unlock)();
-   bool (*running)();
-};
-/// Installs the hooks (null removes them).
-void setGLContextLockHooks(const GLContextLockHooks* hooks);
+// Every operation that creates, maps, unmaps, uploads into or deletes an
+// OpenGL object runs between lockGLContext and unlockGLContext, so that it
+// takes turns with the loading screen's thread while that shares the
+// context; frame-buffer captures are refused while the loading screen's
+// thread exists (platformSDL/loadingAdjunct.h).

@@ -274,31 +274,3 @@ void resumeStateTracking(U32 flags)
    if (flags & 2)
       gRenderDevice.matrixTrackingSuspended = false;
 }
-
-// --- the GL-context lock ------------------------------------------------------
-
-namespace {
-GLContextLockHooks sLockHooks = {nullptr, nullptr, nullptr};
-}
-
-void setGLContextLockHooks(const GLContextLockHooks* hooks)
-{
-   sLockHooks = hooks ? *hooks : GLContextLockHooks{nullptr, nullptr, nullptr};
-}
-
-void lockGLContext()
-{
-   if (sLockHooks.lock)
-      sLockHooks.lock();
-}
-
-void unlockGLContext()
-{
-   if (sLockHooks.unlock)
-      sLockHooks.unlock();
-}
-
-bool isLoadingAdjunctRunning()
-{
-   return sLockHooks.running && sLockHooks.running();
-}

@@ -5,12 +5,17 @@
 
 namespace {
 
-static_assert(TextureDevice::FormatRGB == TexFormatRGB && TextureDevice::FormatRGBA == TexFormatRGBA &&
-              TextureDevice::FormatAlpha == TexFormatAlpha &&
-              TextureDevice::FormatLuminance == TexFormatLuminance &&
-              TextureDevice::FormatBGR == TexFormatBGR && TextureDevice::FormatBGRA == TexFormatBGRA &&
-              TextureDevice::FormatDXT1 == TexFormatDXT1 && TextureDevice::FormatDXT5 == TexFormatDXT5 &&
-              TextureDevice::FormatCubeMapFlag == TexFormatCubeMap,
+constexpr bool sameFormat(TextureDevice::Format a, TextureFormat b) { return U32(a) == U32(b); }
+
+static_assert(sameFormat(TextureDevice::FormatRGB, TexFormatRGB) &&
+                 sameFormat(TextureDevice::FormatRGBA, TexFormatRGBA) &&
+                 sameFormat(TextureDevice::FormatAlpha, TexFormatAlpha) &&
+                 sameFormat(TextureDevice::FormatLuminance, TexFormatLuminance) &&
+                 sameFormat(TextureDevice::FormatBGR, TexFormatBGR) &&
+                 sameFormat(TextureDevice::FormatBGRA, TexFormatBGRA) &&
+                 sameFormat(TextureDevice::FormatDXT1, TexFormatDXT1) &&
+                 sameFormat(TextureDevice::FormatDXT5, TexFormatDXT5) &&
+                 sameFormat(TextureDevice::FormatCubeMapFlag, TexFormatCubeMap),
               "the texture manager's format words are the device's");
 
 class RenderTextureDevice : public TextureDevice

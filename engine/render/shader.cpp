@@ -9,6 +9,7 @@
 #include "platformSDL/platformVideo.h"
 #include "render/graphicsShader.h"
 #include "render/planarShadowShader.h"
+#include "render/renderDevice.h"
 #include "render/toonShader.h"
 
 #include <vector>
@@ -121,6 +122,9 @@ Shader* topShaderStack()
 
 bool initShaders()
 {
+   // The OpenGL device is up: textures reach it from now on (the shaders'
+   // own among them).
+   TextureManager::setDevice(getRenderTextureDevice());
    if (!initToonShaders())
       return false;
    initPlanarShadowShader();
@@ -136,6 +140,8 @@ bool initShaders()
 
 void shutdownShaders()
 {
+   // Every device texture goes while the context still exists.
+   TextureManager::setDevice(nullptr);
    TextureManager::unregisterEventCallback(sDeviceResources);
    sDeviceResources = nullptr;
    GraphicsShader::shutdown();

@@ -5,6 +5,7 @@
 // (and a clean resource cache) for every test.
 
 #include "imageTestFiles.h"
+#include "testBitmaps.h"
 
 #include "console/consoleCapture.h"
 #include "core/resourceManager.h"
@@ -22,7 +23,7 @@ class RecordingTextureDevice : public TextureDevice
 public:
    struct Texture
    {
-      U32 format, width, height, faces, levels;
+      U32 format = 0, width = 0, height = 0, faces = 0, levels = 0;
       bool locked = false;
       std::map<std::pair<U32, U32>, std::vector<U8>> uploads; ///< (face, level) -> bytes
       std::map<Param, U32> params;
@@ -38,7 +39,12 @@ public:
    U32 createTexture(U32 format, U32 width, U32 height, U32 faces, U32 levels) override
    {
       calls.push_back("create");
-      textures[nextHandle] = Texture{format, width, height, faces, levels};
+      Texture& texture = textures[nextHandle];
+      texture.format = format;
+      texture.width = width;
+      texture.height = height;
+      texture.faces = faces;
+      texture.levels = levels;
       return nextHandle++;
    }
    U32 lockTexture(U32 handle) override
@@ -109,24 +115,6 @@ protected:
       TextureManager::setDevice(nullptr);
       ResourceMgr::destroyShared();
       ImageFiles::TearDown();
-   }
-
-   /// A bitmap of one format and size whose level-0 bytes are all value.
-   static GBitmap* makeBitmap(U32 width, U32 height, GBitmap::BitmapFormat format,
-                              U8 value = 0x40)
-   {
-      GBitmap* bitmap = new GBitmap(width, height, false, format);
-      std::fill_n(bitmap->getWritableBits(0), bitmap->getLevelSize(0), value);
-      return bitmap;
-   }
-
-   /// Puts a bitmap into the resource cache under a path, as if loaded from it.
-   static GBitmap* cacheBitmap(const char* path, GBitmap* bitmap)
-   {
-      bitmap->setPath(path);
-      ResourceMgr::getShared()->add(bitmap);
-      bitmap->release();  // the cache holds it now
-      return bitmap;
    }
 
    /// The bytes uploaded into level `level` of face 0 of the object's texture.

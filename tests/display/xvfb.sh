@@ -11,7 +11,9 @@
 #
 # -noreset: an X server that resets whenever its last client leaves drops
 # the connections that arrive during the reset, and tests come and go all
-# the time.  The server lives at most two hours, so a run that never reached
+# the time.  +bs: a window that asks for backing store keeps the pixels other
+# windows cover, so a test can read its own window from the server while
+# parallel tests' windows lie over it.  The server lives at most two hours, so a run that never reached
 # stop leaves nothing behind for long; start first stops the server an
 # earlier run of the same build folder left.
 set -uo pipefail
@@ -49,7 +51,7 @@ if ! command -v Xvfb > /dev/null; then
   exit 1
 fi
 rm -f "$state/number"
-setsid timeout 7200 Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp -noreset \
+setsid timeout 7200 Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp -noreset +bs \
   3> "$state/number" < /dev/null > "$state/xvfb.log" 2>&1 &
 echo $! > "$state/pid"
 for _ in $(seq 100); do

@@ -1,41 +1,16 @@
 // The light manager's fixed-function lights on a real OpenGL driver, read
 // back from OpenGL.
-#include "platformSDL/glCapabilities.h"
-#include "platformSDL/platformInit.h"
-#include "platformSDL/platformVideo.h"
-#include "platformSDL/sdlGLDevice.h"
+#include "window/windowFixture.h"
 
-#include "console/consoleCapture.h"
-#include "console/sim.h"
 #include "render/lightManager.h"
 #include "render/renderDevice.h"
 
 #include <GL/glew.h>
-#include <SDL/SDL.h>
-#include <gtest/gtest.h>
 
 namespace {
 
-struct GLLights : ::testing::Test
+struct GLLights : WindowTest
 {
-   void SetUp() override
-   {
-      Sim::init();
-      ConsoleCapture quiet;
-      initSdl();
-      ASSERT_TRUE(SDL_WasInit(SDL_INIT_VIDEO)) << SDL_GetError();
-      Video::init();
-      Video::installDevice(new SDLDevice);
-      ASSERT_TRUE(Video::setDevice("OpenGL"));
-   }
-   void TearDown() override
-   {
-      Video::destroy();
-      Video::init();
-      SDL_Quit();
-      Sim::shutdown();
-   }
-
    static std::vector<GLfloat> light(GLenum id, GLenum name, int count)
    {
       std::vector<GLfloat> values(4, -99.0f);

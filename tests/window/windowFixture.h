@@ -6,10 +6,16 @@
 #include "platformSDL/platformInput.h"
 #include "platformSDL/sdlGLDevice.h"
 
+#include "dgl/testBitmaps.h"
+
 #include "console/consoleCapture.h"
 #include "console/sim.h"
+#include "core/resourceManager.h"
+#include "dgl/gBitmap.h"
+#include "dgl/textureManager.h"
 #include "platform/platformSystem.h"
 #include "platformSDL/platformInit.h"
+#include "render/renderDevice.h"
 
 #include <SDL/SDL.h>
 #include <gtest/gtest.h>
@@ -37,5 +43,25 @@ struct WindowTest : ::testing::Test
       SDL_Quit();
       Sim::shutdown();
       gGLCaps = GLCapabilities();
+   }
+};
+
+/// A window test with the texture manager over the render device and a
+/// clean resource cache into which tests put the images they load.
+struct TextureWindowTest : WindowTest
+{
+   void SetUp() override
+   {
+      WindowTest::SetUp();
+      TextureManager::create();
+      TextureManager::setDevice(getRenderTextureDevice());
+      registerBitmapResourceTypes(*ResourceMgr::getShared());
+   }
+   void TearDown() override
+   {
+      TextureManager::destroy();
+      TextureManager::setDevice(nullptr);
+      ResourceMgr::destroyShared();
+      WindowTest::TearDown();
    }
 };
