@@ -41,8 +41,9 @@ U8 combiningClassOf(UTF16 c)
    if (c < 0x300)
       return 0;
    const auto* end = std::end(kCombiningClasses);
-   const auto* found = std::lower_bound(std::begin(kCombiningClasses), end, c,
-                                        [](const CombiningClass& e, UTF16 v) { return e.codePoint < v; });
+   const auto* found =
+      std::lower_bound(std::begin(kCombiningClasses), end, c,
+                       [](const CombiningClass& e, UTF16 v) { return e.codePoint < v; });
    return found != end && found->codePoint == c ? found->combiningClass : 0;
 }
 
@@ -60,8 +61,9 @@ void decompose(UTF16 c, std::vector<UTF16>& out)
    if (c >= 0xC0)
    {
       const auto* end = std::end(kDecompositions);
-      const auto* found = std::lower_bound(std::begin(kDecompositions), end, c,
-                                           [](const Decomposition& e, UTF16 v) { return e.codePoint < v; });
+      const auto* found =
+         std::lower_bound(std::begin(kDecompositions), end, c,
+                          [](const Decomposition& e, UTF16 v) { return e.codePoint < v; });
       if (found != end && found->codePoint == c)
       {
          out.insert(out.end(), kDecompositionPool + found->start,

@@ -104,7 +104,8 @@ bool MaterialList::readCounted(Stream& stream)
    // is allocated.
    if (stream.hasCapability(Stream::StreamPosition))
    {
-      const U32 left = stream.getStreamSize() - std::min(stream.getPosition(), stream.getStreamSize());
+      const U32 left =
+         stream.getStreamSize() - std::min(stream.getPosition(), stream.getStreamSize());
       if (count > left / 2)
       {
          Con::errorf("MaterialList::read: %u materials cannot fit in the %u bytes left", count,

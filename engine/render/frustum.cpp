@@ -10,8 +10,9 @@ namespace {
 /// sign * (rowA + scaleB * rowB), normalised.
 PlaneF combineRows(const MatrixF& m, F32 sign, S32 rowA, F32 scaleB, S32 rowB)
 {
-   PlaneF plane(sign * (m(rowA, 0) + scaleB * m(rowB, 0)), sign * (m(rowA, 1) + scaleB * m(rowB, 1)),
-                sign * (m(rowA, 2) + scaleB * m(rowB, 2)), sign * (m(rowA, 3) + scaleB * m(rowB, 3)));
+   PlaneF plane(
+      sign * (m(rowA, 0) + scaleB * m(rowB, 0)), sign * (m(rowA, 1) + scaleB * m(rowB, 1)),
+      sign * (m(rowA, 2) + scaleB * m(rowB, 2)), sign * (m(rowA, 3) + scaleB * m(rowB, 3)));
    const F32 length = std::sqrt(plane.x * plane.x + plane.y * plane.y + plane.z * plane.z);
    // A degenerate matrix leaves its plane as it is rather than dividing by 0.
    if (length > 0.0f)

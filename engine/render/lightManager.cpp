@@ -107,8 +107,10 @@ void Manager::selectLights(const Point3F& centre, F32 radius, U32 mask)
 
    if (!mScored.empty())
    {
-      std::stable_sort(mScored.begin(), mScored.end(),
-                       [](const ScoredLight& a, const ScoredLight& b) { return a.score > b.score; });
+      const auto better = [](const ScoredLight& a, const ScoredLight& b) {
+         return a.score > b.score;
+      };
+      std::stable_sort(mScored.begin(), mScored.end(), better);
       const MatrixF& view = *getMatrixPtr(MatrixView);
       for (U32 i = 0; i < count; ++i)
       {

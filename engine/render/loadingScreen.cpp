@@ -88,8 +88,8 @@ void prepare(const char* background, bool showText)
    sScreen.viewport[1] = S32(std::floor(gui.point.y));
    sScreen.viewport[2] = S32(std::floor(gui.extent.x));
    sScreen.viewport[3] = S32(std::floor(gui.extent.y));
-   makeOrthoMatrix(&sScreen.projection, 0.0f, Video::GuiCanvasRect.extent.x, Video::GuiCanvasRect.extent.y,
-                   0.0f, -1.0f, 1.0f);
+   makeOrthoMatrix(&sScreen.projection, 0.0f, Video::GuiCanvasRect.extent.x,
+                   Video::GuiCanvasRect.extent.y, 0.0f, -1.0f, 1.0f);
 }
 
 /// OpenGL's viewport counts rows from the window's bottom.

@@ -19,7 +19,8 @@ std::vector<std::string> namesOf(const MaterialList& list)
 }
 
 /// Reads a list from bytes; errors receives what the console printed.
-bool readList(MaterialList& list, const std::string& bytes, std::vector<std::string>* errors = nullptr)
+bool readList(MaterialList& list, const std::string& bytes,
+              std::vector<std::string>* errors = nullptr)
 {
    std::vector<U8> block(bytes.begin(), bytes.end());
    MemStream stream(U32(block.size()), block.data(), true, false);
@@ -242,9 +243,10 @@ TEST_F(MaterialMap, RemappingWarnsAndKeepsWhatItDoesNotSet)
 {
    mapping("Rock", "detail: d", "environment: e 0.5", "color: 1 0.5 0.25 1 0.8", "sound: 7");
    std::vector<std::string> printed = mapping("rock", "foo: bar");
-   EXPECT_EQ(printed, (std::vector<std::string>{
-                         "Warning, overwriting material properties for: rock",
-                         "Warning, misunderstood material parameter: foo: bar in materialEntry rock"}));
+   EXPECT_EQ(printed,
+             (std::vector<std::string>{
+                "Warning, overwriting material properties for: rock",
+                "Warning, misunderstood material parameter: foo: bar in materialEntry rock"}));
    const MaterialPropertyMap::MapEntry* entry = map->getMapEntry("ROCK");
    EXPECT_STREQ(entry->name, "rock");
    EXPECT_EQ(entry->detailTexture, nullptr);

@@ -187,7 +187,8 @@ TEST_F(TextureTest, ImagesThatCannotBeEnlargedBecomeTheBuiltInImage)
 
 TEST_F(TextureTest, CubeMapsUploadSixFacesAndNonPowerOfTwoOnesRaiseAFatalAssertion)
 {
-   const char* rgb = R"("pfFlags": 64, "bits": 24, "masks": [16711680, 65280, 255, 0], "cube": true)";
+   const char* rgb =
+      R"("pfFlags": 64, "bits": 24, "masks": [16711680, 65280, 255, 0], "cube": true)";
    python("write-dds", path("cube.dds"), std::string(R"({"width": 4, "height": 4, )") + rgb + "}");
    python("write-dds", path("npot.dds"), std::string(R"({"width": 6, "height": 6, )") + rgb + "}");
    std::unique_ptr<GBitmap> cube = load("cube.dds", &GBitmap::readDDS);
@@ -212,7 +213,8 @@ TEST_F(TextureTest, CubeMapsUploadSixFacesAndNonPowerOfTwoOnesRaiseAFatalAsserti
 
    KeepingSink::messages().clear();
    installAssertSink(new KeepingSink);
-   TextureObject* stand = TextureManager::registerTexture("npot", new GBitmap(*npot), MeshTexture, 0);
+   TextureObject* stand =
+      TextureManager::registerTexture("npot", new GBitmap(*npot), MeshTexture, 0);
    destroyAssertSink();
    EXPECT_EQ(KeepingSink::messages(), std::vector<std::string>{"NPOT cubemap!"});
    ASSERT_NE(stand, nullptr);
@@ -251,7 +253,8 @@ TEST_F(TextureTest, TypesDecideLevelsAndDownloads)
       std::vector<std::string> expected = {"create", "lock"};
       for (U32 i = 0; i < c.levels; ++i)
          expected.push_back("upload");
-      expected.insert(expected.end(), {"unlock", "param 2=7", "param 1=4", "param 0=1", "anisotropy"});
+      expected.insert(expected.end(),
+                      {"unlock", "param 2=7", "param 1=4", "param 0=1", "anisotropy"});
       EXPECT_EQ(device.calls, expected);
       U32 vmem = 0;
       for (const auto& [key, bytes] : texture.uploads)
@@ -268,10 +271,14 @@ TEST_F(TextureTest, FormatsTheDeviceCannotTakeKeepTheirObjectWithoutADeviceTextu
       GBitmap::BitmapFormat format;
       U32 device;
    } cases[] = {
-      {GBitmap::Palettized, 0},  {GBitmap::RGB565, 0},
-      {GBitmap::RGB5551, 0},     {GBitmap::Intensity, TextureDevice::FormatLuminance},
-      {GBitmap::Luminance, TextureDevice::FormatLuminance}, {GBitmap::Alpha, TextureDevice::FormatAlpha},
-      {GBitmap::BGR, TextureDevice::FormatBGR}, {GBitmap::BGRA, TextureDevice::FormatBGRA},
+      {GBitmap::Palettized, 0},
+      {GBitmap::RGB565, 0},
+      {GBitmap::RGB5551, 0},
+      {GBitmap::Intensity, TextureDevice::FormatLuminance},
+      {GBitmap::Luminance, TextureDevice::FormatLuminance},
+      {GBitmap::Alpha, TextureDevice::FormatAlpha},
+      {GBitmap::BGR, TextureDevice::FormatBGR},
+      {GBitmap::BGRA, TextureDevice::FormatBGRA},
       {GBitmap::DXT5, TextureDevice::FormatDXT5},
    };
    for (const Case& c : cases)
@@ -327,13 +334,15 @@ TEST_F(TextureTest, BumpTypesHalveAndInvertTheFirstLevelOfTheirOwnCopy)
    EXPECT_EQ(loaded->getBits(0)[0], 0x40);
    // A bitmap only the caller holds is changed in place.
    GBitmap* own = makeBitmap(2, 2, GBitmap::Alpha, 0x40);
-   EXPECT_EQ(TextureManager::registerTexture("bumps/own", own, InvertedBumpTexture, 0)->bitmap, own);
+   EXPECT_EQ(TextureManager::registerTexture("bumps/own", own, InvertedBumpTexture, 0)->bitmap,
+             own);
    EXPECT_EQ(own->getBits(0)[0], 0x5F);
 }
 
 TEST_F(TextureTest, FrameBufferTexturesTakeTheirSizesFromTheDevice)
 {
-   TextureObject* object = TextureManager::registerTexture("capture", nullptr, FrameBufferTexture, 0);
+   TextureObject* object =
+      TextureManager::registerTexture("capture", nullptr, FrameBufferTexture, 0);
    ASSERT_NE(object, nullptr);
    ASSERT_NE(object->handle, 0u);
    const RecordingTextureDevice::Texture& texture = device.textures.at(object->handle);
@@ -380,9 +389,9 @@ TEST_F(TextureTest, BadRefreshesAndDoubleCreationsAreReported)
    Catch capture;
    TextureManager::refreshTexture(object, nullptr);
    TextureManager::createGLTexture(object);
-   EXPECT_EQ(capture.texts(),
-             (std::vector<std::string>{"Somebody tried to refresh a texture without a valid bitmap!",
-                                       "Texture object: bad already has a texture object."}));
+   EXPECT_EQ(capture.texts(), (std::vector<std::string>{
+                                 "Somebody tried to refresh a texture without a valid bitmap!",
+                                 "Texture object: bad already has a texture object."}));
    EXPECT_EQ(object->handle, handle);
    EXPECT_EQ(device.textures.size(), 1u);
 
@@ -401,7 +410,8 @@ TEST_F(TextureTest, BadRefreshesAndDoubleCreationsAreReported)
 TEST_F(TextureTest, PurgeKeepsTheGuiSkinsAndWhatWasAcquiredAgain)
 {
    auto make = [&](const char* name) {
-      return TextureManager::registerTexture(name, makeBitmap(2, 2, GBitmap::RGB), BitmapTexture, 0);
+      return TextureManager::registerTexture(name, makeBitmap(2, 2, GBitmap::RGB), BitmapTexture,
+                                             0);
    };
    make("common/ui/darkwindow");
    make("Common/UI/DarkScroll");
@@ -444,7 +454,10 @@ void onTextureEvent(U32 event, U32 value)
    events().push_back("event " + std::to_string(event) + " " + std::to_string(value));
 }
 
-void onKill(void* data) { events().push_back(std::string("kill ") + static_cast<const char*>(data)); }
+void onKill(void* data)
+{
+   events().push_back(std::string("kill ") + static_cast<const char*>(data));
+}
 
 void onResurrect(void* data)
 {

@@ -59,7 +59,8 @@ TEST_F(GLLights, SelectedLightsBecomeOpenGLsLights)
 
    GLfloat ambient[4];
    glGetFloatv(GL_LIGHT_MODEL_AMBIENT, ambient);
-   EXPECT_EQ(std::vector<GLfloat>(ambient, ambient + 4), (std::vector<GLfloat>{0.25f, 0.5f, 0.75f, 1}));
+   EXPECT_EQ(std::vector<GLfloat>(ambient, ambient + 4),
+             (std::vector<GLfloat>{0.25f, 0.5f, 0.75f, 1}));
 
    // Light 0 is the sun: a direction against its y axis, in eye space.
    EXPECT_TRUE(glIsEnabled(GL_LIGHT0));

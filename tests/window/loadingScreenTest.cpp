@@ -24,7 +24,8 @@ struct LoadingScreen : TextureWindowTest
       installLoadingScreen();
       // The background red, the cog green, the text blue.
       cacheBitmap("ui/background.png", solidBitmap(16, 16, ColorI(255, 0, 0, 255)));
-      cacheBitmap("dovik/data/ui/fe/loading_cog.png", solidBitmap(128, 128, ColorI(0, 255, 0, 255)));
+      cacheBitmap("dovik/data/ui/fe/loading_cog.png",
+                  solidBitmap(128, 128, ColorI(0, 255, 0, 255)));
       cacheBitmap("dovik/data/ui/fe/loading_text.png", solidBitmap(64, 16, ColorI(0, 0, 255, 255)));
    }
    void TearDown() override
