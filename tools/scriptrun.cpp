@@ -24,25 +24,17 @@
 // Exit status: 0 when the file ran, 1 when it could not be run or a fatal
 // assertion fired, 2 on bad usage.
 #include "app/demoGame.h"
+#include "app/engineStartup.h"
 #include "console/console.h"
 #include "console/sim.h"
-#include "core/archiveMgr.h"
-#include "core/frameAllocator.h"
-#include "core/resourceManager.h"
-#include "core/stringTable.h"
-#include "dgl/textureManager.h"
 #include "platform/gameInterface.h"
 #include "platform/platform.h"
-#include "platform/platformAssert.h"
 #include "platform/platformFile.h"
 #include "platform/platformNet.h"
 #include "platform/platformSystem.h"
 #include "platformSDL/platformInit.h"
 #include "platformSDL/platformVideo.h"
-#include "render/loadingScreen.h"
-#include "render/shader.h"
 #include "sim/netInterface.h"
-#include "sim/netStringTable.h"
 
 #include <SDL/SDL.h>
 
@@ -271,29 +263,17 @@ int main(int argc, char** argv)
       ::setenv("SDL_VIDEODRIVER", "dummy", 1);
    setDialogsInteractive(false);
 
-   // Start-up messages (the math header and the like) are not the script's
-   // output; only errors among them are shown, on standard error.
+   // Start-up messages (the math header, the platform's sections, the
+   // window's opening) are not the script's output: they go to standard
+   // error, and so do the shutdown's.
    Con::addOutputListener(printToStderr);
-   installAssertSink();
-   FrameAllocator::init();
-   StringTable::create();
-   TextureManager::create();
-   ResourceMgr::getShared();
-   Con::init();
-   NetStringTable::create();
-   Con::removeOutputListener(printToStderr);
-   initMath();
+   if (!startEngine())
+      return 1;
    Sim::init();
-   installLoadingScreen();
    getMainDirectory();
    getUserDirectory();
 
    ScriptRunGame game;
-   // The platform's sections and the window's opening are start-up
-   // messages too.
-   Con::addOutputListener(printToStderr);
-   initPlatform();
-   installShaderHooks();
    if (window)
       initVideo(Point2I(800, 600), "scriptrun");
    Con::removeOutputListener(printToStderr);
@@ -307,19 +287,11 @@ int main(int argc, char** argv)
    runQueuedWork(game);
 
    Sim::shutdown();
-   shutdownPlatform();
    std::fflush(stdout);
    Con::removeOutputListener(printToStdout);
    Con::addOutputListener(printToStderr);
-   NetStringTable::destroy();
-   Con::shutdown();
-   ResourceMgr::destroyShared();
-   ArchiveMgr::destroyShared();
-   TextureManager::destroy();
+   shutdownEngine();
    Con::removeOutputListener(printToStderr);
-   FrameAllocator::destroy();
-   StringTable::destroy();
-   destroyAssertSink();
    std::fflush(stdout);
    return ran ? 0 : 1;
 }

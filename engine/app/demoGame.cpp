@@ -1,25 +1,19 @@
-// DemoGame's start-up, game initialisation, main script, shutdown and the
-// script functions of the frame loop.
+// DemoGame's main operation, game initialisation, main script, shutdown and
+// the script functions of the frame loop.
 //
-// The order of start-up is the order other subsystems rely on: the loopback
-// device and the assertion sink first, then memory, strings and resources,
-// the console, the platform, and last the game; shutdown undoes it in
-// reverse, "onExit" first.
+// The engine's services start and stop through the sequence it shares with
+// the script tools (engineStartup.h); the game comes up after them and goes
+// before them, "onExit" first.
 #include "app/demoGame.h"
 
+#include "app/engineStartup.h"
 #include "app/gameGlue.h"
 #include "audio/soundSystem.h"
 #include "console/console.h"
 #include "console/consoleTypes.h"
 #include "console/sim.h"
 #include "console/simSet.h"
-#include "core/archiveMgr.h"
 #include "core/fileStream.h"
-#include "core/frameAllocator.h"
-#include "core/resourceManager.h"
-#include "core/stringTable.h"
-#include "dgl/gBitmap.h"
-#include "dgl/gFont.h"
 #include "dgl/materialPropertyMap.h"
 #include "dgl/textureManager.h"
 #include "editor/editorHooks.h"
@@ -31,19 +25,14 @@
 #include "platformSDL/platformInit.h"
 #include "platformSDL/actionMap.h"
 #include "platformSDL/platformInput.h"
-#include "platformSDL/platformRedBook.h"
-#include "render/loadingScreen.h"
-#include "render/shader.h"
 #include "sceneGraph/decalManager.h"
 #include "sceneGraph/pathManager.h"
 #include "sceneGraph/sceneContainer.h"
 #include "sceneGraph/sceneGraph.h"
 #include "sim/moveManager.h"
 #include "sim/netInterface.h"
-#include "sim/netStringTable.h"
 #include "ts/detailLevelCache.h"
 #include "ts/tsShape.h"
-#include "ts/tsShapeInstance.h"
 
 MainLoopState gMainLoop;
 
@@ -137,29 +126,8 @@ DemoGame::DemoGame() = default;
 
 int DemoGame::main(int argc, const char** argv)
 {
-   if (!initLoopback())
-   {
-      alertDialog("Network Error", "Unable to initialize the network... aborting.");
+   if (!startEngine())
       return 0;
-   }
-   installAssertSink();
-
-   FrameAllocator::init();
-   StringTable::create();
-   TextureManager::create();
-   // Shapes register when their reader comes into the engine.
-   registerBitmapResourceTypes(*ResourceMgr::getShared());
-   registerFontResourceType(*ResourceMgr::getShared());
-
-   Con::init();
-   NetStringTable::create();
-
-   initProcessor();
-   initMath();
-   initPlatform();
-   installShaderHooks();
-   TSShapeInstance::initStatics();
-   installLoadingScreen();
    publishCommandLine(argc, argv);
 
    // A game that cannot start still shuts down in order; its failure is the
@@ -247,24 +215,6 @@ void shutdownGame()
    gDetailLevelCache = nullptr;
    Sim::shutdown();
    destroyScene();
-}
-
-void shutdownEngine()
-{
-   if (ResourceMgr* resources = ResourceMgr::getShared())
-      resources->clear();
-   RedBook::destroy();
-   TSShapeInstance::destroyStatics();
-   shutdownPlatform();
-   NetStringTable::destroy();
-   Con::shutdown();
-   ResourceMgr::destroyShared();
-   ArchiveMgr::destroyShared();
-   TextureManager::destroy();
-   FrameAllocator::destroy();
-   shutdownLoopback();
-   StringTable::destroy();
-   destroyAssertSink();
 }
 
 void DemoGame::killTextures()

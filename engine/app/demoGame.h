@@ -66,7 +66,6 @@ bool isPreRenderOnlyFrame(U32 frameCounter);
 
 /// Loads and runs "main.cs.dso" of the main folder (the compiled form only).
 bool runMainScript();
-/// The game half of shutdown: "onExit", then the simulation and the scene.
+/// The game half of shutdown: "onExit", then the simulation and the scene;
+/// the engine half is shutdownEngine (engineStartup.h).
 void shutdownGame();
-/// The engine half of shutdown, in the reverse order of start-up.
-void shutdownEngine();
