@@ -23,6 +23,7 @@
 // Everything here belongs to the main thread, except Con::executeGlobal,
 // which hands calls from other threads over to it.
 
+#include "platform/platformLog.h"
 #include "platform/types.h"
 
 #include <cstdarg>
@@ -44,29 +45,33 @@ typedef bool (*BoolCallback)(SimObject* obj, S32 argc, const char** argv);
 
 namespace Con {
 
-enum ConsoleLogLevel : U32
-{
-   Normal = 0,
-   Warning = 1,
-   Error = 2,
-};
+// The message levels and the first categories are those of the layers
+// below, which print through the console (platform/platformLog.h).
+using ConsoleLogLevel = Log::Level;
+using Log::Error;
+using Log::Normal;
+using Log::Warning;
 
 enum ConsoleLogCategory : U32
 {
-   General = 0,
-   Assert = 1,
+   General = Log::General,
+   Assert = Log::Assert,
    Script = 2,
    GUI = 3,
 };
 
 // --- printing (consoleOutput.cpp) -------------------------------------------
 
+/// The printer: formats the message and hands it to the listeners, the log
+/// file and the log buffer.
 void printfV(U32 level, U32 category, const char* format, va_list args);
-void printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
-void warnf(const char* format, ...) __attribute__((format(printf, 1, 2)));
-void errorf(const char* format, ...) __attribute__((format(printf, 1, 2)));
-void warnfCategory(U32 category, const char* format, ...) __attribute__((format(printf, 2, 3)));
-void errorfCategory(U32 category, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// The printing calls are the ones the layers below use; they reach printfV
+// through the hook the console fills from the start (platformLog.h).
+using Log::errorf;
+using Log::errorfCategory;
+using Log::printf;
+using Log::warnf;
+using Log::warnfCategory;
 
 /// Receives every printed message whole: indentation, tabs and newlines intact.
 typedef void (*OutputListener)(U32 level, const char* text);

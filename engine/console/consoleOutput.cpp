@@ -38,7 +38,7 @@ struct PrinterState
    bool writingLog = false;
 };
 
-// Built on first use, so that printing works from any static initialiser.
+// Built on first use: the printer works whenever it is first called.
 PrinterState& printer()
 {
    static PrinterState state;
@@ -170,24 +170,8 @@ void printfV(U32 level, U32 category, const char* format, va_list args)
    }
 }
 
-#define CON_FORWARD(level, category)                                                               \
-   va_list args;                                                                                  \
-   va_start(args, format);                                                                        \
-   printfV(level, category, format, args);                                                        \
-   va_end(args)
-
-void printf(const char* format, ...) { CON_FORWARD(Normal, General); }
-void warnf(const char* format, ...) { CON_FORWARD(Warning, General); }
-void errorf(const char* format, ...) { CON_FORWARD(Error, General); }
-void warnfCategory(U32 category, const char* format, ...) { CON_FORWARD(Warning, category); }
-void errorfCategory(U32 category, const char* format, ...) { CON_FORWARD(Error, category); }
-
-#undef CON_FORWARD
-
-// The layers below the console print through the console from the start.
-static_assert(U32(Log::Normal) == Normal && U32(Log::Warning) == Warning &&
-              U32(Log::Error) == Error && U32(Log::General) == General &&
-              U32(Log::Assert) == Assert);
+// Every message, the console's own and those of the layers below, reaches the
+// printer through this hook, filled before main runs.
 namespace {
 const Log::ConsoleHook sLogHook = {&printfV, &isActive, &getBoolVariable};
 [[maybe_unused]] const bool sLogHookInstalled = (Log::setConsoleHook(&sLogHook), true);

@@ -368,52 +368,37 @@ bool SimObject::isChildOfGroup(SimGroup* group)
 
 namespace {
 
-SimSet* setOf(SimObject* object) { return dynamic_cast<SimSet*>(object); }
+/// Adds a registered object to the set found, or removes it; false when the
+/// object is not registered or what was found is no set.
+bool changeMembership(SimObject* object, SimObject* found, void (SimSet::*change)(SimObject*))
+{
+   SimSet* set = dynamic_cast<SimSet*>(found);
+   if (!object->isProperlyAdded() || !set)
+      return false;
+   (set->*change)(object);
+   return true;
+}
 
 } // namespace
 
 bool SimObject::addToSet(SimObjectId setId)
 {
-   if (!isProperlyAdded())
-      return false;
-   SimSet* set = setOf(Sim::findObjectById(setId));
-   if (!set)
-      return false;
-   set->addObject(this);
-   return true;
+   return changeMembership(this, Sim::findObjectById(setId), &SimSet::addObject);
 }
 
 bool SimObject::addToSet(const char* setName)
 {
-   if (!isProperlyAdded())
-      return false;
-   SimSet* set = setOf(Sim::findObject(setName));
-   if (!set)
-      return false;
-   set->addObject(this);
-   return true;
+   return changeMembership(this, Sim::findObject(setName), &SimSet::addObject);
 }
 
 bool SimObject::removeFromSet(SimObjectId setId)
 {
-   if (!isProperlyAdded())
-      return false;
-   SimSet* set = setOf(Sim::findObjectById(setId));
-   if (!set)
-      return false;
-   set->removeObject(this);
-   return true;
+   return changeMembership(this, Sim::findObjectById(setId), &SimSet::removeObject);
 }
 
 bool SimObject::removeFromSet(const char* setName)
 {
-   if (!isProperlyAdded())
-      return false;
-   SimSet* set = setOf(Sim::findObject(setName));
-   if (!set)
-      return false;
-   set->removeObject(this);
-   return true;
+   return changeMembership(this, Sim::findObject(setName), &SimSet::removeObject);
 }
 
 StringTableEntry SimObject::tabComplete(const char* prevText, S32 baseLen, bool forward)

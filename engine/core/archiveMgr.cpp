@@ -144,41 +144,47 @@ bool ArchiveMgr::mount(const char* path, bool readWhole)
    if (!found)
       return false;
 
-   FileStream* file = new FileStream;
-   if (!file->open(candidate, FileStream::ModeRead))
+   // The archive's shared record owns what is made for it from the start;
+   // every way out before the slot takes it releases the record, and with it
+   // the stream and the contents.
+   struct PendingArchive
+   {
+      ArchiveFile* file = new ArchiveFile;
+      ~PendingArchive()
+      {
+         if (file)
+            file->release();
+      }
+   } pending;
+
+   FileStream* opened = new FileStream;
+   pending.file->stream = opened;
+   if (!opened->open(candidate, FileStream::ModeRead))
    {
       Log::errorf("ArchiveMgr::mount: Unable to open '%s'", candidate);
-      delete file;
       return false;
    }
-   Stream* stream = file;
-   U8* contents = nullptr;
    if (readWhole)
    {
-      U32 size = file->getStreamSize();
-      contents = static_cast<U8*>(memAlloc(std::size_t(size) + 1));
-      bool ok = contents && file->read(size, contents) && file->getPosition() == size;
-      delete file;
+      U32 size = opened->getStreamSize();
+      U8* contents = static_cast<U8*>(memAlloc(std::size_t(size) + 1));
+      pending.file->contents = contents;
+      bool ok = contents && opened->read(size, contents) && opened->getPosition() == size;
+      delete opened;
+      pending.file->stream = nullptr;
       if (!ok)
       {
          Log::errorf("ArchiveMgr::mount: Unable to read '%s'", candidate);
-         memFree(contents);
          return false;
       }
-      stream = new MemStream(size, contents, true, false);
+      pending.file->stream = new MemStream(size, contents, true, false);
    }
 
-   if (!readTable(slot, stream, candidate))
-   {
-      delete stream;
-      memFree(contents);
+   if (!readTable(slot, pending.file->stream, candidate))
       return false;
-   }
-   ArchiveFile* shared = new ArchiveFile;
-   shared->stream = stream;
-   shared->contents = contents;
-   mSlots[slot].stream = stream;
-   mSlots[slot].file = shared;
+   mSlots[slot].stream = pending.file->stream;
+   mSlots[slot].file = pending.file;
+   pending.file = nullptr;
    return true;
 }
 
@@ -203,7 +209,9 @@ bool ArchiveMgr::readTable(U32 slot, Stream* stream, const char* path)
 
    // The table is terminated once more after its end, so every string that
    // starts inside it ends inside the buffer.
-   char* strings = static_cast<char*>(memAlloc(std::size_t(stringSize) + 1));
+   Vector<char> table;
+   table.setSize(stringSize + 1);
+   char* strings = table.address();
    strings[stringSize] = 0;
    Vector<TernwickArchiveEntry> entries;
    bool ok = stream->read(stringSize, strings);
@@ -216,7 +224,6 @@ bool ArchiveMgr::readTable(U32 slot, Stream* stream, const char* path)
       {
          Log::errorf("ArchiveMgr::mount: Member %u of '%s' names a string outside its table", i,
                      path);
-         memFree(strings);
          return false;
       }
       entries.push_back(entry);
@@ -224,7 +231,6 @@ bool ArchiveMgr::readTable(U32 slot, Stream* stream, const char* path)
    if (!ok)
    {
       Log::errorf("ArchiveMgr::mount: Unable to read the member table of '%s'", path);
-      memFree(strings);
       return false;
    }
    stream->setPosition(0);
@@ -253,7 +259,6 @@ bool ArchiveMgr::readTable(U32 slot, Stream* stream, const char* path)
       mMembers->add(member);
       member->release();
    }
-   memFree(strings);
    return true;
 }
 

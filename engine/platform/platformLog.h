@@ -1,16 +1,17 @@
 #pragma once
-// Printing for the layers below the console: the platform, math and core.
+// The program's printing calls, and the seam through which the layers below
+// the console (the platform, math and core) reach the console's printer.
 //
 // The console is the program's one printer, but it is built on these layers
 // and they may not call it.  They print here instead, and the console fills
 // the hook below: its library registers it by a static record, so the hook is
-// in place before anything can print, in the game, the tools and every test
-// program alike.  Every message then reaches the console's listeners, log
-// file and log buffer exactly like one the console prints itself.  A program
-// linked without the console (one of the lower layers only) prints each
-// message as a line on standard error.
+// in place before main runs, in the game, the tools and every test program
+// alike.  Every message then reaches the console's listeners, log file and
+// log buffer; the console's own Con::printf, Con::warnf and Con::errorf are
+// these very functions.  A program linked without the console (one of the
+// lower layers only) prints each message as a line on standard error.
 //
-// The levels and categories have the console's values.
+// The levels and categories are the console's.
 
 #include "platform/types.h"
 
