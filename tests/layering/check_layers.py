@@ -18,22 +18,24 @@ import sys
 # it.  The same order is the add_subdirectory order of the top CMakeLists.txt,
 # and a library may only link the libraries made before it (cmake/Game.cmake).
 #
-# platform is the ground floor.  It is the seam to the operating system and
-# the services every other layer calls: memory and strings, the Vector
-# container, assertions, time, files and folders, threads and locks, dialogs,
-# the clipboard and the desktop, the game interface with its event queue and
-# journal, and the loopback packet device.  It calls SDL only for what the
-# layers below the window need (the quit request, the cursor around a
-# dialog).  math and core build on it; the console builds on all three and
-# holds their script functions, script classes and console types.
+# platform is the ground floor.  It is the seam to the operating system and the
+# services every other layer calls: memory and strings, the Vector container,
+# assertions, time, files and folders, threads and locks, dialogs and the
+# desktop, the game interface with its event queue and journal, and the
+# loopback packet device.  It calls SDL only for what the layers below the
+# window need (the quit request, the cursor around a dialog).  math and core
+# build on it; the console builds on all three and holds their script
+# functions, script classes and console types.
 #
 # Everything of the platform that needs the console, the object model or SDL's
 # window lives one floor up, in platformSDL, right above the console: the SDL
-# start-up and event pump, the platform's start-up steps, its script
-# functions and the CD audio device, and, as they come, the display device,
-# video manager, input manager, action maps and the loading-screen thread.
-# What a platformSDL service needs of a layer above it (the loading screen's
-# textures) it reaches through a hook that layer registers.
+# start-up and event pump, the platform's start-up steps, its script functions
+# and the CD audio device, the display device and the video manager, the input
+# manager and the action maps, the clipboard (it may own the window's X11
+# selection) and the loading-screen thread.  What a platformSDL service needs
+# of a layer above it (the shaders at a mode change, the loading screen's
+# drawing) it reaches through a hook that layer registers at start-up
+# (app/engineStartup.cpp).
 #
 # Where a lower layer must reach an upper one at run time, it owns a small hook
 # that the upper layer fills: the layers below the console print, ask whether a
@@ -56,7 +58,7 @@ LAYERS = [
     ("math", "points, matrices, boxes, random generators"),
     ("core", "interned strings, allocators, streams, bit streams, resources, archives"),
     ("console", "script engine, console, object model; script library of the layers below"),
-    ("platformSDL", "SDL start-up and pump, the platform's script functions and start-up steps"),
+    ("platformSDL", "SDL start-up, display device, video, input, action maps, clipboard, loading thread"),
     ("gameswf", "the Flash player kit's interfaces (the sound handler so far)"),
     ("audio", "the sound kit of our own, the sound system, its script functions, the Flash sound back-end"),
     ("dgl", "textures, bitmaps, fonts, image conversion"),
