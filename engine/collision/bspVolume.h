@@ -89,6 +89,8 @@ public:
    /// Appends the point where the segment's line meets the plane; false,
    /// adding nothing, when the segment is parallel to it.
    bool addCutVertex(const PlaneF& plane, const Point3F& p1, const Point3F& p2);
+   /// Debug drawing: every edge of every volume, in grey.
+   void render() const;
 
    U32 mStamp = 0;
    Vector<Edge> mEdgeList;

@@ -35,6 +35,9 @@ public:
 
    /// Forgets every polygon, vertex, index and indexed plane.
    void clear();
+   /// Debug drawing of the polygons kept (list space in the current world
+   /// matrix): translucent red faces, then grey outlines.
+   void render() const;
 
    bool isEmpty() const override;
    U32 addPoint(const Point3F& p) override;

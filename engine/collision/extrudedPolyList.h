@@ -67,6 +67,9 @@ public:
    /// Backs the time held off by the face gap, clamped to [0, 1]; nothing
    /// when no collision is held.
    void adjustCollisionTime();
+   /// Debug drawing: a yellow line from each collision's point along its
+   /// normal.
+   void render() const;
 
    const Vector<ExtrudedFace>& getExtrudedFaces() const { return mExtrudedList; }
    const Vector<PlaneF>& getClipPlanes() const { return mPlaneList; }

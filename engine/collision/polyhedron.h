@@ -39,4 +39,13 @@ struct Polyhedron
    /// planes and 12 edges: for each side face i, its bottom edge (faces i, 4),
    /// its top edge (5, i) and the upright it shares with face i - 1.
    void buildBox(const MatrixF& m, const Box3F& box);
+
+   /// Debug drawing in the current world matrix: the edges in magenta and,
+   /// from the middle of each face's edges, a white stub 0.2 long along its
+   /// normal.
+   void render() const;
+   /// Debug drawing of the sweep along v: for every edge of a face that faces
+   /// v, the grey quad the edge sweeps and, when t <= 1, the edge in olive at
+   /// the fraction t of the sweep.
+   void renderExtruded(const Point3F& v, F32 t) const;
 };
