@@ -27,7 +27,6 @@
 #include "platformSDL/platformInput.h"
 #include "sceneGraph/decalManager.h"
 #include "sceneGraph/pathManager.h"
-#include "sceneGraph/sceneContainer.h"
 #include "sceneGraph/sceneGraph.h"
 #include "sim/moveManager.h"
 #include "sim/netInterface.h"

@@ -343,6 +343,13 @@ const char* SimObject::idToStaticString()
    return idText;
 }
 
+const char* SimObject::getIdString(SimObject* object)
+{
+   char* text = Con::getReturnBuffer(12);
+   strFormat(text, 12, "%d", S32(object->getId()));
+   return text;
+}
+
 void SimObject::setInternalName(const char* name)
 {
    if (name)

@@ -161,6 +161,9 @@ public:
    SimObjectId getId() const { return mId; }
    /// The id as text in one buffer shared by every object, overwritten by the next call.
    const char* idToStaticString();
+   /// The object's id as text in the script return buffer: the result of a
+   /// script method that answers an object.
+   static const char* getIdString(SimObject* object);
    StringTableEntry getName() const { return mObjectName; }
    void setInternalName(const char* name);
    StringTableEntry getInternalName() const { return mInternalName; }

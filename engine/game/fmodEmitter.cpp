@@ -73,10 +73,10 @@ bool FMODEmitter::prepRenderImage(SceneState* state, U32 stateKey, U32, bool)
 {
    if (!Con::getBoolVariable("$editingMission"))
       return false;
-   if (state == mLastState && stateKey == mLastStateKey)
+   if (state == mLastRenderState && stateKey == mLastRenderStateKey)
       return false;
-   mLastState = state;
-   mLastStateKey = stateKey;
+   mLastRenderState = state;
+   mLastRenderStateKey = stateKey;
    if (state->isObjectRendered(this))
    {
       SceneRenderImage* image = new SceneRenderImage;

@@ -35,7 +35,5 @@ public:
    DECLARE_CONOBJECT(FMODEmitter);
 
 private:
-   StringTableEntry mEventPath;     ///< "FMOD_Event"
-   SceneState* mLastState = nullptr;  ///< prepared at most once per state and key
-   U32 mLastStateKey = 0;
+   StringTableEntry mEventPath;  ///< "FMOD_Event"
 };

@@ -3,7 +3,8 @@
 // server, each with a scene root, made by game initialisation and freed at
 // shutdown.  Each holds the light manager of its scene; the client's is the
 // one rendering selects lights from.  Until the scene layer exists a graph
-// otherwise only remembers which side it serves.
+// otherwise only remembers which side it serves and hands objects their
+// scene callbacks; it has no zones yet.
 
 #include "render/lightManager.h"
 #include "sim/sceneObject.h"
@@ -22,8 +23,14 @@ public:
    bool isClient() const { return mIsClient; }
    Lighting::Manager& getLightManager() { return mLightManager; }
 
-   void addObjectToScene(SceneObject* object);
+   /// The object's onSceneAdd with this graph.
+   bool addObjectToScene(SceneObject* object);
+   /// The object's onSceneRemove, when it is in a graph.
    void removeObjectFromScene(SceneObject* object);
+   /// Enters the object into the zones it touches.
+   void zoneObject(SceneObject* object);
+   /// Takes the object out of every zone.
+   void releaseZoneRefs(SceneObject* object);
 
    /// Puts in scope on the connection the objects visible from the query's
    /// camera within its visible distance; a client's control or camera

@@ -1,8 +1,8 @@
-// The scene graphs, containers, decal manager and path manager before the
-// scene layer exists: objects are accepted and nothing is kept.
+// The scene graphs, decal manager and path manager before the scene layer
+// exists: a graph hands objects their onSceneAdd and onSceneRemove and keeps
+// no zones, so no object is in a zone.
 #include "sceneGraph/decalManager.h"
 #include "sceneGraph/pathManager.h"
-#include "sceneGraph/sceneContainer.h"
 #include "sceneGraph/sceneGraph.h"
 
 SceneGraph* gClientSceneGraph = nullptr;
@@ -10,22 +10,24 @@ SceneGraph* gServerSceneGraph = nullptr;
 SceneRoot* gClientSceneRoot = nullptr;
 SceneRoot* gServerSceneRoot = nullptr;
 DecalManager* gDecalManager = nullptr;
-Container gClientContainer;
-Container gServerContainer;
 
 SceneGraph::SceneGraph(bool isClient) : mIsClient(isClient) {}
 
 SceneGraph::~SceneGraph() = default;
 
-void SceneGraph::addObjectToScene(SceneObject*) {}
+bool SceneGraph::addObjectToScene(SceneObject* object) { return object->onSceneAdd(this); }
 
-void SceneGraph::removeObjectFromScene(SceneObject*) {}
+void SceneGraph::removeObjectFromScene(SceneObject* object)
+{
+   if (object->getSceneManager())
+      object->onSceneRemove();
+}
+
+void SceneGraph::zoneObject(SceneObject*) {}
+
+void SceneGraph::releaseZoneRefs(SceneObject*) {}
 
 void SceneGraph::scopeScene(NetConnection*, CameraScopeQuery*) {}
-
-bool Container::addObject(SceneObject*) { return true; }
-
-bool Container::removeObject(SceneObject*) { return true; }
 
 void PathManager::create() {}
 

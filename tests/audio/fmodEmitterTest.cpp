@@ -65,9 +65,9 @@ protected:
 TEST_F(SoundEmitter, ScriptMakesAPlacedMarker)
 {
    EXPECT_STREQ(emitter->getClassName(), "FMODEmitter");
-   EXPECT_EQ(emitter->getTypeMask() & MarkerObjectType, MarkerObjectType);
+   EXPECT_EQ(emitter->getType() & MarkerObjectType, MarkerObjectType);
    EXPECT_TRUE(emitter->getNetFlags() & NetObject::Ghostable);
-   EXPECT_TRUE(emitter->isInScene());
+   EXPECT_EQ(emitter->getContainer(), &gServerContainer);
    EXPECT_STREQ(emitter->getEventPath(), "dovik_ep2/test/loop");
    // The object box spans the scale, and the world box scales it once more.
    EXPECT_EQ(emitter->getObjBox().min, Point3F(-2, -2, -2));

@@ -77,7 +77,12 @@ LAYERS = [
 
 # Includes that break the layers for a stated reason: (including file,
 # included header, reason).  Keep this list empty where possible.
+SCENE_OBJECT_CALLS_UP = ("a scene object joins its scene graph's zones and owns its physics geometry: "
+                         "the scene object, the scene graphs and the physics layer call each other "
+                         "by design")
 EXCEPTIONS = [
+    ("engine/sim/sceneObject.h", "physics/vode.h", SCENE_OBJECT_CALLS_UP),
+    ("engine/sim/sceneObject.cpp", "sceneGraph/sceneGraph.h", SCENE_OBJECT_CALLS_UP),
 ]
 
 SOURCE_ENDINGS = (".h", ".hpp", ".c", ".cpp", ".y", ".l")

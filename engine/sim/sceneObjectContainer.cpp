@@ -1,0 +1,398 @@
+// The container's membership, bins, box queries and radius search; its ray
+// and polygon queries are in sceneObjectContainerCollide.cpp.
+#include "sim/sceneObjectContainer.h"
+
+#include "collision/polyhedron.h"
+#include "console/console.h"
+#include "sim/sceneObject.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+// The server's is built first, as the first container.
+Container gServerContainer;
+Container gClientContainer;
+
+namespace {
+
+U32 sSequenceKey = 1;
+
+/// A coordinate wrapped into [0, TotalSize); a value that wraps to the
+/// total itself stays just below it.
+F32 wrapCoordinate(F32 v)
+{
+   F32 w = std::fmod(v, Container::TotalSize);
+   if (w < 0.0f)
+      w += Container::TotalSize;
+   if (w == Container::TotalSize)
+      w = Container::TotalSize - 0.01f;
+   return w;
+}
+
+/// The bin of a wrapped coordinate; one that is not a number is bin 0.
+U32 binOf(F32 wrapped)
+{
+   const F32 bin = wrapped / Container::BinSize;
+   return bin > 0.0f ? U32(bin) : 0;
+}
+
+bool boxesTouch(const Box3F& a, const Box3F& b)
+{
+   return a.min.x <= b.max.x && a.max.x >= b.min.x && a.min.y <= b.max.y &&
+          a.max.y >= b.min.y && a.min.z <= b.max.z && a.max.z >= b.min.z;
+}
+
+/// The squared distance from a point to a box (0 inside).
+F32 squaredDistanceToBox(const Point3F& p, const Box3F& box)
+{
+   F32 sum = 0.0f;
+   for (S32 i = 0; i < 3; ++i)
+   {
+      F32 d = 0.0f;
+      if (p[i] < box.min[i])
+         d = box.min[i] - p[i];
+      else if (p[i] > box.max[i])
+         d = p[i] - box.max[i];
+      sum += d * d;
+   }
+   return sum;
+}
+
+void appendObject(SceneObject* object, void* list)
+{
+   static_cast<Vector<SceneObject*>*>(list)->push_back(object);
+}
+
+} // namespace
+
+// --- links ----------------------------------------------------------------------------------
+
+void Container::Link::linkAfter(Link* link)
+{
+   next = link->next;
+   prev = link;
+   link->next->prev = this;
+   link->next = this;
+}
+
+void Container::Link::unlink()
+{
+   next->prev = prev;
+   prev->next = next;
+   next = prev = this;
+}
+
+// --- life -----------------------------------------------------------------------------------
+
+Container::Container()
+{
+   // The console's state is made now, before this container, so that it
+   // outlives the static containers and their teardown may ask it.
+   Con::isActive();
+   mEnd.linkAfter(&mStart);
+   mBins = new SceneObjectRef[BinsPerAxis * BinsPerAxis]();
+   mOverflowBin = SceneObjectRef();
+   growRefPool();
+}
+
+Container::~Container()
+{
+   // An object still binned is told of and let go, so that it no longer
+   // points into the freed references.
+   const bool console = Con::isActive();
+   for (SceneObjectRef* chunk : mRefChunks)
+      for (U32 i = 0; i < RefChunkSize; ++i)
+      {
+         SceneObject* object = chunk[i].object;
+         if (!object)
+            continue;
+         const unsigned long long address = reinterpret_cast<std::uintptr_t>(object);
+         if (console)
+            Con::errorf("Error, a %s (%llx) isn't properly out of the bins!",
+                        object->getClassName(), address);
+         else
+            std::fprintf(stderr, "Error, a %s (%llx) isn't properly out of the bins!\n",
+                         object->getClassName(), address);
+         object->mBinRefHead = nullptr;
+         object->mContainer = nullptr;
+         object->unlink();
+      }
+   for (SceneObjectRef* chunk : mRefChunks)
+      delete[] chunk;
+   mRefChunks.clear();
+   mFreeRefs = nullptr;
+   delete[] mBins;
+   clearSearchList();
+}
+
+SceneObject* Container::getFirstObject() const
+{
+   return mStart.next == &mEnd ? nullptr : static_cast<SceneObject*>(mStart.next);
+}
+
+SceneObject* Container::getNextObject(SceneObject* object) const
+{
+   const Link* next = static_cast<const Link*>(object)->next;
+   return next == &mEnd ? nullptr : static_cast<SceneObject*>(const_cast<Link*>(next));
+}
+
+// --- references -----------------------------------------------------------------------------
+
+void Container::growRefPool()
+{
+   SceneObjectRef* chunk = new SceneObjectRef[RefChunkSize]();
+   for (U32 i = 0; i + 1 < RefChunkSize; ++i)
+      chunk[i].nextInObj = &chunk[i + 1];
+   chunk[RefChunkSize - 1].nextInObj = mFreeRefs;
+   mFreeRefs = chunk;
+   mRefChunks.push_back(chunk);
+}
+
+SceneObjectRef* Container::allocRef()
+{
+   if (!mFreeRefs)
+      growRefPool();
+   SceneObjectRef* ref = mFreeRefs;
+   mFreeRefs = ref->nextInObj;
+   ref->nextInObj = nullptr;
+   return ref;
+}
+
+void Container::pushToBin(SceneObjectRef& head, SceneObjectRef* ref)
+{
+   ref->nextInBin = head.nextInBin;
+   ref->prevInBin = &head;
+   if (head.nextInBin)
+      head.nextInBin->prevInBin = ref;
+   head.nextInBin = ref;
+}
+
+void Container::freeRefs(SceneObject* object)
+{
+   SceneObjectRef* ref = object->mBinRefHead;
+   while (ref)
+   {
+      SceneObjectRef* next = ref->nextInObj;
+      if (ref->nextInBin)
+         ref->nextInBin->prevInBin = ref->prevInBin;
+      ref->prevInBin->nextInBin = ref->nextInBin;
+      ref->object = nullptr;
+      ref->nextInBin = ref->prevInBin = nullptr;
+      ref->nextInObj = mFreeRefs;
+      mFreeRefs = ref;
+      ref = next;
+   }
+   object->mBinRefHead = nullptr;
+}
+
+// --- membership -----------------------------------------------------------------------------
+
+bool Container::addObject(SceneObject* object)
+{
+   object->mContainer = this;
+   object->linkAfter(&mStart);
+   binObject(object);
+   return true;
+}
+
+bool Container::removeObject(SceneObject* object)
+{
+   freeRefs(object);
+   object->mContainer = nullptr;
+   object->unlink();
+   return true;
+}
+
+void Container::computeBinRange(F32 min, F32 max, U32& first, U32& last)
+{
+   const F32 wrappedMin = wrapCoordinate(min);
+   if (max - min >= TotalSize)
+   {
+      first = binOf(wrappedMin);
+      last = first + BinsPerAxis - 1;
+      return;
+   }
+   const F32 wrappedMax = wrapCoordinate(max);
+   first = binOf(wrappedMin);
+   last = binOf(wrappedMax);
+   // A range that crosses the wrap ends in the grid's next repetition.
+   if (max != min && wrappedMin >= wrappedMax)
+      last += BinsPerAxis;
+}
+
+void Container::binObject(SceneObject* object)
+{
+   const Box3F& box = object->getWorldBox();
+   U32 minX, maxX, minY, maxY;
+   computeBinRange(box.min.x, box.max.x, minX, maxX);
+   computeBinRange(box.min.y, box.max.y, minY, maxY);
+   binObjectInRange(object, minX, maxX, minY, maxY);
+}
+
+void Container::binObjectInRange(SceneObject* object, U32 minX, U32 maxX, U32 minY, U32 maxY)
+{
+   object->mBinMinX = minX;
+   object->mBinMaxX = maxX;
+   object->mBinMinY = minY;
+   object->mBinMaxY = maxY;
+
+   // Narrow in x, or narrow in y for an object of bounded extent: the grid.
+   if (maxX - minX + 1 < BinsPerAxis ||
+       (maxY - minY + 1 < BinsPerAxis && !object->isGlobalBounds()))
+   {
+      SceneObjectRef** tail = &object->mBinRefHead;
+      for (U32 y = minY; y <= maxY; ++y)
+         for (U32 x = minX; x <= maxX; ++x)
+         {
+            SceneObjectRef* ref = allocRef();
+            ref->object = object;
+            pushToBin(mBins[(y % BinsPerAxis) * BinsPerAxis + (x % BinsPerAxis)], ref);
+            *tail = ref;
+            tail = &ref->nextInObj;
+         }
+      return;
+   }
+   SceneObjectRef* ref = allocRef();
+   ref->object = object;
+   pushToBin(mOverflowBin, ref);
+   object->mBinRefHead = ref;
+}
+
+void Container::updateBins(SceneObject* object)
+{
+   if (!object->mBinRefHead)
+   {
+      binObject(object);
+      return;
+   }
+   const Box3F& box = object->getWorldBox();
+   U32 minX, maxX, minY, maxY;
+   computeBinRange(box.min.x, box.max.x, minX, maxX);
+   computeBinRange(box.min.y, box.max.y, minY, maxY);
+   if (minX == object->mBinMinX && maxX == object->mBinMaxX && minY == object->mBinMinY &&
+       maxY == object->mBinMaxY)
+      return;
+   freeRefs(object);
+   binObjectInRange(object, minX, maxX, minY, maxY);
+}
+
+// --- box queries ----------------------------------------------------------------------------
+
+U32 Container::nextSequenceKey() { return ++sSequenceKey; }
+
+void Container::findObjects(const Box3F& box, U32 mask, FindCallback callback, void* key)
+{
+   U32 minX, maxX, minY, maxY;
+   computeBinRange(box.min.x, box.max.x, minX, maxX);
+   computeBinRange(box.min.y, box.max.y, minY, maxY);
+   const U32 sequenceKey = nextSequenceKey();
+
+   // Callbacks must leave the container's membership alone while it walks.
+   auto visit = [&](const SceneObjectRef& head) {
+      for (SceneObjectRef* ref = head.nextInBin; ref; ref = ref->nextInBin)
+      {
+         SceneObject* object = ref->object;
+         if (object->mContainerSeqKey == sequenceKey)
+            continue;
+         object->mContainerSeqKey = sequenceKey;
+         if ((object->getType() & mask) && object->mCollisionCount == 0 &&
+             (boxesTouch(object->getWorldBox(), box) || object->isGlobalBounds()))
+            callback(object, key);
+      }
+   };
+   for (U32 y = minY; y <= maxY; ++y)
+      for (U32 x = minX; x <= maxX; ++x)
+         visit(getBin(x, y));
+   visit(mOverflowBin);
+}
+
+void Container::findObjectsInPolyhedron(const Polyhedron& polyhedron, U32 mask,
+                                        FindCallback callback, void* key)
+{
+   Box3F box(1e9f, 1e9f, 1e9f, -1e9f, -1e9f, -1e9f);
+   for (const Point3F& p : polyhedron.pointList)
+      for (S32 i = 0; i < 3; ++i)
+      {
+         box.min[i] = std::min(box.min[i], p[i]);
+         box.max[i] = std::max(box.max[i], p[i]);
+      }
+   findObjects(box, mask, callback, key);
+}
+
+// --- radius search --------------------------------------------------------------------------
+
+void Container::clearSearchList()
+{
+   mSearchList.clear();
+   mSearchIndex = -1;
+}
+
+void Container::initRadiusSearch(const Point3F& center, F32 radius, U32 mask)
+{
+   clearSearchList();
+   mSearchPoint = center;
+
+   static Vector<SceneObject*> found;
+   found.clear();
+   const Point3F reach(radius, radius, radius);
+   findObjects(Box3F(center - reach, center + reach), mask, appendObject, &found);
+
+   struct Entry
+   {
+      SceneObject* object;
+      F32 distance;
+   };
+   std::vector<Entry> kept;
+   const F32 radiusSquared = radius * radius;
+   for (SceneObject* object : found)
+      if (squaredDistanceToBox(center, object->getWorldBox()) < radiusSquared ||
+          object->isGlobalBounds())
+      {
+         F32 distance = (object->getWorldBox().getCenter() - center).len();
+         // A box that is not a number sorts last rather than breaking the order.
+         if (std::isnan(distance))
+            distance = HUGE_VALF;
+         kept.push_back({object, distance});
+      }
+   std::sort(kept.begin(), kept.end(),
+             [](const Entry& a, const Entry& b) { return a.distance < b.distance; });
+   mSearchList.resize(kept.size());
+   for (U32 i = 0; i < kept.size(); ++i)
+      mSearchList[i] = kept[i].object;
+}
+
+U32 Container::searchNext()
+{
+   const S32 count = S32(mSearchList.size());
+   if (mSearchIndex >= count)
+      return 0;
+   // Past every entry whose object has been deleted since the search.
+   do
+      mSearchIndex++;
+   while (mSearchIndex < count && mSearchList[mSearchIndex].isNull());
+   return mSearchIndex < count ? mSearchList[mSearchIndex]->getId() : 0;
+}
+
+F32 Container::searchCurrDist()
+{
+   if (mSearchIndex < 0 || mSearchIndex >= S32(mSearchList.size()) ||
+       mSearchList[mSearchIndex].isNull())
+      return 0.0f;
+   return (mSearchList[mSearchIndex]->getWorldBox().getCenter() - mSearchPoint).len();
+}
+
+F32 Container::searchCurrRadiusDist()
+{
+   if (mSearchIndex < 0 || mSearchIndex >= S32(mSearchList.size()) ||
+       mSearchList[mSearchIndex].isNull())
+      return 0.0f;
+   const Box3F& box = mSearchList[mSearchIndex]->getWorldBox();
+   const Point3F extents = box.getExtents();
+   // The full smallest extent, not half of it.
+   const F32 distance = (box.getCenter() - mSearchPoint).len() -
+                        std::min(extents.x, std::min(extents.y, extents.z));
+   return distance > 0.0f ? distance : 0.0f;
+}

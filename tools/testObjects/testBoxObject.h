@@ -1,0 +1,32 @@
+#pragma once
+// TestBoxObject: a scene object that is nothing but a box, for tests and
+// benchmarks that drive the scene from script.  scriptrun registers it; the
+// game never does.
+//
+// Fields: "objectBox" (the object box, six numbers), "typeMask" (its type
+// bits, 1 by default) and "clientCopy" (the object takes the client's side,
+// as a ghost would).  It joins the scene when added, answers rays with the
+// slab test of its box and poly lists with the box's six faces.
+
+#include "sim/sceneObject.h"
+
+class TestBoxObject : public SceneObject
+{
+   typedef SceneObject Parent;
+
+public:
+   TestBoxObject();
+
+   bool onAdd() override;
+   void onRemove() override;
+   /// The box in object space; the normal stays in object space.  A ray that
+   /// starts inside misses.
+   bool castRay(const Point3F& start, const Point3F& end, RayHit* hit) override;
+   bool buildPolyList(AbstractPolyList* list, const Box3F& box, const SphereF& sphere) override;
+
+   static void initPersistFields();
+   DECLARE_CONOBJECT(TestBoxObject);
+
+private:
+   bool mClientCopy = false;
+};
