@@ -12,6 +12,7 @@
 #include "platform/platformSystem.h"
 #include "platform/platformTime.h"
 #include "platformSDL/actionMap.h"
+#include "render/toonColor.h"
 #include "sim/netConnection.h"
 #include "sim/netInterface.h"
 
@@ -99,8 +100,10 @@ void DemoGame::handleTimeEvent(const GameEvent* event)
       elapsed = MaxElapsedTime;
    U32 step = computeSimulationStep(elapsed);
 
-   // The virtual clock follows real time; the world moves by the step.
+   // The virtual clock follows real time; the world, and the toon colour
+   // fades with it, move by the step.
    advanceVirtualTime(elapsed);
+   advanceToonColorTimelines(F32(step) / 1000.0f);
 
    runServerPass(step);
    NetConnection::checkSendToClients();

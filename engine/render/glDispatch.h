@@ -44,6 +44,16 @@
    X(void, PointSize, (GLfloat size), (size))                                                     \
    X(void, BlendFunc, (GLenum src, GLenum dst), (src, dst))                                       \
    X(void, BlendEquationEXT, (GLenum mode), (mode))                                               \
+   X(void, BlendColorEXT, (GLclampf r, GLclampf g, GLclampf b, GLclampf a), (r, g, b, a))         \
+   X(const GLubyte*, GetString, (GLenum name), (name))                                            \
+   X(void, GenProgramsARB, (GLsizei n, GLuint* names), (n, names))                                \
+   X(void, DeleteProgramsARB, (GLsizei n, const GLuint* names), (n, names))                       \
+   X(void, BindProgramARB, (GLenum target, GLuint program), (target, program))                    \
+   X(void, ProgramStringARB, (GLenum target, GLenum format, GLsizei length, const void* text),    \
+     (target, format, length, text))                                                              \
+   X(void, GetProgramivARB, (GLenum target, GLenum name, GLint* values), (target, name, values))  \
+   X(void, ProgramEnvParameter4fvARB, (GLenum target, GLuint index, const GLfloat* values),       \
+     (target, index, values))                                                                     \
    X(void, ActiveTextureARB, (GLenum unit), (unit))                                               \
    X(void, TexEnvi, (GLenum target, GLenum name, GLint value), (target, name, value))             \
    X(void, TexEnvfv, (GLenum target, GLenum name, const GLfloat* values), (target, name, values)) \

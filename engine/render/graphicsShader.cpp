@@ -1,7 +1,7 @@
 #include "render/graphicsShader.h"
 
 #include "math/mMathFn.h"
-#include "render/renderDevice_local.h"
+#include "render/shader_local.h"
 
 #include <cmath>
 
@@ -19,14 +19,6 @@ GLuint sDefaultTexture = 0;
 
 const GLenum kDepthFuncs[9] = {0, GL_ALWAYS, GL_NEVER, GL_LESS, GL_LEQUAL, GL_GREATER,
                                GL_GEQUAL, GL_EQUAL, GL_NOTEQUAL};
-
-/// A window coordinate for OpenGL: truncated, NaN as 0, within int range.
-inline GLint toPixels(F32 v)
-{
-   if (!(v == v))
-      return 0;
-   return GLint(mClamp(v, -2147483520.0f, 2147483520.0f));
-}
 
 void setPolygonOffsets(bool on)
 {
@@ -246,12 +238,6 @@ void applyTexture(const RenderState& s)
    }
 }
 
-void loadMatrix(GLenum mode, const MatrixF& m)
-{
-   gGL.MatrixMode(mode);
-   gGL.LoadTransposeMatrixf(m.m);
-}
-
 }  // namespace
 
 GraphicsShader::~GraphicsShader()
@@ -375,17 +361,11 @@ void GraphicsShader::applyState(S32)
    if (pending & PendingTexture)
       applyTexture(s);
    if (pending & PendingProjection)
-   {
-      loadMatrix(GL_PROJECTION, d.top(MatrixProjection));
-      const RectF& vp = d.viewport();
-      gGL.Viewport(toPixels(vp.point.x),
-                   toPixels(F32(d.windowSize().y) - vp.point.y - vp.extent.y),
-                   toPixels(vp.extent.x), toPixels(vp.extent.y));
-   }
+      loadGLProjection();
    if (pending & PendingModelview)
-      loadMatrix(GL_MODELVIEW, *getMatrixPtr(MatrixModelview));
+      loadGLModelview();
    if (pending & PendingTextureMatrix)
-      loadMatrix(GL_TEXTURE, d.top(MatrixTexture));
+      loadGLMatrix(GL_TEXTURE, d.top(MatrixTexture));
    pendingApplyFlags = pending & ~U32(PendingAll);
 }
 

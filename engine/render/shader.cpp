@@ -166,3 +166,10 @@ S32 getShadingModeHint()
 {
    return sShadingModeHint;
 }
+
+void setShadingModeHint(S32 mode)
+{
+   if (mode == ShadingFixedFunction ||
+       (mode == ShadingARBPrograms && isShadingModeAvailable(ShadingARBPrograms)))
+      sShadingModeHint = mode;
+}

@@ -110,3 +110,5 @@ enum ShadingMode : S32
 /// Mode 1 needs the program form of the toon shader; every other mode is.
 bool isShadingModeAvailable(S32 mode);
 S32 getShadingModeHint();
+/// 0 always takes; 1 takes only when available; any other mode changes nothing.
+void setShadingModeHint(S32 mode);

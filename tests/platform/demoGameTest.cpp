@@ -5,6 +5,7 @@
 #include "console/sim.h"
 #include "game/processList.h"
 #include "platform/platformTime.h"
+#include "render/toonColor.h"
 
 #include <gtest/gtest.h>
 
@@ -90,6 +91,19 @@ TEST_F(DemoGameTime, TimeEventAdvancesSimulationAndVirtualClock)
    timeEvent(30);
    timeEvent(30);
    EXPECT_EQ(Sim::getCurrentTime() - before, 2u);
+}
+
+// The toon colour fades run on the simulation's step, not on real time.
+TEST_F(DemoGameTime, TimeEventAdvancesTheToonClockByTheStep)
+{
+   setToonNormalValue(ToonIntensity, 1.0f);
+   setToonIntensityFade(0.0f, 1.0f, 0.0f, 0.0f);
+   gMainLoop.timeAdvance = 250;
+   const U32 counter = getToonColorMatrixCounter();
+   timeEvent(5000);
+   EXPECT_FLOAT_EQ(getToonColorChannel(ToonIntensity).current, 0.75f);
+   EXPECT_EQ(getToonColorMatrixCounter(), counter + 1);
+   setToonNormalValue(ToonIntensity, 1.0f);
 }
 
 TEST_F(DemoGameTime, PausedProcessListsHoldSimulationEventsUnlessKeptRunning)

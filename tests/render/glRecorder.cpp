@@ -50,6 +50,7 @@ GLRecorder::GLRecorder() : fake(kNothing), mSaved(gGL)
    sActive = this;
    fake.GenTextures = giveNames;
    fake.GenBuffersARB = giveNames;
+   fake.GenProgramsARB = giveNames;
    fake.GetIntegerv = [](GLenum name, GLint* values) {
       *values = name == GL_STENCIL_BITS ? GLRecorder::active().stencilBits : 0;
    };

@@ -66,7 +66,7 @@ public:
    std::vector<std::string> calls;
    /// What a recorded call does after it was written down.
    GLDispatch fake;
-   /// The next name GenTextures and GenBuffers give (counting up).
+   /// The next name GenTextures, GenBuffers and GenPrograms give (counting up).
    GLuint nextName = 1;
    /// The stencil bits GetIntegerv reports.
    GLint stencilBits = 8;
