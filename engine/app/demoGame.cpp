@@ -25,6 +25,7 @@
 #include "platformSDL/platformInit.h"
 #include "platformSDL/actionMap.h"
 #include "platformSDL/platformInput.h"
+#include "render/toonShader.h"
 #include "sceneGraph/decalManager.h"
 #include "sceneGraph/pathManager.h"
 #include "sceneGraph/sceneGraph.h"
@@ -87,6 +88,8 @@ void createMaterialPropertyMap()
 void createScene()
 {
    gClientSceneGraph = new SceneGraph(true);
+   // What is rendered is lit by the client scene's lights.
+   setToonLightManager(&gClientSceneGraph->getLightManager());
    gClientSceneRoot = new SceneRoot;
    gClientSceneGraph->addObjectToScene(gClientSceneRoot);
    gServerSceneGraph = new SceneGraph(false);
@@ -111,6 +114,7 @@ void destroyScene()
       gServerSceneGraph->removeObjectFromScene(gServerSceneRoot);
    delete gClientSceneRoot;
    delete gServerSceneRoot;
+   setToonLightManager(nullptr);
    delete gClientSceneGraph;
    delete gServerSceneGraph;
    delete gDecalManager;

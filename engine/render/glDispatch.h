@@ -54,6 +54,8 @@
    X(void, GetProgramivARB, (GLenum target, GLenum name, GLint* values), (target, name, values))  \
    X(void, ProgramEnvParameter4fvARB, (GLenum target, GLuint index, const GLfloat* values),       \
      (target, index, values))                                                                     \
+   X(void, TexGeni, (GLenum coord, GLenum name, GLint value), (coord, name, value))               \
+   X(void, Materialfv, (GLenum face, GLenum name, const GLfloat* values), (face, name, values))   \
    X(void, ActiveTextureARB, (GLenum unit), (unit))                                               \
    X(void, TexEnvi, (GLenum target, GLenum name, GLint value), (target, name, value))             \
    X(void, TexEnvfv, (GLenum target, GLenum name, const GLfloat* values), (target, name, values)) \

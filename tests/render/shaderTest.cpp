@@ -1,4 +1,6 @@
 #include "console/console.h"
+#include "console/consoleCapture.h"
+#include "platformSDL/glCapabilities.h"
 #include "renderTest.h"
 #include "render/shader.h"
 
@@ -318,6 +320,11 @@ TEST_F(ShaderTest, StartUpMakesTheCheckerTexture)
    GraphicsShader::shutdown();
    EXPECT_EQ(GraphicsShader::getDefaultTexture(), 0u);
    Con::setVariable("$pref::Video::shading", "1");
+   // A driver whose programs all fail (the recorder reports an error at
+   // position 0): only the toon shader's fixed-function form starts.
+   gGLCaps.ARB_multitexture = gGLCaps.ARB_texture_env_combine = true;
+   gGLCaps.ARB_texture_env_dot3 = true;
+   ConsoleCapture quiet;
    rec.clear();
    EXPECT_TRUE(initShaders());
    // Opaque black, white, white, black.
@@ -337,8 +344,7 @@ TEST_F(ShaderTest, StartUpMakesTheCheckerTexture)
 
    rec.clear();
    shutdownShaders();
-   ASSERT_EQ(rec.calls.size(), 1u);
-   EXPECT_TRUE(rec.calls.front().starts_with("glDeleteTextures(1, "));
+   EXPECT_EQ(rec.count("glDeleteTextures"), 1u);
    EXPECT_EQ(GraphicsShader::getDefaultTexture(), 0u);
    GraphicsShader::init();
    Con::setVariable("$pref::Video::shading", "");

@@ -14,7 +14,9 @@
 # With --window scriptrun opens its OpenGL window first (the caller provides
 # the display).  A mode change tests the OpenGL driver again and prints what
 # it found; that report differs from driver to driver, so each one is
-# written as the single line "  > (OpenGL driver report)".
+# written as the single line "  > (OpenGL driver report)".  So do the
+# resource counts of the toon shader's programs, which the shaders' restart
+# prints: each row keeps its name, its numbers become "(count)".
 set -uo pipefail
 
 update=0
@@ -55,6 +57,7 @@ fi
 driver_report='
   /^  > OpenGL driver information:$/ { print "  > (OpenGL driver report)"; skip = 1; next }
   /^  > Clearing front and back buffers\.$/ { skip = 0 }
+  /^     [a-z ]+: -?[0-9]+\/-?[0-9]+$/ { sub(/: .*/, ": (count)") }
   !skip { print }'
 
 run() {  # run LABEL [scriptrun options...]; output in $work/LABEL.out
