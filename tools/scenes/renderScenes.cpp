@@ -7,6 +7,9 @@ namespace {
 
 const RenderScene kScenes[] = {
    {"basic", drawBasicScene},
+   {"toon-arb", drawToonProgramScene},
+   {"toon-ff", drawToonFixedFunctionScene},
+   {"shadow", drawShadowScene},
 };
 
 } // namespace

@@ -25,3 +25,6 @@ void closeSceneWindow();
 
 // The scenes, one file each.
 void drawBasicScene();
+void drawToonProgramScene();
+void drawToonFixedFunctionScene();
+void drawShadowScene();

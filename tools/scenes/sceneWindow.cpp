@@ -7,6 +7,8 @@
 #include "core/frameAllocator.h"
 #include "core/resourceManager.h"
 #include "core/stringTable.h"
+#include "dgl/gBitmap.h"
+#include "dgl/textureManager.h"
 #include "platform/platformAssert.h"
 #include "platform/platformSystem.h"
 #include "platformSDL/platformInit.h"
@@ -32,7 +34,8 @@ void openSceneWindow(const char* title)
    installAssertSink();
    FrameAllocator::init();
    StringTable::create();
-   ResourceMgr::getShared();
+   TextureManager::create();
+   registerBitmapResourceTypes(*ResourceMgr::getShared());
    Con::init();
    Sim::init();
    initPlatform();
@@ -46,6 +49,7 @@ void closeSceneWindow()
    shutdownPlatform();
    Con::shutdown();
    ResourceMgr::destroyShared();
+   TextureManager::destroy();
    Con::removeOutputListener(printErrors);
    FrameAllocator::destroy();
    StringTable::destroy();

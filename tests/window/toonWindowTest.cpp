@@ -1,0 +1,213 @@
+// The toon shader and the planar-shadow shader on a real OpenGL driver
+// (Mesa on the build's Xvfb): the ARB programs compile there, the scenes
+// renderdemo draws read back with their tints and shadows, and a program the
+// driver refuses leaves the fixed-function form drawing.
+#include "window/windowFixture.h"
+
+#include "console/console.h"
+#include "core/frameAllocator.h"
+#include "platform/temporaryHome.h"
+#include "platformSDL/platformVideo.h"
+#include "render/shader.h"
+#include "render/toonPrograms.h"
+#include "render/toonShader.h"
+#include "scenes/renderScenes.h"
+
+#include <GL/glew.h>
+
+#include <cstdlib>
+#include <memory>
+#include <regex>
+
+namespace {
+
+/// The window with the shader system started as the video start-up starts
+/// it, with HOME in a fresh folder whose user folder holds the toon textures
+/// (mktoontex).  startUp holds what the shader start-up printed.
+struct ToonWindow : WindowTest
+{
+   std::vector<std::string> startUp;
+
+   void SetUp() override
+   {
+      mHome = std::make_unique<TemporaryHome>();
+      ASSERT_FALSE(mHome->path().empty());
+      const std::string make =
+         std::string("'" GAME_BINARY_DIR "/tools/mktoontex' '") + getUserDirectory() + "'";
+      ASSERT_EQ(std::system(make.c_str()), 0);
+
+      FrameAllocator::init();
+      WindowTest::SetUp();
+      TextureManager::create();
+      TextureManager::setDevice(getRenderTextureDevice());
+      registerBitmapResourceTypes(*ResourceMgr::getShared());
+      installShaderHooks();
+      ConsoleCapture capture;
+      ASSERT_TRUE(Video::initShaders());
+      startUp = capture.texts();
+   }
+
+   void TearDown() override
+   {
+      unbindShader();
+      for (int i = 0; i < ToonProgramCount; ++i)
+         toonProgramTexts()[i] = kToonProgramTexts[i];
+      Con::setVariable("$pref::Video::shading", "");
+      setShadingModeHint(ShadingFixedFunction);
+      {
+         ConsoleCapture quiet;
+         Video::destroy();  // the shaders let go of their textures first
+      }
+      TextureManager::destroy();
+      TextureManager::setDevice(nullptr);
+      ResourceMgr::destroyShared();
+      WindowTest::TearDown();
+      FrameAllocator::destroy();
+      mHome.reset();
+   }
+
+   /// The shader system again, as after a change of OpenGL context.
+   std::vector<std::string> restartShaders()
+   {
+      ConsoleCapture capture;
+      Video::releaseShaders();
+      EXPECT_TRUE(Video::initShaders());
+      return capture.texts();
+   }
+
+   std::vector<U8> readWindow()
+   {
+      std::vector<U8> pixels(800 * 600 * 4);
+      EXPECT_EQ(readFrameBuffer(0, 0, 800, 600, pixels.data()), pixels.size());
+      return pixels;
+   }
+
+private:
+   std::unique_ptr<TemporaryHome> mHome;
+};
+
+struct Sample
+{
+   S32 x, y;  ///< window pixels, y downward
+   U8 r, g, b;
+};
+
+void expectSamples(const std::vector<U8>& pixels, const std::vector<Sample>& samples, int within)
+{
+   for (const Sample& s : samples)
+   {
+      SCOPED_TRACE(testing::Message() << "(" << s.x << ", " << s.y << ")");
+      const U8* p = &pixels[(size_t(s.y) * 800 + s.x) * 4];
+      EXPECT_NEAR(p[0], s.r, within);
+      EXPECT_NEAR(p[1], s.g, within);
+      EXPECT_NEAR(p[2], s.b, within);
+   }
+}
+
+/// The quarters of the toon scenes: each quarter's tint, white their sum.
+const std::vector<Sample> kTints = {
+   {200, 150, 128, 26, 26},   // red
+   {600, 150, 26, 102, 26},   // green
+   {200, 450, 26, 26, 77},    // blue
+   {600, 450, 179, 153, 128}, // white
+};
+
+TEST_F(ToonWindow, TheProgramsCompileAndReportTheirCounts)
+{
+   ASSERT_EQ(startUp.size(), 3u + 6 + 6 * 8);
+   EXPECT_EQ(startUp[0], "Initializing toon shader:");
+   EXPECT_EQ(startUp[1], "  > Initializing fixed-function toon shader.");
+   EXPECT_EQ(startUp[2], "  > Initializing ARB program toon shader.");
+   EXPECT_EQ(startUp[3], "  > Vertex program counts:");
+   const std::regex vertexRow("     (instructions|temporaries|parameters|attribs|address registers)"
+                              ": [0-9]+/[0-9]+");
+   const std::regex fragmentRow("     (instructions|temporaries|parameters|attribs|"
+                                "alu instructions|tex instructions|tex indirections): [0-9]+/[0-9]+");
+   for (size_t i = 4; i < 9; ++i)
+      EXPECT_TRUE(std::regex_match(startUp[i], vertexRow)) << startUp[i];
+   for (size_t block = 0; block < 6; ++block)
+   {
+      const size_t at = 9 + block * 8;
+      EXPECT_EQ(startUp[at], "  > Fragment program counts:");
+      for (size_t i = at + 1; i < at + 8; ++i)
+         EXPECT_TRUE(std::regex_match(startUp[i], fragmentRow)) << startUp[i];
+   }
+   for (const ConsoleCapture::Line& line : ConsoleCapture::lines())
+      EXPECT_NE(line.level, U32(Con::Error)) << line.text;
+   EXPECT_TRUE(isShadingModeAvailable(ShadingARBPrograms));
+
+   // The preference asks for the programs at start-up.
+   Con::setVariable("$pref::Video::shading", "1");
+   restartShaders();
+   EXPECT_EQ(getShadingModeHint(), ShadingARBPrograms);
+}
+
+TEST_F(ToonWindow, BothFormsTintTheQuarters)
+{
+   for (const char* scene : {"toon-arb", "toon-ff"})
+   {
+      SCOPED_TRACE(scene);
+      findRenderScene(scene)->draw();
+      expectSamples(readWindow(), kTints, 4);
+      EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+   }
+   // The fixed-function form kept its dot3 texture in the user folder.
+   const std::string dot3 = std::string(getUserDirectory()) + "/renderdemo/quarters_dot3.png";
+   EXPECT_EQ(std::system(("pngcheck -q '" + dot3 + "' > /dev/null").c_str()), 0);
+}
+
+TEST_F(ToonWindow, OverlappingShadowsDarkenOnce)
+{
+   findRenderScene("shadow")->draw();
+   expectSamples(readWindow(),
+                 {
+                    {250, 250, 64, 64, 64},    // quad A's shadow alone
+                    {470, 470, 64, 64, 64},    // quad B's shadow alone
+                    {370, 370, 64, 64, 64},    // both: darkened once
+                    {100, 100, 128, 128, 128}, // the ground
+                    {700, 550, 128, 128, 128},
+                 },
+                 2);
+   EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_F(ToonWindow, OutlinesAreScaledToTheScreen)
+{
+   setShadingModeHint(ShadingARBPrograms);
+   ToonShader toon;
+   ShaderParameter width;
+   width.type = ShaderParameter::Float;
+   width.floatValue = 3.0f;
+   toon.setParameter(hashNameNoCase("lineWidth"), width);
+   bindShader(&toon, 0);
+   GLfloat lineWidth = 0.0f;
+   glGetFloatv(GL_LINE_WIDTH, &lineWidth);
+   EXPECT_NEAR(lineWidth, 1.448f, 0.001f);  // 800 x 600
+   unbindShader();
+}
+
+TEST_F(ToonWindow, ARefusedProgramLeavesTheFixedFunctionForm)
+{
+   toonProgramTexts()[ToonFragmentProgram0 + 2] = "!!ARBfp1.0\nMOV result.color, nothing;\nEND\n";
+   Con::setVariable("$pref::Video::shading", "1");
+   const std::vector<std::string> lines = restartShaders();
+   bool reported = false;
+   for (size_t i = 0; i + 1 < lines.size(); ++i)
+      if (lines[i] == "  ! Failed to create fragment program, error message:")
+      {
+         reported = std::regex_match(lines[i + 1], std::regex("  ! \\([0-9]+\\) [\\s\\S]+"));
+         break;
+      }
+   EXPECT_TRUE(reported) << testing::PrintToString(lines);
+   EXPECT_FALSE(isShadingModeAvailable(ShadingARBPrograms));
+   EXPECT_EQ(getShadingModeHint(), ShadingFixedFunction);
+   setShadingModeHint(ShadingARBPrograms);
+   EXPECT_EQ(getShadingModeHint(), ShadingFixedFunction);
+
+   // The program scene now draws with the fixed-function form: the base
+   // texture, lit by the white ambient, untinted.
+   findRenderScene("toon-arb")->draw();
+   expectSamples(readWindow(), {{200, 150, 255, 0, 0}, {600, 450, 255, 255, 255}}, 4);
+}
+
+} // namespace
