@@ -15,10 +15,10 @@ const RenderScene* findRenderScene(const char* name);
 /// The names of every scene, separated by blanks (for usage texts).
 const char* renderSceneNames();
 
-/// Starts the console, the simulation and the platform and opens the game's
-/// 800 x 600 window through the video start-up, with the shader system; a
-/// display that cannot run the game ends the process (status 1).  Console
-/// errors go to standard error.
+/// Starts the engine (the game's start-up sequence) and the simulation and
+/// opens the game's 800 x 600 window through the video start-up, with the
+/// shader system; a display that cannot run the game ends the process
+/// (status 1).  Console errors go to standard error.
 void openSceneWindow(const char* title);
 /// Closes the window and shuts everything down again.
 void closeSceneWindow();
