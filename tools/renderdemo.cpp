@@ -4,9 +4,12 @@
 // one fixed scene through the render device (tools/scenes), reads the back
 // buffer and writes it as a PNG file.  The scenes are listed in
 // tools/scenes/renderScenes.cpp.  Console errors go to standard error.
+// Scenes that draw generated content (fonts, skins) read it from the game's
+// folders: run those in the build's sample folder.
 //
 // Exit status: 0 when the file was written, 1 when the window could not
-// open or the file could not be written, 2 on bad usage.
+// open, the scene's content was missing or the file could not be written,
+// 2 on bad usage.
 
 #include "console/console.h"
 #include "core/fileStream.h"
@@ -45,9 +48,9 @@ int main(int argc, char** argv)
    }
 
    openSceneWindow("renderdemo");
-   scene->draw();
-   const bool written = writeWindow(argv[2]);
-   if (!written)
+   const bool drawn = scene->draw();
+   const bool written = drawn && writeWindow(argv[2]);
+   if (drawn && !written)
       Con::errorf("renderdemo: cannot write %s", argv[2]);
 
    closeSceneWindow();

@@ -63,7 +63,7 @@ void expectSamples(const std::vector<U8>& pixels, const std::vector<Sample>& sam
 
 TEST_F(RenderWindow, BasicSceneShowsEveryState)
 {
-   findRenderScene("basic")->draw();
+   ASSERT_TRUE(findRenderScene("basic")->draw());
    expectSamples(readWindow(),
                  {
                     {50, 50, 255, 0, 0},       // no blending, no texture
@@ -100,7 +100,7 @@ TEST_F(RenderWindow, TheDefaultTextureIsACheckerOfOpaqueBlackAndWhite)
 
 TEST_F(RenderWindow, CapturesHoldTheWindowTopRowFirst)
 {
-   findRenderScene("basic")->draw();
+   ASSERT_TRUE(findRenderScene("basic")->draw());
    const U32 texture = createTexture(TexFormatRGB, 4, 4, 1, 1);
    ASSERT_EQ(captureFrameBuffer(texture), 0);
    U32 glWidth = 0, glHeight = 0;

@@ -56,16 +56,10 @@ void blendRegion(F32 x, const U8 base[4], const U8 over[4], S32 blendMode)
 
 } // namespace
 
-void drawBasicScene()
+bool drawBasicScene()
 {
-   setViewportRect(RectF(0, 0, 800, 600));
-   loadOrthoProjection(0, 800, 600, 0, -1, 1);
-   loadIdentityMatrix(MatrixView);
-   loadIdentityMatrix(MatrixWorld);
-   setDepthFunc(0);
-   setCullMode(0);
+   beginWindowPixelFrame();
    setTextureCombineMode(2);
-   clearBuffers(ClearColorBuffer | ClearDepthBuffer | ClearStencilBuffer, 0, 0, 0, 1);
 
    pushRenderState();
    setBlendMode(0);
@@ -123,4 +117,5 @@ void drawBasicScene()
    // Whatever the next frame draws starts without the scene's texture.
    finishGL();
    releaseResource(texture);
+   return true;
 }

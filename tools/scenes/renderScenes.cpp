@@ -10,6 +10,7 @@ const RenderScene kScenes[] = {
    {"toon-arb", drawToonProgramScene},
    {"toon-ff", drawToonFixedFunctionScene},
    {"shadow", drawShadowScene},
+   {"2d", drawTwoDScene},
 };
 
 } // namespace

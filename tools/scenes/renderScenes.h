@@ -6,8 +6,9 @@
 struct RenderScene
 {
    const char* name;
-   /// Draws the whole frame (clearing first); the device must be up.
-   void (*draw)();
+   /// Draws the whole frame (clearing first); the device must be up.  False,
+   /// with a console error, when content the scene reads cannot be found.
+   bool (*draw)();
 };
 
 /// The scene of that name, or null.
@@ -23,8 +24,14 @@ void openSceneWindow(const char* title);
 /// Closes the window and shuts everything down again.
 void closeSceneWindow();
 
+/// The device set up for drawing in window pixels, y downward (orthographic
+/// 0..800 x 0..600 over the whole window, identity view and world, no depth
+/// test, no culling), and the window cleared to black.
+void beginWindowPixelFrame();
+
 // The scenes, one file each.
-void drawBasicScene();
-void drawToonProgramScene();
-void drawToonFixedFunctionScene();
-void drawShadowScene();
+bool drawBasicScene();
+bool drawToonProgramScene();
+bool drawToonFixedFunctionScene();
+bool drawShadowScene();
+bool drawTwoDScene();

@@ -1,5 +1,6 @@
-// The engine services drawing needs and the game's window, for the programs
-// that draw scenes (renderdemo, bench_render).
+// The engine services drawing needs, the game's window and the window-pixel
+// frame, for the programs that draw scenes (renderdemo, bench_render,
+// bench_text) and the window tests.
 #include "renderScenes.h"
 
 #include "app/engineStartup.h"
@@ -7,6 +8,7 @@
 #include "console/sim.h"
 #include "platform/platformSystem.h"
 #include "platformSDL/platformVideo.h"
+#include "render/renderDevice.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -36,4 +38,15 @@ void closeSceneWindow()
    Sim::shutdown();
    shutdownEngine();
    Con::removeOutputListener(printErrors);
+}
+
+void beginWindowPixelFrame()
+{
+   setViewportRect(RectF(0, 0, 800, 600));
+   loadOrthoProjection(0, 800, 600, 0, -1, 1);
+   loadIdentityMatrix(MatrixView);
+   loadIdentityMatrix(MatrixWorld);
+   setDepthFunc(0);
+   setCullMode(0);
+   clearBuffers(ClearColorBuffer | ClearDepthBuffer | ClearStencilBuffer, 0, 0, 0, 1);
 }

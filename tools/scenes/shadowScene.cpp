@@ -26,7 +26,7 @@ void drawQuadAt(F32 x, F32 y, F32 side, F32 z)
 
 } // namespace
 
-void drawShadowScene()
+bool drawShadowScene()
 {
    setViewportRect(RectF(0, 0, 800, 600));
    loadOrthoProjection(0, 800, 600, 0, -100, 100);
@@ -57,4 +57,5 @@ void drawShadowScene()
    unbindShader();
    resumeStateTracking(PrepareState | PrepareMatrices);
    finishGL();
+   return true;
 }

@@ -134,12 +134,14 @@ void drawToonQuad(bool programs)
 
 } // namespace
 
-void drawToonProgramScene()
+bool drawToonProgramScene()
 {
    drawToonQuad(true);
+   return true;
 }
 
-void drawToonFixedFunctionScene()
+bool drawToonFixedFunctionScene()
 {
    drawToonQuad(false);
+   return true;
 }
