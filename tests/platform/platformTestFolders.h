@@ -16,7 +16,9 @@
 #include <string>
 #include <unistd.h>
 
-class PlatformFolders : public ::testing::Test
+/// The tree itself, for fixtures that derive from another test class: call
+/// enterTestFolders in SetUp and leaveTestFolders in TearDown.
+class TestFolderTree
 {
 protected:
    std::string root;
@@ -24,7 +26,7 @@ protected:
    std::string mainDir;
    std::string userDir;
 
-   void SetUp() override
+   void enterTestFolders()
    {
       if (!StringTable)
          StringTable::create();
@@ -47,8 +49,10 @@ protected:
       resetDirectories();
    }
 
-   void TearDown() override
+   void leaveTestFolders()
    {
+      if (root.empty())
+         return;
       std::filesystem::current_path(mOldCwd);
       if (mHadHome)
          ::setenv("HOME", mOldHome.c_str(), 1);
@@ -57,6 +61,7 @@ protected:
       setNoUserDirectory(false);
       resetDirectories();
       std::filesystem::remove_all(root);
+      root.clear();
    }
 
    static void writeText(const std::string& path, const std::string& text)
@@ -77,4 +82,11 @@ private:
    std::filesystem::path mOldCwd;
    std::string mOldHome;
    bool mHadHome = false;
+};
+
+class PlatformFolders : public ::testing::Test, protected TestFolderTree
+{
+protected:
+   void SetUp() override { enterTestFolders(); }
+   void TearDown() override { leaveTestFolders(); }
 };
