@@ -21,6 +21,7 @@
 // SDL_VIDEODRIVER=x11; README).  PATH picks the paths whose names begin
 // with it (for profiling).  With Mesa's llvmpipe, LP_NUM_THREADS=0 keeps
 // rasterising on the drawing thread, so its CPU time is the whole cost.
+#include "../benchFrames.h"
 #include "math/mRandom.h"
 #include "platformSDL/platformVideo.h"
 #include "render/glDispatch.h"
@@ -31,7 +32,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <vector>
 
 namespace {
@@ -52,26 +52,6 @@ static_assert(sizeof(Vertex) == 24, "the layout of format VertexPCT");
 
 std::vector<Vertex> gVertices;  // 4 per quad, in drawing order
 U32 gTexture = 0;
-
-// --- counting the device's OpenGL calls ---------------------------------------
-
-U64 gCalls = 0;
-GLDispatch gCounted;
-
-#define GAME_GL_COUNT(result, name, params, args)                                                 \
-   result count##name params                                                                      \
-   {                                                                                              \
-      ++gCalls;                                                                                   \
-      return gCounted.name args;                                                                  \
-   }
-GAME_GL_FUNCTIONS(GAME_GL_COUNT)
-GAME_GLU_FUNCTIONS(GAME_GL_COUNT)
-#undef GAME_GL_COUNT
-
-#define GAME_GL_COUNT_ENTRY(result, name, params, args) count##name,
-const GLDispatch kCounting = {GAME_GL_FUNCTIONS(GAME_GL_COUNT_ENTRY)
-                                  GAME_GLU_FUNCTIONS(GAME_GL_COUNT_ENTRY)};
-#undef GAME_GL_COUNT_ENTRY
 
 void makeQuads()
 {
@@ -160,7 +140,7 @@ void drawBeginEnd(int quadsPerGroup)
       glEnd();
       calls += 2 + U64(quadsPerGroup) * 4 * 3;
    }
-   gCalls += calls;
+   gGLCalls += calls;
 }
 
 void drawBeginEnd4() { drawBeginEnd(4); }
@@ -172,7 +152,7 @@ void drawPreparedArray()
    setUserVertexArrays(VertexPCT, gVertices.data(), U32(gVertices.size()), sizeof(Vertex));
    prepareDraw(PrepareAll);
    glDrawArrays(GL_QUADS, 0, GLsizei(gVertices.size()));
-   ++gCalls;
+   ++gGLCalls;
    resetVertexSource();
 }
 
@@ -182,45 +162,13 @@ struct Path
    void (*draw)();
 };
 
-double threadCpuSeconds()
-{
-   timespec t;
-   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-   return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
-struct Measure
-{
-   double framesPerSecond = 0;
-   double cpuMsPerFrame = 0;
-   double callsPerFrame = 0;
-};
-
 /// Frames of one path for about the given time.
-Measure runRound(const Path& path, double seconds)
+FrameMeasure runRound(const Path& path, double seconds)
 {
-   using Clock = std::chrono::steady_clock;
-   U64 frames = 0;
-   gCalls = 0;
-   const Clock::time_point start = Clock::now();
-   const double cpuStart = threadCpuSeconds();
-   double elapsed = 0;
-   while (elapsed < seconds)
-   {
-      beginFrame();
+   return measureFrames(seconds, [&] {
       beginScene();
       path.draw();
-      endFrame();
-      finishGL();
-      Video::swapBuffers();
-      ++frames;
-      elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-   }
-   Measure m;
-   m.framesPerSecond = double(frames) / elapsed;
-   m.cpuMsPerFrame = (threadCpuSeconds() - cpuStart) * 1000.0 / double(frames);
-   m.callsPerFrame = double(gCalls) / double(frames);
-   return m;
+   });
 }
 
 // --- projection -----------------------------------------------------------------------
@@ -300,8 +248,7 @@ int main(int argc, char** argv)
 
    makeQuads();
    makeTexture();
-   gCounted = gGL;
-   gGL = kCounting;
+   startCountingGL();
    const Path paths[] = {
       {"immediate, primitives of 4 quads", drawImmediate4},
       {"immediate, primitives of 32 quads", drawImmediate32},
@@ -316,12 +263,12 @@ int main(int argc, char** argv)
    // other work on the machine slows single rounds, never speeds them up.
    const char* only = argc > 2 ? argv[2] : nullptr;
    const int pathCount = int(sizeof(paths) / sizeof(paths[0]));
-   Measure best[sizeof(paths) / sizeof(paths[0])];
+   FrameMeasure best[sizeof(paths) / sizeof(paths[0])];
    for (int round = 0; round < 5; ++round)
       for (int i = 0; i < pathCount; ++i)
          if (!only || std::strncmp(paths[i].name, only, std::strlen(only)) == 0)
          {
-            const Measure m = runRound(paths[i], seconds / 5);
+            const FrameMeasure m = runRound(paths[i], seconds / 5);
             if (m.framesPerSecond > best[i].framesPerSecond)
                best[i] = m;
          }
@@ -330,7 +277,7 @@ int main(int argc, char** argv)
          std::printf("%-34s %8.1f frames/s %8.2f ms CPU/frame %9.0f OpenGL calls/frame\n",
                      paths[i].name, best[i].framesPerSecond, best[i].cpuMsPerFrame,
                      best[i].callsPerFrame);
-   gGL = gCounted;
+   stopCountingGL();
    benchProjection();
 
    releaseResource(gTexture);

@@ -5,10 +5,19 @@
 // the system's tools: glibc's iconv to UTF-16 and a plain sum over a table
 // of advances.  Target: within 2x of the floor.
 //
-// Drawing: 10,000 glyphs from one page in one drawText call through the
-// render device, over an OpenGL table that only counts calls (no context is
-// needed), reporting the OpenGL calls a frame makes.  Target: no call per
-// glyph; one primitive per page change.
+// Drawing, in the game's window on a real OpenGL driver: 10,000 glyphs a
+// frame from one page, 100 lines of 100 glyphs, one drawText call a line,
+// against a frame that only clears and swaps.  It reports frames per second,
+// the drawing thread's CPU time per frame and in the drawText calls (also
+// with the driver's draws dropped: drawText's own share), and the device's
+// OpenGL calls and draws per frame.  Target: no call per glyph; one
+// draw per run from one page.  The window needs a display (DISPLAY, with
+// SDL_VIDEODRIVER=x11; README); without one the drawing half is skipped.
+// With Mesa's llvmpipe, LP_NUM_THREADS=0 keeps rasterising on the drawing
+// thread, so its CPU time is the whole cost.
+//
+//   bench_text [BENCHMARK OPTIONS] [--draw-seconds=S]
+#include "../benchFrames.h"
 #include "console/console.h"
 #include "core/frameAllocator.h"
 #include "core/memStream.h"
@@ -18,13 +27,14 @@
 #include "dgl/gFont.h"
 #include "dgl/textureManager.h"
 #include "render/draw2D.h"
-#include "render/glDispatch.h"
-#include "render/graphicsShader.h"
-#include "render/renderDevice_local.h"
+#include "scenes/renderScenes.h"
 
 #include <benchmark/benchmark.h>
 #include <iconv.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -33,12 +43,15 @@ namespace {
 GFont* gFont = nullptr;
 std::string gText;
 std::vector<float> gAdvances(65536, 0.0f);
-unsigned long long gCalls = 0;
 
 /// A font with every ASCII and Latin-1 character on one 256 x 256 page.
 GFont* makeFont()
 {
+   // White texels of varying coverage, so the text blends as real glyphs do.
    GBitmap* page = new GBitmap(256, 256, false, GBitmap::RGBA);
+   for (U32 y = 0; y < 256; ++y)
+      for (U32 x = 0; x < 256; ++x)
+         page->setPixelColor(x, y, ColorI(255, 255, 255, U8((x * 7 + y * 13) & 255)));
    page->setPath("fonts/bench.png");
    ResourceMgr::getShared()->add(page);
    page->release();
@@ -105,54 +118,99 @@ void BM_IconvAndTableSum(benchmark::State& state)
    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(gText.size()));
 }
 
-#define GAME_GL_COUNT(result, name, params, args)                                                \
-   [] params -> result {                                                                         \
-      ++gCalls;                                                                                  \
-      return static_cast<result>(0);                                                             \
-   },
-const GLDispatch kCounting = {GAME_GL_FUNCTIONS(GAME_GL_COUNT) GAME_GLU_FUNCTIONS(GAME_GL_COUNT)};
-#undef GAME_GL_COUNT
+const int kLines = 100, kGlyphsPerLine = 100;
 
-void BM_DrawTenThousandGlyphs(benchmark::State& state)
+/// Rounds of text frames and of empty ones, taking turns; each keeps its best.
+void benchDrawing(double seconds)
 {
-   const GLDispatch saved = gGL;
-   gGL = kCounting;
-   gRenderDevice.display.width = 800;
-   gRenderDevice.display.height = 600;
-   GraphicsShader::init();
-   std::string glyphs;
-   for (int i = 0; i < 10000; ++i)
-      glyphs += char('A' + i % 26);
-   unsigned long long calls = 0;
-   for (auto _ : state)
+   std::string line;
+   for (int i = 0; i < kGlyphsPerLine; ++i)
+      line += char('A' + i % 26);
+   const ColorI white(255, 255, 255, 255);
+   double textCpu = 0;
+   U64 textFrames = 0;
+   auto drawLines = [&] {
+      beginWindowPixelFrame();
+      const double cpuStart = threadCpuSeconds();
+      for (int l = 0; l < kLines; ++l)
+         drawTextN(gFont, Point2F(0, F32(l * 6)), line.c_str(), kGlyphsPerLine, &white);
+      textCpu += threadCpuSeconds() - cpuStart;
+      ++textFrames;
+   };
+
+   startCountingGL();
+   FrameMeasure text, empty;
+   double bestTextCpuMs = 0;
+   for (int round = 0; round < 5; ++round)
    {
-      gCalls = 0;
-      drawText(gFont, Point2F(0, 0), glyphs.c_str());
-      calls = gCalls;
+      textCpu = 0;
+      textFrames = 0;
+      const FrameMeasure t = measureFrames(seconds / 10, drawLines);
+      if (t.framesPerSecond > text.framesPerSecond)
+      {
+         text = t;
+         bestTextCpuMs = textCpu * 1000.0 / double(textFrames);
+      }
+      const FrameMeasure e = measureFrames(seconds / 10, beginWindowPixelFrame);
+      if (e.framesPerSecond > empty.framesPerSecond)
+         empty = e;
    }
-   state.counters["glCallsPerFrame"] = double(calls);
-   state.counters["glyphs"] = 10000;
-   state.SetItemsProcessed(int64_t(state.iterations()) * 10000);
-   GraphicsShader::shutdown();
-   gGL = saved;
+   // drawText's own share: the same runs with the driver's draws dropped.
+   textCpu = 0;
+   textFrames = 0;
+   gGL.DrawArrays = [](GLenum, GLint, GLsizei) { ++gGLCalls, ++gGLDraws; };
+   measureFrames(seconds / 10, drawLines);
+   const double ownCpuMs = textCpu * 1000.0 / double(textFrames);
+   stopCountingGL();
+
+   std::printf("\nDrawing %d glyphs a frame from one page, %d drawText runs (800 x 600, %s)\n",
+               kLines * kGlyphsPerLine, kLines,
+               reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+   const auto print = [](const char* name, const FrameMeasure& m) {
+      std::printf("%-28s %8.1f frames/s %8.2f ms CPU/frame %6.0f OpenGL calls/frame %5.0f "
+                  "draws/frame\n",
+                  name, m.framesPerSecond, m.cpuMsPerFrame, m.callsPerFrame, m.drawsPerFrame);
+   };
+   print("10,000 glyphs", text);
+   print("clear, finish, swap only", empty);
+   std::printf("drawText: %.3f ms CPU a frame (%.3f ms without the driver's draws), %.2f OpenGL "
+               "calls and %.2f draws a run\n",
+               bestTextCpuMs, ownCpuMs, (text.callsPerFrame - empty.callsPerFrame) / kLines,
+               (text.drawsPerFrame - empty.drawsPerFrame) / kLines);
 }
 
 } // namespace
 
 BENCHMARK(BM_GetTextWidth);
 BENCHMARK(BM_IconvAndTableSum);
-BENCHMARK(BM_DrawTenThousandGlyphs)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-   StringTable::create();
-   FrameAllocator::init();
-   TextureManager::create();
+   double drawSeconds = 5.0;
+   for (int i = 1; i < argc; ++i)
+      if (std::strncmp(argv[i], "--draw-seconds=", 15) == 0)
+         drawSeconds = std::atof(argv[i] + 15);
+   const char* display = std::getenv("DISPLAY");
+   const bool window = display && display[0];
+   if (window)
+      openSceneWindow("bench_text");
+   else
+   {
+      StringTable::create();
+      FrameAllocator::init();
+      TextureManager::create();
+   }
    Con::setVariable("$fontPath", "fonts");
    gFont = makeFont();
    gText = makeText();
    benchmark::Initialize(&argc, argv);
    benchmark::RunSpecifiedBenchmarks();
+   if (window)
+      benchDrawing(drawSeconds);
+   else
+      std::printf("\nDrawing: skipped, no display (set DISPLAY and SDL_VIDEODRIVER=x11)\n");
    gFont->release();
+   if (window)
+      closeSceneWindow();
    return 0;
 }

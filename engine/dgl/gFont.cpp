@@ -130,7 +130,7 @@ bool GFont::readFNT(Stream& stream)
       return false;
    mFaceName = StringTable->insert(face);
    mSize = U32(size);
-   mStyle = (bold ? BoldStyle : 0) | (italic ? ItalicStyle : 0);
+   mStyle = (bold ? U32(BoldStyle) : 0u) | (italic ? U32(ItalicStyle) : 0u);
    mCharset = 0;
 
    // The metrics and the number of pages.
@@ -152,8 +152,11 @@ bool GFont::readFNT(Stream& stream)
       if (!readDescriptorLine(stream, line) || !readIntKey(line, "id=", id) || id != page ||
           !readQuotedKey(line, "file=", file, sizeof(file)))
          return false;
+      // A path cut short would name another file.
       char path[PagePathSize];
-      std::snprintf(path, sizeof(path), "%s/%s", folder, file);
+      const int length = std::snprintf(path, sizeof(path), "%s/%s", folder, file);
+      if (length < 0 || size_t(length) >= sizeof(path))
+         return false;
       TextureRef sheet;
       if (!sheet.load(StringTable->insert(path), BitmapTexture, 1))
          return false;
