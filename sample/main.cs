@@ -1,8 +1,10 @@
-// The sample game: it greets, shows its command line, starts sound and says
-// what plays, binds its keys and saves them as an input-map file, runs a few
-// timed calls over several frames, keeps a note in the user folder, and quits.
+// The sample game: it greets, declares its GUI profiles and cursors, shows
+// its command line, starts sound and says what plays, binds its keys and
+// saves them as an input-map file, runs a few timed calls over several
+// frames, keeps a note in the user folder, and quits.
 
 exec("./greeting.cs");
+exec("./ui/profiles.cs");
 
 function onExit()
 {
@@ -32,6 +34,7 @@ function keepNote()
 }
 
 greet();
+echo("GUI: " @ GuiDataGroup.getCount() @ " profiles and cursors, fonts from " @ $fontPath);
 echo("Arguments: " @ $Game::argc - 1);
 for (%i = 1; %i < $Game::argc; %i++)
    echo("  " @ %i @ ": " @ $Game::argv[%i]);
