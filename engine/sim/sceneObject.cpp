@@ -295,6 +295,8 @@ void SceneObject::setRenderTransform(const MatrixF& transform)
 void SceneObject::resetWorldBox()
 {
    placeBox(mObjBox, mObjScale, mObjToWorld, mWorldBox, mWorldSphereCenter, mWorldSphereRadius);
+   if (mContainer)
+      mContainer->updateBinBoxes(this);
 }
 
 void SceneObject::resetRenderWorldBox()

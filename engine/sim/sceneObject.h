@@ -42,6 +42,19 @@
 #include "sim/netObject.h"
 #include "sim/sceneObjectContainer.h"
 
+/// A zone reference of a scene graph: an object's membership in one zone,
+/// doubly linked in the zone's chain (whose head record's object is the
+/// zone's manager) and chained through the object.
+struct SceneObjectRef
+{
+   SceneObject* object;
+   SceneObjectRef* nextInBin;
+   SceneObjectRef* prevInBin;
+   /// The next reference of the same object; also the free-list link.
+   SceneObjectRef* nextInObj;
+   U32 zone;
+};
+
 class AbstractPolyList;
 class Convex;
 class ContextInterface;
@@ -291,6 +304,11 @@ public:
    void resetLightGroupIds() { mLightGroupIds.clear(); }
 
 protected:
+   /// Marks an object of unbounded extent: kept in the overflow bin unless
+   /// narrow in x, and reported by box queries whatever its box.  Takes
+   /// effect at the next resetWorldBox.
+   bool mGlobalBounds = false;
+
    // Lighting switches, stored for the lighting code and the static-shape
    // classes that expose them to script.
    bool mLightingEnabled = true;
@@ -310,7 +328,6 @@ protected:
    MatrixF mWorldToObj;
    Point3F mObjScale = Point3F(1.0f, 1.0f, 1.0f);
    Box3F mObjBox = Box3F(0, 0, 0, 0, 0, 0);
-   Box3F mWorldBox = Box3F(0, 0, 0, 0, 0, 0);
    Point3F mWorldSphereCenter = Point3F(0.0f, 0.0f, 0.0f);
    F32 mWorldSphereRadius = 0.0f;
    MatrixF mRenderObjToWorld;
@@ -332,10 +349,6 @@ protected:
    SceneState* mLastRenderState = nullptr;
    U32 mLastRenderStateKey = 0;
 
-   /// Marks an object of unbounded extent: kept in the overflow bin unless
-   /// narrow in x, and reported by box queries whatever its box.
-   bool mGlobalBounds = false;
-
    vode::GeomHolder mPhysicsGeom;
    U32 mPhysicsCategoryBits = 0;
    U32 mPhysicsCollideBits = 0;
@@ -348,12 +361,17 @@ private:
    /// The position with every coordinate outside the limits set to 0.
    static void clampPosition(MatrixF& transform);
 
+   /// Written by resetWorldBox only, which keeps the copies in the bins in
+   /// step.
+   Box3F mWorldBox = Box3F(0, 0, 0, 0, 0, 0);
+   /// Key of the last container query that looked at the object.
+   U32 mContainerSeqKey = 0;
+   U32 mCollisionCount = 0;
+
    // The container's bookkeeping.
-   SceneObjectRef* mBinRefHead = nullptr;
+   Container::BinRef* mBinRefHead = nullptr;
    U32 mBinMinX = 0xFFFFFFFF;
    U32 mBinMaxX = 0xFFFFFFFF;
    U32 mBinMinY = 0xFFFFFFFF;
    U32 mBinMaxY = 0xFFFFFFFF;
-   U32 mContainerSeqKey = 0;
-   U32 mCollisionCount = 0;
 };

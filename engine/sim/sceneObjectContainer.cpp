@@ -39,10 +39,12 @@ U32 binOf(F32 wrapped)
    return bin > 0.0f ? U32(bin) : 0;
 }
 
+/// All six comparisons, without a branch between them: which one fails is
+/// unpredictable, and a mispredicted branch costs more than the rest.
 bool boxesTouch(const Box3F& a, const Box3F& b)
 {
-   return a.min.x <= b.max.x && a.max.x >= b.min.x && a.min.y <= b.max.y &&
-          a.max.y >= b.min.y && a.min.z <= b.max.z && a.max.z >= b.min.z;
+   return (a.min.x <= b.max.x) & (a.max.x >= b.min.x) & (a.min.y <= b.max.y) &
+          (a.max.y >= b.min.y) & (a.min.z <= b.max.z) & (a.max.z >= b.min.z);
 }
 
 /// The squared distance from a point to a box (0 inside).
@@ -93,8 +95,7 @@ Container::Container()
    // outlives the static containers and their teardown may ask it.
    Con::isActive();
    mEnd.linkAfter(&mStart);
-   mBins = new SceneObjectRef[BinsPerAxis * BinsPerAxis]();
-   mOverflowBin = SceneObjectRef();
+   mBins = new Bin[OverflowBin + 1];
    growRefPool();
 }
 
@@ -103,12 +104,10 @@ Container::~Container()
    // An object still binned is told of and let go, so that it no longer
    // points into the freed references.
    const bool console = Con::isActive();
-   for (SceneObjectRef* chunk : mRefChunks)
-      for (U32 i = 0; i < RefChunkSize; ++i)
+   for (U32 bin = 0; bin <= OverflowBin; ++bin)
+      for (const BinEntry& entry : mBins[bin])
       {
-         SceneObject* object = chunk[i].object;
-         if (!object)
-            continue;
+         SceneObject* object = entry.ref->object;
          const unsigned long long address = reinterpret_cast<std::uintptr_t>(object);
          if (console)
             Con::errorf("Error, a %s (%llx) isn't properly out of the bins!",
@@ -120,7 +119,7 @@ Container::~Container()
          object->mContainer = nullptr;
          object->unlink();
       }
-   for (SceneObjectRef* chunk : mRefChunks)
+   for (BinRef* chunk : mRefChunks)
       delete[] chunk;
    mRefChunks.clear();
    mFreeRefs = nullptr;
@@ -139,11 +138,18 @@ SceneObject* Container::getNextObject(SceneObject* object) const
    return next == &mEnd ? nullptr : static_cast<SceneObject*>(const_cast<Link*>(next));
 }
 
-// --- references -----------------------------------------------------------------------------
+std::vector<SceneObject*> Container::getBinObjects(U32 bin) const
+{
+   std::vector<SceneObject*> objects;
+   forEachEntry(mBins[bin], [&](const BinEntry& entry) { objects.push_back(entry.ref->object); });
+   return objects;
+}
+
+// --- references and bins --------------------------------------------------------------------
 
 void Container::growRefPool()
 {
-   SceneObjectRef* chunk = new SceneObjectRef[RefChunkSize]();
+   BinRef* chunk = new BinRef[RefChunkSize]();
    for (U32 i = 0; i + 1 < RefChunkSize; ++i)
       chunk[i].nextInObj = &chunk[i + 1];
    chunk[RefChunkSize - 1].nextInObj = mFreeRefs;
@@ -151,41 +157,53 @@ void Container::growRefPool()
    mRefChunks.push_back(chunk);
 }
 
-SceneObjectRef* Container::allocRef()
+Container::BinRef* Container::allocRef(SceneObject* object)
 {
    if (!mFreeRefs)
       growRefPool();
-   SceneObjectRef* ref = mFreeRefs;
+   BinRef* ref = mFreeRefs;
    mFreeRefs = ref->nextInObj;
    ref->nextInObj = nullptr;
+   ref->object = object;
    return ref;
 }
 
-void Container::pushToBin(SceneObjectRef& head, SceneObjectRef* ref)
+void Container::addToBin(U32 bin, BinRef* ref)
 {
-   ref->nextInBin = head.nextInBin;
-   ref->prevInBin = &head;
-   if (head.nextInBin)
-      head.nextInBin->prevInBin = ref;
-   head.nextInBin = ref;
+   Bin& entries = mBins[bin];
+   ref->bin = bin;
+   ref->slot = U32(entries.size());
+   const SceneObject* object = ref->object;
+   entries.push_back({object->mWorldBox, object->mGlobalBounds, ref});
 }
 
 void Container::freeRefs(SceneObject* object)
 {
-   SceneObjectRef* ref = object->mBinRefHead;
+   BinRef* ref = object->mBinRefHead;
    while (ref)
    {
-      SceneObjectRef* next = ref->nextInObj;
-      if (ref->nextInBin)
-         ref->nextInBin->prevInBin = ref->prevInBin;
-      ref->prevInBin->nextInBin = ref->nextInBin;
+      BinRef* next = ref->nextInObj;
+      // The bin's last entry takes the freed slot.
+      Bin& entries = mBins[ref->bin];
+      entries[ref->slot] = entries.back();
+      entries[ref->slot].ref->slot = ref->slot;
+      entries.pop_back();
       ref->object = nullptr;
-      ref->nextInBin = ref->prevInBin = nullptr;
       ref->nextInObj = mFreeRefs;
       mFreeRefs = ref;
       ref = next;
    }
    object->mBinRefHead = nullptr;
+}
+
+void Container::updateBinBoxes(SceneObject* object)
+{
+   for (BinRef* ref = object->mBinRefHead; ref; ref = ref->nextInObj)
+   {
+      BinEntry& entry = mBins[ref->bin][ref->slot];
+      entry.worldBox = object->mWorldBox;
+      entry.globalBounds = object->mGlobalBounds;
+   }
 }
 
 // --- membership -----------------------------------------------------------------------------
@@ -243,21 +261,19 @@ void Container::binObjectInRange(SceneObject* object, U32 minX, U32 maxX, U32 mi
    if (maxX - minX + 1 < BinsPerAxis ||
        (maxY - minY + 1 < BinsPerAxis && !object->isGlobalBounds()))
    {
-      SceneObjectRef** tail = &object->mBinRefHead;
+      BinRef** tail = &object->mBinRefHead;
       for (U32 y = minY; y <= maxY; ++y)
          for (U32 x = minX; x <= maxX; ++x)
          {
-            SceneObjectRef* ref = allocRef();
-            ref->object = object;
-            pushToBin(mBins[(y % BinsPerAxis) * BinsPerAxis + (x % BinsPerAxis)], ref);
+            BinRef* ref = allocRef(object);
+            addToBin(binIndex(x, y), ref);
             *tail = ref;
             tail = &ref->nextInObj;
          }
       return;
    }
-   SceneObjectRef* ref = allocRef();
-   ref->object = object;
-   pushToBin(mOverflowBin, ref);
+   BinRef* ref = allocRef(object);
+   addToBin(OverflowBin, ref);
    object->mBinRefHead = ref;
 }
 
@@ -291,22 +307,22 @@ void Container::findObjects(const Box3F& box, U32 mask, FindCallback callback, v
    const U32 sequenceKey = nextSequenceKey();
 
    // Callbacks must leave the container's membership alone while it walks.
-   auto visit = [&](const SceneObjectRef& head) {
-      for (SceneObjectRef* ref = head.nextInBin; ref; ref = ref->nextInBin)
-      {
-         SceneObject* object = ref->object;
-         if (object->mContainerSeqKey == sequenceKey)
-            continue;
-         object->mContainerSeqKey = sequenceKey;
-         if ((object->getType() & mask) && object->mCollisionCount == 0 &&
-             (boxesTouch(object->getWorldBox(), box) || object->isGlobalBounds()))
-            callback(object, key);
-      }
+   // The entry's copy of the box decides first: an object that fails it
+   // fails in every bin, so only objects that pass need the stamp.
+   auto visit = [&](const BinEntry& entry) {
+      if (!boxesTouch(entry.worldBox, box) && !entry.globalBounds)
+         return;
+      SceneObject* object = entry.ref->object;
+      if (object->mContainerSeqKey == sequenceKey)
+         return;
+      object->mContainerSeqKey = sequenceKey;
+      if (object->mCollisionCount == 0 && (object->getType() & mask))
+         callback(object, key);
    };
    for (U32 y = minY; y <= maxY; ++y)
       for (U32 x = minX; x <= maxX; ++x)
-         visit(getBin(x, y));
-   visit(mOverflowBin);
+         forEachEntry(mBins[binIndex(x, y)], visit);
+   forEachEntry(mBins[OverflowBin], visit);
 }
 
 void Container::findObjectsInPolyhedron(const Polyhedron& polyhedron, U32 mask,

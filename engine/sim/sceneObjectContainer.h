@@ -11,15 +11,24 @@
 // 16).  An object covering 16 bins on x, or on y as well unless it is marked
 // global bounds, lives in the overflow bin instead, which every query walks.
 //
-// References.  An object is held by one SceneObjectRef per bin it covers,
-// chained through the object (nextInObj) and doubly linked in the bin.  The
-// references come from a pool grown in chunks of 4096 and recycled through a
-// free list, so binning and re-binning allocate nothing once the pool has
-// grown; chunks are freed only with the container.
+// Bins.  Each bin (and the overflow bin) is an array of entries, one per
+// object it holds: a copy of the object's world box and global-bounds mark
+// (SceneObject::resetWorldBox keeps the copies in step) and the object's
+// bin reference.  A query reads a bin's entries in contiguous memory (from
+// the end, so the newest come first) and touches an object only when its
+// box passes.  Taking an entry out moves the bin's last entry into its
+// place.
+//
+// References.  An object's bin references, one per bin it is in, are chained
+// through the object and each knows its bin and slot, so the object leaves
+// its bins without a search.  They come from a pool grown in chunks of 4096
+// and recycled through a free list; bins keep the room they once needed.  So
+// binning and re-binning allocate nothing once the pool and the bins have
+// grown; everything is freed with the container.
 //
 // Visits.  Every query takes the next value of one global sequence key and
-// stamps each object it looks at, so an object held in several bins (or
-// twice in one bin, when its range wraps) is looked at once per query,
+// stamps each object whose box passes, so an object held in several bins
+// (or twice in one bin, when its range wraps) is looked at once per query,
 // without a per-query set.
 //
 // Queries select objects by type mask (SimObject::getType) and skip every
@@ -41,20 +50,6 @@ class AbstractPolyList;
 class SceneObject;
 struct CollisionList;
 struct Polyhedron;
-
-/// A bin reference of a container, and equally a zone reference of a scene
-/// graph.  A bin's head is a record of the same kind whose nextInBin starts
-/// the bin's list; the first reference's prevInBin points at that head.
-struct SceneObjectRef
-{
-   SceneObject* object;
-   SceneObjectRef* nextInBin;
-   SceneObjectRef* prevInBin;
-   /// The next reference of the same object; also the free-list link.
-   SceneObjectRef* nextInObj;
-   /// Zone references only.
-   U32 zone;
-};
 
 /// A ray query's result: the contact record, then the fraction t of the ray
 /// (0 at its start, 1 at its end).  An object's castRay fills object,
@@ -85,6 +80,17 @@ public:
       void unlink();
    };
 
+   /// One object's place in one bin.
+   struct BinRef
+   {
+      SceneObject* object;
+      /// The next reference of the same object; also the free-list link.
+      BinRef* nextInObj;
+      U32 bin;
+      /// The index of the bin's entry that points back here.
+      U32 slot;
+   };
+
    /// Called once per object a query finds, with the caller's key.
    typedef void (*FindCallback)(SceneObject* object, void* key);
 
@@ -92,6 +98,9 @@ public:
    static constexpr F32 BinSize = 64.0f;
    static constexpr F32 TotalSize = BinSize * BinsPerAxis;
    static constexpr U32 RefChunkSize = 4096;
+   /// The bins are numbered (y mod 16) x 16 + (x mod 16); the overflow bin
+   /// comes after them.
+   static constexpr U32 OverflowBin = BinsPerAxis * BinsPerAxis;
 
    Container();
    /// Reports every object still binned and detaches it.
@@ -171,17 +180,36 @@ public:
    SceneObject* getNextObject(SceneObject* object) const;
    /// How many references the pool holds, free or in use.
    U32 getRefPoolSize() const { return mRefChunks.size() * RefChunkSize; }
-   const SceneObjectRef& getBin(U32 x, U32 y) const
-   {
-      return mBins[(y % BinsPerAxis) * BinsPerAxis + (x % BinsPerAxis)];
-   }
-   const SceneObjectRef& getOverflowBin() const { return mOverflowBin; }
+   static U32 binIndex(U32 x, U32 y) { return (y % BinsPerAxis) * BinsPerAxis + x % BinsPerAxis; }
+   /// The objects of a bin (or OverflowBin) in the order queries meet them.
+   std::vector<SceneObject*> getBinObjects(U32 bin) const;
+
+   /// Copies the object's world box and global-bounds mark into its bins'
+   /// entries; SceneObject::resetWorldBox calls it.
+   void updateBinBoxes(SceneObject* object);
 
 private:
-   SceneObjectRef* allocRef();
+   /// What a query reads of an object in a bin.
+   struct BinEntry
+   {
+      Box3F worldBox;
+      U32 globalBounds;
+      BinRef* ref;
+   };
+   typedef std::vector<BinEntry> Bin;
+
+   BinRef* allocRef(SceneObject* object);
    void growRefPool();
    void freeRefs(SceneObject* object);
-   void pushToBin(SceneObjectRef& head, SceneObjectRef* ref);
+   void addToBin(U32 bin, BinRef* ref);
+   /// Calls visit(entry) for the bin's entries, newest first.
+   template <class Visit>
+   static void forEachEntry(const Bin& bin, Visit visit)
+   {
+      const BinEntry* entries = bin.data();
+      for (size_t i = bin.size(); i-- > 0;)
+         visit(entries[i]);
+   }
    /// Takes the next sequence key.
    static U32 nextSequenceKey();
    /// Whether a ray query looks at the object: not visited yet (it is
@@ -190,16 +218,15 @@ private:
    /// Asks one object's castRay; keeps a nearer hit.
    static void castRayOnObject(SceneObject* object, const Point3F& start, const Point3F& end,
                                RayHit* info, F32& currentT, SceneObject*& hitObject);
-   void castRayInBin(const SceneObjectRef& head, const Point3F& start, const Point3F& end,
-                     U32 key, U32 mask, bool allowGlobal, RayHit* info, F32& currentT,
-                     SceneObject*& hitObject);
+   void castRayInBin(U32 bin, const Point3F& start, const Point3F& end, U32 key, U32 mask,
+                     bool allowGlobal, RayHit* info, F32& currentT, SceneObject*& hitObject);
 
    Link mStart;
    Link mEnd;
-   SceneObjectRef* mFreeRefs = nullptr;
-   Vector<SceneObjectRef*> mRefChunks;
-   SceneObjectRef* mBins;
-   SceneObjectRef mOverflowBin;
+   BinRef* mFreeRefs = nullptr;
+   Vector<BinRef*> mRefChunks;
+   /// The 256 bins and the overflow bin.
+   Bin* mBins;
    /// The last radius search, nearest first; an entry turns null when its
    /// object is deleted.
    std::vector<SimObjectPtr<SceneObject>> mSearchList;

@@ -112,18 +112,17 @@ void Container::castRayOnObject(SceneObject* object, const Point3F& start, const
    hitObject = object;
 }
 
-void Container::castRayInBin(const SceneObjectRef& head, const Point3F& start,
-                             const Point3F& end, U32 key, U32 mask, bool allowGlobal,
-                             RayHit* info, F32& currentT, SceneObject*& hitObject)
+void Container::castRayInBin(U32 bin, const Point3F& start, const Point3F& end, U32 key,
+                             U32 mask, bool allowGlobal, RayHit* info, F32& currentT,
+                             SceneObject*& hitObject)
 {
-   for (SceneObjectRef* ref = head.nextInBin; ref; ref = ref->nextInBin)
-   {
-      SceneObject* object = ref->object;
-      if (!takesRayVisit(object, key, mask))
-         continue;
-      if (object->getWorldBox().collideLine(start, end) || (allowGlobal && object->isGlobalBounds()))
-         castRayOnObject(object, start, end, info, currentT, hitObject);
-   }
+   // The entry's copy of the box first: an object that misses it misses in
+   // every bin.
+   forEachEntry(mBins[bin], [&](const BinEntry& entry) {
+      if ((allowGlobal && entry.globalBounds) || entry.worldBox.collideLine(start, end))
+         if (takesRayVisit(entry.ref->object, key, mask))
+            castRayOnObject(entry.ref->object, start, end, info, currentT, hitObject);
+   });
 }
 
 bool Container::castRay(const Point3F& start, const Point3F& end, U32 mask, RayHit* info)
@@ -137,9 +136,10 @@ bool Container::castRay(const Point3F& start, const Point3F& end, U32 mask, RayH
       return false;
 
    // The overflow bin first, without a box test: it wins ties.
-   for (SceneObjectRef* ref = mOverflowBin.nextInBin; ref; ref = ref->nextInBin)
-      if (takesRayVisit(ref->object, key, mask))
-         castRayOnObject(ref->object, start, end, info, currentT, hitObject);
+   forEachEntry(mBins[OverflowBin], [&](const BinEntry& entry) {
+      if (takesRayVisit(entry.ref->object, key, mask))
+         castRayOnObject(entry.ref->object, start, end, info, currentT, hitObject);
+   });
 
    // The end points ordered along x, each keeping its y.
    F32 x0 = start.x, y0 = start.y, x1 = end.x, y1 = end.y;
@@ -156,19 +156,19 @@ bool Container::castRay(const Point3F& start, const Point3F& end, U32 mask, RayH
    {
       // One column.
       for (U32 y = firstY; y <= lastY; ++y)
-         castRayInBin(getBin(firstX, y), start, end, key, mask, true, info, currentT, hitObject);
+         castRayInBin(binIndex(firstX, y), start, end, key, mask, true, info, currentT, hitObject);
    }
    else if (std::fabs(y1 - y0) < TotalSize && firstY == lastY)
    {
       // One row.
       for (U32 x = firstX; x <= lastX; ++x)
-         castRayInBin(getBin(x, firstY), start, end, key, mask, true, info, currentT, hitObject);
+         castRayInBin(binIndex(x, firstY), start, end, key, mask, true, info, currentT, hitObject);
    }
    else if (x1 - x0 >= LongRay || std::fabs(x0) > FarCoordinate || std::fabs(x1) > FarCoordinate)
    {
       for (U32 y = 0; y < BinsPerAxis; ++y)
          for (U32 x = 0; x < BinsPerAxis; ++x)
-            castRayInBin(getBin(x, y), start, end, key, mask, false, info, currentT, hitObject);
+            castRayInBin(binIndex(x, y), start, end, key, mask, false, info, currentT, hitObject);
    }
    else
    {
@@ -186,7 +186,7 @@ bool Container::castRay(const Point3F& start, const Point3F& end, U32 mask, RayH
          computeBinRange(xs, xs, column, unused);
          computeBinRange(std::min(ya, yb), std::max(ya, yb), fromY, toY);
          for (U32 y = fromY; y <= toY; ++y)
-            castRayInBin(getBin(column, y), start, end, key, mask, false, info, currentT,
+            castRayInBin(binIndex(column, y), start, end, key, mask, false, info, currentT,
                          hitObject);
          xs = columnEnd;
       }

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -49,23 +50,20 @@ std::vector<SceneObject*> found(Container& container, const Box3F& box, U32 mask
 }
 
 /// Which bins hold the object, as x + 16 y, in order of the grid.
-std::vector<U32> binsOf(const Container& container, const SceneObject* object)
+std::vector<U32> binsOf(const Container& container, SceneObject* object)
 {
    std::vector<U32> bins;
-   for (U32 y = 0; y < Container::BinsPerAxis; ++y)
-      for (U32 x = 0; x < Container::BinsPerAxis; ++x)
-         for (SceneObjectRef* ref = container.getBin(x, y).nextInBin; ref; ref = ref->nextInBin)
-            if (ref->object == object)
-               bins.push_back(x + 16 * y);
+   for (U32 bin = 0; bin < Container::OverflowBin; ++bin)
+      for (SceneObject* held : container.getBinObjects(bin))
+         if (held == object)
+            bins.push_back(bin);
    return bins;
 }
 
-bool inOverflow(const Container& container, const SceneObject* object)
+bool inOverflow(const Container& container, SceneObject* object)
 {
-   for (SceneObjectRef* ref = container.getOverflowBin().nextInBin; ref; ref = ref->nextInBin)
-      if (ref->object == object)
-         return true;
-   return false;
+   const std::vector<SceneObject*> held = container.getBinObjects(Container::OverflowBin);
+   return std::find(held.begin(), held.end(), object) != held.end();
 }
 
 TEST(Container, BinRanges)
@@ -183,22 +181,24 @@ TEST(Container, UpdateBinsTouchesNothingWhileTheRangeHolds)
    second.place(Point3F(20, 20, 0));
    container.addObject(&first);
    container.addObject(&second);
-   const SceneObjectRef& bin = container.getBin(0, 0);
-   ASSERT_EQ(bin.nextInBin->object, &second) << "newest first";
+   const std::vector<SceneObject*> newestFirst{&second, &first};
+   ASSERT_EQ(container.getBinObjects(0), newestFirst);
 
-   // Moving within the bin: the references stay as they are.
+   // Moving within the bin: the references stay as they are, and queries
+   // see the new box.
    first.place(Point3F(30, 30, 0));
    container.updateBins(&first);
-   EXPECT_EQ(bin.nextInBin->object, &second);
-   EXPECT_EQ(bin.nextInBin->nextInBin->object, &first);
+   EXPECT_EQ(container.getBinObjects(0), newestFirst);
+   EXPECT_EQ(found(container, Box3F(29, 29, -1, 31, 31, 1)), (std::vector<SceneObject*>{&first}));
+   EXPECT_TRUE(found(container, Box3F(9, 9, -1, 11, 11, 1)).empty());
 
-   // Into the next bin and back: new references, at the front.
+   // Into the next bin and back: new references, met first.
    first.place(Point3F(100, 30, 0));
    container.updateBins(&first);
    EXPECT_EQ(binsOf(container, &first), (std::vector<U32>{1}));
    first.place(Point3F(30, 30, 0));
    container.updateBins(&first);
-   EXPECT_EQ(bin.nextInBin->object, &first);
+   EXPECT_EQ(container.getBinObjects(0), (std::vector<SceneObject*>{&first, &second}));
 
    // Re-binning takes references back from the free list only.
    const U32 pool = container.getRefPoolSize();
@@ -341,7 +341,7 @@ TEST(Container, TeardownTellsOfObjectsStillBinnedAndLetsThemGo)
       auto doomed = std::make_unique<Box>(Box3F(-1, -1, -1, 1, 1, 1));
       container.addObject(doomed.get());
       doomed.reset();
-      EXPECT_EQ(container.getBin(0, 0).nextInBin, nullptr);
+      EXPECT_TRUE(container.getBinObjects(0).empty());
       EXPECT_EQ(container.getFirstObject(), nullptr);
       EXPECT_TRUE(found(container, Box3F(-5, -5, -5, 5, 5, 5)).empty());
    }
