@@ -1,7 +1,8 @@
 // The sample game: it greets, declares its GUI profiles and cursors, shows
 // its command line, starts sound and says what plays, binds its keys and
-// saves them as an input-map file, runs a few timed calls over several
-// frames, keeps a note in the user folder, and quits.
+// saves them as an input-map file, connects a local client to its own
+// server and lets the two ends greet each other, runs a few timed calls over
+// several frames, keeps a note in the user folder, and quits.
 
 exec("./greeting.cs");
 exec("./ui/profiles.cs");
@@ -62,6 +63,41 @@ sampleMap.push();
 sampleMap.save("controls.cs");
 echo("Controls: jump on " @ getField(sampleMap.getBinding(sampleJump), 1) @ ", quit on " @
      "escape (" @ getField(sampleMap.getCommand(keyboard, escape), 0) @ ")");
+
+// The game connection: a local client joins the sample's own server; the
+// ends answer each other with remote commands.
+function GameConnection::onConnectRequest(%this, %address, %name)
+{
+   echo("Server: " @ %name @ " asks to join from " @ %address @ ".");
+   return "";
+}
+function GameConnection::onConnect(%this, %name)
+{
+   echo("Server: " @ %name @ " joined.");
+}
+function GameConnection::onConnectionAccepted(%this)
+{
+   echo("Client: the server let us in.");
+   commandToServer('Hello', "Vorn");
+}
+function GameConnection::onDrop(%this, %reason)
+{
+   echo("Server: a client left (" @ %reason @ ").");
+}
+function serverCmdHello(%client, %name)
+{
+   echo("Server: " @ %name @ " says hello.");
+   commandToClient(%client, 'Welcome', '%1, welcome to the sample.', %name);
+}
+function clientCmdWelcome(%text)
+{
+   echo("Client: the server says \"" @ detag(%text) @ "\"");
+   ServerConnection.delete();
+   LocalClientConnection.delete("Goodbye");
+}
+new GameConnection(ServerConnection);
+ServerConnection.setConnectArgs("Vorn");
+echo("Connecting: [" @ ServerConnection.connectLocal() @ "]");
 
 // Every frame advances the simulation by exactly 16 ms.
 $timeAdvance = 16;

@@ -12,6 +12,8 @@
 namespace {
 F32 gMovementSpeed = 1.0f;
 F32 gCameraFov = 90.0f;  ///< mirrors the applied field of view
+F32 gCurrentFov = 90.0f;  ///< the field of view applied to the camera
+F32 gTargetFov = 90.0f;   ///< where the zoom is heading
 } // namespace
 
 void initGameGlue()
@@ -20,6 +22,7 @@ void initGameGlue()
    Con::addVariable("cameraFov", TypeF32, &gCameraFov);
    vode::init();
    SoundSystem::setListenerQuery(getCameraListenerPosition);
+   GameConnection::setCameraFovSetter(setCameraFovNow);
 }
 
 void runServerPass(U32 milliseconds)
@@ -36,14 +39,18 @@ bool runClientPass(U32 milliseconds)
    ITickable::advanceAllTime(milliseconds);
    bool ticked = gClientProcessList.advanceClientTime(milliseconds);
    if (GameConnection* connection = GameConnection::getConnectionToServer())
-      connection->checkLagIndicator();
+      connection->detectLag();
    SoundSystem::update();
    return ticked;
 }
 
-bool getCameraListenerPosition(MatrixF&, Point3F&)
+bool getCameraListenerPosition(MatrixF& transform, Point3F& position)
 {
-   // The control camera comes with the game connection; until it exists no
-   // connection has a camera to follow.
-   return false;
+   GameConnection* connection = GameConnection::getConnectionToServer();
+   if (!connection || !connection->getControlCameraTransform(0.0f, &transform))
+      return false;
+   position = connection->getCameraObject()->getPosition();
+   return true;
 }
+
+void setCameraFovNow(F32 degrees) { gCurrentFov = gTargetFov = degrees; }

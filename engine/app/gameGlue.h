@@ -18,3 +18,6 @@ bool runClientPass(U32 milliseconds);
 /// the connection to the server and the camera object's position; false
 /// without a connection or a camera.
 bool getCameraListenerPosition(MatrixF& transform, Point3F& position);
+/// The game view's current and target field of view become the value at
+/// once, with no zoom between them (a new camera object takes its own).
+void setCameraFovNow(F32 degrees);

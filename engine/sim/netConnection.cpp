@@ -6,6 +6,7 @@
 #include "console/consoleTypes.h"
 #include "console/simEvents.h"
 #include "core/bitStream.h"
+#include "core/stream.h"
 #include "math/mMathFn.h"
 #include "platform/platform.h"
 #include "platform/platformTime.h"
@@ -108,6 +109,8 @@ NetConnection::~NetConnection()
    freeQueues();
    delete[] mLocalGhosts;
    delete mStringTable;
+   delete mDemoRecordStream;
+   delete mDemoPlaybackStream;
 }
 
 void NetConnection::freeQueues()
@@ -464,6 +467,17 @@ void NetConnection::setLastError(const char* format, ...)
    va_end(args);
 }
 
+// --- demos ---------------------------------------------------------------------------
+
+void NetConnection::recordBlock(U32 type, U32 size, const void* data)
+{
+   if (!mDemoRecordStream || type > 15 || size > 4095)
+      return;
+   mDemoRecordStream->write(U16(type << 12 | size));
+   if (size)
+      mDemoRecordStream->write(size, data);
+}
+
 // --- keep-alive ----------------------------------------------------------------------
 
 void NetConnection::resetPingTimer()
@@ -551,22 +565,37 @@ const char* NetConnection::connectLocal()
       return accepted;
    };
 
+   // Judging the request and establishing run script, which may delete
+   // either end.
+   DeletionWatch clientWatch(this);
+   DeletionWatch serverWatch(server);
+   auto bothAlive = [&] { return !clientWatch.isGone() && !serverWatch.isGone(); };
+
    const char* reason = nullptr;
-   if (!handOver(this, server, true, &reason) || !handOver(server, this, false, &reason))
+   if (!handOver(this, server, true, &reason) || !bothAlive() ||
+       !handOver(server, this, false, &reason) || !bothAlive())
    {
-      server->deleteObject();
-      deleteObject();
+      if (!serverWatch.isGone())
+         server->deleteObject();
+      if (!clientWatch.isGone())
+         deleteObject();
       return reason ? reason : "Unknown Error";
    }
 
    onConnectionEstablished(true);
-   server->onConnectionEstablished(false);
-   activate();
-   server->activate();
-   setConnectSequence(0);
-   server->setConnectSequence(0);
-
-   smLocalClientConnection = server;
-   server->assignName("LocalClientConnection");
+   if (!serverWatch.isGone())
+      server->onConnectionEstablished(false);
+   if (!clientWatch.isGone())
+   {
+      activate();
+      setConnectSequence(0);
+   }
+   if (!serverWatch.isGone())
+   {
+      server->activate();
+      server->setConnectSequence(0);
+      smLocalClientConnection = server;
+      server->assignName("LocalClientConnection");
+   }
    return "";
 }

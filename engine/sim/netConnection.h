@@ -31,6 +31,7 @@ class BitStream;
 class ConnectionStringTable;
 class NetEvent;
 class NetStringHandle;
+class Stream;
 struct GhostRecord;
 struct GhostRef;
 
@@ -259,6 +260,18 @@ public:
    /// For a tag text: makes sure the peer is told the tagged string.
    void validateSendString(const char* text);
 
+   // --- demos -----------------------------------------------------------------------
+   //
+   // A demo holds what a client connection received and the moves it made,
+   // as blocks: a 16-bit little-endian head (the type in bits 12 to 15, the
+   // size in bits 0 to 11), then the data.
+
+   bool isRecording() const { return mDemoRecordStream != nullptr; }
+   bool isPlayingBack() const { return mDemoPlaybackStream != nullptr; }
+   /// Writes one block while recording; a type above 15 or a size above
+   /// 4095 bytes is not recorded.
+   void recordBlock(U32 type, U32 size, const void* data);
+
    // --- ghosts (netGhost.cpp, netGhostPack.cpp) -----------------------------------------
    //
    // The end that sends ghosts (the server's connection to a client) keeps
@@ -435,6 +448,10 @@ protected:
 
    bool mTranslatesStrings = false;
    ConnectionStringTable* mStringTable = nullptr;
+
+   /// The demo being recorded or played back; owned, null when none.
+   Stream* mDemoRecordStream = nullptr;
+   Stream* mDemoPlaybackStream = nullptr;
 
 private:
    /// Lets go of queued packets and events without telling anyone.

@@ -71,6 +71,7 @@ enum SceneObjectTypes : U32
 {
    StaticObjectType = 0x1,
    MarkerObjectType = 0x40,
+   GameBaseObjectType = 0x400,
 };
 
 /// The lighting colour an object blends towards over time.

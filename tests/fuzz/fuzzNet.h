@@ -10,6 +10,10 @@
 #include "sim/netConnection.h"
 #include "sim/netStringTable.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
 /// With ghosting set before a pair is made, the server end of the pair sends
 /// ghosts and the client end receives them, as the game connection's ends
 /// do; both translate strings.
@@ -77,3 +81,26 @@ struct FuzzPair
 
    bool made() const { return client != nullptr; }
 };
+
+/// Hands each packet of a series to deliver: each a 16-bit little-endian
+/// length and that many bytes (what is left when a length runs past the
+/// end).  deliver gives false to stop.
+template <class Deliver>
+void forEachPacket(const uint8_t* data, size_t size, Deliver deliver)
+{
+   std::vector<U8> packet;
+   for (size_t at = 0; at < size;)
+   {
+      size_t length = size - at;
+      if (length >= 2)
+      {
+         size_t stated = size_t(data[at]) | size_t(data[at + 1]) << 8;
+         at += 2;
+         length = stated < size - at ? stated : size - at;
+      }
+      packet.assign(data + at, data + at + length);
+      at += length;
+      if (!deliver(packet))
+         return;
+   }
+}

@@ -53,23 +53,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
    NetConnection* target = (data[0] & 1) ? pair.server : pair.client;
    SimObjectId targetId = target->getId();
 
-   std::vector<U8> packet;
-   for (size_t at = 1; at < size;)
-   {
-      size_t length = size - at;
-      if (length >= 2)
-      {
-         size_t stated = size_t(data[at]) | size_t(data[at + 1]) << 8;
-         at += 2;
-         length = stated < size - at ? stated : size - at;
-      }
-      packet.assign(data + at, data + at + length);
-      at += length;
+   forEachPacket(data + 1, size - 1, [&](std::vector<U8>& packet) {
       BitStream stream(packet.data(), S32(packet.size()));
       target->processRawPacket(&stream);
       // A packet may have deleted the end it reached.
-      if (!Sim::findObject(targetId))
-         break;
-   }
+      return Sim::findObject(targetId) != nullptr;
+   });
    return 0;
 }

@@ -5,6 +5,7 @@
 #include "sim/netInterface.h"
 #include "sim/netStringTable.h"
 
+#include "gameTestHelpers.h"
 #include "netTestHelpers.h"
 
 IMPLEMENT_CONOBJECT(TestConnection);
@@ -18,6 +19,9 @@ IMPLEMENT_CO_NETEVENT(FailingEvent, 0);
 IMPLEMENT_CO_NETEVENT(ServerOnlyEvent, 1);
 IMPLEMENT_CO_NETEVENT(DeletingEvent, 0);
 IMPLEMENT_CO_NETEVENT(ConnectingEvent, 0);
+IMPLEMENT_CONOBJECT(TestGameConnection);
+IMPLEMENT_CO_NETOBJECT(TestShape);
+IMPLEMENT_CO_NETOBJECT(TestGameBase);
 
 std::vector<std::string>& ghostLog()
 {

@@ -1,0 +1,154 @@
+// The server's and the client's process lists.
+#include "game/processList.h"
+
+#include "console/console.h"
+#include "console/sim.h"
+#include "console/simSet.h"
+#include "sim/gameConnection.h"
+#include "sim/moveManager.h"
+
+ProcessList gServerProcessList;
+ProcessList gClientProcessList;
+bool ProcessList::smPaused = false;
+bool ProcessList::smKeepSimEventsRunning = false;
+
+namespace {
+
+/// The connection's packet writer asks where the client list stands.
+U32 clientTickOffset() { return gClientProcessList.getLastDelta(); }
+
+[[maybe_unused]] const bool sTickOffsetRegistered = (GameConnection::setTickOffsetQuery(clientTickOffset), true);
+
+} // namespace
+
+void ProcessList::addObject(GameBase* object) { object->mProcessLink.linkBefore(&mHead); }
+
+template <class Fn>
+void ProcessList::forEachObject(Fn fn)
+{
+   // The list moves onto a head of its own; each object goes back to the
+   // end of the list before its turn.
+   ProcessLink pending;
+   if (!mHead.isLinked())
+      return;
+   pending.linkBefore(mHead.next);
+   mHead.unlink();
+   while (pending.isLinked())
+   {
+      ProcessLink* link = pending.next;
+      link->linkBefore(&mHead);
+      fn(link->object);
+   }
+}
+
+namespace {
+
+/// Runs the moves the connection hands out on its control object, in
+/// order, while the object is still that connection's; then tells the
+/// connection how many ran.
+void runMoves(GameConnection* connection, GameBase* object)
+{
+   Move* moves;
+   U32 count;
+   connection->getMoveList(&moves, &count);
+   SimObjectPtr<GameConnection> owner = connection;
+   SimObjectPtr<GameBase> self = object;
+   U32 used = 0;
+   // A move may hand the object to another connection, or end either.
+   while (used < count && self && owner && object->getControllingClient() == owner)
+      object->processTick(&moves[used++]);
+   if (owner)
+      owner->clearMoves(used);
+}
+
+} // namespace
+
+void ProcessList::tickObjects()
+{
+   forEachObject([](GameBase* object) {
+      GameConnection* client = object->getControllingClient();
+      if ((object->getType() & GameBaseObjectType) && client &&
+          client->getControlObject() == object)
+         runMoves(client, object);
+      else if (object->isProcessingEnabled())
+         object->processTick(nullptr);
+   });
+}
+
+bool ProcessList::advanceServerTime(U32 milliseconds)
+{
+   if (smPaused)
+      return false;
+   U32 targetTime = mLastTime + milliseconds;
+   U32 targetTick = targetTime & ~U32(TickMask);
+   U32 ticks = (targetTick - mLastTick) / TickMs;
+   while (mLastTick != targetTick)
+   {
+      tickObjects();
+      mLastTick += TickMs;
+   }
+   // Every client may have as many moves run as ticks went by (and no
+   // more than its credit allows).
+   if (SimGroup* clients = Sim::getClientGroup())
+      for (SimObject* member : *clients)
+         if (GameConnection* connection = dynamic_cast<GameConnection*>(member))
+            connection->incMoveCredit(ticks);
+   mLastTime = targetTime;
+   return ticks > 0;
+}
+
+bool ProcessList::advanceClientTime(U32 milliseconds)
+{
+   if (smPaused)
+      return false;
+   U32 targetTime = mLastTime + milliseconds;
+   U32 targetTick = (targetTime + TickMask) & ~U32(TickMask);
+   U32 ticks = (targetTick - mLastTick) / TickMs;
+
+   GameConnection* connection = GameConnection::getConnectionToServer();
+   if (connection && connection->isBacklogged())
+   {
+      // Nothing runs until the server acknowledges: these ticks are lost.
+      mLastTime = targetTime;
+      mLastTick = targetTick;
+      return false;
+   }
+   GameBase* control = nullptr;
+   if (connection && connection->areMovesPending())
+      control = dynamic_cast<GameBase*>(connection->getControlObject());
+
+   if (mLastDelta && (ticks || control))
+      forEachObject([](GameBase* object) {
+         if (object->isProcessingEnabled())
+            object->interpolateTick(0.0f);
+      });
+
+   if (ticks)
+   {
+      while (mLastTick != targetTick)
+      {
+         if (GameConnection* current = GameConnection::getConnectionToServer())
+            current->collectMove();
+         tickObjects();
+         mLastTick += TickMs;
+      }
+   }
+   else if (control)
+   {
+      // No tick is due: the moves not yet run run now, so the player sees
+      // them at once.
+      runMoves(connection, control);
+   }
+
+   mLastDelta = (0u - targetTime) & TickMask;
+   F32 delta = F32(mLastDelta) / F32(TickMs);
+   forEachObject([delta](GameBase* object) {
+      if (object->isProcessingEnabled())
+         object->interpolateTick(delta);
+   });
+   F32 seconds = F32(milliseconds) * 0.001f;
+   forEachObject([seconds](GameBase* object) { object->advanceTime(seconds); });
+
+   mLastTime = targetTime;
+   return ticks > 0;
+}

@@ -1,0 +1,158 @@
+#pragma once
+// What the game connection tests share: a game connection that shows its
+// packet parts, a control object with a state of its own, and a fixture
+// with a local pair of game connections.
+
+#include "../console/consoleCapture.h"
+#include "console/sim.h"
+#include "core/bitStream.h"
+#include "game/processList.h"
+#include "game/shapeBase.h"
+#include "platform/platformTime.h"
+#include "sim/aiConnection.h"
+#include "sim/gameConnection.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+class TestGameConnection : public GameConnection
+{
+   typedef GameConnection Parent;
+
+public:
+   using GameConnection::mDemoRecordStream;
+   using GameConnection::mFirstMoveIndex;
+   using GameConnection::mLastClientMove;
+   using GameConnection::mLastControlObjectChecksum;
+   using GameConnection::mLastMoveAck;
+   using GameConnection::mMoveCredit;
+   using GameConnection::readControlPart;
+   using GameConnection::writeControlPart;
+
+   DECLARE_CONOBJECT(TestGameConnection);
+};
+
+/// A game object that enters the container of its side, where scope
+/// queries find it.
+template <class Base>
+class InScene : public Base
+{
+public:
+   bool onAdd() override
+   {
+      if (!Base::onAdd())
+         return false;
+      this->addToScene();
+      return true;
+   }
+   void onRemove() override
+   {
+      this->removeFromScene();
+      Base::onRemove();
+   }
+};
+
+/// A control object whose packet data is one 32-bit state; it keeps the
+/// moves it was ticked with ("none" for a plain tick).
+class TestShape : public InScene<ShapeBase>
+{
+   typedef InScene<ShapeBase> Parent;
+
+public:
+   S32 state = 0;
+   std::vector<std::string> ticks;
+   std::vector<Move> moves;
+
+   void processTick(const Move* move) override
+   {
+      Parent::processTick(move);
+      ticks.push_back(move ? "move " + std::to_string(move->id) : "none");
+      if (move)
+         moves.push_back(*move);
+   }
+   void writePacketData(GameConnection*, BitStream* stream) override { stream->writeInt(state, 32); }
+   void readPacketData(GameConnection*, BitStream* stream) override { state = stream->readInt(32); }
+   void setPosition(const Point3F& position)
+   {
+      mObjToWorld.setPosition(position);
+      mRenderObjToWorld.setPosition(position);
+   }
+
+   DECLARE_CONOBJECT(TestShape);
+};
+
+/// A game object that is no ShapeBase.
+class TestGameBase : public InScene<GameBase>
+{
+   typedef InScene<GameBase> Parent;
+
+public:
+   DECLARE_CONOBJECT(TestGameBase);
+};
+
+/// Makes a registered test shape (a server object).
+inline TestShape* makeShape(S32 state = 0)
+{
+   TestShape* shape = new TestShape;
+   shape->state = state;
+   shape->registerObject();
+   return shape;
+}
+
+/// A client game connection joined to its server end in this process.
+struct GamePair : ::testing::Test
+{
+   TestGameConnection* client = nullptr;
+   TestGameConnection* server = nullptr;
+   SimObjectId clientId = 0;
+   SimObjectId serverId = 0;
+   std::vector<SimObjectId> extra;  ///< objects deleted after the test
+
+   void SetUp() override
+   {
+      Con::setVariable("Pref::Server::Password", "");
+      client = new TestGameConnection;
+      ASSERT_TRUE(client->registerObject());
+      ASSERT_STREQ(client->connectLocal(), "");
+      server = static_cast<TestGameConnection*>(client->getRemoteConnection());
+      ASSERT_NE(server, nullptr);
+      clientId = client->getId();
+      serverId = server->getId();
+   }
+   void TearDown() override
+   {
+      for (SimObjectId id : {clientId, serverId})
+         if (SimObject* object = Sim::findObject(id))
+            object->deleteObject();
+      for (SimObjectId id : extra)
+         if (SimObject* object = Sim::findObject(id))
+            object->deleteObject();
+   }
+
+   bool clientAlive() const { return Sim::findObject(clientId) != nullptr; }
+
+   /// One frame as the frame loop runs it.
+   void frame(U32 ms = 32)
+   {
+      advanceVirtualTime(ms);
+      gServerProcessList.advanceServerTime(ms);
+      NetConnection::checkSendToClients();
+      gClientProcessList.advanceClientTime(ms);
+      NetConnection::checkSendToServer();
+   }
+
+   /// A shape on the server, controlled by the pair's server end, ghosted
+   /// to the client; the client holds its ghost as its control object.
+   TestShape* controlShape(S32 state = 7)
+   {
+      TestShape* shape = makeShape(state);
+      extra.push_back(shape->getId());
+      server->setControlObject(shape);
+      server->activateGhosting();
+      for (U32 i = 0; i < 10 && client->getControlObject() == nullptr; ++i)
+         frame();
+      return shape;
+   }
+};
