@@ -44,7 +44,11 @@ import sys
 # of compiled code enter the networking layer's table through an adder it
 # registers with the console; the game interface hands packets, input and
 # script text to the game through its virtual handlers, which DemoGame (app)
-# implements; the assertion sink is an interface a caller may replace.  A lower
+# implements; the game connection (sim) reaches the game objects it controls
+# through sim/gameBaseInterface.h, which GameBase (game) implements, and learns
+# the client process list's tick offset and the game view's field-of-view
+# setter through hooks the game layer (a static record) and the game glue
+# register; the assertion sink is an interface a caller may replace.  A lower
 # layer never includes an upper layer's headers.
 #
 # A new subsystem folder adds one row here, where the order of building puts it
