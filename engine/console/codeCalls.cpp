@@ -218,7 +218,9 @@ U32 Interp::executeCall(Activation& act, U32 ip)
          // A class method reached as a function acts on the object its
          // first argument names, never on a stale or missing this object.
          object = savedThis;
-         if (entry->mNamespace && entry->mNamespace->mName)
+         if (entry->mNeedsNoObject)
+            object = nullptr;
+         else if (entry->mNamespace && entry->mNamespace->mName)
          {
             object = argc > 1 ? findObjectByText(argv[1]) : nullptr;
             if (!object)

@@ -320,6 +320,8 @@ public:
    BoolCallback bc = nullptr;
    bool group = false;
    bool overload = false;
+   /// A class method that acts on no object (ConsoleStaticMethod).
+   bool needsNoObject = false;
    S32 mina = 0;
    S32 maxa = 0;
    const char* usage = nullptr;
@@ -331,22 +333,23 @@ public:
    ConsoleConstructor* next = nullptr;
 
    static ConsoleConstructor* first;
+   static constexpr bool NeedsNoObject = true;
 
    ConsoleConstructor(const char* className, const char* funcName, StringCallback cb,
                       const char* usage, S32 minArgs, S32 maxArgs, const char* file = nullptr,
-                      S32 line = 0);
+                      S32 line = 0, bool noObject = false);
    ConsoleConstructor(const char* className, const char* funcName, IntCallback cb,
                       const char* usage, S32 minArgs, S32 maxArgs, const char* file = nullptr,
-                      S32 line = 0);
+                      S32 line = 0, bool noObject = false);
    ConsoleConstructor(const char* className, const char* funcName, FloatCallback cb,
                       const char* usage, S32 minArgs, S32 maxArgs, const char* file = nullptr,
-                      S32 line = 0);
+                      S32 line = 0, bool noObject = false);
    ConsoleConstructor(const char* className, const char* funcName, VoidCallback cb,
                       const char* usage, S32 minArgs, S32 maxArgs, const char* file = nullptr,
-                      S32 line = 0);
+                      S32 line = 0, bool noObject = false);
    ConsoleConstructor(const char* className, const char* funcName, BoolCallback cb,
                       const char* usage, S32 minArgs, S32 maxArgs, const char* file = nullptr,
-                      S32 line = 0);
+                      S32 line = 0, bool noObject = false);
    /// A group record (usage nullptr: the usage of the last group record that had one).
    ConsoleConstructor(const char* className, const char* groupName, const char* usage,
                       const char* file = nullptr, S32 line = 0);
@@ -371,6 +374,17 @@ inline Ret callMethod(Ret (*body)(Cls*, S32, const char**), SimObject* object, S
                                         __FILE__, __LINE__);                                    \
    static returnType cf_##name([[maybe_unused]] SimObject*, [[maybe_unused]] S32 argc,          \
                                [[maybe_unused]] const char** argv)
+
+/// A method of a class's namespace that acts on no object: scripts call it as
+/// className::name(...) without naming one, or on any object of the class.
+#define ConsoleStaticMethod(className, name, returnType, minArgs, maxArgs, usage1)               \
+   static returnType csm_##className##_##name(SimObject*, S32, const char** argv);              \
+   static ConsoleConstructor csmr_##className##_##name(                                         \
+       #className, #name, csm_##className##_##name, usage1, minArgs, maxArgs, __FILE__,         \
+       __LINE__, ConsoleConstructor::NeedsNoObject);                                            \
+   static returnType csm_##className##_##name([[maybe_unused]] SimObject*,                      \
+                                              [[maybe_unused]] S32 argc,                        \
+                                              [[maybe_unused]] const char** argv)
 
 #define ConsoleMethod(className, name, returnType, minArgs, maxArgs, usage1)                     \
    static inline returnType cm_##className##_##name(className*, S32, const char** argv);        \

@@ -37,11 +37,12 @@ void ConsoleConstructor::init(const char* cls, const char* fn, const char* use, 
 #define CONSOLE_CONSTRUCTOR(CallbackType, member)                                                 \
    ConsoleConstructor::ConsoleConstructor(const char* cls, const char* fn, CallbackType cb,       \
                                           const char* use, S32 minArgs, S32 maxArgs,             \
-                                          const char* file, S32 line)                            \
+                                          const char* file, S32 line, bool noObject)             \
        : sourceFile(file), sourceLine(line)                                                      \
    {                                                                                             \
       init(cls, fn, use, minArgs, maxArgs);                                                      \
       member = cb;                                                                               \
+      needsNoObject = noObject;                                                                  \
    }
 
 CONSOLE_CONSTRUCTOR(StringCallback, sc)
@@ -144,20 +145,23 @@ void registerAllConstructors()
       Namespace* ns = r->className ? Namespace::find(StringTable->insert(r->className))
                                    : Namespace::global();
       StringTableEntry name = StringTable->insert(r->funcName);
+      Namespace::Entry* entry = nullptr;
       if (r->sc)
-         ns->addNativeFunction(name, r->sc, r->usage, r->mina, r->maxa);
+         entry = ns->addNativeFunction(name, r->sc, r->usage, r->mina, r->maxa);
       else if (r->ic)
-         ns->addNativeFunction(name, r->ic, r->usage, r->mina, r->maxa);
+         entry = ns->addNativeFunction(name, r->ic, r->usage, r->mina, r->maxa);
       else if (r->fc)
-         ns->addNativeFunction(name, r->fc, r->usage, r->mina, r->maxa);
+         entry = ns->addNativeFunction(name, r->fc, r->usage, r->mina, r->maxa);
       else if (r->vc)
-         ns->addNativeFunction(name, r->vc, r->usage, r->mina, r->maxa);
+         entry = ns->addNativeFunction(name, r->vc, r->usage, r->mina, r->maxa);
       else if (r->bc)
-         ns->addNativeFunction(name, r->bc, r->usage, r->mina, r->maxa);
+         entry = ns->addNativeFunction(name, r->bc, r->usage, r->mina, r->maxa);
       else if (r->group)
          ns->addGroupTag(r->funcName, groupUsages[i]);
       else if (r->overload)
          ns->addOverloadTag(r->funcName, r->usage);
+      if (entry)
+         entry->mNeedsNoObject = r->needsNoObject;
    }
 }
 

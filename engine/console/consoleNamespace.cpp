@@ -188,8 +188,8 @@ void Namespace::addScriptFunction(StringTableEntry name, CodeBlock* code, U32 fu
 }
 
 #define NAMESPACE_ADD_NATIVE(CallbackType, kind, member)                                          \
-   void Namespace::addNativeFunction(StringTableEntry name, CallbackType callback,              \
-                                     const char* usage, S32 minArgs, S32 maxArgs)               \
+   Namespace::Entry* Namespace::addNativeFunction(StringTableEntry name, CallbackType callback, \
+                                                  const char* usage, S32 minArgs, S32 maxArgs)  \
    {                                                                                           \
       Entry* e = makeLocalEntry(name);                                                         \
       invalidateLookupTables();                                                                \
@@ -198,6 +198,8 @@ void Namespace::addScriptFunction(StringTableEntry name, CodeBlock* code, U32 fu
       e->mMaxArgs = maxArgs;                                                                   \
       e->mType = Entry::kind;                                                                  \
       e->cb.member = callback;                                                                 \
+      e->mNeedsNoObject = false;                                                               \
+      return e;                                                                                \
    }
 
 NAMESPACE_ADD_NATIVE(StringCallback, StringCallbackType, mStringCallbackFunc)

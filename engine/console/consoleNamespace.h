@@ -68,6 +68,10 @@ public:
       } cb;
       /// Hash of the name's text: the probe start in lookup tables.
       U32 mHash;
+      /// A class's native method that acts on no object (a static one):
+      /// called as a function it is not given the object its first argument
+      /// names.
+      bool mNeedsNoObject = false;
 
       void clear();
       /// True when argc lies within the entry's limits (0 means no limit).
@@ -113,16 +117,17 @@ public:
 
    Entry* makeLocalEntry(StringTableEntry name);
    void addScriptFunction(StringTableEntry name, CodeBlock* code, U32 functionOffset);
-   void addNativeFunction(StringTableEntry name, StringCallback cb, const char* usage, S32 minArgs,
-                          S32 maxArgs);
-   void addNativeFunction(StringTableEntry name, IntCallback cb, const char* usage, S32 minArgs,
-                          S32 maxArgs);
-   void addNativeFunction(StringTableEntry name, FloatCallback cb, const char* usage, S32 minArgs,
-                          S32 maxArgs);
-   void addNativeFunction(StringTableEntry name, VoidCallback cb, const char* usage, S32 minArgs,
-                          S32 maxArgs);
-   void addNativeFunction(StringTableEntry name, BoolCallback cb, const char* usage, S32 minArgs,
-                          S32 maxArgs);
+   /// Each gives the entry it made or replaced.
+   Entry* addNativeFunction(StringTableEntry name, StringCallback cb, const char* usage,
+                            S32 minArgs, S32 maxArgs);
+   Entry* addNativeFunction(StringTableEntry name, IntCallback cb, const char* usage, S32 minArgs,
+                            S32 maxArgs);
+   Entry* addNativeFunction(StringTableEntry name, FloatCallback cb, const char* usage,
+                            S32 minArgs, S32 maxArgs);
+   Entry* addNativeFunction(StringTableEntry name, VoidCallback cb, const char* usage, S32 minArgs,
+                            S32 maxArgs);
+   Entry* addNativeFunction(StringTableEntry name, BoolCallback cb, const char* usage, S32 minArgs,
+                            S32 maxArgs);
    void addGroupTag(const char* name, const char* usage);
    void addOverloadTag(const char* name, const char* altUsage);
 

@@ -84,7 +84,7 @@ ConsoleMethod(GameConnection, listClassIDs, void, 2, 2, "")
 }
 
 // Callable in the class's namespace without an object.
-ConsoleMethod(GameConnection, getServerConnection, S32, 1, 2, "")
+ConsoleStaticMethod(GameConnection, getServerConnection, S32, 1, 2, "")
 {
    if (GameConnection* connection = GameConnection::getConnectionToServer())
       return S32(connection->getId());

@@ -15,7 +15,7 @@ function GameConnection::onConnect(%this, %a, %b)
 }
 function GameConnection::onConnectionAccepted(%this)
 {
-   echo("onConnectionAccepted: client is server connection " @ (%this == GameConnection::getServerConnection(%this)));
+   echo("onConnectionAccepted: client is server connection " @ (%this == GameConnection::getServerConnection()));
 }
 function GameConnection::onDrop(%this, %reason)
 {
@@ -26,9 +26,10 @@ function GameConnection::setLagIcon(%this, %state)
    echo("setLagIcon " @ %state);
 }
 
-// Without a client connection there is none to give.
+// Without a client connection there is none to give; the question needs no
+// connection object to be asked.
+echo("getServerConnection: " @ GameConnection::getServerConnection());
 %refused = new GameConnection();
-echo("getServerConnection: " @ %refused.getServerConnection());
 
 // A script may refuse: both objects go and the reason comes back.
 %refused.setConnectArgs("Intruder");
