@@ -30,6 +30,11 @@ Huge.delete();
 Small.delete();
 Turned.delete();
 
+// A client copy lives in the client's container, which script does not ask.
+new TestBoxObject(Copy) { position = "10 0 0"; clientCopy = true; typeMask = 8; };
+echo("client copy: ", containerRayCast("0 0 0", "20 0 0", 8), " ", containerBoxEmpty(8, "10 0 0", 1));
+Copy.delete();
+
 // Box-empty: any polygon of an object inside the box.
 echo("overlapping: ", containerBoxEmpty(1, "12 0 0", 1.5));
 echo("beside it: ", containerBoxEmpty(1, "13 0 0", 1.5));

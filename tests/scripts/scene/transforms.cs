@@ -14,6 +14,12 @@ echo("just inside, z at -5000: ", %plain.getPosition());
 echo("three numbers keep the rotation: ", %plain.getTransform());
 %plain.setTransform("");
 echo("no numbers keep everything: ", %plain.getTransform());
+// The position field is held to the same limits.
+%plain.position = "6000 -1 7";
+echo("position field at 6000: ", %plain.getPosition());
+// Without physics geometry there is no ground to find: the position stays.
+%plain.setTransformOnGround("4 5 6");
+echo("on the ground: ", %plain.getTransform());
 
 // Missing numbers of a vector are 0.
 %plain.setPosition("10 20");
