@@ -59,6 +59,12 @@ struct Ray
    Point3F start, end;
 };
 
+struct Search
+{
+   Point3F centre;
+   F32 radius;
+};
+
 struct World
 {
    Container container;
@@ -66,8 +72,7 @@ struct World
    std::vector<Box3F> worldBoxes;
    std::vector<Box3F> queries;
    std::vector<Ray> rays;
-   std::vector<Point3F> centres;
-   std::vector<F32> radii;
+   std::vector<Search> searches;
    dSpaceID space = nullptr;
    std::vector<dGeomID> geoms;
 
@@ -111,10 +116,8 @@ struct World
          rays.push_back({start, start + along});
       }
       for (U32 i = 0; i < SearchCount; ++i)
-      {
-         centres.push_back(Point3F(uniform(-2048, 2048), uniform(-2048, 2048), 0));
-         radii.push_back(uniform(20, 150));
-      }
+         searches.push_back({Point3F(uniform(-2048, 2048), uniform(-2048, 2048), 0),
+                             uniform(20, 150)});
    }
 
    ~World()
@@ -228,17 +231,19 @@ F32 odeRay(World& w, dGeomID probe, const Ray& ray)
    return query.nearest / length;
 }
 
-U32 containerRadius(World& w, const Point3F& centre, F32 radius)
+U32 containerRadius(World& w, const Search& search)
 {
    U32 count = 0;
-   w.container.initRadiusSearch(centre, radius, Everything);
+   w.container.initRadiusSearch(search.centre, search.radius, Everything);
    while (w.container.searchNext() != 0)
       ++count;
    return count;
 }
 
-U32 loopRadius(const World& w, const Point3F& centre, F32 radius)
+U32 loopRadius(const World& w, const Search& search)
 {
+   const Point3F& centre = search.centre;
+   const F32 radius = search.radius;
    U32 count = 0;
    for (const Box3F& b : w.worldBoxes)
    {
@@ -272,8 +277,8 @@ void checkAnswers(World& w)
                       loopRay(w, ray));
          std::abort();
       }
-   for (U32 i = 0; i < SearchCount; ++i)
-      if (containerRadius(w, w.centres[i], w.radii[i]) != loopRadius(w, w.centres[i], w.radii[i]))
+   for (const Search& search : w.searches)
+      if (containerRadius(w, search) != loopRadius(w, search))
       {
          std::fprintf(stderr, "radius search differs from the loop\n");
          std::abort();
@@ -294,61 +299,49 @@ World& checkedWorld(U32 count)
 
 // --- benchmarks ------------------------------------------------------------------------------
 
+/// Asks every question of the list, round after round; the answers are
+/// summed so that none is left out.
+template <class Question, class Answer>
+void askAll(benchmark::State& state, const std::vector<Question>& questions, Answer answer)
+{
+   F64 sum = 0;
+   for (auto _ : state)
+      for (const Question& question : questions)
+         sum += answer(question);
+   benchmark::DoNotOptimize(sum);
+   state.SetItemsProcessed(state.iterations() * S64(questions.size()));
+}
+
 void BM_BoxQueries_Container(benchmark::State& state)
 {
    World& w = checkedWorld(U32(state.range(0)));
-   U32 found = 0;
-   for (auto _ : state)
-      for (const Box3F& box : w.queries)
-         found += containerBoxQuery(w, box);
-   benchmark::DoNotOptimize(found);
-   state.SetItemsProcessed(state.iterations() * QueryCount);
+   askAll(state, w.queries, [&](const Box3F& box) { return containerBoxQuery(w, box); });
 }
 
 void BM_BoxQueries_Loop(benchmark::State& state)
 {
    World& w = checkedWorld(U32(state.range(0)));
-   U32 found = 0;
-   for (auto _ : state)
-      for (const Box3F& box : w.queries)
-         found += loopBoxQuery(w, box);
-   benchmark::DoNotOptimize(found);
-   state.SetItemsProcessed(state.iterations() * QueryCount);
+   askAll(state, w.queries, [&](const Box3F& box) { return loopBoxQuery(w, box); });
 }
 
 void BM_BoxQueries_OdeHashSpace(benchmark::State& state)
 {
    World& w = checkedWorld(U32(state.range(0)));
    dGeomID probe = dCreateBox(nullptr, 1, 1, 1);
-   U32 found = 0;
-   for (auto _ : state)
-      for (const Box3F& box : w.queries)
-         found += odeBoxQuery(w, probe, box);
+   askAll(state, w.queries, [&](const Box3F& box) { return odeBoxQuery(w, probe, box); });
    dGeomDestroy(probe);
-   benchmark::DoNotOptimize(found);
-   state.SetItemsProcessed(state.iterations() * QueryCount);
 }
 
 void BM_Rays_Container(benchmark::State& state)
 {
    World& w = checkedWorld(U32(state.range(0)));
-   F32 sum = 0;
-   for (auto _ : state)
-      for (const Ray& ray : w.rays)
-         sum += containerRay(w, ray);
-   benchmark::DoNotOptimize(sum);
-   state.SetItemsProcessed(state.iterations() * RayCount);
+   askAll(state, w.rays, [&](const Ray& ray) { return containerRay(w, ray); });
 }
 
 void BM_Rays_Loop(benchmark::State& state)
 {
    World& w = checkedWorld(U32(state.range(0)));
-   F32 sum = 0;
-   for (auto _ : state)
-      for (const Ray& ray : w.rays)
-         sum += loopRay(w, ray);
-   benchmark::DoNotOptimize(sum);
-   state.SetItemsProcessed(state.iterations() * RayCount);
+   askAll(state, w.rays, [&](const Ray& ray) { return loopRay(w, ray); });
 }
 
 void BM_Rays_OdeHashSpace(benchmark::State& state)
@@ -356,35 +349,20 @@ void BM_Rays_OdeHashSpace(benchmark::State& state)
    World& w = checkedWorld(U32(state.range(0)));
    dGeomID probe = dCreateRay(nullptr, 1);
    dGeomRaySetClosestHit(probe, 1);
-   F32 sum = 0;
-   for (auto _ : state)
-      for (const Ray& ray : w.rays)
-         sum += odeRay(w, probe, ray);
+   askAll(state, w.rays, [&](const Ray& ray) { return odeRay(w, probe, ray); });
    dGeomDestroy(probe);
-   benchmark::DoNotOptimize(sum);
-   state.SetItemsProcessed(state.iterations() * RayCount);
 }
 
 void BM_RadiusSearches_Container(benchmark::State& state)
 {
    World& w = checkedWorld(U32(state.range(0)));
-   U32 found = 0;
-   for (auto _ : state)
-      for (U32 i = 0; i < SearchCount; ++i)
-         found += containerRadius(w, w.centres[i], w.radii[i]);
-   benchmark::DoNotOptimize(found);
-   state.SetItemsProcessed(state.iterations() * SearchCount);
+   askAll(state, w.searches, [&](const Search& s) { return containerRadius(w, s); });
 }
 
 void BM_RadiusSearches_Loop(benchmark::State& state)
 {
    World& w = checkedWorld(U32(state.range(0)));
-   U32 found = 0;
-   for (auto _ : state)
-      for (U32 i = 0; i < SearchCount; ++i)
-         found += loopRadius(w, w.centres[i], w.radii[i]);
-   benchmark::DoNotOptimize(found);
-   state.SetItemsProcessed(state.iterations() * SearchCount);
+   askAll(state, w.searches, [&](const Search& s) { return loopRadius(w, s); });
 }
 
 /// Every object moves by up to 100 units (most stay in their bins, some

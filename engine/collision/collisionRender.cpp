@@ -110,20 +110,17 @@ void ClippedPolyList::render() const
    pushRenderState();
    setUserVertexArrays(VertexP, mVertexList.address(), mVertexList.size(), RecordStride);
 
-   setFillMode(2);
-   setBlendMode(1);
+   auto drawPolygons = [this](S32 fillMode, S32 blendMode, const ColorF& color) {
+      setFillMode(fillMode);
+      setBlendMode(blendMode);
+      setTextureEnvColor(color);
+      for (const Poly& poly : mPolyList)
+         drawIndexedUserArrays(PrimTriangleFan, Index32, mIndexList.address(), poly.vertexStart,
+                               poly.vertexCount);
+   };
    setTextureCombineMode(0);
-   setTextureEnvColor(ColorF(1.0f, 0.0f, 0.0f, 0.25f));
-   for (const Poly& poly : mPolyList)
-      drawIndexedUserArrays(PrimTriangleFan, Index32, mIndexList.address(), poly.vertexStart,
-                            poly.vertexCount);
-
-   setFillMode(1);
-   setBlendMode(0);
-   setTextureEnvColor(ColorF(0.6f, 0.6f, 0.6f, 1.0f));
-   for (const Poly& poly : mPolyList)
-      drawIndexedUserArrays(PrimTriangleFan, Index32, mIndexList.address(), poly.vertexStart,
-                            poly.vertexCount);
+   drawPolygons(2, 1, ColorF(1.0f, 0.0f, 0.0f, 0.25f));  // translucent red faces
+   drawPolygons(1, 0, ColorF(0.6f, 0.6f, 0.6f, 1.0f));   // grey outlines
 
    resetVertexSource();
    popRenderState();

@@ -8,6 +8,7 @@
 // garbage.  Results are "%g" texts in a 256-byte return buffer.
 
 #include "console/console.h"
+#include "console/scriptVectors.h"
 #include "math/mMathFn.h"
 #include "math/mMatrix.h"
 #include "math/mQuat.h"
@@ -19,39 +20,11 @@ namespace {
 
 constexpr U32 ResultTextSize = 256;
 
-Point3F readVector(const char* text)
-{
-   Point3F v;
-   strScan(text, "%g %g %g", &v.x, &v.y, &v.z);
-   return v;
-}
-
 AngAxisF readAngAxis(const char* text)
 {
    AngAxisF a;
    strScan(text, "%g %g %g %g", &a.axis.x, &a.axis.y, &a.axis.z, &a.angle);
    return a;
-}
-
-/// The matrix of a transform text: its rotation with its position in the
-/// fourth column.
-MatrixF readTransform(const char* text)
-{
-   Point3F position;
-   AngAxisF rotation;
-   strScan(text, "%g %g %g %g %g %g %g", &position.x, &position.y, &position.z,
-           &rotation.axis.x, &rotation.axis.y, &rotation.axis.z, &rotation.angle);
-   MatrixF m;
-   rotation.setMatrix(&m);
-   m.setPosition(position);
-   return m;
-}
-
-const char* vectorText(const Point3F& v, U32 size = ResultTextSize)
-{
-   char* buffer = Con::getReturnBuffer(ResultTextSize);
-   strFormat(buffer, size, "%g %g %g", v.x, v.y, v.z);
-   return buffer;
 }
 
 } // namespace
@@ -60,41 +33,41 @@ const char* vectorText(const Point3F& v, U32 size = ResultTextSize)
 
 ConsoleFunction(VectorAdd, const char*, 3, 3, "")
 {
-   return vectorText(readVector(argv[1]) + readVector(argv[2]));
+   return Con::formatVector(Con::scanVector(argv[1]) + Con::scanVector(argv[2]));
 }
 
 ConsoleFunction(VectorSub, const char*, 3, 3, "")
 {
-   return vectorText(readVector(argv[1]) - readVector(argv[2]));
+   return Con::formatVector(Con::scanVector(argv[1]) - Con::scanVector(argv[2]));
 }
 
 ConsoleFunction(VectorScale, const char*, 3, 3, "")
 {
-   return vectorText(readVector(argv[1]) * strToFloat(argv[2]));
+   return Con::formatVector(Con::scanVector(argv[1]) * strToFloat(argv[2]));
 }
 
 ConsoleFunction(VectorNormalize, const char*, 2, 2, "")
 {
    // The routine table turns a zero vector into (0, 0, 1); scripts keep it zero.
-   Point3F v = readVector(argv[1]);
+   Point3F v = Con::scanVector(argv[1]);
    if (v.len() != 0.0f)
       point3FNormalize(&v);
-   return vectorText(v);
+   return Con::formatVector(v);
 }
 
-ConsoleFunction(VectorDot, F32, 3, 3, "") { return mDot(readVector(argv[1]), readVector(argv[2])); }
+ConsoleFunction(VectorDot, F32, 3, 3, "") { return mDot(Con::scanVector(argv[1]), Con::scanVector(argv[2])); }
 
 ConsoleFunction(VectorCross, const char*, 3, 3, "")
 {
-   return vectorText(mCross(readVector(argv[1]), readVector(argv[2])));
+   return Con::formatVector(mCross(Con::scanVector(argv[1]), Con::scanVector(argv[2])));
 }
 
 ConsoleFunction(VectorDist, F32, 3, 3, "")
 {
-   return (readVector(argv[2]) - readVector(argv[1])).len();
+   return (Con::scanVector(argv[2]) - Con::scanVector(argv[1])).len();
 }
 
-ConsoleFunction(VectorLen, F32, 2, 2, "") { return readVector(argv[1]).len(); }
+ConsoleFunction(VectorLen, F32, 2, 2, "") { return Con::scanVector(argv[1]).len(); }
 
 ConsoleFunction(VectorOrthoBasis, const char*, 2, 2, "")
 {
@@ -110,7 +83,7 @@ ConsoleFunction(VectorOrthoBasis, const char*, 2, 2, "")
 
 ConsoleFunction(MatrixCreate, const char*, 3, 3, "")
 {
-   const Point3F position = readVector(argv[1]);
+   const Point3F position = Con::scanVector(argv[1]);
    const AngAxisF rotation = readAngAxis(argv[2]);
    char* buffer = Con::getReturnBuffer(ResultTextSize);
    strFormat(buffer, ResultTextSize - 1, "%g %g %g %g %g %g %g", position.x, position.y,
@@ -122,7 +95,7 @@ ConsoleFunction(MatrixCreate, const char*, 3, 3, "")
 ConsoleFunction(MatrixCreateFromEuler, const char*, 2, 2, "")
 {
    QuatF q;
-   q.setFromEuler(readVector(argv[1]));
+   q.setFromEuler(Con::scanVector(argv[1]));
    const AngAxisF rotation(q);
    char* buffer = Con::getReturnBuffer(ResultTextSize);
    strFormat(buffer, ResultTextSize - 1, "0 0 0 %g %g %g %g", rotation.axis.x, rotation.axis.y,
@@ -132,8 +105,8 @@ ConsoleFunction(MatrixCreateFromEuler, const char*, 2, 2, "")
 
 ConsoleFunction(MatrixMultiply, const char*, 3, 3, "")
 {
-   const MatrixF a = readTransform(argv[1]);
-   const MatrixF b = readTransform(argv[2]);
+   const MatrixF a = Con::scanTransform(argv[1]);
+   const MatrixF b = Con::scanTransform(argv[2]);
    MatrixF product;
    matrixMultiply(a.m, b.m, product.m);
    AngAxisF rotation(product);
@@ -146,12 +119,12 @@ ConsoleFunction(MatrixMultiply, const char*, 3, 3, "")
 
 ConsoleFunction(MatrixMulVector, const char*, 3, 3, "")
 {
-   return vectorText(readTransform(argv[1]).mulV(readVector(argv[2])), ResultTextSize - 1);
+   return Con::formatVector(Con::scanTransform(argv[1]).mulV(Con::scanVector(argv[2])), ResultTextSize - 1);
 }
 
 ConsoleFunction(MatrixMulPoint, const char*, 3, 3, "")
 {
-   return vectorText(readTransform(argv[1]).mulP(readVector(argv[2])), ResultTextSize - 1);
+   return Con::formatVector(Con::scanTransform(argv[1]).mulP(Con::scanVector(argv[2])), ResultTextSize - 1);
 }
 
 // --- boxes -----------------------------------------------------------------------
@@ -160,7 +133,7 @@ ConsoleFunction(getBoxCenter, const char*, 2, 2, "")
 {
    Point3F min, max;
    strScan(argv[1], "%g %g %g %g %g %g", &min.x, &min.y, &min.z, &max.x, &max.y, &max.z);
-   return vectorText((min + max) * 0.5f);
+   return Con::formatVector((min + max) * 0.5f);
 }
 
 // --- seeds and float draws -------------------------------------------------------------

@@ -4,27 +4,17 @@
 
 #include "collision/earlyOutPolyList.h"
 #include "console/console.h"
+#include "console/scriptVectors.h"
 #include "console/sim.h"
 #include "sim/sceneObject.h"
-
-namespace {
-
-Point3F scanVector(const char* text)
-{
-   Point3F p(0.0f, 0.0f, 0.0f);
-   strScan(text, "%g %g %g", &p.x, &p.y, &p.z);
-   return p;
-}
-
-} // namespace
 
 /// "0" when nothing is hit, else "id x y z nx ny nz": the object hit, the
 /// point and the surface normal.  The optional fourth argument names an
 /// object the ray passes through.
 ConsoleFunction(containerRayCast, const char*, 4, 5, "")
 {
-   const Point3F start = scanVector(argv[1]);
-   const Point3F end = scanVector(argv[2]);
+   const Point3F start = Con::scanVector(argv[1]);
+   const Point3F end = Con::scanVector(argv[2]);
    const U32 mask = U32(strToInt(argv[3]));
    SceneObject* exempt = argc > 4 ? dynamic_cast<SceneObject*>(Sim::findObject(argv[4])) : nullptr;
 
@@ -50,7 +40,7 @@ ConsoleFunction(containerRayCast, const char*, 4, 5, "")
 ConsoleFunction(containerBoxEmpty, bool, 4, 6, "")
 {
    const U32 mask = U32(strToInt(argv[1]));
-   const Point3F center = scanVector(argv[2]);
+   const Point3F center = Con::scanVector(argv[2]);
    const F32 xRadius = strToFloat(argv[3]);
    const F32 yRadius = argc > 4 ? strToFloat(argv[4]) : xRadius;
    const F32 zRadius = argc > 5 ? strToFloat(argv[5]) : xRadius;
@@ -70,7 +60,7 @@ ConsoleFunction(containerBoxEmpty, bool, 4, 6, "")
 
 ConsoleFunction(initContainerRadiusSearch, void, 4, 4, "")
 {
-   gServerContainer.initRadiusSearch(scanVector(argv[1]), strToFloat(argv[2]),
+   gServerContainer.initRadiusSearch(Con::scanVector(argv[1]), strToFloat(argv[2]),
                                      U32(strToInt(argv[3])));
 }
 

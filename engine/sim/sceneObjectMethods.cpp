@@ -4,6 +4,7 @@
 #include "sim/sceneObject.h"
 
 #include "console/console.h"
+#include "console/scriptVectors.h"
 #include "console/sim.h"
 #include "math/mOrientation.h"
 #include "math/mQuat.h"
@@ -11,13 +12,6 @@
 namespace {
 
 constexpr U32 ResultSize = 256;
-
-const char* formatVector(const Point3F& p)
-{
-   char* text = Con::getReturnBuffer(ResultSize);
-   strFormat(text, ResultSize, "%g %g %g", p.x, p.y, p.z);
-   return text;
-}
 
 const char* formatBox(const Box3F& box)
 {
@@ -27,26 +21,12 @@ const char* formatBox(const Box3F& box)
    return text;
 }
 
-Point3F scanVector(const char* text)
-{
-   Point3F p(0.0f, 0.0f, 0.0f);
-   strScan(text, "%g %g %g", &p.x, &p.y, &p.z);
-   return p;
-}
-
 /// Seven numbers over the object's current transform: those missing at the
 /// end keep the current position, axis and angle.
 MatrixF scanTransform(const SceneObject* object, const char* text)
 {
    const MatrixF& current = object->getTransform();
-   Point3F position = current.getPosition();
-   AngAxisF rotation(current);
-   strScan(text, "%g %g %g %g %g %g %g", &position.x, &position.y, &position.z,
-           &rotation.axis.x, &rotation.axis.y, &rotation.axis.z, &rotation.angle);
-   MatrixF transform;
-   rotation.setMatrix(&transform);
-   transform.setPosition(position);
-   return transform;
+   return Con::scanTransform(text, current.getPosition(), AngAxisF(current));
 }
 
 /// The direction with z dropped, of unit length unless it is about zero.
@@ -86,22 +66,22 @@ ConsoleMethod(SceneObject, getTransform, const char*, 2, 2, "")
 
 ConsoleMethod(SceneObject, getPosition, const char*, 2, 2, "")
 {
-   return formatVector(object->getPosition());
+   return Con::formatVector(object->getPosition());
 }
 
 ConsoleMethod(SceneObject, getForwardVector, const char*, 2, 2, "")
 {
-   return formatVector(object->getTransform().getColumn3(1));
+   return Con::formatVector(object->getTransform().getColumn3(1));
 }
 
 ConsoleMethod(SceneObject, getUpVector, const char*, 2, 2, "")
 {
-   return formatVector(object->getTransform().getColumn3(2));
+   return Con::formatVector(object->getTransform().getColumn3(2));
 }
 
 ConsoleMethod(SceneObject, getXVector, const char*, 2, 2, "")
 {
-   return formatVector(object->getTransform().getColumn3(0));
+   return Con::formatVector(object->getTransform().getColumn3(0));
 }
 
 ConsoleMethod(SceneObject, setTransform, void, 3, 3, "")
@@ -125,7 +105,7 @@ ConsoleMethod(SceneObject, setTransformOnGround, void, 3, 3, "")
 
 ConsoleMethod(SceneObject, setPosition, void, 3, 3, "")
 {
-   object->setPosition(scanVector(argv[2]));
+   object->setPosition(Con::scanVector(argv[2]));
 }
 
 ConsoleMethod(SceneObject, getZRotation, const char*, 2, 2, "")
@@ -137,12 +117,12 @@ ConsoleMethod(SceneObject, getZRotation, const char*, 2, 2, "")
 
 ConsoleMethod(SceneObject, getScale, const char*, 2, 2, "")
 {
-   return formatVector(object->getScale());
+   return Con::formatVector(object->getScale());
 }
 
 ConsoleMethod(SceneObject, setScale, void, 3, 3, "")
 {
-   object->setScale(scanVector(argv[2]));
+   object->setScale(Con::scanVector(argv[2]));
 }
 
 ConsoleMethod(SceneObject, getWorldBox, const char*, 2, 2, "")
@@ -152,7 +132,7 @@ ConsoleMethod(SceneObject, getWorldBox, const char*, 2, 2, "")
 
 ConsoleMethod(SceneObject, getWorldBoxCenter, const char*, 2, 2, "")
 {
-   return formatVector(object->getWorldBox().getCenter());
+   return Con::formatVector(object->getWorldBox().getCenter());
 }
 
 ConsoleMethod(SceneObject, getObjectBox, const char*, 2, 2, "")

@@ -10,6 +10,7 @@
 #include "render/renderDevice_local.h"
 
 #include "glRecorder.h"
+#include "platform/assertCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -71,29 +72,4 @@ protected:
    }
 
    GLRecorder rec;
-};
-
-/// Counts the assertions reported while it lives (and prints nothing).
-class AssertCounter
-{
-public:
-   AssertCounter() { installAssertSink(new Sink(this)); }
-   ~AssertCounter() { destroyAssertSink(); }
-   AssertCounter(const AssertCounter&) = delete;
-   AssertCounter& operator=(const AssertCounter&) = delete;
-
-   int warnings = 0;
-   int others = 0;
-
-private:
-   struct Sink : PlatformAssert
-   {
-      explicit Sink(AssertCounter* owner) : owner(owner) {}
-      bool process(Type type, const char*, U32, const char*) override
-      {
-         (type == Warning ? owner->warnings : owner->others)++;
-         return false;
-      }
-      AssertCounter* owner;
-   };
 };

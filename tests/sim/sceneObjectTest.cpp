@@ -5,6 +5,7 @@
 #include "console/sim.h"
 #include "core/stringTable.h"
 #include "math/mQuat.h"
+#include "platform/assertCounter.h"
 #include "platform/platformAssert.h"
 #include "platform/platformTime.h"
 #include "sim/contextInterface.h"
@@ -43,31 +44,6 @@ MatrixF turnedAboutZ(F32 angle, const Point3F& position)
    m.setPosition(position);
    return m;
 }
-
-/// Counts the assertions reported while it lives (and prints nothing).
-class AssertCounter
-{
-public:
-   AssertCounter() { installAssertSink(new Sink(this)); }
-   ~AssertCounter() { destroyAssertSink(); }
-   AssertCounter(const AssertCounter&) = delete;
-   AssertCounter& operator=(const AssertCounter&) = delete;
-
-   std::vector<std::string> fatal;
-
-private:
-   struct Sink : PlatformAssert
-   {
-      explicit Sink(AssertCounter* owner) : owner(owner) {}
-      bool process(Type type, const char*, U32, const char* message) override
-      {
-         if (type == Fatal)
-            owner->fatal.push_back(message);
-         return false;
-      }
-      AssertCounter* owner;
-   };
-};
 
 TEST(SceneObject, PositionsOutsideTheWorldGoToZeroButDrawWhereGiven)
 {
@@ -235,10 +211,11 @@ TEST(SceneObject, ZoneManagerOperationsAreFatalOnAnOrdinaryObject)
    EXPECT_FALSE(object.findOverlappingZones(&object, zones, count));
    EXPECT_EQ(count, 0u);
    EXPECT_EQ(object.findPointZone(Point3F(0, 0, 0)), 0u);
-   ASSERT_EQ(asserts.fatal.size(), 2u);
-   EXPECT_EQ(asserts.fatal[0], "Pure virtual (essentially) function called.  Should never execute "
+   EXPECT_EQ(asserts.others, 2) << "both fatal";
+   ASSERT_EQ(asserts.messages.size(), 2u);
+   EXPECT_EQ(asserts.messages[0], "Pure virtual (essentially) function called.  Should never execute "
                                "this");
-   EXPECT_EQ(asserts.fatal[1], "Error, (essentially) pure virtual function called.  Any object "
+   EXPECT_EQ(asserts.messages[1], "Error, (essentially) pure virtual function called.  Any object "
                                "this is called on should override this function");
    EXPECT_FALSE(object.scopeZones(Point3F(0, 0, 0), 1.0f, nullptr)) << "not fatal";
 }
