@@ -37,6 +37,14 @@ struct Box3F
       return min.x <= p.x && p.x <= max.x && min.y <= p.y && p.y <= max.y;
    }
 
+   /// Whether the boxes share a point: closed intervals on all three axes, so
+   /// boxes that only touch overlap.  A box holding a NaN overlaps nothing.
+   bool isOverlapped(const Box3F& o) const
+   {
+      return min.x <= o.max.x && o.min.x <= max.x && min.y <= o.max.y && o.min.y <= max.y &&
+             min.z <= o.max.z && o.min.z <= max.z;
+   }
+
    /// Whether the segment from start to end meets the box; t is the fraction
    /// in [0, 1] at which it enters and normal the outward normal of the face
    /// it enters through.  A segment that starts inside gives t = 0 and a

@@ -69,7 +69,8 @@ LAYERS = [
     ("render", "the render device over OpenGL: state, matrices, resource handles, shaders, draws; "
                "2-D drawing, which writes through the device"),
     ("gui/core", "GUI framework: profiles, cursors, standard borders"),
-    ("collision", "poly lists, collision records, polyhedra and hull volumes"),
+    ("collision", "poly lists, collision records, polyhedra and hull volumes, convexes, GJK distance, "
+                  "feature contacts"),
     ("sim", "connections, net events, ghosting, tagged strings, the scene-object base"),
     ("sceneGraph", "scene graphs, containers, decals, paths"),
     ("physics", "the physics world over ODE"),
@@ -84,9 +85,14 @@ LAYERS = [
 SCENE_OBJECT_CALLS_UP = ("a scene object joins its scene graph's zones and owns its physics geometry: "
                          "the scene object, the scene graphs and the physics layer call each other "
                          "by design")
+CONVEX_ASKS_ITS_OBJECT = ("a convex stands for a piece of a scene object: it reads the object's place "
+                          "and boxes and fills its working list through the object's container and "
+                          "the objects' buildConvex, which makes convexes in turn")
 EXCEPTIONS = [
     ("engine/sim/sceneObject.h", "physics/vode.h", SCENE_OBJECT_CALLS_UP),
     ("engine/sim/sceneObject.cpp", "sceneGraph/sceneGraph.h", SCENE_OBJECT_CALLS_UP),
+    ("engine/collision/convex.cpp", "sim/sceneObject.h", CONVEX_ASKS_ITS_OBJECT),
+    ("engine/collision/convex.cpp", "sim/sceneObjectContainer.h", CONVEX_ASKS_ITS_OBJECT),
 ]
 
 SOURCE_ENDINGS = (".h", ".hpp", ".c", ".cpp", ".y", ".l")

@@ -11,6 +11,8 @@ TestBoxObject::TestBoxObject()
    mTypeMask = 1;
 }
 
+TestBoxObject::~TestBoxObject() { mConvexList.deleteList(); }
+
 void TestBoxObject::initPersistFields()
 {
    Parent::initPersistFields();
@@ -31,6 +33,7 @@ bool TestBoxObject::onAdd()
 
 void TestBoxObject::onRemove()
 {
+   mConvexList.deleteList();
    removeFromScene();
    Parent::onRemove();
 }
@@ -54,4 +57,9 @@ bool TestBoxObject::buildPolyList(AbstractPolyList* list, const Box3F&, const Sp
    list->setObject(this);
    list->addBox(mObjBox);
    return true;
+}
+
+void TestBoxObject::buildConvex(const Box3F& box, Convex* convex)
+{
+   mConvexList.buildBoxConvex(this, box, convex);
 }

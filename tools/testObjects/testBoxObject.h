@@ -6,8 +6,10 @@
 // Fields: "objectBox" (the object box, six numbers), "typeMask" (its type
 // bits, 1 by default) and "clientCopy" (the object takes the client's side,
 // as a ghost would).  It joins the scene when added, answers rays with the
-// slab test of its box and poly lists with the box's six faces.
+// slab test of its box, poly lists with the box's six faces and convex
+// queries with one box convex of its object box per asker, as triggers do.
 
+#include "collision/convex.h"
 #include "sim/sceneObject.h"
 
 class TestBoxObject : public SceneObject
@@ -16,6 +18,9 @@ class TestBoxObject : public SceneObject
 
 public:
    TestBoxObject();
+   /// Deletes its convexes (an object that never joined the simulation
+   /// still made them).
+   ~TestBoxObject() override;
 
    bool onAdd() override;
    void onRemove() override;
@@ -23,10 +28,14 @@ public:
    /// starts inside misses.
    bool castRay(const Point3F& start, const Point3F& end, RayHit* hit) override;
    bool buildPolyList(AbstractPolyList* list, const Box3F& box, const SphereF& sphere) override;
+   void buildConvex(const Box3F& box, Convex* convex) override;
+   /// The head of the convexes it made.
+   const Convex& getConvexList() const { return mConvexList; }
 
    static void initPersistFields();
    DECLARE_CONOBJECT(TestBoxObject);
 
 private:
    bool mClientCopy = false;
+   Convex mConvexList;
 };
