@@ -1,12 +1,14 @@
-// Debug drawing of collision volumes and poly lists through the render
-// device.  Everything is drawn in the current world matrix: callers that
-// hold object-space volumes push the world matrix and multiply in the
-// object's transform and scale first.  Each drawing pushes the render state
-// and pops it, leaving the device as it found it.
+// Debug drawing of collision volumes, poly lists and GJK states through the
+// render device.  Everything is drawn in the current world matrix: callers
+// that hold object-space volumes push the world matrix and multiply in the
+// object's transform and scale first.  The volumes and poly lists push the
+// render state and pop it, leaving the device as it found it; a GJK state
+// draws in whatever state is current.
 #include "collision/bspVolume.h"
 #include "collision/clippedPolyList.h"
 #include "collision/collision.h"
 #include "collision/extrudedPolyList.h"
+#include "collision/gjk.h"
 #include "collision/polyhedron.h"
 #include "render/renderDevice.h"
 
@@ -34,6 +36,21 @@ void setLineState()
    setDepthWrite(1);
    setBlendMode(0);
    setTextureCombineMode(2);
+}
+
+/// Three segments 0.2 long through the point along x, y and z, drawn at
+/// once.
+void drawCross(const Point3F& p, U8 r, U8 g, U8 b)
+{
+   const F32 half = 0.1f;
+   for (S32 axis = 0; axis < 3; ++axis)
+   {
+      Point3F offset(0.0f, 0.0f, 0.0f);
+      offset[axis] = half;
+      vertexColored(p - offset, r, g, b);
+      vertexColored(p + offset, r, g, b);
+   }
+   flushPrimitive();
 }
 
 } // namespace
@@ -151,4 +168,29 @@ void BspVolume::render() const
          drawIndexedUserArrays(PrimLines, Index32, mEdgeList[e].vertex, 0, 2);
    resetVertexSource();
    popRenderState();
+}
+
+void GjkCollisionState::renderDebug() const
+{
+   // One cross at a time: the largest draw is a cross of 6 vertices.
+   beginPrimitive(PrimLines, VertexPC, 6);
+   const MatrixF& aToWorld = convexA->getTransform();
+   const MatrixF& bToWorld = convexB->getTransform();
+   for (S32 i = 0; i < 4; ++i)
+      if (mSimplexBits & (1 << i))
+      {
+         drawCross(aToWorld.mulP(mSupportA[i]), 255, 255, 0);
+         drawCross(bToWorld.mulP(mSupportB[i]), 255, 255, 0);
+      }
+
+   Point3F onA = mSupportA[0], onB = mSupportB[0];
+   if (mSimplexBits)
+      closestPoints(&onA, &onB);
+   onA = aToWorld.mulP(onA);
+   onB = bToWorld.mulP(onB);
+   drawCross(onA, 255, 255, 0);
+   drawCross(onB, 255, 255, 0);
+   vertexColored(onA, 255, 255, 0);
+   vertexColored(onB, 255, 255, 0);
+   endPrimitive();
 }

@@ -1,4 +1,4 @@
-// Debug drawing of collision volumes and poly lists: what reaches OpenGL,
+// Debug drawing of collision volumes, poly lists and GJK states: what reaches OpenGL,
 // vertex by vertex for the immediate primitives and draw by draw, with the
 // colour and fill state in effect, for the caller-array ones.
 #include "renderTest.h"
@@ -9,7 +9,9 @@
 #include "collision/clippedPolyList.h"
 #include "collision/collision.h"
 #include "collision/extrudedPolyList.h"
+#include "collision/gjk.h"
 #include "collision/polyhedron.h"
+#include "math/expectPoint.h"
 #include "math/mBox.h"
 
 #include <cstring>
@@ -231,6 +233,69 @@ TEST_F(RenderTest, SweepsAndHullVolumesDrawTheirLines)
    EXPECT_EQ(lines.draws[0].mode, GLenum(GL_LINES));
    EXPECT_EQ(lines.draws[0].indices, (std::vector<U32>{0, 1}));
    expectColour(lines.draws[11].envColour, 0.5f, 0.5f, 0.5f, 1.0f);
+}
+
+/// A box convex placed by a matrix of its own.
+class PlacedBox : public BoxConvex
+{
+public:
+   PlacedBox(F32 half, const Point3F& position)
+   {
+      setBox(Box3F(-half, -half, -half, half, half, half));
+      mPlace.setPosition(position);
+   }
+   const MatrixF& getTransform() const override { return mPlace; }
+
+private:
+   MatrixF mPlace;
+};
+
+/// The middle of a cross of three yellow segments 0.2 long along the axes.
+Point3F expectCross(const CapturedPrimitive& cross)
+{
+   EXPECT_EQ(cross.mode, GLenum(GL_LINES));
+   EXPECT_EQ(cross.vertices.size(), 6u);
+   if (cross.vertices.size() != 6)
+      return Point3F();
+   const Point3F centre = (positionOf(cross.vertices[0]) + positionOf(cross.vertices[1])) * 0.5f;
+   for (U32 axis = 0; axis < 3; ++axis)
+   {
+      Point3F along(0, 0, 0);
+      along[axis] = 0.2f;
+      const Point3F from = positionOf(cross.vertices[axis * 2]);
+      const Point3F to = positionOf(cross.vertices[axis * 2 + 1]);
+      EXPECT_LT((to - from - along).len(), 1e-5f) << axis;
+      EXPECT_LT(((from + to) * 0.5f - centre).len(), 1e-5f) << axis;
+   }
+   for (const CapturedVertex& v : cross.vertices)
+      EXPECT_EQ(colourOf(v), (Colour{255, 255, 0, 255}));
+   return centre;
+}
+
+TEST_F(RenderTest, GjkStateDrawsYellowCrossesAndTheJoiningSegment)
+{
+   DrawCapture capture(rec);
+   PlacedBox a(0.5f, Point3F(0, 0, 0)), b(0.5f, Point3F(2, 0, 0));
+   GjkCollisionState state;
+   state.bindPair(&a, &b, a.getTransform(), b.getTransform());
+   ASSERT_FLOAT_EQ(state.distance(a.getTransform(), b.getTransform(), 100, nullptr, nullptr), 1);
+   ASSERT_EQ(state.getSimplexBits(), 1);
+
+   state.renderDebug();
+
+   // The one simplex slot's support points, then the nearest points and
+   // the segment joining them.
+   const auto& drawn = DrawCapture::primitives();
+   ASSERT_EQ(drawn.size(), 5u);
+   expectPoint(expectCross(drawn[0]), Point3F(0.5f, 0.5f, 0.5f));
+   expectPoint(expectCross(drawn[1]), Point3F(1.5f, 0.5f, 0.5f));
+   const Point3F onA = expectCross(drawn[2]);
+   const Point3F onB = expectCross(drawn[3]);
+   expectPoint(onB - onA, Point3F(1, 0, 0));
+   ASSERT_EQ(drawn[4].vertices.size(), 2u);
+   expectPoint(positionOf(drawn[4].vertices[0]), onA);
+   expectPoint(positionOf(drawn[4].vertices[1]), onB);
+   EXPECT_EQ(colourOf(drawn[4].vertices[1]), (Colour{255, 255, 0, 255}));
 }
 
 }  // namespace
