@@ -8,6 +8,7 @@
 #include "console/sim.h"
 #include "math/mOrientation.h"
 #include "math/mQuat.h"
+#include "sim/gameConnection.h"
 
 namespace {
 
@@ -146,4 +147,16 @@ ConsoleMethod(SceneObject, orientTowardsObjectNoZ, void, 3, 3, "")
    if (!target)
       return;
    faceAlong(object, target->getPosition() - object->getPosition());
+}
+
+/// Turns the object about z to face against the direction the local
+/// player's camera looks; nothing without a local client or a camera.
+ConsoleMethod(SceneObject, faceCameraIndirect, void, 2, 2, "")
+{
+   GameConnection* connection =
+       dynamic_cast<GameConnection*>(NetConnection::getLocalClientConnection());
+   MatrixF camera;
+   if (!connection || !connection->getControlCameraTransform(0.0f, &camera))
+      return;
+   faceAlong(object, -camera.getColumn3(1));
 }

@@ -135,7 +135,20 @@ TEST(SceneObject, ChangesThatClientsMustHearMarkUpdateBits)
    Con::evaluate("Mover.orientTowardsObjectNoZ(Goal);");
    EXPECT_EQ(mover->getDirtyMask(), U32(SceneObject::ScaleMask));
    EXPECT_EQ(mover->getTransform().getColumn3(1), Point3F(1, 0, 0));
-   Con::evaluate("Mover.delete(); Goal.delete();");
+
+   // So is facing the local player's camera, once there is one to face.
+   NetObject::collapseDirtyList();
+   Con::evaluate("Mover.faceCameraIndirect();");
+   EXPECT_EQ(mover->getDirtyMask(), 0u) << "no local client";
+   Con::evaluate("new GameConnection(FaceServer); FaceServer.connectLocal();"
+                 "new ShapeBase(FaceEye) { rotation = \"0 -1 0 1 0 0 0 0 1\"; };"
+                 "LocalClientConnection.setControlObject(FaceEye);"
+                 "Mover.faceCameraIndirect();");
+   EXPECT_EQ(mover->getDirtyMask(), U32(SceneObject::ScaleMask));
+   EXPECT_EQ(mover->getTransform().getColumn3(1), Point3F(-1, 0, 0));
+   Con::evaluate("LocalClientConnection.delete(); FaceServer.delete(); FaceEye.delete();"
+                 "Mover.delete(); Goal.delete();");
+   NetObject::collapseDirtyList();
 }
 
 TEST(SceneObject, HidingAServerObjectTakesItsContextsOutOfTheList)
