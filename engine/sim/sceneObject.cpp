@@ -196,11 +196,20 @@ bool SceneObject::computePortalFrustum(U32, const F64*, const RectI&, F64, F64, 
    return false;
 }
 
-void SceneObject::portalHookA(U32, SceneState*, SceneState*) { AssertFatal(false, PureZoneFunction); }
+void SceneObject::portalHookA(U32, SceneState*, SceneState*)
+{
+   AssertFatal(false, PureZoneFunction);
+}
 
-void SceneObject::portalHookB(U32, SceneState*, SceneState*) { AssertFatal(false, PureZoneFunction); }
+void SceneObject::portalHookB(U32, SceneState*, SceneState*)
+{
+   AssertFatal(false, PureZoneFunction);
+}
 
-void SceneObject::portalHookC(U32, SceneState*, SceneState*) { AssertFatal(false, PureZoneFunction); }
+void SceneObject::portalHookC(U32, SceneState*, SceneState*)
+{
+   AssertFatal(false, PureZoneFunction);
+}
 
 // --- the scene ----------------------------------------------------------------------------
 

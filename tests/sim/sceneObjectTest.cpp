@@ -226,10 +226,10 @@ TEST(SceneObject, ZoneManagerOperationsAreFatalOnAnOrdinaryObject)
    EXPECT_EQ(object.findPointZone(Point3F(0, 0, 0)), 0u);
    EXPECT_EQ(asserts.others, 2) << "both fatal";
    ASSERT_EQ(asserts.messages.size(), 2u);
-   EXPECT_EQ(asserts.messages[0], "Pure virtual (essentially) function called.  Should never execute "
-                               "this");
-   EXPECT_EQ(asserts.messages[1], "Error, (essentially) pure virtual function called.  Any object "
-                               "this is called on should override this function");
+   EXPECT_EQ(asserts.messages[0],
+             "Pure virtual (essentially) function called.  Should never execute this");
+   EXPECT_EQ(asserts.messages[1], "Error, (essentially) pure virtual function called.  Any "
+                                  "object this is called on should override this function");
    EXPECT_FALSE(object.scopeZones(Point3F(0, 0, 0), 1.0f, nullptr)) << "not fatal";
 }
 
