@@ -45,6 +45,10 @@ public:
    void handleTimeEvent(const GameEvent* event) override;
    void handleConsoleEvent(const GameEvent* event) override;
    void handleScriptEvent(const GameEvent* event) override;
+   /// The stream-socket events go to the TCP object of their socket.
+   void handleTCPReceiveEvent(const GameEvent* event) override;
+   void handleTCPAcceptEvent(const GameEvent* event) override;
+   void handleTCPNotifyEvent(const GameEvent* event) override;
 
    /// Binds the loop's variables, publishes the type masks, starts the
    /// simulation and the scene graphs and runs the main script; false when

@@ -1,5 +1,6 @@
 // DemoGame's event handlers: the time event that drives one frame of the
-// world, input, packets, quit, and text to run as script.
+// world, input, packets, quit, text to run as script, and the stream-socket
+// events of the TCP objects.
 #include "app/demoGame.h"
 
 #include "app/gameGlue.h"
@@ -15,6 +16,7 @@
 #include "render/toonColor.h"
 #include "sim/netConnection.h"
 #include "sim/netInterface.h"
+#include "sim/tcpObject.h"
 
 namespace {
 
@@ -167,4 +169,29 @@ void DemoGame::handleScriptEvent(const GameEvent* event)
    memCopy(text, reinterpret_cast<const ScriptEvent*>(event)->text, sizeof(text));
    text[sizeof(text) - 1] = 0;
    Con::evaluate(text, false, nullptr);
+}
+
+void DemoGame::handleTCPReceiveEvent(const GameEvent* event)
+{
+   if (!isValidEventSize(*event))
+      return;
+   auto* receive = reinterpret_cast<const TCPReceiveEvent*>(event);
+   U32 size = event->size - U32(offsetof(TCPReceiveEvent, data));
+   TCPObject::dispatchReceive(S32(receive->tag), receive->data, size);
+}
+
+void DemoGame::handleTCPAcceptEvent(const GameEvent* event)
+{
+   if (!isValidEventSize(*event))
+      return;
+   auto* accept = reinterpret_cast<const TCPAcceptEvent*>(event);
+   TCPObject::dispatchAccept(S32(accept->portTag), S32(accept->connectionTag), &accept->address);
+}
+
+void DemoGame::handleTCPNotifyEvent(const GameEvent* event)
+{
+   if (!isValidEventSize(*event))
+      return;
+   auto* notify = reinterpret_cast<const TCPNotifyEvent*>(event);
+   TCPObject::dispatchNotify(S32(notify->tag), notify->state);
 }
