@@ -46,9 +46,15 @@
 #include "sim/netConnection.h"
 #include "sim/sceneObject.h"
 
+#include <deque>
+
+class SimDataBlock;
+
 class GameConnection : public NetConnection
 {
    typedef NetConnection Parent;
+   friend class SimDataBlockEvent;
+   friend class SetMissionCRCEvent;
 
 public:
    enum : U32
@@ -171,6 +177,25 @@ public:
 
    bool isAIControlled() const { return mAIControlled; }
 
+   // --- datablocks and the mission checksum (dataBlockEvents.cpp) ---------------------
+
+   /// Server: sends the client the datablocks it lacks; the sequence ties the
+   /// two completion messages to this transmission.
+   void transmitDataBlocks(S32 sequence);
+   /// Client: queues a received block for its preload.
+   void preloadDataBlock(SimDataBlock* block);
+   /// Client: preloads the queued blocks in order, answering the end of a
+   /// transmission; a failed preload is tried again after one file-request
+   /// pass, then ends the connection.
+   void preloadNextDataBlock(bool hadNewFiles);
+   /// Datablock messages 6 and 7, then the base's.
+   void handleConnectionMessage(U32 message, U32 sequence, U32 ghostCount) override;
+   /// Resumes the load list after a file-request pass, then the base's queue.
+   void continueGhostAlwaysQueue() override;
+   /// On a connection to a client: sends the checksum to the client.
+   void setMissionCRC(U32 crc);
+   U32 getMissionCRC() const { return mMissionCRC; }
+
    // --- what the layers above tell the connection -----------------------------------
 
    /// The client process list's offset in milliseconds from its last
@@ -196,6 +221,14 @@ protected:
 
    SimObjectPtr<SceneObject> mControlObject;
    SimObjectPtr<SceneObject> mCameraObject;
+   /// One entry of the client's load list: a received block, or the end of
+   /// a transmission.  The reference clears itself if the block goes first.
+   struct LoadEntry
+   {
+      SimObjectPtr<SimDataBlock> block;
+      bool endOfTransmission;
+   };
+   std::deque<LoadEntry> mDataBlockLoadList;
    U32 mDataBlockSequence = 0;
    char mDisconnectReason[DisconnectReasonSize] = {};
    U32 mMissionCRC = 0xFFFFFFFFu;

@@ -12,9 +12,10 @@ ConsoleMethod(GameConnection, setConnectArgs, void, 3, 17, "")
    object->setConnectArgs(U32(argc - 2), argv + 2);
 }
 
-// Datablocks travel with the datablock transmission; until then a request
-// to send them has nothing to send.
-ConsoleMethod(GameConnection, transmitDataBlocks, void, 3, 3, "") {}
+ConsoleMethod(GameConnection, transmitDataBlocks, void, 3, 3, "")
+{
+   object->transmitDataBlocks(strToInt(argv[2]));
+}
 
 ConsoleMethod(GameConnection, activateGhosting, void, 2, 2, "") { object->activateGhosting(); }
 
@@ -42,9 +43,11 @@ ConsoleMethod(GameConnection, setBlackOut, void, 4, 4, "")
    object->setBlackOut(strToBool(argv[2]), strToInt(argv[3]));
 }
 
-// The mission CRC goes only from the server to a client, with the
-// datablock transmission.
-ConsoleMethod(GameConnection, setMissionCRC, void, 3, 3, "") {}
+// The mission CRC goes only from the server to a client.
+ConsoleMethod(GameConnection, setMissionCRC, void, 3, 3, "")
+{
+   object->setMissionCRC(U32(strToInt(argv[2])));
+}
 
 ConsoleMethod(GameConnection, delete, void, 2, 3, "")
 {

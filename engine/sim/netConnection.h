@@ -306,6 +306,8 @@ public:
       GhostAlwaysStarting = 3,      ///< server: the round starts, with this many objects
       SendNextDownloadRequest = 4,  ///< server: none of the files asked for could be sent
       FileDownloadSizeMessage = 5,  ///< server: the size of the file that follows
+      DataBlocksDone = 6,           ///< server: a datablock transmission is complete
+      DataBlocksDownloadDone = 7,   ///< client: and every block of it is loaded
    };
 
    /// Makes (or frees) the tables of an end that sends ghosts.

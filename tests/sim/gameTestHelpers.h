@@ -11,6 +11,7 @@
 #include "platform/platformTime.h"
 #include "sim/aiConnection.h"
 #include "sim/gameConnection.h"
+#include "sim/netEvent.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,33 @@ class TestGameConnection : public GameConnection
    typedef GameConnection Parent;
 
 public:
+   /// When set, data packets are kept in `held` instead of reaching the peer.
+   bool holdPackets = false;
+   std::vector<std::vector<U8>> held;
+
+   void sendPacket(BitStream* stream) override
+   {
+      if (!holdPackets)
+         return Parent::sendPacket(stream);
+      held.emplace_back(stream->getBuffer(), stream->getBuffer() + stream->getPosition());
+   }
+   /// Hands a held packet to the peer as if it had arrived.
+   void deliverHeld(U32 index, NetConnection* to)
+   {
+      std::vector<U8> copy = held[index];
+      BitStream stream(copy.data(), S32(copy.size()));
+      to->processRawPacket(&stream);
+   }
+   /// The ordered events waiting to be sent, in order.
+   std::vector<NetEvent*> queuedOrderedEvents() const
+   {
+      std::vector<NetEvent*> events;
+      for (EventNote* walk = mSendEventQueueHead; walk; walk = walk->nextEvent)
+         events.push_back(walk->event);
+      return events;
+   }
+
+   using GameConnection::mDataBlockModifiedKey;
    using GameConnection::mDemoRecordStream;
    using GameConnection::mFirstMoveIndex;
    using GameConnection::mLastClientMove;
