@@ -230,6 +230,9 @@ F32 GjkCollisionState::distance(const MatrixF& aToWorld, const MatrixF& bToWorld
       }
       enterNewPoint(w);
       computeDeterminants();
+      const S32 previousSimplex = mSimplexBits;
+      const Point3F previousSeparation = separation;
+      const F32 previousDist = dist;
       if (!johnsonStep())
       {
          ++gjkIrregularities;
@@ -237,6 +240,17 @@ F32 GjkCollisionState::distance(const MatrixF& aToWorld, const MatrixF& bToWorld
       }
 
       dist = separation.len();
+      if (previousSimplex && dist > previousDist)
+      {
+         // Once the separation comes from a simplex, a step never takes it
+         // further from the origin; rounding in a nearly flat simplex (two
+         // faces almost touching) did.  The previous simplex is the answer.
+         mSimplexBits = previousSimplex;
+         separation = previousSeparation;
+         dist = previousDist;
+         ++gjkIrregularities;
+         return dist;
+      }
       if (mSimplexBits == 15)
       {
          // The origin lies inside the four points.

@@ -210,6 +210,27 @@ TEST(Gjk, RandomAxisAlignedBoxes)
    EXPECT_GT(apart, 300u);
 }
 
+TEST(Gjk, RoundingInAFlatSimplexKeepsTheBestDistance)
+{
+   // Two faces 0.0089 apart: every simplex point lies in one plane, and
+   // the cofactors of the flat tetrahedron are rounding noise that once
+   // chose a sub-simplex 0.92 from the origin.
+   PlacedBox a(Point3F(0x1.c68b36p-1f, 0x1.49f1cep+0f, 0x1.596682p+0f),
+               Point3F(0x1.a1a7ecp+0f, 0x1.400a1p+2f, 0x1.e2c3ccp+2f));
+   PlacedBox b(Point3F(0x1.462ffcp-1f, 0x1.fc195ep+0f, 0x1.90bfp+0f),
+               Point3F(0x1.685028p+1f, 0x1.c3fa74p+2f, 0x1.27a89p+2f));
+   MatrixF worldToA = a.getTransform(), worldToB = b.getTransform();
+   worldToA.affineInverse();
+   worldToB.affineInverse();
+   GjkCollisionState state;
+   state.bindPair(&a, &b, a.getTransform(), b.getTransform());
+   const U32 irregular = gjkIrregularities;
+   EXPECT_NEAR(state.distance(a.getTransform(), b.getTransform(), 1e10f, &worldToA, &worldToB),
+               0.0089024f, 1e-5f);
+   EXPECT_EQ(gjkIrregularities, irregular + 1);
+   EXPECT_NEAR(state.separation.len(), state.dist, 1e-6f);
+}
+
 TEST(Gjk, CollisionRecordFromTheNearestPoints)
 {
    PlacedBox a(Point3F(0.5f, 0.5f, 0.5f));
