@@ -15,7 +15,7 @@ packages=(
   libfreetype-dev fonts-dejavu-core
 )
 if [ "${1:-}" = "--bench" ]; then
-  packages+=(lua5.4 hyperfine libprotobuf-dev protobuf-compiler libturbojpeg0-dev)
+  packages+=(lua5.4 hyperfine libprotobuf-dev protobuf-compiler libturbojpeg0-dev libccd-dev)
 fi
 
 missing=()
