@@ -16,6 +16,21 @@
 
 namespace {
 
+/// A fresh record points to itself in every list it can join and names
+/// nothing; so does a list head.
+void makeLonely(StateLink* link)
+{
+   link->next = link->prev = link;
+   link->state = nullptr;
+}
+
+void makeLonely(WorkingEntry* entry)
+{
+   entry->workingNext = entry->workingPrev = entry;
+   entry->referenceNext = entry->referencePrev = entry;
+   entry->convex = nullptr;
+}
+
 /// Both free lists are circular, threaded through the records themselves
 /// (a state link's own links, a working entry's working links), with a head
 /// here.  Records are carved from the chunks on demand and only the chunks'
@@ -29,27 +44,48 @@ struct EntryPool
 
    EntryPool()
    {
-      freeLinks.next = freeLinks.prev = &freeLinks;
-      freeLinks.state = nullptr;
-      freeEntries.workingNext = freeEntries.workingPrev = &freeEntries;
-      freeEntries.referenceNext = freeEntries.referencePrev = &freeEntries;
-      freeEntries.convex = nullptr;
+      makeLonely(&freeLinks);
+      makeLonely(&freeEntries);
    }
 };
 
 EntryPool gEntryPool;
+
+StateLink* firstFree(StateLink* head) { return head->next; }
+WorkingEntry* firstFree(WorkingEntry* head) { return head->workingNext; }
+void pushFree(StateLink* link, StateLink* head) { link->linkAfter(head); }
+void pushFree(WorkingEntry* entry, WorkingEntry* head) { entry->linkWorkingAfter(head); }
+
+/// The first free record, or a new one carved from the chunks.
+template <class T>
+T* takeRecord(T* freeHead)
+{
+   T* record = firstFree(freeHead);
+   if (record != freeHead)
+      record->unlink();
+   else
+   {
+      record = static_cast<T*>(gEntryPool.chunks.alloc(sizeof(T)));
+      ++gEntryPool.records;
+   }
+   makeLonely(record);
+   return record;
+}
+
+/// Out of its lists, to the front of its free list.
+template <class T>
+void giveBack(T* record, T* freeHead)
+{
+   record->unlink();
+   makeLonely(record);
+   pushFree(record, freeHead);
+}
 
 /// The tag of the last query; the first query uses 0.  A fresh convex
 /// carries this starting value, so no query before the tag wraps mistakes
 /// it for one already visited.
 constexpr U32 NoQueryTag = 0xFFFFFFFF;
 U32 gQueryTag = NoQueryTag;
-
-void makeLonelyEntry(WorkingEntry* entry)
-{
-   entry->workingNext = entry->workingPrev = entry;
-   entry->referenceNext = entry->referencePrev = entry;
-}
 
 /// diag(1 / scale) times the affine inverse of m: world to the space of a
 /// convex placed by m and scaled by scale.
@@ -62,6 +98,26 @@ MatrixF worldToScaled(const MatrixF& m, const Point3F& scale)
       for (S32 col = 0; col < 4; ++col)
          out(row, col) *= inv[row];
    return out;
+}
+
+/// Every list here is circular and doubly linked through a pair of links
+/// in its records (a working entry holds two pairs): one way of entering
+/// a record at the front and of taking it out serves them all.
+template <class T>
+void linkAfterHead(T* item, T* head, T* T::*next, T* T::*prev)
+{
+   item->*next = head->*next;
+   item->*prev = head;
+   (head->*next)->*prev = item;
+   head->*next = item;
+}
+
+/// Joins the neighbours; the record's own links are left as they were.
+template <class T>
+void unlinkFromList(T* item, T* T::*next, T* T::*prev)
+{
+   (item->*prev)->*next = item->*next;
+   (item->*next)->*prev = item->*prev;
 }
 
 /// The objects a container query found, kept between queries so that the
@@ -81,89 +137,39 @@ void collectFound(SceneObject* object, void* key)
 
 void StateLink::linkAfter(StateLink* head)
 {
-   next = head->next;
-   prev = head;
-   head->next->prev = this;
-   head->next = this;
+   linkAfterHead(this, head, &StateLink::next, &StateLink::prev);
 }
 
 void StateLink::unlink()
 {
-   prev->next = next;
-   next->prev = prev;
+   unlinkFromList(this, &StateLink::next, &StateLink::prev);
    next = prev = this;
 }
 
 void WorkingEntry::linkWorkingAfter(WorkingEntry* head)
 {
-   workingNext = head->workingNext;
-   workingPrev = head;
-   head->workingNext->workingPrev = this;
-   head->workingNext = this;
+   linkAfterHead(this, head, &WorkingEntry::workingNext, &WorkingEntry::workingPrev);
 }
 
 void WorkingEntry::linkReferenceAfter(WorkingEntry* head)
 {
-   referenceNext = head->referenceNext;
-   referencePrev = head;
-   head->referenceNext->referencePrev = this;
-   head->referenceNext = this;
+   linkAfterHead(this, head, &WorkingEntry::referenceNext, &WorkingEntry::referencePrev);
 }
 
 void WorkingEntry::unlink()
 {
-   workingPrev->workingNext = workingNext;
-   workingNext->workingPrev = workingPrev;
-   referencePrev->referenceNext = referenceNext;
-   referenceNext->referencePrev = referencePrev;
-   makeLonelyEntry(this);
+   unlinkFromList(this, &WorkingEntry::workingNext, &WorkingEntry::workingPrev);
+   unlinkFromList(this, &WorkingEntry::referenceNext, &WorkingEntry::referencePrev);
+   workingNext = workingPrev = referenceNext = referencePrev = this;
 }
 
-StateLink* allocStateLink()
-{
-   StateLink* head = &gEntryPool.freeLinks;
-   StateLink* link = head->next;
-   if (link != head)
-      link->unlink();
-   else
-   {
-      link = static_cast<StateLink*>(gEntryPool.chunks.alloc(sizeof(StateLink)));
-      link->next = link->prev = link;
-      ++gEntryPool.records;
-   }
-   link->state = nullptr;
-   return link;
-}
+StateLink* allocStateLink() { return takeRecord(&gEntryPool.freeLinks); }
 
-void freeStateLink(StateLink* link)
-{
-   link->unlink();
-   link->state = nullptr;
-   link->linkAfter(&gEntryPool.freeLinks);
-}
+void freeStateLink(StateLink* link) { giveBack(link, &gEntryPool.freeLinks); }
 
-WorkingEntry* allocWorkingEntry()
-{
-   WorkingEntry* head = &gEntryPool.freeEntries;
-   WorkingEntry* entry = head->workingNext;
-   if (entry != head)
-      entry->unlink();
-   else
-   {
-      entry = static_cast<WorkingEntry*>(gEntryPool.chunks.alloc(sizeof(WorkingEntry)));
-      makeLonelyEntry(entry);
-      ++gEntryPool.records;
-   }
-   entry->convex = nullptr;
-   return entry;
-}
+WorkingEntry* allocWorkingEntry() { return takeRecord(&gEntryPool.freeEntries); }
 
-void freeWorkingEntry(WorkingEntry* entry)
-{
-   entry->unlink();
-   entry->convex = nullptr;
-   entry->linkWorkingAfter(&gEntryPool.freeEntries);
-}
+void freeWorkingEntry(WorkingEntry* entry) { giveBack(entry, &gEntryPool.freeEntries); }
 
 U32 getConvexPoolRecordCount() { return gEntryPool.records; }
 
@@ -185,18 +191,14 @@ CollisionState::~CollisionState()
 
 Convex::Convex() : mNext(this), mPrev(this), mTag(NoQueryTag)
 {
-   mStateList.next = mStateList.prev = &mStateList;
-   mStateList.state = nullptr;
-   makeLonelyEntry(&mWorkingList);
-   mWorkingList.convex = nullptr;
-   makeLonelyEntry(&mReferenceList);
-   mReferenceList.convex = nullptr;
+   makeLonely(&mStateList);
+   makeLonely(&mWorkingList);
+   makeLonely(&mReferenceList);
 }
 
 Convex::~Convex()
 {
-   mPrev->mNext = mNext;
-   mNext->mPrev = mPrev;
+   unlinkFromList<Convex>(this, &Convex::mNext, &Convex::mPrev);
    mNext = mPrev = this;
 
    // Each state's destructor frees both its links, so the partner loses
@@ -246,10 +248,7 @@ void Convex::addPolygons(AbstractPolyList*) const {}
 
 void Convex::registerObject(Convex* c)
 {
-   c->mNext = mNext;
-   c->mPrev = this;
-   mNext->mPrev = c;
-   mNext = c;
+   linkAfterHead<Convex>(c, this, &Convex::mNext, &Convex::mPrev);
 }
 
 void Convex::deleteList()
