@@ -1,4 +1,4 @@
-// scriptrun [--window] [--set NAME=VALUE]... FILE
+// scriptrun [--window | --display] [--set NAME=VALUE]... FILE
 //
 // Runs one script file the way the game runs its main script: the console,
 // the simulation, the platform (SDL and input) and the other services
@@ -13,13 +13,15 @@
 // Script text posted with yield runs between frames.  Each --set gives a
 // global variable a value before the file runs.
 //
-// Without --window nothing needs a display (SDL's dummy video driver).  With
-// --window the display device opens its OpenGL window first, as the canvas's
-// creation does in the game (its start-up lines go to standard error with
-// the other start-up messages); a display that cannot run the game ends the
-// run with status 1.  Dialogs never wait for an answer: their text is
-// printed.  Tests put input events into SDL's queue with the script function
-// pushSdlEvent, which only this tool has.
+// Without --window or --display nothing needs a display (SDL's dummy video
+// driver).  With --window the display device opens its OpenGL window first,
+// as the canvas's creation does in the game (its start-up lines go to
+// standard error with the other start-up messages); a display that cannot
+// run the game ends the run with status 1.  With --display the script opens
+// the window itself, through createCanvas as the game's scripts do.  Dialogs
+// never wait for an answer: their text is printed.  Tests put input events
+// into SDL's queue with the script function pushSdlEvent, which only this
+// tool has.
 //
 // Exit status: 0 when the file ran, 1 when it could not be run or a fatal
 // assertion fired, 2 on bad usage.
@@ -95,7 +97,7 @@ public:
 
 void usage()
 {
-   std::fprintf(stderr, "usage: scriptrun [--window] [--set NAME=VALUE]... FILE\n");
+   std::fprintf(stderr, "usage: scriptrun [--window | --display] [--set NAME=VALUE]... FILE\n");
 }
 
 /// Posted script text and timed events, until neither is left.
@@ -214,11 +216,14 @@ int main(int argc, char** argv)
    std::vector<std::pair<std::string, std::string>> settings;
    const char* file = nullptr;
    bool window = false;
+   bool display = false;
    for (int i = 1; i < argc; ++i)
    {
       std::string arg = argv[i];
       if (arg == "--window")
-         window = true;
+         window = display = true;
+      else if (arg == "--display")
+         display = true;
       else if (arg == "--set" && i + 1 < argc)
       {
          std::string setting = argv[++i];
@@ -259,7 +264,7 @@ int main(int argc, char** argv)
       }
    }
 
-   if (!window)
+   if (!display)
       ::setenv("SDL_VIDEODRIVER", "dummy", 1);
    setDialogsInteractive(false);
 

@@ -17,6 +17,7 @@
 #include "dgl/materialPropertyMap.h"
 #include "dgl/textureManager.h"
 #include "editor/editorHooks.h"
+#include "gui/core/guiCanvas.h"
 #include "platform/platform.h"
 #include "platform/platformAssert.h"
 #include "platform/platformNet.h"
@@ -232,7 +233,11 @@ void DemoGame::resurrectTextures()
    TextureManager::resurrectDeviceResources();
 }
 
-void DemoGame::invalidateCanvas() {}
+void DemoGame::invalidateCanvas()
+{
+   if (GuiCanvas* canvas = getCanvas())
+      canvas->resetUpdateRegions();
+}
 
 // --- script functions ----------------------------------------------------------
 

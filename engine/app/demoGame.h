@@ -18,8 +18,6 @@ struct MainLoopState
    S32 timeAdvance = 0;   ///< $timeAdvance: when non-zero, the fixed step in ms
    S32 frameSkip = 0;     ///< $frameSkip: when non-zero, only every n-th frame is drawn
    bool editingMission = false;
-   /// Rendering happens only while set; nothing clears it.
-   bool active = true;
    U32 frameCounter = 0;  ///< frames that reached the canvas
    U32 renderCount = 0;   ///< canvas renders, read by shape objects' updates
 };

@@ -9,6 +9,7 @@
 #include "console/simEvents.h"
 #include "console/simSet.h"
 #include "game/processList.h"
+#include "gui/core/guiCanvas.h"
 #include "platform/platform.h"
 #include "platform/platformSystem.h"
 #include "platform/platformTime.h"
@@ -114,7 +115,13 @@ void DemoGame::handleTimeEvent(const GameEvent* event)
    runClientPass(step);
    NetConnection::checkSendToServer();
 
-   // The canvas draws the frame here once there is one.
+   if (GuiCanvas* canvas = getCanvas(); canvas && isActive())
+   {
+      const bool preRenderOnly = isPreRenderOnlyFrame(gMainLoop.frameCounter);
+      ++gMainLoop.renderCount;
+      canvas->renderFrame(preRenderOnly, true);
+      ++gMainLoop.frameCounter;
+   }
 
    if (GNet)
       GNet->processPendingConnections();
@@ -124,9 +131,13 @@ void DemoGame::handleTimeEvent(const GameEvent* event)
 
 namespace {
 
-/// The canvas's turn in the input order; until the canvas exists nothing
-/// is consumed there.
-bool offerInputToCanvas(const InputEvent&) { return false; }
+/// The canvas's turn in the input order; nothing is consumed there before
+/// the canvas exists.
+bool offerInputToCanvas(const InputEvent& event)
+{
+   GuiCanvas* canvas = getCanvas();
+   return canvas && canvas->processInputEvent(event);
+}
 
 } // namespace
 
@@ -138,7 +149,11 @@ void DemoGame::handleInputEvent(const GameEvent* event)
    ActionMap::dispatchInput(*reinterpret_cast<const InputEvent*>(event), offerInputToCanvas);
 }
 
-void DemoGame::handleMouseMoveEvent(const GameEvent*) {}
+void DemoGame::handleMouseMoveEvent(const GameEvent* event)
+{
+   if (GuiCanvas* canvas = getCanvas())
+      canvas->processMouseMoveEvent(*reinterpret_cast<const MouseMoveEvent*>(event));
+}
 
 void DemoGame::handlePacketEvent(const GameEvent* event)
 {

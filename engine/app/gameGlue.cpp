@@ -5,7 +5,9 @@
 #include "console/consoleTypes.h"
 #include "core/iTickable.h"
 #include "editor/editorHooks.h"
+#include "game/controlPlayer.h"
 #include "game/processList.h"
+#include "gui/core/guiCanvas.h"
 #include "physics/vode.h"
 #include "sim/gameConnection.h"
 
@@ -23,6 +25,8 @@ void initGameGlue()
    vode::init();
    SoundSystem::setListenerQuery(getCameraListenerPosition);
    GameConnection::setCameraFovSetter(setCameraFovNow);
+   // Showing the cursor stops the controlled character; hiding it frees it.
+   setPlayerMovementLockHook(lockControlPlayerMovement);
 }
 
 void runServerPass(U32 milliseconds)

@@ -18,8 +18,15 @@ const char sUnassignedLibrary[] = "";
 
 bool isSet(StringTableEntry name) { return name && name[0]; }
 
-/// Links superclass, class and object name under the engine class, each
-/// under the last one that linked; gives the namespace that ends the chain.
+void raiseCallback(SimObject* object, const char* name)
+{
+   Con::executefObject(object, name, Con::getIntArg(S32(object->getId())));
+}
+
+} // namespace
+
+// --- namespace chains ---------------------------------------------------------------------
+
 Namespace* linkScriptNamespaces(const char* engineClass, StringTableEntry superClass,
                                 StringTableEntry className, StringTableEntry objectName)
 {
@@ -33,12 +40,31 @@ Namespace* linkScriptNamespaces(const char* engineClass, StringTableEntry superC
    return Con::lookupNamespace(parent);
 }
 
-void raiseCallback(SimObject* object, const char* name)
+void unlinkScriptNamespaces(const char* engineClass, StringTableEntry superClass,
+                            StringTableEntry className, StringTableEntry objectName)
 {
-   Con::executefObject(object, name, Con::getIntArg(S32(object->getId())));
+   // Undo the links from the lowest one up: each step only when the one
+   // below it came undone.
+   const char* child = nullptr;
+   if (isSet(objectName))
+   {
+      child = objectName;
+      if (isSet(className) && Con::unlinkNamespaces(className, child))
+         child = className;
+      if (isSet(superClass) && Con::unlinkNamespaces(superClass, child))
+         child = superClass;
+   }
+   else if (isSet(className))
+   {
+      child = className;
+      if (isSet(superClass) && Con::unlinkNamespaces(superClass, child))
+         child = superClass;
+   }
+   else if (isSet(superClass))
+      child = superClass;
+   if (child)
+      Con::unlinkNamespaces(engineClass, child);
 }
-
-} // namespace
 
 // --- ScriptObject -----------------------------------------------------------------------
 
@@ -70,27 +96,7 @@ void ScriptObject::onRemove()
 {
    raiseCallback(this, "onRemove");
 
-   // Undo the links from the lowest one up: each step only when the one
-   // below it came undone.
-   const char* child = nullptr;
-   if (isSet(getName()))
-   {
-      child = getName();
-      if (isSet(mClassName) && Con::unlinkNamespaces(mClassName, child))
-         child = mClassName;
-      if (isSet(mSuperClassName) && Con::unlinkNamespaces(mSuperClassName, child))
-         child = mSuperClassName;
-   }
-   else if (isSet(mClassName))
-   {
-      child = mClassName;
-      if (isSet(mSuperClassName) && Con::unlinkNamespaces(mSuperClassName, child))
-         child = mSuperClassName;
-   }
-   else if (isSet(mSuperClassName))
-      child = mSuperClassName;
-   if (child)
-      Con::unlinkNamespaces("ScriptObject", child);
+   unlinkScriptNamespaces("ScriptObject", mSuperClassName, mClassName, getName());
 
    Parent::onRemove();
 }

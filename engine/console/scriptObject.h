@@ -15,6 +15,18 @@
 #include "console/simObject.h"
 #include "console/simSet.h"
 
+class Namespace;
+
+/// Links the superclass, class and object-name namespaces under the engine
+/// class's, each under the last one that linked; gives the namespace that
+/// ends the chain.  Empty names are left out.
+Namespace* linkScriptNamespaces(const char* engineClass, StringTableEntry superClass,
+                                StringTableEntry className, StringTableEntry objectName);
+/// Undoes those links from the lowest one up, each step only when the one
+/// below it came undone.
+void unlinkScriptNamespaces(const char* engineClass, StringTableEntry superClass,
+                            StringTableEntry className, StringTableEntry objectName);
+
 class ScriptObject : public SimObject
 {
    typedef SimObject Parent;

@@ -36,4 +36,23 @@ struct RectF
    void set(F32 x, F32 y, F32 w, F32 h) { point.set(x, y); extent.set(w, h); }
    bool operator==(const RectF& o) const { return point == o.point && extent == o.extent; }
    bool operator!=(const RectF& o) const { return !(*this == o); }
+
+   /// Shrinks to the overlap with the other rectangle; false, leaving this
+   /// one unchanged, when the overlap is empty.  A rectangle with a negative
+   /// extent or a side that is not a number overlaps nothing.
+   bool intersect(const RectF& o)
+   {
+      const F32 right1 = point.x + extent.x, bottom1 = point.y + extent.y;
+      const F32 right2 = o.point.x + o.extent.x, bottom2 = o.point.y + o.extent.y;
+      if (!(point.x <= right1 && point.y <= bottom1 && o.point.x <= right2 && o.point.y <= bottom2))
+         return false;
+      const F32 left = point.x > o.point.x ? point.x : o.point.x;
+      const F32 top = point.y > o.point.y ? point.y : o.point.y;
+      const F32 right = right1 < right2 ? right1 : right2;
+      const F32 bottom = bottom1 < bottom2 ? bottom1 : bottom2;
+      if (!(right > left && bottom > top))
+         return false;
+      set(left, top, right - left, bottom - top);
+      return true;
+   }
 };

@@ -196,6 +196,10 @@ public:
 
    bool isRunning() const { return mRunning; }
    void setRunning(bool running) { mRunning = running; }
+   /// Frames are drawn only while the game is active; it is from the start
+   /// and nothing in the game clears it.
+   bool isActive() const { return mActive; }
+   void setActive(bool active) { mActive = active; }
 
    // --- the journal (journal.cpp) ---------------------------------------------
    //
@@ -237,6 +241,7 @@ private:
 
    std::atomic<JournalMode> mJournalMode{JournalOff};
    bool mRunning = true;
+   bool mActive = true;
    bool mJournalBreak = false;
    bool mRestart = false;
    std::atomic<bool> mProcessing{false};  ///< inside processEvents (handlers are running)
