@@ -1,11 +1,15 @@
 // The sample game: it greets, declares its GUI profiles and cursors, shows
 // its command line, starts sound and says what plays, binds its keys and
 // saves them as an input-map file, connects a local client to its own
-// server and lets the two ends greet each other, runs a few timed calls over
-// several frames, keeps a note in the user folder, and quits.
+// server and lets the two ends greet each other, opens its window with a
+// screen of panels and buttons (D shows a dialog, Tab moves between the
+// buttons), runs a few timed calls over several frames and keeps a note in
+// the user folder.  It plays until Escape; with the argument "-demo" it also
+// shows and hides the dialog and quits by itself.
 
 exec("./greeting.cs");
 exec("./ui/profiles.cs");
+exec("./screen.cs");
 
 function onExit()
 {
@@ -15,13 +19,19 @@ function onExit()
 function tick(%count)
 {
    echo("Tick " @ %count @ " at simulation time " @ getSimTime());
+   if (%count == 2 && $SampleDemo)
+      toggleSampleDialog(1);
    if (%count < 3)
    {
       schedule(32, 0, "tick", %count + 1);
       return;
    }
    keepNote();
-   quit();
+   if ($SampleDemo)
+   {
+      toggleSampleDialog(1);
+      quit();
+   }
 }
 
 // The note goes to the user folder: written as script, then run back.
@@ -38,7 +48,11 @@ greet();
 echo("GUI: " @ GuiDataGroup.getCount() @ " profiles and cursors, fonts from " @ $fontPath);
 echo("Arguments: " @ $Game::argc - 1);
 for (%i = 1; %i < $Game::argc; %i++)
+{
    echo("  " @ %i @ ": " @ $Game::argv[%i]);
+   if ($Game::argv[%i] $= "-demo")
+      $SampleDemo = true;
+}
 
 // Sound: the project the build made from dovik_ep2.txt.
 FMODInit();
@@ -98,6 +112,8 @@ function clientCmdWelcome(%text)
 new GameConnection(ServerConnection);
 ServerConnection.setConnectArgs("Vorn");
 echo("Connecting: [" @ ServerConnection.connectLocal() @ "]");
+
+showSampleScreen();
 
 // Every frame advances the simulation by exactly 16 ms.
 $timeAdvance = 16;

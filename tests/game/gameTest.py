@@ -6,6 +6,9 @@ tests/game/<case>/ compiled with scriptc, or a prepared folder), runs the
 program in it with SDL's dummy video driver and a private HOME, and compares
 what it prints, followed by a line "exit status: N", with tests/game/<case>.out.
 Paths that differ from run to run are written <folder> and <home> there.
+With --display the game opens its window on the display in $DISPLAY (the
+sample does); the OpenGL driver's report, which differs between drivers, is
+then written as the one line "  > (OpenGL driver report)".
 
 Cases with more to check than their output (bad input, the journal) are
 functions below; every other case is a plain golden run.
@@ -22,7 +25,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 
 
 class Runner:
-    def __init__(self, game, scriptc, sample):
+    def __init__(self, game, scriptc, sample, display=False):
+        self.display = display
         self.game = os.path.abspath(game)
         self.scriptc = os.path.abspath(scriptc)
         self.sample = os.path.abspath(sample)
@@ -50,7 +54,7 @@ class Runner:
 
     def run(self, folder, args, home=True, env_extra=None, timeout=60):
         env = dict(os.environ)
-        env["SDL_VIDEODRIVER"] = "dummy"
+        env["SDL_VIDEODRIVER"] = "x11" if self.display else "dummy"
         env.pop("HOME", None)
         if home is True:
             env["HOME"] = self.home
@@ -61,7 +65,23 @@ class Runner:
                               timeout=timeout)
         out = done.stdout.decode("utf-8", "replace")
         out = out.replace(folder, "<folder>").replace(self.home, "<home>")
+        if self.display:
+            out = without_driver_report(out)
         return out + "exit status: %d\n" % done.returncode, done.stderr.decode("utf-8", "replace")
+
+
+def without_driver_report(out):
+    """The driver's report, from its first line to the clearing of the buffers, as one line."""
+    lines, skipping = [], False
+    for line in out.split("\n"):
+        if line == "  > OpenGL driver information:":
+            lines.append("  > (OpenGL driver report)")
+            skipping = True
+        elif line == "  > Clearing front and back buffers.":
+            skipping = False
+        if not skipping:
+            lines.append(line)
+    return "\n".join(lines)
 
 
 def expect_golden(name, actual):
@@ -78,7 +98,7 @@ def case_sample(r):
     # A copy: the sample writes its note into its own folder under -nouserdir.
     folder = os.path.join(r.root, "sample")
     shutil.copytree(r.sample, folder)
-    out, _ = r.run(folder, ["-nouserdir", "a.tmp"])
+    out, _ = r.run(folder, ["-nouserdir", "a.tmp", "-demo"])
     ok = expect_golden("sample", out)
     if not os.path.isfile(os.path.join(folder, "notes", "visit.cs")):
         sys.stderr.write("the note is not in the game folder\n")
@@ -195,10 +215,11 @@ def main():
     parser.add_argument("--game", required=True)
     parser.add_argument("--scriptc", required=True)
     parser.add_argument("--sample", required=True)
+    parser.add_argument("--display", action="store_true")
     parser.add_argument("case")
     args = parser.parse_args()
 
-    r = Runner(args.game, args.scriptc, args.sample)
+    r = Runner(args.game, args.scriptc, args.sample, args.display)
     try:
         special = globals().get("case_" + args.case)
         if special:

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# run_golden.sh [--update] [--window] SCRIPTRUN TEST.cs (or TEST.bas, the second syntax)
+# run_golden.sh [--update] [--window | --display] SCRIPTRUN TEST.cs (or TEST.bas, the second syntax)
 #
 # Runs one golden script test in a private copy of its folder with HOME set
 # to a private folder, three times: from source (writing the compiled file
@@ -12,24 +12,27 @@
 # project) copied into the test's folder as well.
 #
 # With --window scriptrun opens its OpenGL window first (the caller provides
-# the display).  A mode change tests the OpenGL driver again and prints what
-# it found; that report differs from driver to driver, so each one is
-# written as the single line "  > (OpenGL driver report)".  So do the
-# resource counts of the toon shader's programs, which the shaders' restart
-# prints: each row keeps its name, its numbers become "(count)".
+# the display); with --display the script opens it itself (createCanvas).  A
+# mode change tests the OpenGL driver again and prints what it found; that
+# report differs from driver to driver, so in both modes each one is written
+# as the single line "  > (OpenGL driver report)".  So do the resource counts
+# of the toon shader's programs, which the shaders' restart prints: each row
+# keeps its name, its numbers become "(count)".
 set -uo pipefail
 
 update=0
 window=()
+display=0
 while [ $# -gt 0 ]; do
   case "$1" in
     --update) update=1; shift ;;
-    --window) window=(--window); shift ;;
+    --window) window=(--window); display=1; shift ;;
+    --display) window=(--display); display=1; shift ;;
     *) break ;;
   esac
 done
 if [ $# -ne 2 ]; then
-  echo "usage: run_golden.sh [--update] [--window] SCRIPTRUN TEST.cs" >&2
+  echo "usage: run_golden.sh [--update] [--window | --display] SCRIPTRUN TEST.cs" >&2
   exit 2
 fi
 scriptrun=$(realpath "$1")
@@ -66,7 +69,7 @@ run() {  # run LABEL [scriptrun options...]; output in $work/LABEL.out
   (cd "$work" && HOME="$work/home" "$scriptrun" "${window[@]}" "$@" "game/$script" \
      > "$work/$label.raw" 2> "$work/$label.err")
   echo $? > "$work/$label.status"
-  if [ ${#window[@]} -gt 0 ]; then
+  if [ $display = 1 ]; then
     awk "$driver_report" "$work/$label.raw" > "$work/$label.out"
   else
     mv "$work/$label.raw" "$work/$label.out"
