@@ -7,6 +7,7 @@
 // keeps its size relative to the GUI.
 #include "gui/core/guiCanvas.h"
 
+#include "gui/core/guiCore_local.h"
 #include "platform/gameInterface.h"
 #include "platform/platformTime.h"
 #include "platformSDL/platformVideo.h"
@@ -110,7 +111,7 @@ void GuiCanvas::renderTopLevel(GuiControl* control)
    RectF clip(offset, control->getExtent());
    if (!clip.intersect(mBounds))
       return;
-   setClipRect(clip, true);
+   setControlClipRect(clip);
    const S32 oldCull = setCullMode(0);
    control->onRender(offset, clip);
    setCullMode(oldCull);

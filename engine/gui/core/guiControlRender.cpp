@@ -11,6 +11,7 @@
 #include "console/console.h"
 #include "dgl/gFont.h"
 #include "gui/core/guiCanvas.h"
+#include "gui/core/guiCore_local.h"
 #include "gui/core/guiDefaultControlRender.h"
 #include "platformSDL/platformVideo.h"
 #include "render/draw2D.h"
@@ -39,6 +40,13 @@ TextStyle profileTextStyle(const GuiControlProfile& profile)
 
 } // namespace
 
+void setControlClipRect(const RectF& clip)
+{
+   static const MatrixF identity;
+   const MatrixF* world = getMatrixPtr(MatrixWorld);
+   setClipRect(clip, !world || !(*world == identity));
+}
+
 void GuiControl::onRender(Point2F offset, const RectF& updateRect)
 {
    if (mProfile)
@@ -63,7 +71,7 @@ void GuiControl::renderChildControls(Point2F offset, const RectF& updateRect)
       RectF clip(childOffset, child->mBounds.extent);
       if (!clip.intersect(updateRect))
          continue;
-      setClipRect(clip);
+      setControlClipRect(clip);
       const S32 oldCull = setCullMode(0);
       child->onRender(childOffset, clip);
       setCullMode(oldCull);
