@@ -11,9 +11,7 @@
 // and for each, frames per second, the drawing thread's CPU time per frame
 // and OpenGL calls per frame (the canvas's counted through the render
 // device's dispatch table, the loop's where it makes them).  The two take
-// turns for five rounds and each keeps its best.  Then the canvas's calls
-// of one frame are sorted by name, so a call repeated for state that did
-// not change shows.
+// turns for five rounds and each keeps its best.
 //
 //   bench_gui_frame [SECONDS]
 //
@@ -32,13 +30,11 @@
 #include "render/glDispatch.h"
 #include "render/renderDevice.h"
 #include "scenes/renderScenes.h"
+#include "bench/benchFrames.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
-#include <map>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -66,30 +62,6 @@ public:
    DECLARE_CONOBJECT(BenchLabelCtrl);
 };
 IMPLEMENT_CONOBJECT(BenchLabelCtrl);
-
-// --- counting OpenGL calls -------------------------------------------------------------
-
-U64 gCalls = 0;
-bool gNaming = false;
-std::map<std::string, int> gNames;
-GLDispatch gCounted;
-
-#define GAME_GL_COUNT(result, name, params, args)                                                 \
-   result count##name params                                                                      \
-   {                                                                                              \
-      ++gCalls;                                                                                   \
-      if (gNaming)                                                                                \
-         ++gNames[#name];                                                                         \
-      return gCounted.name args;                                                                  \
-   }
-GAME_GL_FUNCTIONS(GAME_GL_COUNT)
-GAME_GLU_FUNCTIONS(GAME_GL_COUNT)
-#undef GAME_GL_COUNT
-
-#define GAME_GL_COUNT_ENTRY(result, name, params, args) count##name,
-const GLDispatch kCounting = {GAME_GL_FUNCTIONS(GAME_GL_COUNT_ENTRY)
-                                  GAME_GLU_FUNCTIONS(GAME_GL_COUNT_ENTRY)};
-#undef GAME_GL_COUNT_ENTRY
 
 // --- the screen ---------------------------------------------------------------------------
 
@@ -242,52 +214,13 @@ void drawFloor()
    glDisable(GL_TEXTURE_2D);
    calls += 6;
    glFlush();
-   gCalls += calls + 1;
+   gGLCalls += calls + 1;
    // The render device's idea of OpenGL's state is stale now.
    invalidateRenderState();
    invalidateMatrices();
 }
 
 void drawCanvas() { getCanvas()->renderFrame(false, false); }
-
-// --- measuring ------------------------------------------------------------------------------
-
-double threadCpuSeconds()
-{
-   timespec t;
-   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-   return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
-struct Measure
-{
-   double framesPerSecond = 0;
-   double cpuMsPerFrame = 0;
-   double callsPerFrame = 0;
-};
-
-Measure runRound(void (*draw)(), double seconds)
-{
-   using Clock = std::chrono::steady_clock;
-   U64 frames = 0;
-   gCalls = 0;
-   const Clock::time_point start = Clock::now();
-   const double cpuStart = threadCpuSeconds();
-   double elapsed = 0;
-   while (elapsed < seconds)
-   {
-      draw();
-      finishGL();
-      Video::swapBuffers();
-      ++frames;
-      elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-   }
-   Measure m;
-   m.framesPerSecond = double(frames) / elapsed;
-   m.cpuMsPerFrame = (threadCpuSeconds() - cpuStart) * 1000.0 / double(frames);
-   m.callsPerFrame = double(gCalls) / double(frames);
-   return m;
-}
 
 } // namespace
 
@@ -323,8 +256,7 @@ int main(int argc, char** argv)
    }
    layOutGlyphs(profile->mFont);
 
-   gCounted = gGL;
-   gGL = kCounting;
+   startCountingGL();
    struct Path
    {
       const char* name;
@@ -338,11 +270,11 @@ int main(int argc, char** argv)
                kColumns * kRows, gGlyphs.size(), kWindowWidth, kWindowHeight,
                Video::getGuiViewport().extent.x, Video::getGuiViewport().extent.y,
                reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-   Measure best[2];
+   FrameMeasure best[2];
    for (int round = 0; round < 5; ++round)
       for (int i = 0; i < 2; ++i)
       {
-         const Measure m = runRound(paths[i].draw, seconds / 10);
+         const FrameMeasure m = measureFrames(seconds / 10, paths[i].draw);
          if (m.framesPerSecond > best[i].framesPerSecond)
             best[i] = m;
       }
@@ -350,21 +282,10 @@ int main(int argc, char** argv)
       std::printf("%-32s %8.1f frames/s %8.2f ms CPU/frame %8.0f OpenGL calls/frame\n",
                   paths[i].name, best[i].framesPerSecond, best[i].cpuMsPerFrame,
                   best[i].callsPerFrame);
-   std::printf("canvas / floor: %.2f x the time a frame\n",
-               best[1].framesPerSecond / best[0].framesPerSecond);
+   std::printf("canvas / floor: %.2f x the time a frame; the canvas's draws a frame: %.0f\n",
+               best[1].framesPerSecond / best[0].framesPerSecond, best[0].drawsPerFrame);
 
-   // One frame of the canvas, call by call.
-   gNaming = true;
-   drawCanvas();
-   gNaming = false;
-   std::vector<std::pair<int, std::string>> names;
-   for (const auto& [name, count] : gNames)
-      names.emplace_back(count, name);
-   std::sort(names.rbegin(), names.rend());
-   std::printf("the canvas's OpenGL calls of one frame:\n");
-   for (const auto& [count, name] : names)
-      std::printf("  %6d %s\n", count, name.c_str());
-   gGL = gCounted;
+   stopCountingGL();
 
    closeSceneWindow();
    return 0;

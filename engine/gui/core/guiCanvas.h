@@ -152,6 +152,10 @@ private:
    void countClick(U32 button);
    /// Cursor moved to a new point: dispatch a drag or a move by the held buttons.
    void dispatchMouseMotion();
+   /// Who gets a mouse event: the locked control, else the control under the cursor.
+   GuiControl* mouseTarget(const GuiEvent& event);
+   /// The same for a move or drag, after the locked control's enter and leave notices.
+   GuiControl* motionTarget(const GuiEvent& event);
    /// Parks a child in "GuiGroup".
    void parkControl(GuiControl* control);
    void rebuildAcceleratorsFromLast(bool untilModal);

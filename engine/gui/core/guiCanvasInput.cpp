@@ -361,166 +361,103 @@ void GuiCanvas::mouseUnlock(GuiControl* lockingControl)
 //
 // Locked: the locked control gets every event (moves and drags after the
 // enter/leave check).  Otherwise the control under the cursor is found
-// again and gets the event.
+// again and gets the event.  The wheel's handlers answer whether they took
+// it; the canvas reports the wheel unconsumed whatever they say.
+
+GuiControl* GuiCanvas::mouseTarget(const GuiEvent& event)
+{
+   if (GuiControl* locked = mMouseCapturedControl)
+      return locked;
+   findMouseControl(event);
+   return mMouseControl;
+}
+
+GuiControl* GuiCanvas::motionTarget(const GuiEvent& event)
+{
+   if (!mMouseCapturedControl)
+      return mouseTarget(event);
+   checkLockMouseMove(event);
+   return mMouseCapturedControl;
+}
 
 void GuiCanvas::rootMouseDown(const GuiEvent& event)
 {
    mMouseButtonDown = true;
-   if (GuiControl* locked = mMouseCapturedControl)
-      locked->onMouseDown(event);
-   else
-   {
-      findMouseControl(event);
-      if (GuiControl* control = mMouseControl)
-         control->onMouseDown(event);
-   }
+   if (GuiControl* control = mouseTarget(event))
+      control->onMouseDown(event);
 }
 
 void GuiCanvas::rootMouseUp(const GuiEvent& event)
 {
    mMouseButtonDown = false;
-   if (GuiControl* locked = mMouseCapturedControl)
-      locked->onMouseUp(event);
-   else
-   {
-      findMouseControl(event);
-      if (GuiControl* control = mMouseControl)
-         control->onMouseUp(event);
-   }
+   if (GuiControl* control = mouseTarget(event))
+      control->onMouseUp(event);
    if (sCallApplyCrapColor)
       Con::executef("applyCrapColor");
 }
 
 void GuiCanvas::rootMouseMove(const GuiEvent& event)
 {
-   if (mMouseCapturedControl)
-   {
-      checkLockMouseMove(event);
-      if (GuiControl* locked = mMouseCapturedControl)
-         locked->onMouseMove(event);
-      return;
-   }
-   findMouseControl(event);
-   if (GuiControl* control = mMouseControl)
+   if (GuiControl* control = motionTarget(event))
       control->onMouseMove(event);
 }
 
 void GuiCanvas::rootMouseDragged(const GuiEvent& event)
 {
-   if (mMouseCapturedControl)
-   {
-      checkLockMouseMove(event);
-      if (GuiControl* locked = mMouseCapturedControl)
-         locked->onMouseDragged(event);
-      return;
-   }
-   findMouseControl(event);
-   if (GuiControl* control = mMouseControl)
+   if (GuiControl* control = motionTarget(event))
       control->onMouseDragged(event);
 }
 
 void GuiCanvas::rootRightMouseDown(const GuiEvent& event)
 {
    mMouseRightButtonDown = true;
-   if (GuiControl* locked = mMouseCapturedControl)
-      locked->onRightMouseDown(event);
-   else
-   {
-      findMouseControl(event);
-      if (GuiControl* control = mMouseControl)
-         control->onRightMouseDown(event);
-   }
+   if (GuiControl* control = mouseTarget(event))
+      control->onRightMouseDown(event);
 }
 
 void GuiCanvas::rootRightMouseUp(const GuiEvent& event)
 {
    mMouseRightButtonDown = false;
-   if (GuiControl* locked = mMouseCapturedControl)
-      locked->onRightMouseUp(event);
-   else
-   {
-      findMouseControl(event);
-      if (GuiControl* control = mMouseControl)
-         control->onRightMouseUp(event);
-   }
+   if (GuiControl* control = mouseTarget(event))
+      control->onRightMouseUp(event);
 }
 
 void GuiCanvas::rootRightMouseDragged(const GuiEvent& event)
 {
-   if (mMouseCapturedControl)
-   {
-      checkLockMouseMove(event);
-      if (GuiControl* locked = mMouseCapturedControl)
-         locked->onRightMouseDragged(event);
-      return;
-   }
-   findMouseControl(event);
-   if (GuiControl* control = mMouseControl)
+   if (GuiControl* control = motionTarget(event))
       control->onRightMouseDragged(event);
 }
 
 void GuiCanvas::rootMiddleMouseDown(const GuiEvent& event)
 {
    mMouseMiddleButtonDown = true;
-   if (GuiControl* locked = mMouseCapturedControl)
-      locked->onMiddleMouseDown(event);
-   else
-   {
-      findMouseControl(event);
-      if (GuiControl* control = mMouseControl)
-         control->onMiddleMouseDown(event);
-   }
+   if (GuiControl* control = mouseTarget(event))
+      control->onMiddleMouseDown(event);
 }
 
 void GuiCanvas::rootMiddleMouseUp(const GuiEvent& event)
 {
    mMouseMiddleButtonDown = false;
-   if (GuiControl* locked = mMouseCapturedControl)
-      locked->onMiddleMouseUp(event);
-   else
-   {
-      findMouseControl(event);
-      if (GuiControl* control = mMouseControl)
-         control->onMiddleMouseUp(event);
-   }
+   if (GuiControl* control = mouseTarget(event))
+      control->onMiddleMouseUp(event);
 }
 
 void GuiCanvas::rootMiddleMouseDragged(const GuiEvent& event)
 {
-   if (mMouseCapturedControl)
-   {
-      checkLockMouseMove(event);
-      if (GuiControl* locked = mMouseCapturedControl)
-         locked->onMiddleMouseDragged(event);
-      return;
-   }
-   findMouseControl(event);
-   if (GuiControl* control = mMouseControl)
+   if (GuiControl* control = motionTarget(event))
       control->onMiddleMouseDragged(event);
 }
 
 void GuiCanvas::rootMouseWheelUp(const GuiEvent& event)
 {
-   if (GuiControl* locked = mMouseCapturedControl)
-      locked->onMouseWheelUp(event);
-   else
-   {
-      findMouseControl(event);
-      if (GuiControl* control = mMouseControl)
-         control->onMouseWheelUp(event);
-   }
+   if (GuiControl* control = mouseTarget(event))
+      control->onMouseWheelUp(event);
 }
 
 void GuiCanvas::rootMouseWheelDown(const GuiEvent& event)
 {
-   if (GuiControl* locked = mMouseCapturedControl)
-      locked->onMouseWheelDown(event);
-   else
-   {
-      findMouseControl(event);
-      if (GuiControl* control = mMouseControl)
-         control->onMouseWheelDown(event);
-   }
+   if (GuiControl* control = mouseTarget(event))
+      control->onMouseWheelDown(event);
 }
 
 // --- Tab ---------------------------------------------------------------------------------------------
