@@ -15,6 +15,7 @@ functions below; every other case is a plain golden run.
 """
 import argparse
 import os
+import re
 import shutil
 import struct
 import subprocess
@@ -71,7 +72,8 @@ class Runner:
 
 
 def without_driver_report(out):
-    """The driver's report, from its first line to the clearing of the buffers, as one line."""
+    """The driver's report, from its first line to the clearing of the buffers, as one line,
+    and the toon shader's program resource counts as "(count)" (as run_golden.sh writes them)."""
     lines, skipping = [], False
     for line in out.split("\n"):
         if line == "  > OpenGL driver information:":
@@ -80,7 +82,7 @@ def without_driver_report(out):
         elif line == "  > Clearing front and back buffers.":
             skipping = False
         if not skipping:
-            lines.append(line)
+            lines.append(re.sub(r"^(     [a-z ]+): -?[0-9]+/-?[0-9]+$", r"\1: (count)", line))
     return "\n".join(lines)
 
 
