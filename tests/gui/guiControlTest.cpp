@@ -258,3 +258,25 @@ TEST_F(CanvasTest, ControlsDeletedInsideTheirOwnCallbacksLeaveNothingBehind)
    EXPECT_EQ(find<GuiControl>("Sleeper"), nullptr);
    EXPECT_EQ(run("return Screen.getCount();"), "0");
 }
+
+TEST_F(CanvasTest, AnInspectedControlSleepsWhileItsFieldsChangeButTheCanvasStaysAwake)
+{
+   run("new GuiControlProfile(GuiDefaultProfile) {};"
+       "function Edited::onSleep(%this) { $slept++; }"
+       "function Edited::onWake(%this) { $woke++; }"
+       "Canvas.setContent(new GuiControl(Screen) { new GuiControl(Edited);"
+       "  new GuiControl(Target); });");
+   GuiControl* edited = find<GuiControl>("Edited");
+   edited->inspectPreApply();
+   EXPECT_FALSE(edited->isAwake());
+   run("Edited.UpElement = Target;");
+   edited->inspectPostApply();
+   EXPECT_TRUE(edited->isAwake());
+   EXPECT_EQ(edited->getAdjacentControl(GuiControl::DirUp), find<GuiControl>("Target"));
+   EXPECT_EQ(run("return $slept SPC $woke;"), "1 2");
+
+   canvas->inspectPreApply();
+   EXPECT_TRUE(canvas->isAwake());
+   canvas->inspectPostApply();
+   EXPECT_TRUE(canvas->isAwake());
+}

@@ -46,6 +46,9 @@ public:
    DECLARE_CONOBJECT(GuiCanvas);
 
    void onRemove() override;
+   /// The root stays awake while an editor changes its fields.
+   void inspectPreApply() override {}
+   void inspectPostApply() override { resolveAdjacentControls(); }
    /// The default cursor.
    void setCursor(GuiCursor* cursor) override;
    using GuiControl::setFirstResponder;
