@@ -39,11 +39,18 @@ inline int fuzzBitmapReader(const uint8_t* data, size_t size, bool (GBitmap::*re
    for (U32 i = 0; i < levels; ++i)
       if (bitmap.getMipLevelOffset(i) != offsets[i])
          abort();
+   // Every pixel of a small image reads; of a large one (a huge logical
+   // screen costs a few header bytes) a grid of 256 x 256 spread from the
+   // first to the last row and column, so one input cannot take the run's time.
+   auto sample = [](U32 size, U32 i, U32 count)
+   { return count == size ? i : U32(U64(i) * (size - 1) / (count - 1)); };
    ColorI color;
    U32 sum = 0;
-   for (U32 y = 0; y < bitmap.getHeight(); ++y)
-      for (U32 x = 0; x < bitmap.getWidth(); ++x)
-         if (bitmap.getPixelColor(x, y, color))
+   const U32 width = bitmap.getWidth(), height = bitmap.getHeight();
+   const U32 columns = width < 256 ? width : 256, rows = height < 256 ? height : 256;
+   for (U32 j = 0; j < rows; ++j)
+      for (U32 i = 0; i < columns; ++i)
+         if (bitmap.getPixelColor(sample(width, i, columns), sample(height, j, rows), color))
             sum += color.red + color.alpha;
 
    if (U64(bitmap.getWidth()) * bitmap.getHeight() <= 4096)
