@@ -11,6 +11,7 @@
 #include "platform/platformAssert.h"
 #include "platform/platformNet.h"
 #include "platform/platformSystem.h"
+#include "physics/vode.h"
 #include "platformSDL/platformInit.h"
 #include "platformSDL/platformRedBook.h"
 #include "render/loadingScreen.h"
@@ -43,11 +44,13 @@ bool startEngine()
    installShaderHooks();
    TSShapeInstance::initStatics();
    installLoadingScreen();
+   vode::init();
    return true;
 }
 
 void shutdownEngine()
 {
+   vode::shutdown();
    if (ResourceMgr* resources = ResourceMgr::getShared())
       resources->clear();
    RedBook::destroy();

@@ -22,7 +22,6 @@ void initGameGlue()
 {
    Con::addVariable("movementSpeed", TypeF32, &gMovementSpeed);
    Con::addVariable("cameraFov", TypeF32, &gCameraFov);
-   vode::init();
    SoundSystem::setListenerQuery(getCameraListenerPosition);
    GameConnection::setCameraFovSetter(setCameraFovNow);
    // Showing the cursor stops the controlled character; hiding it frees it.

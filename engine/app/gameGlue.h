@@ -7,7 +7,7 @@
 class MatrixF;
 class Point3F;
 
-/// Binds the glue's script variables and creates the physics world.
+/// Binds the glue's script variables and installs its hooks.
 void initGameGlue();
 /// Physics and the server's process list, unless the process lists are paused.
 void runServerPass(U32 milliseconds);

@@ -1,29 +1,159 @@
 #pragma once
-// The physics world.  It advances in fixed steps of 1/60 s, at most five per
-// call.  Scene objects own their physics geometry through a GeomHolder, and
-// game code probes that geometry with castRay.
+// vode: the game's physics layer over ODE.
 //
-// Until the physics layer exists there is no world: stepping does nothing,
-// a holder holds nothing and no ray hits anything.
+// One ODE world, one group of contact joints, five simple collision spaces
+// and one reusable query ray, made by init and destroyed by shutdown; this
+// layer is the only one that steps the world.  step advances it in fixed
+// steps of 1/60 s, at most five per call: time below one step carries over
+// to the next call, time beyond five steps is dropped.
+//
+// Spaces.  A geom's bits choose its space (updateGeomSpace): any collide bit
+// makes it a collider; otherwise its category bits make it a hard collidee
+// (static and world objects, triggers, markers, game-base, shape-base,
+// camera, static-shape and player bits), a context (only the vehicle and
+// vehicle-blocker bits), ignored (no bits, or the explosion bit) or a soft
+// collidee (anything else: items, projectiles, corpses, debris...).  Every
+// step collides the colliders against the hard collidees and against each
+// other; the soft collidees meet the colliders once per call, and their
+// contacts act in that call's first step only.  Contexts and ignored geoms
+// never make contacts.  ODE tests two geoms only when one's category bits
+// meet the other's collide bits.
+//
+// Colliders.  Objects whose geoms push against the world are listed as
+// active colliders (addCollider): each is asked about every contact it takes
+// part in (onPhysicsContact, false drops it), and, while its physics is
+// enabled, hears of every step (onPhysicsStep) and of the frame's steps
+// together (onPhysicsStepsDone).  A collider may leave the list from those
+// calls; an object leaves it when it is destroyed.
+//
+// Geometry.  Every geom carries its owning scene object as ODE user data
+// (null for none).  Sizes come from an object's box and scale; sizes,
+// positions and rotations that ODE would refuse (numbers that are not
+// finite, negative lengths, a flat rotation for a body) are made harmless
+// before they reach it, so no input ends the process in ODE's assertions.
+//
+// ODE is double precision: positions and 3 x 4 rotations are dReal, and the
+// conversions below are the seam to the engine's F32 types.  Main thread
+// only.
 
 #include "math/mColor.h"
+#include "math/mMatrix.h"
 #include "math/mPoint.h"
+#include "platform/tVector.h"
 #include "platform/types.h"
 
+#include <ode/common.h>
+
 class SceneObject;
-// ODE's geometry and contact records (ode/ode.h), named here only.
-struct dxGeom;
 struct dContact;
 
 namespace vode {
 
-/// Creates the physics world.
+/// The world's gravity is (0, 0, -gGravity); game objects read it.
+extern F32 gGravity;
+/// Objects draw their physics geometry when set (vodeToggleCollisionRender).
+extern bool gCollisionRender;
+
+// --- the world -----------------------------------------------------------------------
+
+/// Installs ODE's message handlers and makes the world, the contact group,
+/// the five spaces and the query ray.  Until it runs (and after shutdown)
+/// there is no world: holders stay empty, rays hit nothing, steps do nothing.
 void init();
-/// Advances the world by the elapsed seconds.
+/// Destroys what init made and closes ODE; the list of colliders empties.
+/// Geoms still held keep belonging to their holders.
+void shutdown();
+/// Advances the world by the elapsed seconds in fixed steps (at most five);
+/// a time that is not a finite number advances nothing.
 void step(F32 seconds);
 
-/// The physics geometry a scene object owns: one geom, or none.  Every
-/// operation does nothing while the holder is empty.
+/// The world, or null before init.
+dWorldID getWorld();
+
+/// The five spaces, in the order the space dump lists them.
+enum Space : U32
+{
+   Colliders,
+   HardCollidees,
+   SoftCollidees,
+   Contexts,
+   Ignored,
+   SpaceCount,
+};
+/// The space, or null before init.
+dSpaceID getSpace(Space space);
+/// The space a geom with these bits belongs in.
+Space selectSpace(U32 categoryBits, U32 collideBits);
+/// Moves a geom (or a sub-space) into the space its bits select; nothing
+/// when it is there already or there is no world.
+void updateGeomSpace(dGeomID geom);
+
+/// Lists the object as an active collider (once) and sets its flag.
+void addCollider(SceneObject* object);
+/// Takes it off the list, keeping the order of the rest, and clears its flag.
+void removeCollider(SceneObject* object);
+/// The listed colliders, in the order they were added.
+const Vector<SceneObject*>& getColliders();
+
+// --- rays ----------------------------------------------------------------------------
+
+/// The nearest physics surface a ray met.
+struct RayCastResult
+{
+   SceneObject* object = nullptr;
+   dGeomID geom = nullptr;
+   U32 categoryBits = 0;
+   Point3F point = Point3F(0.0f, 0.0f, 0.0f);
+   /// The surface normal at the hit.
+   Point3F normal = Point3F(0.0f, 0.0f, 0.0f);
+   /// From the ray's start along the ray.
+   F32 distance = 0.0f;
+};
+
+/// The nearest surface facing the ray from start to end among the geoms
+/// whose category bits meet collideBits (the ignored space is never
+/// searched).  Hits on the excluded object's geoms are skipped, and so,
+/// when excluded is null, are hits on geoms without an owner; a geom the
+/// ray starts inside is not hit.  False, with the result untouched, when
+/// nothing suitable is hit, when start equals end and when a coordinate is
+/// not a finite number.
+bool castRay(RayCastResult* result, const Point3F& start, const Point3F& end, U32 collideBits,
+             SceneObject* excluded);
+
+// --- conversions ---------------------------------------------------------------------
+
+/// A transform from an ODE position and rotation (rows of four, the fourth
+/// unused).
+void makeTransform(MatrixF* out, const dReal* position, const dReal* rotation);
+/// The matrix's translation and its upper 3 x 3 block, row by row.  With
+/// normalise each column is made unit length first (a zero column becomes
+/// (0, 0, 1)); without it any scale stays in the rotation.
+void matrixToOdeRotation(dReal* position, dReal* rotation, const MatrixF& matrix, bool normalise);
+/// A rotation whose columns are the three axes.
+void rotationFromAxes(dReal* rotation, const Point3F& x, const Point3F& y, const Point3F& z);
+/// The three columns of a rotation.
+void axesFromRotation(const dReal* rotation, Point3F* x, Point3F* y, Point3F* z);
+
+/// (target - current) / time x gain, no longer than maxSpeed when that is
+/// above 0.
+Point3F computeSeekVelocity(const Point3F& target, const Point3F& current, F32 gain, F32 time,
+                            F32 maxSpeed);
+Point3F computeSeekVelocity(const Point3F& target, const Point3F& current, F32 time,
+                            F32 maxSpeed);
+/// The angular velocity that turns axis onto targetAxis in time: the
+/// (unnormalised) cross product targetAxis x axis times the angle over time,
+/// no longer than maxRate when that is above 0; zero for axes (nearly)
+/// parallel or opposite.
+Point3F computeTurnVelocity(const Point3F& axis, const Point3F& targetAxis, F32 time,
+                            F32 maxRate);
+
+/// A server object's ghost on the local client, or null.
+SceneObject* getClientGhost(SceneObject* object);
+
+// --- geometry an object owns ---------------------------------------------------------
+
+/// The default physics geometry of a scene object: one geom, or none.
+/// Every operation does nothing while the holder is empty.
 class GeomHolder
 {
 public:
@@ -33,43 +163,86 @@ public:
       Box = 1,
    };
 
+   GeomHolder() = default;
+   GeomHolder(const GeomHolder&) = delete;
+   GeomHolder& operator=(const GeomHolder&) = delete;
+   ~GeomHolder() { destroy(); }
+
    /// Replaces any geom held by one of the kind, sized, placed and filtered
-   /// from the object; another kind leaves the holder empty.
+   /// from the object and put into its space; another kind leaves the holder
+   /// empty.
    void create(SceneObject* object, U32 kind);
    void destroy();
-   /// Follows the owner's world box centre and rotation.
+   /// The owner's world box centre and rotation.
    void updateTransform();
-   /// Follows the owner's object box and scale.
+   /// A sphere as wide as the longest scaled extent of the owner's box, or
+   /// a box of the scaled extents.
    void updateSize();
    void updateCategoryBits();
    /// Also moves the geom to the space its bits select.
    void updateCollideBits();
 
-   dxGeom* getGeom() const { return mGeom; }
+   dGeomID getGeom() const { return mGeom; }
 
 private:
-   dxGeom* mGeom = nullptr;
+   dGeomID mGeom = nullptr;
 };
 
-/// The nearest physics surface a ray met.
-struct RayCastResult
+/// A rigid body and the geom that carries it (a sphere, a box or a capsule).
+class BodyGeom
 {
-   SceneObject* object = nullptr;
-   dxGeom* geom = nullptr;
-   U32 categoryBits = 0;
-   Point3F point;
-   Point3F normal;
-   F32 distance = 0.0f;
+public:
+   enum Kind : U32
+   {
+      Sphere = 0,
+      Box = 1,
+      Capsule = 2,
+   };
+   /// A density that resizes the geom and leaves the mass alone.
+   static constexpr F32 KeepMass = -1.0f;
+
+   BodyGeom() = default;
+   BodyGeom(const BodyGeom&) = delete;
+   BodyGeom& operator=(const BodyGeom&) = delete;
+   ~BodyGeom() { destroy(); }
+
+   /// Replaces what is held by a geom of the kind with a body in the world,
+   /// sized with the density, placed, filtered and put into its space;
+   /// another kind (or no world) leaves the pair empty.
+   void create(SceneObject* object, U32 kind, F32 density);
+   void destroy();
+   void updateTransform();
+   /// The geom from the owner's scaled box (a capsule along z: the longest
+   /// extent is its length, the larger other one its diameter) and, unless
+   /// the density is KeepMass, the body's mass of that density.  A mass that
+   /// is not positive is not given to the body (one warning).
+   void updateSize(F32 density);
+   void updateCategoryBits();
+   void updateCollideBits();
+   /// Debug drawing, capsules included.
+   void render(const ColorF& lineColor, bool drawFilled, const ColorF& fillColor) const;
+
+   dGeomID geom() const { return mGeom; }
+   dBodyID body() const { return mBody; }
+
+private:
+   dGeomID mGeom = nullptr;
+   dBodyID mBody = nullptr;
 };
 
-/// The nearest surface facing the ray from start to end among the geoms
-/// whose category bits meet collideBits, skipping the excluded object's;
-/// false, with the result untouched, when there is none.
-bool castRay(RayCastResult* result, const Point3F& start, const Point3F& end, U32 collideBits,
-             SceneObject* excluded);
+// --- debug drawing -------------------------------------------------------------------
+// Each pushes the render state, draws untextured with depth test less or
+// equal and lines 3 pixels wide, filled first in the fill colour when asked,
+// then as lines in the line colour, and pops the state.  Shapes are centred
+// on the origin of the current world matrix.
 
-/// Debug drawing of a holder's geom at its place.
 void renderGeom(const GeomHolder& holder, const ColorF& lineColor, bool drawFilled,
                 const ColorF& fillColor);
+void renderSphere(F32 radius, const ColorF& lineColor, bool drawFilled, const ColorF& fillColor);
+void renderBox(const Point3F& halfExtents, const ColorF& lineColor, bool drawFilled,
+               const ColorF& fillColor);
+/// Along z: two spheres at +-length / 2 joined by a cylinder.
+void renderCapsule(F32 radius, F32 length, const ColorF& lineColor, bool drawFilled,
+                   const ColorF& fillColor);
 
 } // namespace vode

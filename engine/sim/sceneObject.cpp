@@ -42,6 +42,9 @@ SceneObject::~SceneObject()
       mContainer->removeObject(this);
    else
       unlink();
+   // Nor may the physics layer call a collider that is gone.
+   if (mActiveCollider)
+      vode::removeCollider(this);
    mPhysicsGeom.destroy();
 }
 

@@ -25,7 +25,8 @@
 //
 // Physics.  A server object in the scene holds a default physics geom (a
 // sphere from its object box) while physics is enabled; subclasses replace
-// createPhysics with their own shapes.
+// createPhysics with their own shapes.  Objects listed as active colliders
+// (physics/vode.h) are asked about their contacts and told of every step.
 //
 // The scene graphs and the physics layer sit above this file's folder, yet a
 // scene object calls into both by design: they are reached directly (a
@@ -104,8 +105,8 @@ public:
    static constexpr F32 PositionLimit = 5000.0f;
 
    SceneObject();
-   /// Leaves the container (freeing the bin references) and destroys the
-   /// physics geom.
+   /// Leaves the container (freeing the bin references) and the physics
+   /// layer's colliders, and destroys the physics geom.
    ~SceneObject() override;
 
    static void initPersistFields();

@@ -18,6 +18,9 @@
 # as the single line "  > (OpenGL driver report)".  So do the resource counts
 # of the toon shader's programs, which the shaders' restart prints: each row
 # keeps its name, its numbers become "(count)".
+# The physics space dump prints geom handles and object addresses
+# ("  0) id: 0x..." and "     sceneobject: 0x..."); those differ from run to
+# run, so every such address that is not null is written as "0x(address)".
 set -uo pipefail
 
 update=0
@@ -63,6 +66,9 @@ driver_report='
   /^     [a-z ]+: -?[0-9]+\/-?[0-9]+$/ { sub(/: .*/, ": (count)") }
   !skip { print }'
 
+# Addresses in the physics space dump.
+addresses='s/^\( *[0-9][0-9]*) id\| *sceneobject\): 0x0*[1-9a-f][0-9a-f]*$/\1: 0x(address)/'
+
 run() {  # run LABEL [scriptrun options...]; output in $work/LABEL.out
   local label=$1
   shift
@@ -70,9 +76,9 @@ run() {  # run LABEL [scriptrun options...]; output in $work/LABEL.out
      > "$work/$label.raw" 2> "$work/$label.err")
   echo $? > "$work/$label.status"
   if [ $display = 1 ]; then
-    awk "$driver_report" "$work/$label.raw" > "$work/$label.out"
+    awk "$driver_report" "$work/$label.raw" | sed "$addresses" > "$work/$label.out"
   else
-    mv "$work/$label.raw" "$work/$label.out"
+    sed "$addresses" "$work/$label.raw" > "$work/$label.out"
   fi
 }
 

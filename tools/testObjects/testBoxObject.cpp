@@ -2,8 +2,20 @@
 
 #include "collision/abstractPolyList.h"
 #include "console/consoleTypes.h"
+#include "physics/vode.h"
 
 IMPLEMENT_CONOBJECT(TestBoxObject);
+
+namespace {
+
+const EnumTable::Enums sPhysicsShapes[] = {
+   {TestBoxObject::SphereShape, "sphere"},
+   {TestBoxObject::BoxShape, "box"},
+   {TestBoxObject::NoShape, "none"},
+};
+const EnumTable sPhysicsShapeTable(3, sPhysicsShapes);
+
+} // namespace
 
 TestBoxObject::TestBoxObject()
 {
@@ -19,6 +31,12 @@ void TestBoxObject::initPersistFields()
    addField("objectBox", TypeBox3F, Offset(mObjBox, TestBoxObject));
    addField("typeMask", TypeS32, Offset(mTypeMask, TestBoxObject));
    addField("clientCopy", TypeBool, Offset(mClientCopy, TestBoxObject));
+   addField("categoryBits", TypeS32, Offset(mPhysicsCategoryBits, TestBoxObject));
+   addField("collideBits", TypeS32, Offset(mPhysicsCollideBits, TestBoxObject));
+   addField("physicsShape", TypeEnum, Offset(mPhysicsShape, TestBoxObject), 1,
+            &sPhysicsShapeTable);
+   addField("activeCollider", TypeBool, Offset(mWantsCollider, TestBoxObject));
+   addField("refuseContacts", TypeBool, Offset(mRefuseContacts, TestBoxObject));
 }
 
 bool TestBoxObject::onAdd()
@@ -62,4 +80,52 @@ bool TestBoxObject::buildPolyList(AbstractPolyList* list, const Box3F&, const Sp
 void TestBoxObject::buildConvex(const Box3F& box, Convex* convex)
 {
    mConvexList.buildBoxConvex(this, box, convex);
+}
+
+void TestBoxObject::createPhysics()
+{
+   if (isGhost())
+      return;
+   switch (mPhysicsShape)
+   {
+   case SphereShape:
+      Parent::createPhysics();
+      break;
+   case BoxShape:
+      mPhysicsGeom.create(this, vode::GeomHolder::Box);
+      mPhysicsActive = true;
+      break;
+   default:
+      return;
+   }
+   if (mWantsCollider)
+      vode::addCollider(this);
+}
+
+void TestBoxObject::destroyPhysics()
+{
+   vode::removeCollider(this);
+   Parent::destroyPhysics();
+}
+
+bool TestBoxObject::onPhysicsContact(dContact*, dxGeom*, bool)
+{
+   ++mContactCount;
+   return !mRefuseContacts;
+}
+
+ConsoleMethod(TestBoxObject, getStepCount, S32, 2, 2, "")
+{
+   return S32(object->getStepCount());
+}
+
+ConsoleMethod(TestBoxObject, getContactCount, S32, 2, 2, "")
+{
+   return S32(object->getContactCount());
+}
+
+/// Steps the physics world as a frame of that many seconds would.
+ConsoleFunction(testStepPhysics, void, 2, 2, "testStepPhysics(seconds)")
+{
+   vode::step(strToFloat(argv[1]));
 }

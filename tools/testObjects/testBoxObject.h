@@ -8,6 +8,13 @@
 // as a ghost would).  It joins the scene when added, answers rays with the
 // slab test of its box, poly lists with the box's six faces and convex
 // queries with one box convex of its object box per asker, as triggers do.
+//
+// Physics fields, read when the object joins the scene: "categoryBits" and
+// "collideBits", "physicsShape" ("sphere", the default geom of every scene
+// object; "box", a box of the scaled object box; "none"), "activeCollider"
+// (listed as an active collider while its physics is active) and
+// "refuseContacts" (it answers false to every contact).  getStepCount() and
+// getContactCount() tell how often the physics layer called it.
 
 #include "collision/convex.h"
 #include "sim/sceneObject.h"
@@ -32,10 +39,30 @@ public:
    /// The head of the convexes it made.
    const Convex& getConvexList() const { return mConvexList; }
 
+   enum PhysicsShape : S32
+   {
+      SphereShape,
+      BoxShape,
+      NoShape,
+   };
+   /// The geom its "physicsShape" names; an active collider joins the list.
+   void createPhysics() override;
+   /// Also leaves the list of colliders.
+   void destroyPhysics() override;
+   void onPhysicsStep(F32 seconds) override { ++mStepCount; }
+   bool onPhysicsContact(dContact* contact, dxGeom* other, bool isFirst) override;
+   U32 getStepCount() const { return mStepCount; }
+   U32 getContactCount() const { return mContactCount; }
+
    static void initPersistFields();
    DECLARE_CONOBJECT(TestBoxObject);
 
 private:
    bool mClientCopy = false;
    Convex mConvexList;
+   S32 mPhysicsShape = SphereShape;
+   bool mWantsCollider = false;
+   bool mRefuseContacts = false;
+   U32 mStepCount = 0;
+   U32 mContactCount = 0;
 };

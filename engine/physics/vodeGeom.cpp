@@ -1,0 +1,285 @@
+// The geometry scene objects own: the holder of their default geom and the
+// body-carrying geoms of rigid bodies.
+//
+// Sizes, places and masses come from the owner's box, scale and transform,
+// which script can make anything.  ODE ends the process on some values
+// (a negative or not-a-number length, a flat rotation for a body, a mass that
+// is not positive), so what reaches it is made harmless first: an extent is
+// the size of the scaled box whatever its sign, and 0 when it is not a
+// finite number; a position coordinate that is not finite is 0; a rotation
+// with a number that is not finite (or, for a body, one ODE cannot turn into
+// an orientation) is the identity; a body keeps its mass when the new one
+// would not be positive.
+#include "physics/vode_local.h"
+
+#include "console/console.h"
+#include "sim/sceneObject.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vode {
+
+namespace {
+
+/// The owner's box scaled, per axis: the size whatever its sign, 0 when it
+/// is not a finite number.
+Point3F scaledExtents(const SceneObject* object)
+{
+   const Box3F& box = object->getObjBox();
+   const Point3F& scale = object->getScale();
+   Point3F e((box.max.x - box.min.x) * scale.x, (box.max.y - box.min.y) * scale.y,
+             (box.max.z - box.min.z) * scale.z);
+   for (S32 axis = 0; axis < 3; ++axis)
+      e[axis] = std::isfinite(e[axis]) ? std::fabs(e[axis]) : 0.0f;
+   return e;
+}
+
+F32 largest(const Point3F& e) { return std::max(e.x, std::max(e.y, e.z)); }
+
+/// Whether ODE can make a body's orientation of the rotation: its first two
+/// rows must span a plane.
+bool isBodyRotation(const dReal* r)
+{
+   const dReal cx = r[1] * r[6] - r[2] * r[5];
+   const dReal cy = r[2] * r[4] - r[0] * r[6];
+   const dReal cz = r[0] * r[5] - r[1] * r[4];
+   const dReal cross = cx * cx + cy * cy + cz * cz;
+   const dReal rows = (r[0] * r[0] + r[1] * r[1] + r[2] * r[2]) *
+                      (r[4] * r[4] + r[5] * r[5] + r[6] * r[6]);
+   return cross > rows * 1e-12 && cross > 0;
+}
+
+/// A geom to the owner's world box centre and rotation.
+void placeGeom(dGeomID geom, const SceneObject* object, bool hasBody)
+{
+   const Point3F centre = object->getWorldBox().getCenter();
+   dReal position[4];
+   dReal rotation[12];
+   matrixToOdeRotation(position, rotation, object->getTransform(), false);
+   for (S32 axis = 0; axis < 3; ++axis)
+      position[axis] = std::isfinite(centre[axis]) ? centre[axis] : 0.0;
+   bool finite = true;
+   for (dReal value : rotation)
+      finite = finite && std::isfinite(value);
+   if (!finite || (hasBody && !isBodyRotation(rotation)))
+      setIdentityRotation(rotation);
+   dGeomSetPosition(geom, position[0], position[1], position[2]);
+   dGeomSetRotation(geom, rotation);
+}
+
+/// The owner's category bits into the geom (nothing without a geom).
+void takeCategoryBits(dGeomID geom)
+{
+   if (geom)
+      dGeomSetCategoryBits(geom, ownerOf(geom)->getCategoryBits());
+}
+
+/// The owner's collide bits into the geom, which moves to its space.
+void takeCollideBits(dGeomID geom)
+{
+   if (!geom)
+      return;
+   dGeomSetCollideBits(geom, ownerOf(geom)->getCollisionBits());
+   updateGeomSpace(geom);
+}
+
+/// Gives the geom the owner's bits and puts it into its space.
+void fileGeom(dGeomID geom)
+{
+   takeCategoryBits(geom);
+   takeCollideBits(geom);
+}
+
+/// A mass ODE accepts: positive, finite, with a positive definite inertia.
+bool isUsableMass(const dMass& mass)
+{
+   if (!(mass.mass > 0) || !std::isfinite(mass.mass))
+      return false;
+   const dReal* I = mass.I;
+   for (S32 row = 0; row < 3; ++row)
+      for (S32 col = 0; col < 3; ++col)
+         if (!std::isfinite(I[row * 4 + col]))
+            return false;
+   // Sylvester: every leading minor positive.
+   const dReal minor1 = I[0];
+   const dReal minor2 = I[0] * I[5] - I[1] * I[4];
+   const dReal minor3 = I[0] * (I[5] * I[10] - I[6] * I[9]) - I[1] * (I[4] * I[10] - I[6] * I[8]) +
+                        I[2] * (I[4] * I[9] - I[5] * I[8]);
+   return minor1 > 0 && minor2 > 0 && minor3 > 0;
+}
+
+} // namespace
+
+void setIdentityRotation(dReal* rotation)
+{
+   for (S32 i = 0; i < 12; ++i)
+      rotation[i] = (i % 5 == 0) ? 1.0 : 0.0;
+}
+
+// --- GeomHolder -----------------------------------------------------------------------
+
+void GeomHolder::create(SceneObject* object, U32 kind)
+{
+   destroy();
+   if (!gState.world || !object)
+      return;
+   switch (kind)
+   {
+   case Sphere:
+      mGeom = dCreateSphere(CreationSpace, 1);
+      break;
+   case Box:
+      mGeom = dCreateBox(CreationSpace, 1, 1, 1);
+      break;
+   default:
+      return;
+   }
+   dGeomSetData(mGeom, object);
+   updateSize();
+   updateTransform();
+   fileGeom(mGeom);
+}
+
+void GeomHolder::destroy()
+{
+   if (!mGeom)
+      return;
+   dGeomDestroy(mGeom);
+   mGeom = nullptr;
+}
+
+void GeomHolder::updateTransform()
+{
+   if (mGeom)
+      placeGeom(mGeom, ownerOf(mGeom), false);
+}
+
+void GeomHolder::updateSize()
+{
+   if (!mGeom)
+      return;
+   const Point3F e = scaledExtents(ownerOf(mGeom));
+   if (dGeomGetClass(mGeom) == dSphereClass)
+      dGeomSphereSetRadius(mGeom, largest(e) / 2);
+   else
+      dGeomBoxSetLengths(mGeom, e.x, e.y, e.z);
+}
+
+void GeomHolder::updateCategoryBits() { takeCategoryBits(mGeom); }
+
+void GeomHolder::updateCollideBits() { takeCollideBits(mGeom); }
+
+// --- BodyGeom -------------------------------------------------------------------------
+
+void BodyGeom::create(SceneObject* object, U32 kind, F32 density)
+{
+   destroy();
+   if (!gState.world || !object)
+      return;
+   switch (kind)
+   {
+   case Sphere:
+      mGeom = dCreateSphere(CreationSpace, 1);
+      break;
+   case Box:
+      mGeom = dCreateBox(CreationSpace, 1, 1, 1);
+      break;
+   case Capsule:
+      mGeom = dCreateCapsule(CreationSpace, 1, 1);
+      break;
+   default:
+      return;
+   }
+   mBody = dBodyCreate(gState.world);
+   dGeomSetBody(mGeom, mBody);
+   dGeomSetData(mGeom, object);
+   updateSize(density);
+   updateTransform();
+   fileGeom(mGeom);
+}
+
+void BodyGeom::destroy()
+{
+   if (mGeom)
+      dGeomDestroy(mGeom);
+   // Without a world the world took its bodies with it.
+   if (mBody && gState.world)
+      dBodyDestroy(mBody);
+   mGeom = nullptr;
+   mBody = nullptr;
+}
+
+void BodyGeom::updateTransform()
+{
+   if (mGeom)
+      placeGeom(mGeom, ownerOf(mGeom), mBody != nullptr);
+}
+
+void BodyGeom::updateSize(F32 density)
+{
+   if (!mGeom)
+      return;
+   const SceneObject* object = ownerOf(mGeom);
+   const Point3F e = scaledExtents(object);
+   const bool setMass = density != KeepMass && mBody;
+   // ODE's mass setters complain of a mass that is not positive themselves:
+   // such sizes and densities are not given to them.
+   bool massable = density > 0 && std::isfinite(density);
+   dMass mass;
+   dMassSetZero(&mass);
+   switch (dGeomGetClass(mGeom))
+   {
+   case dSphereClass:
+   {
+      const dReal radius = largest(e) / 2;
+      dGeomSphereSetRadius(mGeom, radius);
+      massable = massable && radius > 0;
+      if (setMass && massable)
+         dMassSetSphere(&mass, density, radius);
+      break;
+   }
+   case dBoxClass:
+      dGeomBoxSetLengths(mGeom, e.x, e.y, e.z);
+      massable = massable && e.x > 0 && e.y > 0 && e.z > 0;
+      if (setMass && massable)
+         dMassSetBox(&mass, density, e.x, e.y, e.z);
+      break;
+   case dCapsuleClass:
+   {
+      // The longest extent is the length; the larger of the others the width.
+      F32 sorted[3] = {e.x, e.y, e.z};
+      std::sort(sorted, sorted + 3);
+      const dReal radius = sorted[1] / 2;
+      const dReal length = sorted[2] - sorted[1];
+      dGeomCapsuleSetParams(mGeom, radius, length);
+      massable = massable && radius > 0;
+      if (setMass && massable)
+         dMassSetCapsule(&mass, density, 3, radius, length);
+      break;
+   }
+   default:
+      return;
+   }
+   if (!setMass)
+      return;
+   if (!massable || !isUsableMass(mass))
+   {
+      Con::warnf("Physics body of object %d: its mass of density %g would not be positive; it "
+                 "keeps its mass",
+                 object ? S32(object->getId()) : 0, density);
+      return;
+   }
+   dBodySetMass(mBody, &mass);
+}
+
+void BodyGeom::updateCategoryBits() { takeCategoryBits(mGeom); }
+
+void BodyGeom::updateCollideBits() { takeCollideBits(mGeom); }
+
+void BodyGeom::render(const ColorF& lineColor, bool drawFilled, const ColorF& fillColor) const
+{
+   renderOdeGeom(mGeom, true, lineColor, drawFilled, fillColor);
+}
+
+} // namespace vode

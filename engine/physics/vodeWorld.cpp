@@ -1,0 +1,264 @@
+// The physics world: start and stop, the fixed steps with their collision
+// passes and contact filtering, the spaces and the active colliders.
+#include "physics/vode_local.h"
+
+#include "console/console.h"
+#include "sim/sceneObject.h"
+
+#include <cmath>
+
+namespace vode {
+
+F32 gGravity = 19.62f;
+bool gCollisionRender = false;
+WorldState gState;
+
+namespace {
+
+constexpr F32 StepSeconds = 1.0f / 60.0f;
+/// Steps per second, a hair below 60 so that two frames of 1/120 s make one
+/// step in F32 arithmetic.
+constexpr F32 StepsPerSecond = 59.999996f;
+constexpr U32 MaxStepsPerCall = 5;
+/// What the accumulator holds when a call had more than five steps of time.
+constexpr F32 MaxStepTime = 0.083333336f;
+/// The step ODE is given (1/60 s as the world's step size).
+constexpr dReal WorldStepSeconds = 0.01666667;
+constexpr int MaxContactsPerPair = 16;
+
+/// Bits of the hard collidees: static and world objects, triggers, markers
+/// (0x1 to 0x80), game-base to player (0x400 to 0x4000) and 0x200000.
+constexpr U32 HardCollideeBits = 0x207cff;
+/// Vehicle and vehicle-blocker: alone, they make a context.
+constexpr U32 ContextBits = 0x30000;
+/// The explosion bit: such geoms are ignored.
+constexpr U32 IgnoredBit = 0x80000;
+
+// ODE's messages carry their number and their text; the text's own
+// arguments are not substituted.
+void onOdeError(int number, const char* message, va_list)
+{
+   Con::printf("odeErrorHandler: [%d] %s", number, message);
+}
+
+void onOdeMessage(int number, const char* message, va_list)
+{
+   Con::printf("odeDebugHandler: [%d] %s", number, message);
+}
+
+/// An owner that is asked about its contacts: listed and physics enabled.
+bool asksAboutContacts(const SceneObject* object, U32 meetingBits)
+{
+   return object && meetingBits && object->isActiveCollider() && object->isPhysicsEnabled();
+}
+
+void nearCallback(void* data, dGeomID o1, dGeomID o2)
+{
+   // A sub-space makes no contacts of its own: its geoms do.
+   if (dGeomIsSpace(o1) || dGeomIsSpace(o2))
+   {
+      dSpaceCollide2(o1, o2, data, nearCallback);
+      return;
+   }
+
+   dBodyID b1 = dGeomGetBody(o1);
+   dBodyID b2 = dGeomGetBody(o2);
+   if (b1 && b2 && dAreConnectedExcluding(b1, b2, dJointTypeContact))
+      return;
+
+   dContact contacts[MaxContactsPerPair];
+   const int count = dCollide(o1, o2, MaxContactsPerPair, &contacts[0].geom, sizeof(dContact));
+   if (count <= 0)
+      return;
+
+   SceneObject* s1 = ownerOf(o1);
+   SceneObject* s2 = ownerOf(o2);
+   const U32 m1 = U32(dGeomGetCollideBits(o1)) & U32(dGeomGetCategoryBits(o2));
+   const U32 m2 = U32(dGeomGetCollideBits(o2)) & U32(dGeomGetCategoryBits(o1));
+   for (int i = 0; i < count; ++i)
+   {
+      dContact& contact = contacts[i];
+      contact.surface.mode = dContactBounce;
+      contact.surface.mu = dInfinity;
+      contact.surface.bounce = 0;
+      contact.surface.bounce_vel = 0;
+      // A collider may leave the list while it is asked: look again each time.
+      if (asksAboutContacts(s1, m1) && !s1->onPhysicsContact(&contact, o2, true))
+         continue;
+      if (asksAboutContacts(s2, m2) && !s2->onPhysicsContact(&contact, o1, false))
+         continue;
+      dJointID joint = dJointCreateContact(gState.world, gState.contacts, &contact);
+      dJointAttach(joint, b1, b2);
+   }
+}
+
+/// Calls every listed collider whose physics is enabled; the list may change
+/// meanwhile (removals keep the walk's place, additions are reached).
+template <typename Call>
+void callColliders(Call call)
+{
+   Vector<SceneObject*>& list = gState.colliders;
+   for (gState.visiting = 0; gState.visiting < S32(list.size()); ++gState.visiting)
+   {
+      SceneObject* object = list[U32(gState.visiting)];
+      if (object->isPhysicsEnabled())
+         call(object);
+   }
+   gState.visiting = -1;
+}
+
+} // namespace
+
+// --- start and stop -------------------------------------------------------------------
+
+void init()
+{
+   if (gState.world)
+      return;
+   dSetErrorHandler(onOdeError);
+   dSetDebugHandler(onOdeMessage);
+   dSetMessageHandler(onOdeMessage);
+
+   dInitODE2(0);
+   gState.world = dWorldCreate();
+   gState.contacts = dJointGroupCreate(0);
+   dWorldSetGravity(gState.world, 0, 0, -gGravity);
+
+   // Created in this order; the enum orders them for the dump.
+   const Space order[SpaceCount] = {Colliders, SoftCollidees, HardCollidees, Contexts, Ignored};
+   for (Space space : order)
+   {
+      gState.spaces[space] = dSimpleSpaceCreate(CreationSpace);
+      // The geoms belong to their holders: a space never destroys them.
+      dSpaceSetCleanup(gState.spaces[space], 0);
+   }
+
+   gState.ray = dCreateRay(CreationSpace, 0);
+   dGeomSetCategoryBits(gState.ray, 0);
+   dGeomRaySetClosestHit(gState.ray, 1);
+   gState.accumulator = 0.0f;
+}
+
+void shutdown()
+{
+   if (!gState.world)
+      return;
+   dGeomDestroy(gState.ray);
+   dJointGroupDestroy(gState.contacts);
+   for (U32 space = SpaceCount; space-- > 0;)
+      dSpaceDestroy(gState.spaces[space]);
+   dWorldDestroy(gState.world);
+   dCloseODE();
+
+   for (SceneObject* object : gState.colliders)
+      object->setActiveCollider(false);
+   gState.colliders.clear();
+   gState.world = nullptr;
+   gState.contacts = nullptr;
+   for (dSpaceID& space : gState.spaces)
+      space = nullptr;
+   gState.ray = nullptr;
+   gState.accumulator = 0.0f;
+}
+
+dWorldID getWorld() { return gState.world; }
+
+// --- stepping -------------------------------------------------------------------------
+
+void step(F32 seconds)
+{
+   if (!gState.world || !std::isfinite(seconds))
+      return;
+
+   gState.accumulator += seconds;
+   const F32 due = gState.accumulator * StepsPerSecond;
+   U32 steps = 0;
+   if (due > F32(MaxStepsPerCall))
+   {
+      // The rest of a long frame is dropped.
+      steps = MaxStepsPerCall;
+      gState.accumulator = MaxStepTime;
+   }
+   else if (due > 0.0f)
+      steps = U32(due);
+   if (steps == 0)
+      return;
+   gState.accumulator -= F32(steps) * StepSeconds;
+
+   dGeomID colliders = reinterpret_cast<dGeomID>(gState.spaces[Colliders]);
+   dSpaceCollide2(colliders, reinterpret_cast<dGeomID>(gState.spaces[SoftCollidees]), nullptr,
+                  nearCallback);
+   for (U32 i = 0; i < steps; ++i)
+   {
+      dSpaceCollide2(colliders, reinterpret_cast<dGeomID>(gState.spaces[HardCollidees]), nullptr,
+                     nearCallback);
+      dSpaceCollide(gState.spaces[Colliders], nullptr, nearCallback);
+      dWorldQuickStep(gState.world, WorldStepSeconds);
+      dJointGroupEmpty(gState.contacts);
+      callColliders([](SceneObject* object) { object->onPhysicsStep(StepSeconds); });
+   }
+   const F32 stepped = F32(steps) / 60.0f;
+   callColliders([stepped](SceneObject* object) { object->onPhysicsStepsDone(stepped); });
+}
+
+// --- spaces ---------------------------------------------------------------------------
+
+dSpaceID getSpace(Space space) { return space < SpaceCount ? gState.spaces[space] : nullptr; }
+
+Space selectSpace(U32 categoryBits, U32 collideBits)
+{
+   if (collideBits)
+      return Colliders;
+   if (categoryBits & HardCollideeBits)
+      return HardCollidees;
+   if ((categoryBits & ContextBits) && !(categoryBits & ~ContextBits))
+      return Contexts;
+   if (categoryBits == 0 || (categoryBits & IgnoredBit))
+      return Ignored;
+   return SoftCollidees;
+}
+
+void updateGeomSpace(dGeomID geom)
+{
+   if (!gState.world || !geom)
+      return;
+   dSpaceID target = gState.spaces[selectSpace(U32(dGeomGetCategoryBits(geom)),
+                                               U32(dGeomGetCollideBits(geom)))];
+   dSpaceID current = dGeomGetSpace(geom);
+   if (current == target)
+      return;
+   if (current)
+      dSpaceRemove(current, geom);
+   dSpaceAdd(target, geom);
+}
+
+// --- colliders ------------------------------------------------------------------------
+
+void addCollider(SceneObject* object)
+{
+   if (!object)
+      return;
+   for (SceneObject* listed : gState.colliders)
+      if (listed == object)
+         return;
+   object->setActiveCollider(true);
+   gState.colliders.push_back(object);
+}
+
+void removeCollider(SceneObject* object)
+{
+   Vector<SceneObject*>& list = gState.colliders;
+   for (U32 i = 0; i < list.size(); ++i)
+      if (list[i] == object)
+      {
+         object->setActiveCollider(false);
+         list.erase(i);
+         if (gState.visiting >= S32(i))
+            --gState.visiting;
+         return;
+      }
+}
+
+const Vector<SceneObject*>& getColliders() { return gState.colliders; }
+
+} // namespace vode

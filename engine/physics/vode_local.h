@@ -1,0 +1,44 @@
+#pragma once
+// The physics layer's one state record and the helpers its files share.
+// Nothing outside engine/physics includes this.
+
+#include "physics/vode.h"
+
+#include <ode/ode.h>
+
+namespace vode {
+
+struct WorldState
+{
+   dWorldID world = nullptr;
+   /// The contact joints of one step (the soft pass's live through the
+   /// call's first step).
+   dJointGroupID contacts = nullptr;
+   dSpaceID spaces[SpaceCount] = {};
+   /// Reused by every castRay; in no space, category bits 0, closest hits.
+   dGeomID ray = nullptr;
+   /// Seconds not yet stepped.
+   F32 accumulator = 0.0f;
+   Vector<SceneObject*> colliders;
+   /// The collider being called while the list is walked, or -1; removals
+   /// before it move it back so the walk misses no one.
+   S32 visiting = -1;
+};
+
+extern WorldState gState;
+
+/// New geoms and spaces start in no space; updateGeomSpace places them.
+inline constexpr dSpaceID CreationSpace = nullptr;
+
+/// The scene object a geom belongs to (its user data), or null.
+inline SceneObject* ownerOf(dGeomID geom) { return static_cast<SceneObject*>(dGeomGetData(geom)); }
+
+/// The identity as an ODE rotation.
+void setIdentityRotation(dReal* rotation);
+
+/// Draws an ODE geom at its place: spheres, boxes and, when allowed,
+/// capsules.
+void renderOdeGeom(dGeomID geom, bool capsules, const ColorF& lineColor, bool drawFilled,
+                   const ColorF& fillColor);
+
+} // namespace vode
