@@ -3,6 +3,8 @@
 // are not numbers, and controls deleted from inside their own callbacks.
 #include "guiCanvasFixture.h"
 
+#include "console/langTable.h"
+#include "core/langFile.h"
 #include "core/memStream.h"
 
 #include <cmath>
@@ -279,4 +281,29 @@ TEST_F(CanvasTest, AnInspectedControlSleepsWhileItsFieldsChangeButTheCanvasStays
    EXPECT_TRUE(canvas->isAwake());
    canvas->inspectPostApply();
    EXPECT_TRUE(canvas->isAwake());
+}
+
+TEST_F(GuiTest, ControlsTakeTheirTextsFromTheirOwnTableAnAncestorsOrTheCommonOne)
+{
+   auto makeTable = [](const char* name, std::vector<const char*> texts) {
+      LangFile* file = new LangFile;
+      for (const char* text : texts)
+         file->addString(text);
+      LangTable* table = new LangTable;
+      table->addLanguageFile(file);
+      EXPECT_TRUE(table->registerObject(name));
+      Sim::getRootGroup()->addObject(table);
+      return table;
+   };
+   Con::setIntVariable("$I18N::Menu", S32(makeTable("MenuTexts", {"Play", "Quit"})->getId()));
+   Con::setIntVariable("$I18N::common", S32(makeTable("CommonTexts", {"Yes", "No"})->getId()));
+   run("new GuiControl(Top) { new GuiControl(Menu) { langTableMod = \"Menu\";"
+       "  new GuiControl(Item); }; new GuiControl(Other); };");
+   EXPECT_STREQ(find<GuiControl>("Item")->getLangString(1), "Quit");
+   EXPECT_STREQ(find<GuiControl>("Menu")->getLangString(0), "Play");
+   EXPECT_STREQ(find<GuiControl>("Other")->getLangString(1), "No");
+   EXPECT_EQ(find<GuiControl>("Item")->getLangString(7), nullptr);
+   EXPECT_EQ(find<GuiControl>("Top")->getLangTable(), find<LangTable>("CommonTexts"));
+   Con::setVariable("$I18N::Menu", "");
+   Con::setVariable("$I18N::common", "");
 }
