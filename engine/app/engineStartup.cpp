@@ -17,6 +17,7 @@
 #include "render/loadingScreen.h"
 #include "render/shader.h"
 #include "sim/netStringTable.h"
+#include "ts/tsShape.h"
 #include "ts/tsShapeInstance.h"
 
 bool startEngine()
@@ -31,9 +32,9 @@ bool startEngine()
    FrameAllocator::init();
    StringTable::create();
    TextureManager::create();
-   // Shapes register when their reader comes into the engine.
    registerBitmapResourceTypes(*ResourceMgr::getShared());
    registerFontResourceType(*ResourceMgr::getShared());
+   TSShape::registerResourceType(*ResourceMgr::getShared());
 
    Con::init();
    NetStringTable::create();

@@ -49,6 +49,14 @@ public:
    virtual U32 getPosition() const = 0;
    virtual bool setPosition(U32 position) = 0;
    virtual U32 getStreamSize() = 0;
+   /// Bytes from the position to the end, 0 at or past it.  Readers of
+   /// outside files check a claimed size against it before they allocate.
+   U32 getBytesLeft()
+   {
+      const U32 size = getStreamSize();
+      const U32 position = getPosition();
+      return position < size ? size - position : 0;
+   }
 
    /// Copies up to size bytes into buffer.
    bool read(U32 size, void* buffer) { return _read(size, buffer); }

@@ -85,18 +85,24 @@ void MaterialList::addStoredName(const char* stored)
 bool MaterialList::read(Stream& stream)
 {
    free();
+   return readNames(stream, true);
+}
+
+bool MaterialList::readNames(Stream& stream, bool report)
+{
    U8 first;
    if (!stream.read(&first))
       return false;
-   return first == CountedForm ? readCounted(stream) : readText(stream, first);
+   return first == CountedForm ? readCounted(stream, report) : readText(stream, first);
 }
 
-bool MaterialList::readCounted(Stream& stream)
+bool MaterialList::readCounted(Stream& stream, bool report)
 {
    U32 count;
    if (!stream.read(&count))
    {
-      Con::errorf("MaterialList::read: the material count is missing");
+      if (report)
+         Con::errorf("MaterialList::read: the material count is missing");
       return false;
    }
    // Every name takes at least two bytes (its length and one character), so
@@ -108,7 +114,8 @@ bool MaterialList::readCounted(Stream& stream)
          stream.getStreamSize() - std::min(stream.getPosition(), stream.getStreamSize());
       if (count > left / 2)
       {
-         Con::errorf("MaterialList::read: %u materials cannot fit in the %u bytes left", count,
+         if (report)
+            Con::errorf("MaterialList::read: %u materials cannot fit in the %u bytes left", count,
                      left);
          return false;
       }
@@ -119,13 +126,15 @@ bool MaterialList::readCounted(Stream& stream)
       stream.readString(name);
       if (stream.getStatus() != Stream::StreamOk)
       {
-         Con::errorf("MaterialList::read: the list ends inside material %u", i);
+         if (report)
+            Con::errorf("MaterialList::read: the list ends inside material %u", i);
          free();
          return false;
       }
       if (!name[0])
       {
-         Con::errorf("MaterialList::read: material %u has no name", i);
+         if (report)
+            Con::errorf("MaterialList::read: material %u has no name", i);
          free();
          return false;
       }

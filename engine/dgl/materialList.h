@@ -59,8 +59,16 @@ public:
    U32 getClamp() const { return mClamp; }
    void setClamp(U32 clamp) { mClamp = clamp; }
 
+protected:
+   /// Replaces a material's name (an empty one: no texture of its own).
+   void setMaterialName(U32 index, const char* name) { mNames[index] = name; }
+   /// read without emptying the list first; report: print why a counted
+   /// list is refused (a caller that reports the whole file's failure
+   /// passes false).
+   bool readNames(Stream& stream, bool report);
+
 private:
-   bool readCounted(Stream& stream);
+   bool readCounted(Stream& stream, bool report);
    bool readText(Stream& stream, U8 firstByte);
    /// Appends a stored name, reduced to its file name.
    void addStoredName(const char* stored);

@@ -1,6 +1,6 @@
-// Shapes before the shape layer exists: no statics and no textures, and
-// detail levels that are only their distances.
-#include "ts/tsShape.h"
+// Shape instances and parts before they draw shapes: detail levels that are
+// only their distances.  The statics are the meshes' scratch.
+#include "ts/tsMesh.h"
 #include "ts/tsShapeInstance.h"
 #include "ts/tsShapePart.h"
 
@@ -32,7 +32,10 @@ S32 levelForDistance(const std::vector<F32>& distances, F32 distance, F32* intra
 
 void TSShapeInstance::initStatics() {}
 
-void TSShapeInstance::destroyStatics() {}
+void TSShapeInstance::destroyStatics()
+{
+   TSMesh::destroyStatics();
+}
 
 S32 TSShapeInstance::selectCurrentDetail(F32 scaledDistance)
 {
@@ -56,5 +59,3 @@ void TSShapePart::setCurrentDetail(S32 level, F32 intraDetail)
    mCurrentDetail = level;
    mCurrentIntraDetail = intraDetail;
 }
-
-void TSShape::setTexturePath(const char*) {}
