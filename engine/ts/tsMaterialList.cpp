@@ -335,7 +335,9 @@ bool TSMaterialList::write(Stream& stream, S32 version,
       const char* name = getMaterialName(i);
       if (placeholderNames && i < placeholderNames->size() && (*placeholderNames)[i])
          name = (*placeholderNames)[i];
-      stream.writeString(name, 255);
+      // A material without a name of its own is written as a bare folder,
+      // which reads back as no name (the empty name is refused).
+      stream.writeString(name[0] ? name : "/", 255);
    }
    if (version >= 2)
       writeRun(stream, flags);

@@ -77,7 +77,8 @@ public:
    /// The block of the given version (what that version holds).  Shaders
    /// that load made are written as -1; a placeholder of an image-file list
    /// is written under placeholderNames[i] when given (its name is dropped
-   /// on reading).
+   /// on reading), and any other material without a name as "/", which
+   /// reads back as no name.
    bool write(Stream& stream, S32 version = 29,
               const std::vector<const char*>* placeholderNames = nullptr) const;
 

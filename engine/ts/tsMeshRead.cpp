@@ -17,6 +17,7 @@
 
 #include "dgl/textureManager.h"
 #include "ts/tsShapeBuffer.h"
+#include "ts/ts_local.h"
 
 #include <cmath>
 #include <cstring>
@@ -396,8 +397,7 @@ void TSMesh::disassemble(S32 version) const
    buffer.writeArray32(&bounds, 6);
    buffer.writeArray32(&center, 3);
    // The radius travels as an integer, truncated toward zero.
-   const F32 limit = 2147483520.0f;
-   buffer.writeWord32(radius > -limit && radius < limit ? S32(radius) : radius > 0 ? S32(limit) : 0);
+   buffer.writeWord32(TSLocal::truncateToS32(radius));
    buffer.writeWord32(verts.size());
    if (own)
       buffer.writeArray32(verts.address, U32(verts.size()) * 3);

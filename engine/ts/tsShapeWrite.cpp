@@ -9,6 +9,7 @@
 #include "ts/tsMaterialList.h"
 #include "ts/tsMesh.h"
 #include "ts/tsShapeBuffer.h"
+#include "ts/ts_local.h"
 
 #include <algorithm>
 #include <cstring>
@@ -144,7 +145,7 @@ void TSShape::disassembleShape(S32 version) const
    if (version < 23)
       buffer.writeWord32(0);
    buffer.writeWord32(S32(names.size()));
-   buffer.writeWord32(S32(smallestVisibleSize));
+   buffer.writeWord32(TSLocal::truncateToS32(smallestVisibleSize));
    buffer.writeWord32(smallestVisibleDL);
    buffer.writeGuards();
 
@@ -237,13 +238,20 @@ void TSShape::disassembleShape(S32 version) const
    writeRecords(buffer, details);
    buffer.writeGuards();
 
-   // 18. Meshes: only those of an object's range are written.
+   // 18. Meshes: those of an object's range, and the meshes whose arrays
+   // they share (else the written file could not be read back).
+   std::vector<U8> written(size_t(meshes.size()), 0);
+   for (const Object& object : objects)
+      for (S32 i = std::max(object.startMeshIndex, 0);
+           i < object.startMeshIndex + object.numMeshes && i < meshes.size(); ++i)
+         written[size_t(i)] = 1;
+   for (S32 i = meshes.size() - 1; i >= 0; --i)
+      if (written[size_t(i)] && meshes[i] && meshes[i]->parentMesh >= 0 &&
+          meshes[i]->parentMesh < i)
+         written[size_t(meshes[i]->parentMesh)] = 1;
    for (S32 i = 0; i < meshes.size(); ++i)
    {
-      bool owned = false;
-      for (const Object& object : objects)
-         owned |= i >= object.startMeshIndex && i < object.startMeshIndex + object.numMeshes;
-      const TSMesh* mesh = owned ? meshes[i] : nullptr;
+      const TSMesh* mesh = written[size_t(i)] ? meshes[i] : nullptr;
       buffer.writeWord32(mesh ? S32(mesh->meshType & TSMesh::TypeMask) : S32(TSMesh::NullMeshType));
       if (mesh)
          mesh->disassemble(version);

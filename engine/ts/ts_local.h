@@ -24,4 +24,14 @@ inline S32 countMembers(const TSIntegerSet& set)
    return count;
 }
 
+/// A float as the integer a shape file holds: truncated toward zero, held at
+/// the limits, 0 for what is not a number.
+inline S32 truncateToS32(F32 value)
+{
+   constexpr F32 limit = 2147483520.0f; // the largest float below 2^31
+   if (!(value == value))
+      return 0;
+   return value >= limit ? S32(limit) : value <= -limit ? -S32(limit) : S32(value);
+}
+
 } // namespace TSLocal

@@ -222,12 +222,18 @@ TEST(TSMaterialList, PlaceholderNamesAreWrittenFromTheirLists)
 {
    TSMaterialList list;
    list.pushMaterial("", TSMaterialList::IflMaterial, -1, -1, -1, 1.0f, 1.0f);
+   list.pushMaterial("", 0, -1, -1, -1, 1.0f, 1.0f);
    const std::vector<const char*> names = {"water.ifl"};
+   const std::vector<U8> bytes = written(list, 29, &names);
+   EXPECT_EQ(std::string(bytes.begin() + 5, bytes.begin() + 5 + 1 + 9 + 1 + 1),
+             std::string("\x09water.ifl\x01/"));
    TSMaterialList back;
-   ASSERT_TRUE(readBlock(back, written(list, 29, &names), 29));
+   ASSERT_TRUE(readBlock(back, bytes, 29));
    EXPECT_STREQ(back.getMaterialName(0), "");
-   // Without the list's name the block cannot be read back.
-   EXPECT_FALSE(readBlock(back, written(list, 29), 29));
+   EXPECT_STREQ(back.getMaterialName(1), "");
+   // Without the list's name it is written as no name too.
+   ASSERT_TRUE(readBlock(back, written(list, 29), 29));
+   EXPECT_STREQ(back.getMaterialName(0), "");
 }
 
 TEST(TSMaterialList, DamagedBlocksAreRefused)
