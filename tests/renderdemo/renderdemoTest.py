@@ -39,6 +39,7 @@ TOLERANCE = {"toon-arb": 4, "toon-ff": 4}
 # The nine-piece skin's colours (tools/skins/ninePiece.txt).
 CORNER, EDGE, CENTRE = (40, 60, 120), (70, 110, 200), (20, 30, 60)
 RED, GREEN, BLUE, WHITE, BLACK = (255, 0, 0), (0, 255, 0), (0, 0, 255), (255, 255, 255), (0, 0, 0)
+YELLOW = (255, 255, 0)
 
 # (x, y) in window pixels with y downward, and the colour there.
 SAMPLES = {
@@ -61,6 +62,14 @@ SAMPLES = {
         ((370, 370), (64, 64, 64)),
         ((470, 470), (64, 64, 64)),
         ((100, 100), (128, 128, 128)),
+    ],
+    "physics": [
+        # The square box: blue inside, yellow edges three pixels wide.
+        ((400, 300), BLUE), ((302, 300), BLUE), ((300, 300), YELLOW), ((500, 300), YELLOW),
+        ((400, 200), YELLOW), ((400, 400), YELLOW), ((298, 300), BLACK), ((100, 100), BLACK),
+        # The turned box: red inside, green edges, black beside its corners.
+        ((650, 300), RED), ((650, 230), RED), ((608, 258), GREEN), ((692, 258), GREEN),
+        ((608, 342), GREEN), ((692, 342), GREEN), ((600, 250), BLACK), ((700, 250), BLACK),
     ],
     "2d": [
         # drawRectFill of (20, 20, 100, 60): (20, 20) to (119, 79) inclusive.

@@ -1,6 +1,7 @@
 // The render device on a real OpenGL driver (Mesa on the build's Xvfb): the
 // scenes renderdemo draws, read back through the device.
 
+#include "physics/vode.h"
 #include "render/graphicsShader.h"
 #include "render/renderDevice.h"
 #include "render/shader.h"
@@ -84,6 +85,38 @@ TEST_F(RenderWindow, BasicSceneShowsEveryState)
                     {350, 150, 0, 128, 255},   // the constant colour alone
                     {600, 400, 0, 0, 0},       // cleared
                  });
+   EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_F(RenderWindow, PhysicsGeomsDrawFilledThenLined)
+{
+   ASSERT_FALSE(findRenderScene("physics")->draw()) << "no world, nothing to draw";
+   vode::init();
+   const S32 fillMode = getFillMode();
+   const F32 lineWidth = getLineWidth();
+   const S32 combineMode = getTextureCombineMode();
+   const bool drawn = findRenderScene("physics")->draw();
+   vode::shutdown();
+   ASSERT_TRUE(drawn);
+   expectSamples(readWindow(),
+                 {
+                    {400, 300, 0, 0, 255},    // the fill inside the box's square
+                    {302, 300, 0, 0, 255},
+                    {300, 300, 255, 255, 0},  // its edges, three pixels wide
+                    {500, 300, 255, 255, 0},
+                    {400, 200, 255, 255, 0},
+                    {400, 400, 255, 255, 0},
+                    {298, 300, 0, 0, 0},
+                    {650, 300, 255, 0, 0},    // the box turned about z: a diamond
+                    {650, 230, 255, 0, 0},
+                    {608, 258, 0, 255, 0},
+                    {692, 342, 0, 255, 0},
+                    {600, 250, 0, 0, 0},
+                 });
+   // The drawing pushed the render state and popped it again.
+   EXPECT_EQ(getFillMode(), fillMode);
+   EXPECT_EQ(getLineWidth(), lineWidth);
+   EXPECT_EQ(getTextureCombineMode(), combineMode);
    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 

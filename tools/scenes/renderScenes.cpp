@@ -11,6 +11,7 @@ const RenderScene kScenes[] = {
    {"toon-ff", drawToonFixedFunctionScene},
    {"shadow", drawShadowScene},
    {"2d", drawTwoDScene},
+   {"physics", drawPhysicsScene},
 };
 
 } // namespace

@@ -35,3 +35,4 @@ bool drawToonProgramScene();
 bool drawToonFixedFunctionScene();
 bool drawShadowScene();
 bool drawTwoDScene();
+bool drawPhysicsScene();
