@@ -109,6 +109,21 @@ bool isUsableMass(const dMass& mass)
    return minor1 > 0 && minor2 > 0 && minor3 > 0;
 }
 
+/// A sphere of radius 1, a box of 1 x 1 x 1 or a capsule of radius and
+/// length 1 (kinds 0 to 2 of both holders), in no space.
+dGeomID createUnitGeom(U32 kind)
+{
+   switch (kind)
+   {
+   case BodyGeom::Sphere:
+      return dCreateSphere(CreationSpace, 1);
+   case BodyGeom::Box:
+      return dCreateBox(CreationSpace, 1, 1, 1);
+   default:
+      return dCreateCapsule(CreationSpace, 1, 1);
+   }
+}
+
 } // namespace
 
 void setIdentityRotation(dReal* rotation)
@@ -122,19 +137,9 @@ void setIdentityRotation(dReal* rotation)
 void GeomHolder::create(SceneObject* object, U32 kind)
 {
    destroy();
-   if (!gState.world || !object)
+   if (!gState.world || !object || kind > Box)
       return;
-   switch (kind)
-   {
-   case Sphere:
-      mGeom = dCreateSphere(CreationSpace, 1);
-      break;
-   case Box:
-      mGeom = dCreateBox(CreationSpace, 1, 1, 1);
-      break;
-   default:
-      return;
-   }
+   mGeom = createUnitGeom(kind);
    dGeomSetData(mGeom, object);
    updateSize();
    updateTransform();
@@ -175,22 +180,9 @@ void GeomHolder::updateCollideBits() { takeCollideBits(mGeom); }
 void BodyGeom::create(SceneObject* object, U32 kind, F32 density)
 {
    destroy();
-   if (!gState.world || !object)
+   if (!gState.world || !object || kind > Capsule)
       return;
-   switch (kind)
-   {
-   case Sphere:
-      mGeom = dCreateSphere(CreationSpace, 1);
-      break;
-   case Box:
-      mGeom = dCreateBox(CreationSpace, 1, 1, 1);
-      break;
-   case Capsule:
-      mGeom = dCreateCapsule(CreationSpace, 1, 1);
-      break;
-   default:
-      return;
-   }
+   mGeom = createUnitGeom(kind);
    mBody = dBodyCreate(gState.world);
    dGeomSetBody(mGeom, mBody);
    dGeomSetData(mGeom, object);

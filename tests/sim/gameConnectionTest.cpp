@@ -6,6 +6,7 @@
 #include "console/console.h"
 #include "console/consoleObject.h"
 #include "core/memStream.h"
+#include "physics/vode.h"
 #include "sim/netGhost.h"
 
 #include <algorithm>
@@ -651,6 +652,20 @@ TEST_F(GameParts, TheClientInterpolatesBetweenTicks)
    gClientProcessList.advanceClientTime(toBoundary + 1);
    EXPECT_EQ(gClientProcessList.getLastDelta(), 31u);
    EXPECT_FLOAT_EQ(ghost->getLastDelta(), 31.0f / 32.0f);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GamePair, ThePhysicsLayerFindsAServerObjectsGhostOnTheLocalClient)
+{
+   TestShape* shape = controlShape(7);
+   ASSERT_NE(client->getControlObject(), nullptr);
+   EXPECT_EQ(vode::getClientGhost(shape), client->getControlObject());
+   // A ghost has no ghost of its own, and nothing has none.
+   EXPECT_EQ(vode::getClientGhost(static_cast<SceneObject*>(client->getControlObject())), nullptr);
+   EXPECT_EQ(vode::getClientGhost(nullptr), nullptr);
 }
 
 } // namespace

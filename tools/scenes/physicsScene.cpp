@@ -40,13 +40,10 @@ bool drawPhysicsScene()
       Con::errorf("physics scene: there is no physics world");
       return false;
    }
-   setViewportRect(RectF(0, 0, 800, 600));
+   beginWindowPixelFrame();
+   // Deep enough for the boxes; the drawing tests depth itself.
    loadOrthoProjection(0, 800, 600, 0, -1000, 1000);
-   loadIdentityMatrix(MatrixView);
-   loadIdentityMatrix(MatrixWorld);
-   setCullMode(0);
    setBlendMode(0);
-   clearBuffers(ClearColorBuffer | ClearDepthBuffer | ClearStencilBuffer, 0, 0, 0, 1);
 
    MatrixF place;
    place.setPosition(Point3F(400, 300, 0));
