@@ -55,7 +55,7 @@ void ShapeBase::onCameraScopeQuery(NetConnection* connection, CameraScopeQuery* 
    connection->objectInScope(this);
    if (SceneGraph* graph = getSceneManager())
    {
-      graph->scopeScene(connection, query);
+      graph->scopeScene(query->cameraPosition, query->visibleDistance, connection);
       connection->doneScopingScene();
       return;
    }

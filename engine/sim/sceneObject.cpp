@@ -36,8 +36,13 @@ SceneObject::SceneObject()
 
 SceneObject::~SceneObject()
 {
-   // An object freed while still binned takes its references out of the
-   // bins, so no query meets freed memory.
+   // An object freed while still zoned or binned takes its references out
+   // of the zones and bins, so no traversal, scoping pass or query meets
+   // freed memory.  A zone manager's own destructor has left its graph by
+   // now (here onSceneRemove is this class's).
+   if (mSceneManager)
+      mSceneManager->removeObjectFromScene(this);
+   SceneGraph::forgetDestroyedObject(this);
    if (mContainer)
       mContainer->removeObject(this);
    else

@@ -105,8 +105,9 @@ public:
    static constexpr F32 PositionLimit = 5000.0f;
 
    SceneObject();
-   /// Leaves the container (freeing the bin references) and the physics
-   /// layer's colliders, and destroys the physics geom.
+   /// Leaves its scene graph and container (freeing the zone and bin
+   /// references) and the physics layer's colliders, and destroys the
+   /// physics geom.
    ~SceneObject() override;
 
    static void initPersistFields();
@@ -267,6 +268,16 @@ public:
    void removeFromScene();
    Container* getContainer() const { return mContainer; }
    SceneGraph* getSceneManager() const { return mSceneManager; }
+   /// The object's zone references (the newest first) and how many there are.
+   SceneObjectRef* getZoneRefHead() const { return mZoneRefHead; }
+   U32 getNumCurrZones() const { return mNumCurrZones; }
+   /// The first zone of a zone manager; -1 for every other object.
+   S32 getZoneRangeStart() const { return mZoneRangeStart; }
+   U32 getTraversalState() const { return mTraversalState; }
+   /// The state and key prepRenderImage last queued for (the key is also
+   /// the stamp of the last scoping pass that met the object).
+   SceneState* getLastRenderState() const { return mLastRenderState; }
+   U32 getLastRenderStateKey() const { return mLastRenderStateKey; }
 
    // --- place ------------------------------------------------------------------------
 

@@ -1,10 +1,32 @@
 // The detail-level cache's records: writing, recycling and applying them.
 #include "ts/detailLevelCache.h"
 
+#include "sceneGraph/sceneGraph.h"
 #include "ts/tsShapeInstance.h"
 #include "ts/tsShapePart.h"
 
 DetailLevelCache* gDetailLevelCache = nullptr;
+
+namespace {
+
+// Every scene traversal is one frame of the cache: the scene graph, a layer
+// below, opens and closes it through the hooks registered here.
+void beginSceneFrame()
+{
+   if (gDetailLevelCache)
+      gDetailLevelCache->beginFrame();
+}
+
+void endSceneFrame()
+{
+   if (gDetailLevelCache)
+      gDetailLevelCache->endFrame();
+}
+
+[[maybe_unused]] const bool sSceneFrameRegistered =
+    (SceneGraph::setRenderListHooks(beginSceneFrame, endSceneFrame), true);
+
+} // namespace
 
 DetailLevelRecord* DetailLevelCache::recordFor(DetailLevelRecord* own, bool owned)
 {

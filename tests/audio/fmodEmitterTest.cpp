@@ -6,7 +6,9 @@
 #include "console/sim.h"
 #include "game/controlPlayer.h"
 #include "game/fmodEmitter.h"
-#include "sceneGraph/sceneState.h"
+#include "sceneGraph/sceneGraph.h"
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -145,23 +147,40 @@ TEST_F(SoundEmitter, AnEmptyEventIsNotFound)
 
 TEST_F(SoundEmitter, EditorBoxOnlyWhileEditingAndOncePerState)
 {
-   SceneState state, other;
-   EXPECT_FALSE(emitter->prepRenderImage(&state, 1, 0, false));
-   EXPECT_EQ(state.getRenderImages().size(), 0u) << "not while playing";
+   // The emitter in a graph's outdoor zone, seen by a camera 20 units
+   // behind it looking along +y.
+   SceneGraph graph(false);
+   SceneRoot root;
+   graph.addObjectToScene(&root);
+   graph.addObjectToScene(emitter);
+   MatrixF view;
+   view.setPosition(Point3F(-1, 20, -3));
+   auto makeState = [&] {
+      auto state = std::make_unique<SceneState>(
+          nullptr, graph.getZoneEnd(), -0.1, 0.1, -0.1, 0.1, 0.1, 1000.0, RectI(0, 0, 800, 600),
+          Point3F(1, -20, 3), Point3F(0, 1, 0), view, 250.0f, 1000.0f, ColorF(), 1.0f);
+      root.prepRenderImage(state.get(), 0, 0, true);
+      return state;
+   };
+   std::unique_ptr<SceneState> state = makeState(), other = makeState();
+
+   EXPECT_FALSE(emitter->prepRenderImage(state.get(), 1, 0, false));
+   EXPECT_EQ(state->getOpaqueImages().size(), 0u) << "not while playing";
 
    Con::setBoolVariable("$editingMission", true);
-   emitter->prepRenderImage(&state, 1, 0, false);
-   emitter->prepRenderImage(&state, 1, 0, false);
-   ASSERT_EQ(state.getRenderImages().size(), 1u) << "once per state and key";
-   const SceneRenderImage* image = state.getRenderImages()[0];
+   emitter->prepRenderImage(state.get(), 1, 0, false);
+   emitter->prepRenderImage(state.get(), 1, 0, false);
+   ASSERT_EQ(state->getOpaqueImages().size(), 1u) << "once per state and key";
+   const SceneRenderImage* image = state->getOpaqueImages()[0];
    EXPECT_EQ(image->obj, emitter);
    EXPECT_FALSE(image->isTranslucent);
    EXPECT_EQ(image->sortType, 0);
    EXPECT_EQ(image->translucentKey, 0u);
-   emitter->prepRenderImage(&state, 2, 0, false);
-   emitter->prepRenderImage(&other, 2, 0, false);
-   EXPECT_EQ(state.getRenderImages().size(), 2u);
-   EXPECT_EQ(other.getRenderImages().size(), 1u);
+   emitter->prepRenderImage(state.get(), 2, 0, false);
+   emitter->prepRenderImage(other.get(), 2, 0, false);
+   EXPECT_EQ(state->getOpaqueImages().size(), 2u);
+   EXPECT_EQ(other->getOpaqueImages().size(), 1u);
+   graph.removeObjectFromScene(emitter);
 }
 
 } // namespace
