@@ -38,10 +38,14 @@ SceneObject::~SceneObject()
 {
    // An object freed while still zoned or binned takes its references out
    // of the zones and bins, so no traversal, scoping pass or query meets
-   // freed memory.  A zone manager's own destructor has left its graph by
-   // now (here onSceneRemove is this class's).
+   // freed memory.  Here onSceneRemove is this class's, so a zone manager
+   // that is still registered gives up its zones first.
    if (mSceneManager)
+   {
+      if (mZoneRangeStart != -1)
+         mSceneManager->removeZoneManager(this);
       mSceneManager->removeObjectFromScene(this);
+   }
    SceneGraph::forgetDestroyedObject(this);
    if (mContainer)
       mContainer->removeObject(this);
