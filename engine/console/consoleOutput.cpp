@@ -18,6 +18,8 @@
 #include "platform/platformTime.h"
 #include "platform/tVector.h"
 
+#include <cstdio>
+
 namespace Con {
 
 bool gLogBufferEnabled = true;
@@ -25,8 +27,15 @@ bool gLogTimestamps = false;
 
 namespace {
 
+/// Set when the printer's state is destroyed at process exit: objects torn
+/// down after it (the containers, when exit comes without a shutdown) print
+/// to standard error instead.
+bool gPrinterGone = false;
+
 struct PrinterState
 {
+   ~PrinterState() { gPrinterGone = true; }
+
    Vector<OutputListener> listeners;
    Vector<LogBufferEntry> logBuffer;
    ChunkAllocator logText{ChunkAllocator::MaxChunkSize};
@@ -123,8 +132,14 @@ void bufferLine(PrinterState& p, U32 level, U32 category, const char* line, U32 
 
 void printfV(U32 level, U32 category, const char* format, va_list args)
 {
-   PrinterState& p = printer();
    char buffer[MessageSize];
+   if (gPrinterGone)
+   {
+      strFormatV(buffer, MessageSize, format, args);
+      std::fprintf(stderr, "%s\n", buffer);
+      return;
+   }
+   PrinterState& p = printer();
 
    // Tracing indents every message by the depth of the script call stack.
    U32 indent = 0;
