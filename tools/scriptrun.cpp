@@ -1,8 +1,8 @@
 // scriptrun [--window | --display] [--set NAME=VALUE]... FILE
 //
 // Runs one script file the way the game runs its main script: the console,
-// the simulation, the platform (SDL and input) and the other services
-// scripts need are started, the file's folder becomes the main folder (the user folder is
+// the simulation, the platform (SDL and input), the game's scene graphs and
+// the other services scripts need are started, the file's folder becomes the main folder (the user folder is
 // under $HOME as for the game), every console message is printed to standard
 // output as it was printed (one line per line of the message), the file runs
 // through exec, and then frames run until no timed event is left: each frame
@@ -275,6 +275,7 @@ int main(int argc, char** argv)
    if (!startEngine())
       return 1;
    Sim::init();
+   createGameWorld();
    getMainDirectory();
    getUserDirectory();
 
@@ -291,7 +292,7 @@ int main(int argc, char** argv)
    bool ran = strToBool(Con::executef("exec", scriptName.c_str()));
    runQueuedWork(game);
 
-   Sim::shutdown();
+   shutdownGameWorld();
    std::fflush(stdout);
    Con::removeOutputListener(printToStdout);
    Con::addOutputListener(printToStderr);

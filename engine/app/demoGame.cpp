@@ -190,10 +190,7 @@ bool DemoGame::initGame()
    Sim::getActionMapGroup()->addObject(globalMap);
    Sim::getActiveActionMapSet()->pushObject(globalMap);
 
-   createScene();
-   gDetailLevelCache = new DetailLevelCache;
-   PathManager::create();
-
+   createGameWorld();
    return runMainScript();
 }
 
@@ -211,14 +208,26 @@ bool runMainScript()
    return Con::runCompiledScript(stream, "main.cs");
 }
 
-void shutdownGame()
+void createGameWorld()
 {
-   Con::executef("onExit");
+   createScene();
+   gDetailLevelCache = new DetailLevelCache;
+   PathManager::create();
+}
+
+void shutdownGameWorld()
+{
    PathManager::destroy();
    delete gDetailLevelCache;
    gDetailLevelCache = nullptr;
    Sim::shutdown();
    destroyScene();
+}
+
+void shutdownGame()
+{
+   Con::executef("onExit");
+   shutdownGameWorld();
 }
 
 void DemoGame::killTextures()

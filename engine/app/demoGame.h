@@ -66,6 +66,14 @@ U32 computeSimulationStep(U32 elapsed);
 /// Whether the frame of this counter only pre-renders ($frameSkip).
 bool isPreRenderOnlyFrame(U32 frameCounter);
 
+/// The world game initialisation makes once the simulation runs: the client
+/// and server scene graphs with their roots, the decal manager, the
+/// detail-level cache and the server's path manager.  scriptrun makes it
+/// too, so the scripts it runs have the game's scene graphs.
+void createGameWorld();
+/// The rest of the game's shutdown after "onExit": the path manager, the
+/// detail cache, the simulation, then the scene graphs.
+void shutdownGameWorld();
 /// Loads and runs "main.cs.dso" of the main folder (the compiled form only).
 bool runMainScript();
 /// The game half of shutdown: "onExit", then the simulation and the scene;

@@ -3,6 +3,8 @@
 #include "collision/abstractPolyList.h"
 #include "console/consoleTypes.h"
 #include "physics/vode.h"
+#include "render/renderDevice.h"
+#include "sceneGraph/sceneGraph.h"
 
 IMPLEMENT_CONOBJECT(TestBoxObject);
 
@@ -37,12 +39,20 @@ void TestBoxObject::initPersistFields()
             &sPhysicsShapeTable);
    addField("activeCollider", TypeBool, Offset(mWantsCollider, TestBoxObject));
    addField("refuseContacts", TypeBool, Offset(mRefuseContacts, TestBoxObject));
+   addField("color", TypeColorF, Offset(mColor, TestBoxObject));
+   addField("translucent", TypeBool, Offset(mTranslucent, TestBoxObject));
+   addField("sortType", TypeS32, Offset(mSortType, TestBoxObject));
+   addField("translucentKey", TypeS32, Offset(mTranslucentKey, TestBoxObject));
+   addField("shadowCaster", TypeBool, Offset(mShadowCaster, TestBoxObject));
 }
 
 bool TestBoxObject::onAdd()
 {
    if (mClientCopy)
       mNetFlags |= IsGhost;
+   // The graph lists its shadow casters as they join.
+   if (mShadowCaster)
+      addCategoryBits(SceneGraph::ShadowCasterCategoryBit);
    if (!Parent::onAdd())
       return false;
    addToScene();
@@ -112,6 +122,41 @@ bool TestBoxObject::onPhysicsContact(dContact*, dxGeom*, bool)
 {
    ++mContactCount;
    return !mRefuseContacts;
+}
+
+bool TestBoxObject::prepRenderImage(SceneState* state, U32 stateKey, U32, bool)
+{
+   if (state == mLastRenderState && stateKey == mLastRenderStateKey)
+      return false;
+   mLastRenderState = state;
+   mLastRenderStateKey = stateKey;
+   if (!state->isObjectRendered(this))
+      return false;
+   SceneRenderImage* image = new SceneRenderImage;
+   image->obj = this;
+   image->isTranslucent = mTranslucent;
+   image->sortType = mSortType;
+   image->translucentKey = U32(mTranslucentKey);
+   state->setImageRefPoint(this, image);
+   state->insertRenderImage(image);
+   return false;
+}
+
+void TestBoxObject::renderObject(SceneState*, SceneRenderImage*)
+{
+   pushRenderState();
+   setTextureCombineMode(2);
+   setFillMode(2);
+   setCullMode(2);
+   setDepthFunc(4);
+   setBlendMode(mTranslucent ? 1 : 0);
+   setDepthWrite(mTranslucent ? 0 : 1);
+   pushMatrix(MatrixWorld);
+   multMatrix(MatrixWorld, &mRenderObjToWorld);
+   scaleMatrix(MatrixWorld, mObjScale.x, mObjScale.y, mObjScale.z);
+   drawDebugBox(mObjBox.min, mObjBox.max, mColor.red, mColor.green, mColor.blue, mColor.alpha);
+   popMatrix(MatrixWorld);
+   popRenderState();
 }
 
 ConsoleMethod(TestBoxObject, getStepCount, S32, 2, 2, "")

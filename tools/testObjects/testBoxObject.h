@@ -15,6 +15,13 @@
 // (listed as an active collider while its physics is active) and
 // "refuseContacts" (it answers false to every contact).  getStepCount() and
 // getContactCount() tell how often the physics layer called it.
+//
+// Drawing: "color" (four numbers 0..1), "translucent", "sortType" (2 by
+// default), "translucentKey" (0xffff by default) and "shadowCaster" (the
+// object joins the scene's shadow casters).  Seen by a render pass, it
+// queues one image per pass, sorted at the centre of its world box, and
+// draws its box filled in its colour; a translucent one blends over what
+// is behind it and writes no depth.
 
 #include "collision/convex.h"
 #include "sim/sceneObject.h"
@@ -36,6 +43,9 @@ public:
    bool castRay(const Point3F& start, const Point3F& end, RayHit* hit) override;
    bool buildPolyList(AbstractPolyList* list, const Box3F& box, const SphereF& sphere) override;
    void buildConvex(const Box3F& box, Convex* convex) override;
+   bool prepRenderImage(SceneState* state, U32 stateKey, U32 startZone,
+                        bool modifyBaseZoneState) override;
+   void renderObject(SceneState* state, SceneRenderImage* image) override;
    /// The head of the convexes it made.
    const Convex& getConvexList() const { return mConvexList; }
 
@@ -59,6 +69,11 @@ public:
 
 private:
    bool mClientCopy = false;
+   ColorF mColor = ColorF(1.0f, 1.0f, 1.0f, 1.0f);
+   bool mTranslucent = false;
+   S32 mSortType = 2;
+   S32 mTranslucentKey = 0xFFFF;
+   bool mShadowCaster = false;
    Convex mConvexList;
    S32 mPhysicsShape = SphereShape;
    bool mWantsCollider = false;

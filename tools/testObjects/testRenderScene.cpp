@@ -1,0 +1,118 @@
+// Test script functions that draw the client scene graph into the window and
+// read the pixels back, so golden scripts can build a scene of
+// TestBoxObjects and check what it looks like (scriptrun --window).
+//
+//   testRenderScene(cameraTransform, fovDegrees, width, height, fileName)
+//      The camera's seven-number transform (looking along its y axis) and
+//      horizontal field of view, a perspective from 0.1 to the client
+//      graph's visible distance over the window's top-left width x height
+//      pixels cleared to black; the scene is rendered with every type bit
+//      and the pixels are written as a PNG file (a game path, written to the
+//      user folder).  False, with an error, without a window or a client
+//      graph, for a size outside the window, or when the file cannot be
+//      written.
+//   testImagePixel(fileName, x, y)
+//      "red green blue alpha" of a pixel of a PNG file (x right, y down from
+//      the top); "" with an error when the file or the pixel is missing.
+#include "console/console.h"
+#include "console/gamePath.h"
+#include "console/scriptVectors.h"
+#include "core/fileStream.h"
+#include "dgl/gBitmap.h"
+#include "math/mMathFn.h"
+#include "platformSDL/platformVideo.h"
+#include "render/draw2D.h"
+#include "render/renderDevice.h"
+#include "sceneGraph/sceneGraph.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+constexpr F32 NearDistance = 0.1f;
+
+bool writePng(const GBitmap& bitmap, const char* fileName)
+{
+   char path[1024];
+   if (!Con::expandGamePath(path, sizeof(path), fileName, "testRenderScene"))
+      return false;
+   FileStream stream;
+   if (!stream.open(path, FileStream::ModeWrite) || !bitmap.writePNG(stream))
+   {
+      Con::errorf("testRenderScene: cannot write %s", fileName);
+      return false;
+   }
+   return true;
+}
+
+} // namespace
+
+ConsoleFunction(testRenderScene, bool, 6, 6,
+                "testRenderScene(cameraTransform, fovDegrees, width, height, fileName)")
+{
+   if (!Video::getDevice() || !gClientSceneGraph)
+   {
+      Con::errorf("testRenderScene: needs the window and the client scene graph");
+      return false;
+   }
+   const Point2I window = Video::getWindowSize();
+   const S32 width = strToInt(argv[3]), height = strToInt(argv[4]);
+   if (width < 1 || height < 1 || width > window.x || height > window.y)
+   {
+      Con::errorf("testRenderScene: %d x %d does not fit the window", width, height);
+      return false;
+   }
+   const F32 fov = F32(strToFloat(argv[2]));
+   if (!(fov > 0.0f && fov < 180.0f))
+   {
+      Con::errorf("testRenderScene: a field of view of %s degrees", argv[2]);
+      return false;
+   }
+
+   MatrixF view = Con::scanTransform(argv[1]);
+   view.affineInverse();
+   const F32 right = NearDistance * std::tan(fov * 0.5f * F32(M_PI_D / 180.0));
+   const F32 top = right * F32(height) / F32(width);
+
+   beginFrame();
+   setViewportRect(RectF(0, 0, F32(width), F32(height)));
+   setFrustum(-right, right, -top, top, NearDistance, gClientSceneGraph->getVisibleDistance());
+   setMatrix(MatrixView, &view);
+   loadIdentityMatrix(MatrixWorld);
+   setScissorEnable(0);
+   clearBuffers(ClearColorBuffer | ClearDepthBuffer, 0, 0, 0, 1);
+   gClientSceneGraph->renderScene(0xFFFFFFFF);
+   endFrame();
+
+   // The back buffer's rows count from the bottom of the window.
+   GBitmap bitmap(U32(width), U32(height), false, GBitmap::RGBA);
+   if (!readFrameBuffer(0, window.y - height, width, height, bitmap.getWritableBits()))
+      return false;
+   return writePng(bitmap, argv[5]);
+}
+
+ConsoleFunction(testImagePixel, const char*, 4, 4, "testImagePixel(fileName, x, y)")
+{
+   char path[1024];
+   if (!Con::expandGamePath(path, sizeof(path), argv[1], "testImagePixel"))
+      return "";
+   FileStream stream;
+   GBitmap bitmap;
+   if (!stream.open(path, FileStream::ModeRead) || !bitmap.readPNG(stream) ||
+       bitmap.getFormat() != GBitmap::RGBA)
+   {
+      Con::errorf("testImagePixel: cannot read %s as an RGBA image", argv[1]);
+      return "";
+   }
+   const S32 x = strToInt(argv[2]), y = strToInt(argv[3]);
+   if (x < 0 || y < 0 || x >= S32(bitmap.getWidth()) || y >= S32(bitmap.getHeight()))
+   {
+      Con::errorf("testImagePixel: no pixel %d %d", x, y);
+      return "";
+   }
+   const U8* pixel = bitmap.getBits() + (U32(y) * bitmap.getWidth() + U32(x)) * 4;
+   char* result = Con::getReturnBuffer(32);
+   std::snprintf(result, 32, "%d %d %d %d", pixel[0], pixel[1], pixel[2], pixel[3]);
+   return result;
+}
