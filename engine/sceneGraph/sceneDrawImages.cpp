@@ -102,6 +102,44 @@ void SceneRenderImage::operator delete(void* memory, size_t size)
 
 U32 getRenderImagePoolBlocks() { return imagePool().blocks; }
 
+// --- the opaque sort -------------------------------------------------------------------------
+
+namespace {
+
+/// An image with both keys in one word that orders as (sortType, opaqueKey):
+/// each signed key is moved to unsigned order by flipping its sign bit.
+struct OpaqueEntry
+{
+   U64 key;
+   SceneRenderImage* image;
+};
+
+std::vector<OpaqueEntry>& opaqueScratch()
+{
+   static std::vector<OpaqueEntry>* const scratch = new std::vector<OpaqueEntry>;
+   return *scratch;
+}
+
+} // namespace
+
+void sortOpaqueImages(SceneRenderImage** images, size_t count)
+{
+   // Sorting the keys beside the pointers compares plain words and reads no
+   // image while it sorts.
+   std::vector<OpaqueEntry>& entries = opaqueScratch();
+   entries.resize(count);
+   for (size_t i = 0; i < count; ++i)
+   {
+      const U32 type = U32(images[i]->sortType) ^ 0x80000000u;
+      const U32 key = U32(images[i]->opaqueKey) ^ 0x80000000u;
+      entries[i] = OpaqueEntry{(U64(type) << 32) | key, images[i]};
+   }
+   std::sort(entries.begin(), entries.end(),
+             [](const OpaqueEntry& a, const OpaqueEntry& b) { return a.key < b.key; });
+   for (size_t i = 0; i < count; ++i)
+      images[i] = entries[i].image;
+}
+
 // --- the lists -----------------------------------------------------------------------------
 
 void SceneState::insertRenderImage(SceneRenderImage* image)
@@ -292,12 +330,7 @@ void SceneState::renderImages(SceneState* state, SceneRenderImage* const* images
 
 void SceneState::drawImages()
 {
-   std::sort(mOpaqueImages.begin(), mOpaqueImages.end(),
-             [](const SceneRenderImage* a, const SceneRenderImage* b) {
-                if (a->sortType != b->sortType)
-                   return a->sortType < b->sortType;
-                return a->opaqueKey < b->opaqueKey;
-             });
+   sortOpaqueImages(mOpaqueImages.data(), mOpaqueImages.size());
    buildTranslucentTree();
 
    pushMatrix(MatrixView);

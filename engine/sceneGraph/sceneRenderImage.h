@@ -100,5 +100,10 @@ struct TranslucentNode
    SceneRenderImage* planeImage = nullptr;
 };
 
+/// Sorts opaque images by sort type, then opaque key, both ascending (the
+/// order of full ties is not kept).  Main thread only: it works in a buffer
+/// of its own that keeps its room.
+void sortOpaqueImages(SceneRenderImage** images, size_t count);
+
 /// Blocks the image pool holds, free or in use (for tests and benchmarks).
 U32 getRenderImagePoolBlocks();
