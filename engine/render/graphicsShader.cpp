@@ -17,6 +17,11 @@ U32 sBoundTexture = 0;    ///< handle last bound on stage 0
 S32 sCombineMode = -1;    ///< combine set-up last made; -1 unknown
 GLuint sDefaultTexture = 0;
 
+// OpenGL's scissor test as last switched: 0 off, 1 on, -1 unknown.  The
+// canvas gives every control a new scissor rectangle, so the group is applied
+// once per control; only the box changes, and the test stays on.
+S32 sScissorTest = -1;
+
 const GLenum kDepthFuncs[9] = {0, GL_ALWAYS, GL_NEVER, GL_LESS, GL_LEQUAL, GL_GREATER,
                                GL_GEQUAL, GL_EQUAL, GL_NOTEQUAL};
 
@@ -88,6 +93,14 @@ void applyStencil(const RenderState& s)
    }
 }
 
+void switchScissorTest(bool on)
+{
+   if (sScissorTest == S32(on))
+      return;
+   on ? gGL.Enable(GL_SCISSOR_TEST) : gGL.Disable(GL_SCISSOR_TEST);
+   sScissorTest = on;
+}
+
 /// The scissor rectangle clipped to the viewport, turned to OpenGL's
 /// bottom-up window coordinates.  A rectangle outside the viewport, or of a
 /// negative size, gives an empty box.
@@ -95,7 +108,7 @@ void applyScissor(const RenderState& s)
 {
    if (s.scissorEnable == 0)
    {
-      gGL.Disable(GL_SCISSOR_TEST);
+      switchScissorTest(false);
       return;
    }
    const RectF& vp = gRenderDevice.viewport();
@@ -110,7 +123,7 @@ void applyScissor(const RenderState& s)
    const GLint w = toPixels(right - left), h = toPixels(bottom - top);
    gGL.Scissor(toPixels(left), toPixels(height - top - (bottom - top)), w > 0 ? w : 0,
                h > 0 ? h : 0);
-   gGL.Enable(GL_SCISSOR_TEST);
+   switchScissorTest(true);
 }
 
 void applyRaster(const RenderState& s)
@@ -265,6 +278,7 @@ bool GraphicsShader::init()
    pendingApplyFlags = PendingAll;
    sCombineMode = -1;
    sBoundTexture = 0;
+   sScissorTest = -1;
    return true;
 }
 
@@ -285,6 +299,13 @@ void GraphicsShader::invalidateTextureCache()
    sCombineMode = -1;
    sBoundTexture = 0;
    gRenderDevice.dirty[DirtyTexture] = 1;
+}
+
+void GraphicsShader::noteScissorTestOff()
+{
+   sScissorTest = 0;
+   if (gRenderDevice.state().scissorEnable)
+      gRenderDevice.dirty[DirtyScissor] = 1;
 }
 
 Shader* GraphicsShader::clone() const
@@ -312,6 +333,7 @@ void GraphicsShader::activate()
    pendingApplyFlags = PendingAll;
    sCombineMode = -1;
    sBoundTexture = 0;
+   sScissorTest = -1;
    gGL.FrontFace(GL_CW);
    gGL.Disable(GL_LIGHTING);
    gGL.ActiveTextureARB(GL_TEXTURE0_ARB);

@@ -8,7 +8,8 @@
 // and the bound texture handle, so that repeated draws with the same
 // material issue no texture-environment calls.  Combine mode 0 (constant
 // colour only) draws through a 2 x 2 default texture, since the texture
-// environment only takes effect while texturing is on.
+// environment only takes effect while texturing is on.  The scissor test's
+// switch is cached too: a new scissor rectangle costs only the box.
 
 #include "render/shader.h"
 
@@ -28,6 +29,10 @@ public:
    /// Something bound another texture on unit 0 behind the cache: forget the
    /// combine set-up and the bound handle, so the next draw sets both again.
    static void invalidateTextureCache();
+   /// Something switched OpenGL's scissor test off directly (a clear that
+   /// covers the whole window): the cache learns it, and when the current
+   /// record asks for the test the next draw switches it on again.
+   static void noteScissorTestOff();
 
    Shader* clone() const override;
    const char* getName() const override;

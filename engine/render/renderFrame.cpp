@@ -2,6 +2,7 @@
 // stencil-bit allocation, frame-buffer reads and the texture-coordinate
 // planes.
 
+#include "render/graphicsShader.h"
 #include "render/renderDevice_local.h"
 
 #include <utility>
@@ -35,12 +36,11 @@ void finishGL()
 
 void clearBuffers(U32 flags, F32 red, F32 green, F32 blue, F32 alpha)
 {
-   // The clear covers the whole window.  The record is left alone, but when
-   // it asks for the scissor test the group is marked, so that the next draw
-   // switches the test back on.
+   // The clear covers the whole window.  The record is left alone; the
+   // graphics shader learns that the test is off, so the next draw switches
+   // it back on when the record asks for it, and only then.
    gGL.Disable(GL_SCISSOR_TEST);
-   if (gRenderDevice.state().scissorEnable)
-      gRenderDevice.dirty[DirtyScissor] = 1;
+   GraphicsShader::noteScissorTestOff();
 
    GLbitfield mask = 0;
    if (flags & ClearColorBuffer)

@@ -151,6 +151,9 @@ TEST_F(RenderStateTest, TheStackHoldsEightRecords)
 
 TEST_F(RenderStateTest, APopReappliesEveryGroup)
 {
+   setViewportRect(RectF(0, 0, 800, 600));
+   setScissorEnable(1);
+   setScissorRect(RectF(10, 20, 30, 40));
    applied();
    pushRenderState();
    EXPECT_EQ(foldedGroups(), 0u);  // a push marks nothing
@@ -164,7 +167,9 @@ TEST_F(RenderStateTest, APopReappliesEveryGroup)
    for (const char* name : {"glColorMask", "glDepthMask", "glStencilOp", "glPolygonMode",
                             "glLineWidth", "glBlendFunc"})
       EXPECT_TRUE(hasCallOf(calls, name)) << name;
-   EXPECT_TRUE(contains(calls, gl("glDisable", GL_SCISSOR_TEST)));
+   // The scissor box is set again; the test, already on, is not switched.
+   EXPECT_TRUE(contains(calls, gl("glScissor", 10, 540, 30, 40)));
+   EXPECT_FALSE(contains(calls, gl("glEnable", GL_SCISSOR_TEST)));
 }
 
 TEST_F(RenderStateTest, RedundantStateCostsNoCalls)

@@ -232,16 +232,53 @@ TEST_F(ShaderTest, ScissorBoxesStayInsideTheViewport)
       {RectF(100, 100, -50, -50), gl("glScissor", 100, 550, 0, 0)},
       {RectF(std::nanf(""), 100, 10, 10), gl("glScissor", 0, 490, 0, 10)},
    };
+   // The test is switched on with the first box; after that a new rectangle
+   // costs only its box.
+   EXPECT_EQ(applied(), (std::vector<std::string>{gl("glScissor", 0, 600, 0, 0),
+                                                  gl("glEnable", GL_SCISSOR_TEST)}));
    for (const Case& c : cases)
    {
       SCOPED_TRACE(c.call);
       setScissorRect(c.rect);
-      const std::vector<std::string> calls = applied();
-      EXPECT_EQ(calls, (std::vector<std::string>{c.call, gl("glEnable", GL_SCISSOR_TEST)}));
+      EXPECT_EQ(applied(), std::vector<std::string>{c.call});
    }
    setViewportRect(RectF(100, 100, 200, 200));
    setScissorRect(RectF(0, 0, 800, 600));
    EXPECT_TRUE(contains(applied(), gl("glScissor", 100, 300, 200, 200)));
+}
+
+TEST_F(ShaderTest, TheScissorTestIsSwitchedOnlyWhenOpenGLDiffers)
+{
+   const std::string on = gl("glEnable", GL_SCISSOR_TEST), off = gl("glDisable", GL_SCISSOR_TEST);
+   auto switches = [&](const std::vector<std::string>& calls) {
+      std::vector<std::string> found;
+      for (const std::string& c : calls)
+         if (c == on || c == off)
+            found.push_back(c);
+      return found;
+   };
+   struct Step
+   {
+      const char* name;
+      void (*change)();
+      std::vector<std::string> expected;
+   } steps[] = {
+      {"activation: the state is unknown", [] {}, {off}},
+      {"on", [] { setScissorEnable(1); setScissorRect(RectF(1, 2, 3, 4)); }, {on}},
+      {"a new rectangle", [] { setScissorRect(RectF(5, 6, 7, 8)); }, {}},
+      {"a clear switched it off", [] { clearBuffers(ClearDepthBuffer, 0, 0, 0, 0); }, {on}},
+      {"a pop re-applies the group", [] { pushRenderState(); popRenderState(); }, {}},
+      {"off", [] { setScissorEnable(0); }, {off}},
+      {"a clear while off", [] { clearBuffers(ClearDepthBuffer, 0, 0, 0, 0); }, {}},
+      {"on again", [] { setScissorEnable(1); }, {on}},
+      {"the shader was unbound", [] { unbindShader(); }, {on}},
+   };
+   for (const Step& step : steps)
+   {
+      SCOPED_TRACE(step.name);
+      step.change();
+      EXPECT_EQ(switches(applied()), step.expected);
+   }
 }
 
 TEST_F(ShaderTest, CombineModesSetUpTextureStageZero)
