@@ -104,6 +104,13 @@ void switchScissorTest(bool on)
 /// The scissor rectangle clipped to the viewport, turned to OpenGL's
 /// bottom-up window coordinates.  A rectangle outside the viewport, or of a
 /// negative size, gives an empty box.
+///
+/// Each edge becomes a pixel boundary on its own, outward, so the box holds
+/// every pixel the rectangle touches.  The GUI's rectangles land on fractions
+/// of a pixel whenever the window is not 1280 wide, and a 2-D outline of the
+/// clip rectangle lies one canvas unit inside its right and bottom edges: in
+/// the partly covered last pixel.  Truncating the box's bottom and its height
+/// separately instead loses the top row, and with it a panel's top border.
 void applyScissor(const RenderState& s)
 {
    if (s.scissorEnable == 0)
@@ -120,9 +127,10 @@ void applyScissor(const RenderState& s)
    const F32 top = mClamp(r.point.y, y0, y1);
    const F32 bottom = mClamp(r.point.y + r.extent.y, y0, y1);
    const F32 height = F32(gRenderDevice.windowSize().y);
-   const GLint w = toPixels(right - left), h = toPixels(bottom - top);
-   gGL.Scissor(toPixels(left), toPixels(height - top - (bottom - top)), w > 0 ? w : 0,
-               h > 0 ? h : 0);
+   const F32 boxLeft = std::floor(left), boxRight = std::ceil(right);
+   const F32 boxBottom = std::floor(height - bottom), boxTop = std::ceil(height - top);
+   const GLint w = toPixels(boxRight - boxLeft), h = toPixels(boxTop - boxBottom);
+   gGL.Scissor(toPixels(boxLeft), toPixels(boxBottom), w > 0 ? w : 0, h > 0 ? h : 0);
    switchScissorTest(true);
 }
 

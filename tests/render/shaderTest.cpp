@@ -231,6 +231,9 @@ TEST_F(ShaderTest, ScissorBoxesStayInsideTheViewport)
       {RectF(-100, -100, 50, 50), gl("glScissor", 0, 600, 0, 0)},
       {RectF(100, 100, -50, -50), gl("glScissor", 100, 550, 0, 0)},
       {RectF(std::nanf(""), 100, 10, 10), gl("glScissor", 0, 490, 0, 10)},
+      // Edges inside pixels: the box holds every pixel the rectangle touches.
+      {RectF(62.5f, 113.125f, 31.25f, 25), gl("glScissor", 62, 461, 32, 26)},
+      {RectF(10.75f, 20.25f, 0.5f, 0.5f), gl("glScissor", 10, 579, 2, 1)},
    };
    // The test is switched on with the first box; after that a new rectangle
    // costs only its box.

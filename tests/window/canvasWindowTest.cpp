@@ -19,6 +19,7 @@
 #include <SDL/SDL_syswm.h>
 #include <X11/Xlib.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -164,6 +165,82 @@ TEST_F(CanvasWindow, OnlyTheLastPlainDialogCoversTheContent)
    EXPECT_NEAR(right[0], 191, 2);
    EXPECT_NEAR(right[1], 191, 2);
    EXPECT_NEAR(right[2], 191, 2);
+}
+
+/// How many separate runs of lit pixels lie along a line of the window and
+/// the first and last lit pixel; `at` gives the pixel of a step.
+template <typename At>
+void litRuns(S32 steps, At at, S32& runs, S32& first, S32& last)
+{
+   runs = 0, first = -1, last = -1;
+   bool inRun = false;
+   for (S32 i = 0; i < steps; ++i)
+   {
+      const bool lit = at(i)[0] > 128;
+      if (lit && !inRun)
+         ++runs;
+      if (lit && first < 0)
+         first = i;
+      if (lit)
+         last = i;
+      inRun = lit;
+   }
+}
+
+TEST_F(CanvasWindow, AnOutlineOfTheClipRectangleShowsAllFourEdges)
+{
+   // In the 800 x 600 window a canvas unit is 0.625 pixels, so the outlined
+   // controls' edges fall on every eighth of a pixel, on pixel boundaries too.
+   // Each control clips to its own rectangle; its border must still show on
+   // all four sides, and nothing outside the pixels the rectangle touches.
+   std::string controls;
+   struct Box
+   {
+      S32 x, y, w, h;
+   };
+   std::vector<Box> boxes;
+   for (S32 row = 0; row < 8; ++row)
+      for (S32 column = 0; column < 8; ++column)
+      {
+         const Box b{40 + 145 * column, 20 + 97 * row, 100 + row, 80 + column};
+         boxes.push_back(b);
+         controls += "new GuiControl() { Profile = Line; Position = \"" + std::to_string(b.x) +
+                     " " + std::to_string(b.y) + "\"; Extent = \"" + std::to_string(b.w) + " " +
+                     std::to_string(b.h) + "\"; };";
+      }
+   run("new GuiControlProfile(GuiDefaultProfile) {};"
+       "new GuiControlProfile(Black) { opaque = true; fillColor = \"0 0 0 255\"; };"
+       "new GuiControlProfile(Line) { border = 1; borderColor = \"255 255 255 255\"; };"
+       "Canvas.setContent(new GuiControl() { Profile = Black; " + controls + " });"
+       "Canvas.cursorOff();");
+   canvas->renderFrame(false, true);
+   const std::vector<U8> pixels = readWindow();
+   auto pixel = [&](S32 x, S32 y) { return &pixels[(size_t(y) * 800 + x) * 4]; };
+
+   for (const Box& b : boxes)
+   {
+      SCOPED_TRACE(testing::Message() << "control at " << b.x << " " << b.y << " size " << b.w
+                                      << " " << b.h);
+      // The pixels the rectangle touches: window = canvas x 0.625, 50 down.
+      const S32 left = S32(std::floor(b.x * 0.625f)), right = S32(std::ceil((b.x + b.w) * 0.625f));
+      const S32 top = S32(std::floor(50 + b.y * 0.625f));
+      const S32 bottom = S32(std::ceil(50 + (b.y + b.h) * 0.625f));
+      const S32 middleX = (left + right) / 2, middleY = (top + bottom) / 2;
+      S32 runs, first, last;
+      // Down the middle column, from above the control to below it: the top
+      // and the bottom line.
+      litRuns(bottom - top + 4, [&](S32 i) { return pixel(middleX, top - 2 + i); }, runs, first,
+              last);
+      EXPECT_EQ(runs, 2);
+      EXPECT_GE(first, 2);
+      EXPECT_LE(last, bottom - top + 1);
+      // Across the middle row: the left and the right line.
+      litRuns(right - left + 4, [&](S32 i) { return pixel(left - 2 + i, middleY); }, runs, first,
+              last);
+      EXPECT_EQ(runs, 2);
+      EXPECT_GE(first, 2);
+      EXPECT_LE(last, right - left + 1);
+   }
 }
 
 } // namespace
