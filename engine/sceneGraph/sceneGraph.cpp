@@ -295,6 +295,22 @@ SceneObject* SceneGraph::getZoneManager(U32 zone) const
    return head ? head->object : nullptr;
 }
 
+bool SceneGraph::nextTraversalRoot(SceneObject*& root, U32& zone) const
+{
+   if (root->mNumCurrZones != 1)
+   {
+      const char* name = root->getName();
+      Con::errorf("Error, must have one and only one zone to be a traversal root.  %s has %d",
+                  name ? name : "", S32(root->mNumCurrZones));
+   }
+   const SceneObjectRef* first = root->mZoneRefHead;
+   if (!first)
+      return false;
+   zone = first->zone;
+   root = getZoneManager(zone);
+   return true;
+}
+
 SceneObject* SceneGraph::findZoneAt(const Point3F& point, U32& zone)
 {
    zone = 0;

@@ -185,6 +185,11 @@ private:
    void rezoneObjectsIn(const Box3F& box, SceneObject* except);
    /// The manager that owns a zone (null for none).
    SceneObject* getZoneManager(U32 zone) const;
+   /// A traversal root asked to go on: moves root and zone to the zone the
+   /// root stands in and its manager (null for a removed manager's zone);
+   /// false, leaving both, when the root is in no zone.  A root must be in
+   /// exactly one zone; any other count is reported and its first zone used.
+   bool nextTraversalRoot(SceneObject*& root, U32& zone) const;
    /// The traversal key for a new pass.
    static U32 nextTraversalKey();
 

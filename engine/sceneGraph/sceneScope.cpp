@@ -4,7 +4,6 @@
 // the distance; every ghostable member of a marked zone whose world sphere
 // reaches into the distance is put in scope.  Objects always in scope are
 // the connection's own business, not this pass's.
-#include "console/console.h"
 #include "sceneGraph/sceneGraph.h"
 #include "sim/netConnection.h"
 
@@ -45,14 +44,8 @@ void SceneGraph::scopeScene(const Point3F& position, F32 distance, NetConnection
       root->mLastRenderStateKey = key;
       if (!root->scopeZones(position, distance, flags))
          break;
-      if (root->mNumCurrZones != 1)
-      {
-         const char* name = root->getName();
-         Con::errorf("Error, must have one and only one zone to be a traversal root.  %s has %d",
-                     name ? name : "", S32(root->mNumCurrZones));
-      }
-      const SceneObjectRef* first = root->mZoneRefHead;
-      root = first ? getZoneManager(first->zone) : nullptr;
+      if (!nextTraversalRoot(root, zone))
+         break;
    }
 
    for (size_t i = 1; i < mZoneManagers.size(); ++i)

@@ -1,7 +1,6 @@
 // Rendering a scene graph: the camera from the render device, the traversal
 // of the visible zones, the render query over the container, the shadow
 // passes and the drawing of the state tree.
-#include "console/console.h"
 #include "render/draw2D.h"
 #include "render/frustum.h"
 #include "render/renderDevice.h"
@@ -134,17 +133,8 @@ void SceneGraph::traverseZones(SceneState* state, SceneObject* startObject, U32 
    {
       if (!startObject->prepRenderImage(state, key, startZone, true))
          break;
-      if (startObject->mNumCurrZones != 1)
-      {
-         const char* name = startObject->getName();
-         Con::errorf("Error, must have one and only one zone to be a traversal root.  %s has %d",
-                     name ? name : "", S32(startObject->mNumCurrZones));
-      }
-      const SceneObjectRef* first = startObject->mZoneRefHead;
-      if (!first)
+      if (!nextTraversalRoot(startObject, startZone))
          break;
-      startZone = first->zone;
-      startObject = getZoneManager(startZone);
    }
    state->getBaseZoneState() = savedBase;
 
