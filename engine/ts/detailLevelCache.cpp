@@ -46,7 +46,7 @@ DetailLevelRecord* DetailLevelCache::recordFor(DetailLevelRecord* own, bool owne
 
 S32 DetailLevelCache::selectDetail(TSShapeInstance* instance, F32 distance, F32 inverseScale)
 {
-   const S32 level = instance->selectCurrentDetail(distance * inverseScale);
+   const S32 level = instance->selectCurrentDetailByDistance(distance * inverseScale);
    if (level < 0)
       return level;
    DetailLevelRecord* own = instance->detailRecord;

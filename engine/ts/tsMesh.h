@@ -27,6 +27,7 @@
 
 #include "math/mBox.h"
 #include "math/mMatrix.h"
+#include "render/frustum.h"
 #include "ts/tsShape.h"
 
 #include <vector>
@@ -39,9 +40,22 @@ struct DeviceResourceEntry;
 struct FeatureSet;
 struct RayHit;
 
-/// What the shape instance being drawn publishes for its meshes.
+/// What the shape instance being drawn (or collided) publishes for its
+/// meshes and the collision code.  One for the whole program: drawing and
+/// collision are not re-entrant.
 struct TSRenderContext
 {
+   /// The drawn instance's node transforms (skinned meshes follow them);
+   /// null while no instance draws.
+   const MatrixF* nodeTransforms = nullptr;
+   S32 nodeCount = 0;
+   S32 detail = -1;
+   /// The node matrix multiplied onto the world stack, or null.
+   const MatrixF* pushedNode = nullptr;
+   /// The view volume in the space of the current world matrix.
+   Frustum frustum;
+   /// Where the last mesh drawn lay: 0 outside, 1 crossing, 2 inside.
+   S32 frustumClass = 2;
    /// The fraction of the current detail drawn (1 all of it); the merge
    /// vertices blend by it.
    F32 intraDetail = 1.0f;
@@ -98,6 +112,16 @@ public:
       S32 colorCount = 0;
       /// Whether the arrays were copied into the shape's memory (not skipped).
       bool copied = false;
+
+      // Skinned meshes: the pair, bone and transform tables and their counts.
+      TSFixedArray<F32> weights;
+      TSFixedArray<S32> boneIndices;
+      TSFixedArray<S32> vertexIndices;
+      TSFixedArray<S32> nodeIndices;
+      TSFixedArray<MatrixF> initialTransforms;
+      S32 transformCount = 0;
+      S32 pairCount = 0;
+      S32 boneCount = 0;
    };
 
    TSMesh();
@@ -141,7 +165,7 @@ public:
    static TSMesh* assembleMesh(U32 type, bool skip);
    /// Starts a shape's meshes (both passes): the table of their arrays is
    /// emptied, and primitives may name materials below materialCount.
-   static void beginShapeMeshes(S32 count, S32 materialCount);
+   static void beginShapeMeshes(S32 count, S32 materialCount, S32 nodeCount);
    /// Whether the mesh is the placeholder that takes unkept records.
    static bool isPlaceholder(const TSMesh* mesh);
    /// Drops the placeholder and the scratch storage.

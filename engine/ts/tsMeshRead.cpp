@@ -13,12 +13,22 @@
 //    primitive count p, p (first, count) pairs (h), p words (w);
 //    index count i, i indices (h); merge count m, m merge indices (h);
 //    vertices per frame (w); flags (w, OR'ed into the type word); guard.
+//
+// A skinned mesh (type 1) continues after that guard:
+//
+//    initial vertex count q (w), own: q vertices, q normals (w), v >= 22:
+//    q encoded normals (b), all passed over (the mesh's own arrays are the
+//    bind pose); transform count c (w), own: c matrices of 16 floats (w);
+//    pair count d (w), own: d vertex indices, d bone indices, d weights
+//    (w); bone count e (w), own: e node indices (w); guard.
 #include "ts/tsMesh.h"
+#include "ts/tsSkinMesh.h"
 
 #include "dgl/textureManager.h"
 #include "ts/tsShapeBuffer.h"
 #include "ts/ts_local.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -29,8 +39,11 @@ namespace {
 std::vector<TSMesh::SharedArrays> sShared;
 /// Materials of the shape being read: primitives name one of them.
 S32 sMaterialCount = 0;
-/// Takes the records of the counting pass and of skipped meshes.
+/// Nodes of the shape being read: skinned meshes follow them.
+S32 sNodeCount = 0;
+/// Take the records of the counting pass and of skipped meshes.
 TSMesh* sPlaceholder = nullptr;
+TSSkinMesh* sSkinPlaceholder = nullptr;
 
 /// count elements of T from the 32-bit stream: a view of the copy in the
 /// shape's memory, or of the stream itself for a skipped mesh (null in the
@@ -93,50 +106,62 @@ bool haveValues(TSShapeBuffer& buffer, S32 n, U32 left)
 
 // --- placing meshes ----------------------------------------------------------------------
 
-void TSMesh::beginShapeMeshes(S32 count, S32 materialCount)
+void TSMesh::beginShapeMeshes(S32 count, S32 materialCount, S32 nodeCount)
 {
    sShared.clear();
    sShared.reserve(size_t(count));
    sMaterialCount = materialCount;
+   sNodeCount = nodeCount;
 }
 
 bool TSMesh::isPlaceholder(const TSMesh* mesh)
 {
-   return mesh && mesh == sPlaceholder;
+   return mesh && (mesh == sPlaceholder || mesh == sSkinPlaceholder);
 }
 
 void TSMesh::destroyStatics()
 {
    delete sPlaceholder;
    sPlaceholder = nullptr;
+   delete sSkinPlaceholder;
+   sSkinPlaceholder = nullptr;
    std::vector<SharedArrays>().swap(sShared);
+   TSSkinMesh::destroyStatics();
 }
+
+namespace {
+
+/// A mesh of type T in the shape's memory, or the placeholder of its type.
+template <class T>
+TSMesh* placeMesh(TSShapeBuffer& buffer, bool skip, T*& placeholder)
+{
+   void* room = buffer.reserveInShape(sizeof(T), alignof(T));
+   if (buffer.failed())
+      return nullptr;
+   if (room && !skip)
+      return new (room) T;
+   if (!placeholder)
+      placeholder = new T;
+   return placeholder;
+}
+
+} // namespace
 
 TSMesh* TSMesh::assembleMesh(U32 type, bool skip)
 {
    TSShapeBuffer& buffer = TSShapeBuffer::get();
-   if (type != StandardMeshType)
+   if (type != StandardMeshType && type != SkinMeshType)
    {
-      // Skinned meshes are not read yet; other types make no mesh.
-      if (type == SkinMeshType)
-         buffer.fail();
+      // Other types make no mesh.
       SharedArrays none;
       none.type = type;
       sShared.push_back(none);
       return nullptr;
    }
-   void* room = buffer.reserveInShape(sizeof(TSMesh), alignof(TSMesh));
-   if (buffer.failed())
+   TSMesh* mesh = type == SkinMeshType ? placeMesh(buffer, skip, sSkinPlaceholder)
+                                       : placeMesh(buffer, skip, sPlaceholder);
+   if (!mesh)
       return nullptr;
-   TSMesh* mesh;
-   if (room && !skip)
-      mesh = new (room) TSMesh;
-   else
-   {
-      if (!sPlaceholder)
-         sPlaceholder = new TSMesh;
-      mesh = sPlaceholder;
-   }
    buffer.sizeMultiplier = skip ? 0 : 1;
    mesh->assemble(skip);
    buffer.sizeMultiplier = 1;
@@ -384,6 +409,151 @@ bool TSMesh::copyPrimitives(TSShapeBuffer& buffer, const U16* pairs, const U32* 
    return true;
 }
 
+// --- skinned meshes ----------------------------------------------------------------
+
+namespace {
+
+/// count elements of T of a skin table from the 32-bit stream: like
+/// readOwnArray, but the stream's values are at hand in the counting pass
+/// too, so that they are checked in both passes.
+template <class T>
+TSFixedArray<T> readSkinArray(TSShapeBuffer& buffer, S32 count, bool skip)
+{
+   static_assert(sizeof(T) % 4 == 0);
+   TSFixedArray<T> view;
+   const U64 words = U64(count) * (sizeof(T) / 4);
+   if (count < 0 || words > buffer.wordsLeft())
+   {
+      buffer.fail();
+      return view;
+   }
+   void* at = skip ? const_cast<U32*>(buffer.skip32(U32(words)))
+                   : buffer.placeInShape32(U32(words), true);
+   view.set(at, count);
+   return view;
+}
+
+/// Whether every value of a table (when at hand) lies in 0..limit - 1.
+bool indicesBelow(const TSFixedArray<S32>& table, S32 limit)
+{
+   for (S32 value : table)
+      if (value < 0 || value >= limit)
+         return false;
+   return true;
+}
+
+} // namespace
+
+void TSSkinMesh::assemble(bool skip)
+{
+   SharedArrays record;
+   record.type = SkinMeshType;
+   if (readRecord(skip, record))
+      readSkin(skip, record);
+   record.verts = verts;
+   record.tverts = tverts;
+   record.norms = norms;
+   record.colors = colors;
+   record.weights = weights;
+   record.boneIndices = boneIndices;
+   record.vertexIndices = vertexIndices;
+   record.nodeIndices = nodeIndices;
+   record.initialTransforms = initialTransforms;
+   record.copied = !skip;
+   sShared.push_back(record);
+}
+
+bool TSSkinMesh::readSkin(bool skip, SharedArrays& record)
+{
+   TSShapeBuffer& buffer = TSShapeBuffer::get();
+   const SharedArrays* parent = parentMesh >= 0 ? &sShared[parentMesh] : nullptr;
+   weights = {};
+   boneIndices = {};
+   vertexIndices = {};
+   nodeIndices = {};
+   initialTransforms = {};
+   initialVerts = {};
+   initialNorms = {};
+
+   // The bind pose of the record is passed over: the mesh's own vertices
+   // and normals are the bind pose.
+   const S32 initialCount = buffer.readWord32();
+   if (!parent)
+   {
+      if (!haveValues(buffer, initialCount, buffer.wordsLeft() / 6))
+         return false;
+      buffer.skip32(U32(initialCount) * 6);
+      if (TSShape::readVersion >= 22)
+         buffer.skip8(U32(initialCount));
+   }
+
+   const S32 transformCount = buffer.readWord32();
+   if (buffer.failed() || (parent && (transformCount < 0 || transformCount > parent->transformCount)))
+   {
+      buffer.fail();
+      return false;
+   }
+   initialTransforms = parent ? shareArray(buffer, parent->initialTransforms, transformCount,
+                                           parent->copied, skip)
+                              : readSkinArray<MatrixF>(buffer, transformCount, skip);
+   const S32 pairCount = buffer.readWord32();
+   if (buffer.failed() || (parent && (pairCount < 0 || pairCount > parent->pairCount)))
+   {
+      buffer.fail();
+      return false;
+   }
+   if (parent)
+   {
+      vertexIndices = shareArray(buffer, parent->vertexIndices, pairCount, parent->copied, skip);
+      boneIndices = shareArray(buffer, parent->boneIndices, pairCount, parent->copied, skip);
+      weights = shareArray(buffer, parent->weights, pairCount, parent->copied, skip);
+   }
+   else
+   {
+      vertexIndices = readSkinArray<S32>(buffer, pairCount, skip);
+      boneIndices = readSkinArray<S32>(buffer, pairCount, skip);
+      weights = readSkinArray<F32>(buffer, pairCount, skip);
+   }
+   const S32 boneCount = buffer.readWord32();
+   if (buffer.failed() || (parent && (boneCount < 0 || boneCount > parent->boneCount)))
+   {
+      buffer.fail();
+      return false;
+   }
+   nodeIndices = parent ? shareArray(buffer, parent->nodeIndices, boneCount, parent->copied, skip)
+                        : readSkinArray<S32>(buffer, boneCount, skip);
+   buffer.readGuards();
+   if (buffer.failed())
+      return false;
+   record.transformCount = transformCount;
+   record.pairCount = pairCount;
+   record.boneCount = boneCount;
+
+   // Tables are checked wherever they are at hand: a child of a skipped
+   // parent has its copies only in the filling pass.  A child checks its
+   // share against its own (possibly smaller) counts.
+   bool finite = true;
+   for (F32 weight : weights)
+      finite = finite && std::isfinite(weight);
+   if (!finite || !indicesBelow(vertexIndices, record.vertexCount) ||
+       !indicesBelow(boneIndices, std::min(transformCount, boneCount)) ||
+       !indicesBelow(nodeIndices, sNodeCount))
+   {
+      buffer.fail();
+      return false;
+   }
+   if (!buffer.hasDestination())
+   {
+      // Views into the stream are not kept past the counting pass.
+      weights = {};
+      boneIndices = {};
+      vertexIndices = {};
+      nodeIndices = {};
+      initialTransforms = {};
+   }
+   return true;
+}
+
 // --- writing -------------------------------------------------------------------------
 
 void TSMesh::disassemble(S32 version) const
@@ -432,5 +602,28 @@ void TSMesh::disassemble(S32 version) const
    buffer.writeArray16(mergeIndices.address, U32(mergeIndices.size()));
    buffer.writeWord32(vertsPerFrame);
    buffer.writeWord32(S32(meshType));
+   buffer.writeGuards();
+}
+
+void TSSkinMesh::disassemble(S32 version) const
+{
+   TSMesh::disassemble(version);
+   TSShapeBuffer& buffer = TSShapeBuffer::get();
+   const bool own = parentMesh < 0;
+   // The bind pose lives in the mesh's own arrays: no initial vertices.
+   buffer.writeWord32(0);
+   buffer.writeWord32(initialTransforms.size());
+   if (own)
+      buffer.writeArray32(initialTransforms.address, U32(initialTransforms.size()) * 16);
+   buffer.writeWord32(vertexIndices.size());
+   if (own)
+   {
+      buffer.writeArray32(vertexIndices.address, U32(vertexIndices.size()));
+      buffer.writeArray32(boneIndices.address, U32(boneIndices.size()));
+      buffer.writeArray32(weights.address, U32(weights.size()));
+   }
+   buffer.writeWord32(nodeIndices.size());
+   if (own)
+      buffer.writeArray32(nodeIndices.address, U32(nodeIndices.size()));
    buffer.writeGuards();
 }

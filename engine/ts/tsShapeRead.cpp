@@ -400,7 +400,7 @@ bool TSShape::assembleShape()
       buffer.fail();
       return false;
    }
-   TSMesh::beginShapeMeshes(n.meshes, materialList ? S32(materialList->size()) : 0);
+   TSMesh::beginShapeMeshes(n.meshes, materialList ? S32(materialList->size()) : 0, n.nodes);
    meshes.set(buffer.reserveInShape(U32(n.meshes) * sizeof(TSMesh*), alignof(TSMesh*)), n.meshes);
    const S32 skippedDetails = std::min(smallestVisibleDL, numSkipLoadDetails);
    S32 objectCursor = 0, decalCursor = 0;

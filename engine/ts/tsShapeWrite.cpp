@@ -252,6 +252,10 @@ void TSShape::disassembleShape(S32 version) const
    for (S32 i = 0; i < meshes.size(); ++i)
    {
       const TSMesh* mesh = written[size_t(i)] ? meshes[i] : nullptr;
+      // Older files keep skinned meshes in a section of their own, which is
+      // not written: such meshes are left out.
+      if (mesh && version < 23 && (mesh->meshType & TSMesh::TypeMask) == TSMesh::SkinMeshType)
+         mesh = nullptr;
       buffer.writeWord32(mesh ? S32(mesh->meshType & TSMesh::TypeMask) : S32(TSMesh::NullMeshType));
       if (mesh)
          mesh->disassemble(version);

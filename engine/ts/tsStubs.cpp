@@ -1,7 +1,5 @@
-// Shape instances and parts before they draw shapes: detail levels that are
-// only their distances.  The statics are the meshes' scratch.
-#include "ts/tsMesh.h"
-#include "ts/tsShapeInstance.h"
+// Shape parts before shapes break into them: detail levels that are only
+// their distances.
 #include "ts/tsShapePart.h"
 
 #include <algorithm>
@@ -29,25 +27,6 @@ S32 levelForDistance(const std::vector<F32>& distances, F32 distance, F32* intra
 }
 
 } // namespace
-
-void TSShapeInstance::initStatics() {}
-
-void TSShapeInstance::destroyStatics()
-{
-   TSMesh::destroyStatics();
-}
-
-S32 TSShapeInstance::selectCurrentDetail(F32 scaledDistance)
-{
-   mCurrentDetail = levelForDistance(mDetailDistances, scaledDistance, &mCurrentIntraDetail);
-   return mCurrentDetail;
-}
-
-void TSShapeInstance::setCurrentDetail(S32 level, F32 intraDetail)
-{
-   mCurrentDetail = level;
-   mCurrentIntraDetail = std::clamp(intraDetail, 0.0f, 1.0f);
-}
 
 void TSShapePart::setDetailFromDistance(F32 scaledDistance)
 {

@@ -1,7 +1,8 @@
 // Any bytes as a shape file (seeds: tests/fuzz/seeds, every version).  A
 // refused file leaves the shape empty; an accepted one answers its lookups
-// and collision queries inside its arrays, and writes and reads back to the
-// same bytes.
+// and collision queries inside its arrays, makes an instance (without
+// materials) that selects details, skins every skinned mesh into a memory
+// buffer, and writes and reads back to the same bytes.
 #include "console/console.h"
 #include "core/frameAllocator.h"
 #include "core/memStream.h"
@@ -9,7 +10,10 @@
 #include "dgl/textureManager.h"
 #include "sim/sceneObjectContainer.h"
 #include "collision/convexFeatures.h"
+#include "render/renderDevice.h"
 #include "ts/tsMesh.h"
+#include "ts/tsShapeInstance.h"
+#include "ts/tsSkinMesh.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -71,6 +75,26 @@ void query(TSShape& shape)
       }
       mesh->getNumPolys();
    }
+
+   TSShapeInstance instance(&shape, false);
+   for (F32 pixels : {0.0f, 1.0f, 50.0f, 1.0e6f})
+      instance.selectDetailByPixelSize(pixels);
+   instance.selectDetailByErrorTolerance(1.0f);
+   instance.findNearestNode(Point3F(1, 2, 3));
+   if (!instance.nodeTransforms.empty())
+   {
+      MatrixF out;
+      instance.getNodeTransform(&out, S32(instance.nodeTransforms.size()) - 1);
+   }
+   instance.setRenderContext(0, 1.0f, nullptr);
+   for (TSMesh* mesh : shape.meshes)
+      if (mesh && (mesh->meshType & TSMesh::TypeMask) == TSMesh::SkinMeshType)
+      {
+         const U32 handle = mesh->getVertexBuffer();
+         if (!handle || !getBufferData(handle))
+            abort();
+      }
+   TSShapeInstance::clearRenderContext();
 }
 
 } // namespace

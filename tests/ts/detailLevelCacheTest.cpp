@@ -1,43 +1,64 @@
 // The detail-level cache: records written during a traversal, applied when
 // drawn, recycled a frame after they were last written, and reused.
+#include "render/draw2D.h"
+#include "shapeTestUtil.h"
 #include "ts/detailLevelCache.h"
 #include "ts/tsShapeInstance.h"
 #include "ts/tsShapePart.h"
-
-#include <gtest/gtest.h>
 
 #include <memory>
 
 namespace {
 
-/// Instances whose levels reach 10 and 20 units.
-std::vector<std::unique_ptr<TSShapeInstance>> makeInstances(size_t count)
+/// Radius 1, details of 64 and 32 pixels: with 320 pixels per unit (below)
+/// a scaled distance d projects to 320 / d pixels.
+const char* const kTwoDetails = R"(version 29
+bounds 1 1 0 0 0 -1 -1 -1 1 1 1
+object o subtree 0
+mesh box 1 1 1
+mesh box 1 1 1
+detail near 64 objectdetail 0
+detail far 32 objectdetail 1
+)";
+
+class DetailLevelCacheTest : public ::testing::Test
 {
-   std::vector<std::unique_ptr<TSShapeInstance>> out;
-   for (size_t i = 0; i < count; ++i)
+protected:
+   void SetUp() override
    {
-      out.push_back(std::make_unique<TSShapeInstance>());
-      out.back()->setDetailDistances({10.0f, 20.0f});
+      setViewport(RectF(0, 0, 640, 480));
+      setFrustum(-1.0f, 1.0f, -0.75f, 0.75f, 1.0f, 100.0f);
+      shape = makeShape(kTwoDetails);
+      ASSERT_TRUE(shape);
    }
-   return out;
-}
+
+   std::vector<std::unique_ptr<TSShapeInstance>> makeInstances(size_t count)
+   {
+      std::vector<std::unique_ptr<TSShapeInstance>> out;
+      for (size_t i = 0; i < count; ++i)
+         out.push_back(std::make_unique<TSShapeInstance>(shape.get(), false));
+      return out;
+   }
+
+   std::unique_ptr<TSShape> shape;
+};
 
 } // namespace
 
-TEST(DetailLevelCache, ARecordLivesUntilTheEndOfTheFrameAfterItWasWritten)
+TEST_F(DetailLevelCacheTest, ARecordLivesUntilTheEndOfTheFrameAfterItWasWritten)
 {
    DetailLevelCache cache;
-   TSShapeInstance instance;
-   instance.setDetailDistances({10.0f, 20.0f});
+   TSShapeInstance instance(shape.get(), false);
 
    cache.beginFrame();
-   // Distance 30 at inverse scale 0.5 is 15 units: level 1, halfway through it.
-   EXPECT_EQ(cache.selectDetail(&instance, 30.0f, 0.5f), 1);
+   // Distance 16 at inverse scale 0.5 is 8 units, 40 pixels: level 1, a
+   // quarter of the way to level 0.
+   EXPECT_EQ(cache.selectDetail(&instance, 16.0f, 0.5f), 1);
    cache.endFrame();
    instance.setCurrentDetail(0, 1.0f);
    ASSERT_TRUE(cache.applyDetail(&instance));
    EXPECT_EQ(instance.getCurrentDetail(), 1);
-   EXPECT_FLOAT_EQ(instance.getCurrentIntraDetail(), 0.5f);
+   EXPECT_FLOAT_EQ(instance.getCurrentIntraDetail(), 0.25f);
 
    // Not traversed in the next frame: the record goes at that frame's end.
    cache.beginFrame();
@@ -48,11 +69,12 @@ TEST(DetailLevelCache, ARecordLivesUntilTheEndOfTheFrameAfterItWasWritten)
    EXPECT_EQ(cache.getFreeCount(), 1u);
 }
 
-TEST(DetailLevelCache, NegativeLevelsRecordNothing)
+TEST_F(DetailLevelCacheTest, NegativeLevelsRecordNothing)
 {
    DetailLevelCache cache;
-   TSShapeInstance instance;
-   instance.setDetailDistances({10.0f});
+   // A shape without details shows nothing at any distance.
+   std::unique_ptr<TSShape> empty = makeShape("version 29\n");
+   TSShapeInstance instance(empty.get(), false);
    TSShapePart part;
    part.setDetailDistances({10.0f});
    cache.beginFrame();
@@ -68,7 +90,7 @@ TEST(DetailLevelCache, NegativeLevelsRecordNothing)
    EXPECT_FLOAT_EQ(part.getCurrentIntraDetail(), 0.0f);
 }
 
-TEST(DetailLevelCache, RecordsAreReusedThroughTheFreeList)
+TEST_F(DetailLevelCacheTest, RecordsAreReusedThroughTheFreeList)
 {
    DetailLevelCache cache;
    auto debris = makeInstances(10);

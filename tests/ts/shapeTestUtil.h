@@ -4,13 +4,17 @@
 // the console printed meanwhile.
 
 #include "console/consoleCapture.h"
+#include "core/fileStream.h"
 #include "core/memStream.h"
+#include "dgl/gBitmap.h"
 #include "shapes/shapeDesc.h"
 #include "ts/tsShape.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -75,3 +79,22 @@ inline void setWord(std::vector<U8>& bytes, size_t offset, U32 value)
 }
 
 const std::vector<std::string> kBadShapeFile = {"Error: bad shape file."};
+
+/// A folder of small PNG textures, removed afterwards.
+struct TextureFolder
+{
+   explicit TextureFolder(std::initializer_list<const char*> names)
+   {
+      char pattern[] = "/tmp/tsmaterialXXXXXX";
+      path = mkdtemp(pattern);
+      for (const char* name : names)
+      {
+         GBitmap bitmap(4, 4, false, GBitmap::RGB);
+         FileStream stream;
+         EXPECT_TRUE(stream.open((path + "/" + name).c_str(), FileStream::ModeWrite));
+         EXPECT_TRUE(bitmap.writePNG(stream));
+      }
+   }
+   ~TextureFolder() { std::filesystem::remove_all(path); }
+   std::string path;
+};

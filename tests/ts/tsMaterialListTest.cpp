@@ -5,6 +5,7 @@
 #include "core/memStream.h"
 #include "dgl/gBitmap.h"
 #include "render/toonShader.h"
+#include "shapeTestUtil.h"
 #include "ts/tsMaterialList.h"
 #include "ts/tsShape.h"
 
@@ -44,25 +45,6 @@ bool boolParameter(Shader* shader, const char* name)
    EXPECT_TRUE(shader->getParameter(p, hashNameNoCase(name))) << name;
    return p.boolValue;
 }
-
-/// A folder of small PNG textures, removed afterwards.
-struct TextureFolder
-{
-   explicit TextureFolder(std::initializer_list<const char*> names)
-   {
-      char pattern[] = "/tmp/tsmaterialXXXXXX";
-      path = mkdtemp(pattern);
-      for (const char* name : names)
-      {
-         GBitmap bitmap(4, 4, false, GBitmap::RGB);
-         FileStream stream;
-         EXPECT_TRUE(stream.open((path + "/" + name).c_str(), FileStream::ModeWrite));
-         EXPECT_TRUE(bitmap.writePNG(stream));
-      }
-   }
-   ~TextureFolder() { std::filesystem::remove_all(path); }
-   std::string path;
-};
 
 } // namespace
 

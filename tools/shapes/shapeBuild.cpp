@@ -10,8 +10,11 @@
 #include "platform/platform.h"
 #include "shapeDesc_local.h"
 #include "ts/tsMesh.h"
+#include "ts/tsShapeInstance.h"
+#include "ts/tsSkinMesh.h"
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <cstdarg>
 #include <cstring>
@@ -39,6 +42,7 @@ public:
       shape->smallestVisibleSize = d.smallestVisibleSize;
       shape->init();
       computeBounds();
+      bindSkins();
       return shape;
    }
 
@@ -305,8 +309,83 @@ private:
             if (index >= perFrame)
                return fail(mesh->line, "merge index %d is not below the %d vertices of a frame",
                            index, perFrame);
+         if (!checkSkin(*mesh, *source))
+            return false;
       }
       return true;
+   }
+
+   /// A skinned mesh's bones name nodes and carry finite weights; a mesh
+   /// shares arrays only with one of its own kind.
+   bool checkSkin(const ShapeDesc::Mesh& mesh, const ShapeDesc::Mesh& source)
+   {
+      if (mesh.skinned != source.skinned)
+         return fail(mesh.line, "a skinned mesh and a rigid one share no arrays");
+      if (!mesh.skinned)
+         return true;
+      if (!needVersion(mesh.line, 23, "a skinned mesh"))
+         return false;
+      for (const auto& pairs : mesh.influences)
+         for (const auto& [node, weight] : pairs)
+         {
+            if (findNode(node) < 0)
+               return fail(mesh.line, "no node '%s' for a bone", node.c_str());
+            if (!std::isfinite(weight))
+               return fail(mesh.line, "a bone's weight is not a finite number");
+         }
+      return true;
+   }
+
+   /// The skin tables of a mesh: bones in the order vertices first name
+   /// their nodes, pairs in vertex order.
+   struct SkinTables
+   {
+      std::vector<S32> nodeIndices;
+      std::vector<MatrixF> initialTransforms;
+      std::vector<S32> vertexIndices;
+      std::vector<S32> boneIndices;
+      std::vector<F32> weights;
+   };
+
+   SkinTables skinTables(const ShapeDesc::Mesh& mesh) const
+   {
+      SkinTables tables;
+      for (size_t v = 0; v < mesh.influences.size() && v < mesh.verts.size(); ++v)
+         for (const auto& [name, weight] : mesh.influences[v])
+         {
+            const S32 node = findNode(name);
+            auto found = std::find(tables.nodeIndices.begin(), tables.nodeIndices.end(), node);
+            if (found == tables.nodeIndices.end())
+            {
+               tables.nodeIndices.push_back(node);
+               found = tables.nodeIndices.end() - 1;
+            }
+            tables.vertexIndices.push_back(S32(v));
+            tables.boneIndices.push_back(S32(found - tables.nodeIndices.begin()));
+            tables.weights.push_back(weight);
+         }
+      // Bind transforms are set once the shape is whole (bindSkins).
+      tables.initialTransforms.resize(tables.nodeIndices.size());
+      return tables;
+   }
+
+   /// Each bone's bind transform is the inverse of its node's default
+   /// transform, so that the default pose shows the mesh as described.
+   void bindSkins()
+   {
+      TSShapeInstance pose(mShape, false);
+      for (TSMesh* mesh : mShape->meshes)
+      {
+         if (!mesh || (mesh->meshType & TSMesh::TypeMask) != TSMesh::SkinMeshType ||
+             mesh->parentMesh >= 0)
+            continue;
+         TSSkinMesh* skin = static_cast<TSSkinMesh*>(mesh);
+         for (S32 k = 0; k < skin->nodeIndices.size(); ++k)
+         {
+            MatrixF bind = pose.nodeTransforms[size_t(skin->nodeIndices[k])];
+            skin->initialTransforms[k] = bind.inverse();
+         }
+      }
    }
 
    // --- sequences ------------------------------------------------------------------------
@@ -641,8 +720,17 @@ private:
    template <class Take>
    void placeMesh(S32 index, const ShapeDesc::Mesh& desc, Take& take)
    {
-      U8* room = take(sizeof(TSMesh), alignof(TSMesh));
-      TSMesh* mesh = room ? new (room) TSMesh : nullptr;
+      TSMesh* mesh = nullptr;
+      if (desc.skinned)
+      {
+         U8* room = take(sizeof(TSSkinMesh), alignof(TSSkinMesh));
+         mesh = room ? new (room) TSSkinMesh : nullptr;
+      }
+      else
+      {
+         U8* room = take(sizeof(TSMesh), alignof(TSMesh));
+         mesh = room ? new (room) TSMesh : nullptr;
+      }
       if (mesh)
          mShape->meshes[index] = mesh;
       auto array = [&](auto& fixed, const auto& values) {
@@ -690,6 +778,31 @@ private:
          array(mesh ? mesh->norms : mScratchPoints, norms);
          array(mesh ? mesh->tverts : mScratchUvs, source.tverts);
          array(mesh ? mesh->colors : mScratchColors, source.colors);
+      }
+      if (desc.skinned)
+      {
+         TSSkinMesh* skin = static_cast<TSSkinMesh*>(mesh);
+         if (shares)
+         {
+            if (skin)
+            {
+               const TSSkinMesh* parent = static_cast<const TSSkinMesh*>(mShape->meshes[desc.parent]);
+               skin->nodeIndices = parent->nodeIndices;
+               skin->initialTransforms = parent->initialTransforms;
+               skin->vertexIndices = parent->vertexIndices;
+               skin->boneIndices = parent->boneIndices;
+               skin->weights = parent->weights;
+            }
+         }
+         else
+         {
+            const SkinTables tables = skinTables(source);
+            array(skin ? skin->nodeIndices : mScratchInts, tables.nodeIndices);
+            array(skin ? skin->initialTransforms : mScratchMatrices, tables.initialTransforms);
+            array(skin ? skin->vertexIndices : mScratchInts, tables.vertexIndices);
+            array(skin ? skin->boneIndices : mScratchInts, tables.boneIndices);
+            array(skin ? skin->weights : mScratchFloats, tables.weights);
+         }
       }
       array(mesh ? mesh->primitives : mScratchPrimitives, primitives);
       array(mesh ? mesh->indices : mScratchIndices, indices);
@@ -783,6 +896,9 @@ private:
    TSFixedArray<TSMesh::Primitive> mScratchPrimitives;
    TSFixedArray<U16> mScratchIndices;
    TSFixedArray<Box3F> mScratchBoxes;
+   TSFixedArray<S32> mScratchInts;
+   TSFixedArray<F32> mScratchFloats;
+   TSFixedArray<MatrixF> mScratchMatrices;
 };
 
 } // namespace

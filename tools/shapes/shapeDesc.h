@@ -52,6 +52,10 @@ struct ShapeDesc
       std::vector<U32> colors;
       std::vector<Primitive> primitives;
       std::vector<U16> mergeIndices;
+      /// A skinned mesh: per vertex, its (bone node, weight) pairs; a vertex
+      /// beyond the list, or with no pair, follows no bone.
+      bool skinned = false;
+      std::vector<std::vector<std::pair<std::string, F32>>> influences;
    };
 
    struct Object
@@ -82,8 +86,9 @@ struct ShapeDesc
       F32 size = 0.0f;
       S32 subTree = 0;
       S32 objectDetail = 0;
-      F32 averageError = 0.0f;
-      F32 maxError = 0.0f;
+      /// Negative: no error data, the detail is chosen by its size.
+      F32 averageError = -1.0f;
+      F32 maxError = -1.0f;
       bool billboard = false;
       S32 billboardProps = 0;
    };

@@ -173,6 +173,7 @@ private:
          {"vertex", &Parser::rawVertex},    {"normal", &Parser::rawNormal},
          {"uv", &Parser::rawUv},            {"color", &Parser::rawColor},
          {"tris", &Parser::rawPrimitive},   {"strip", &Parser::rawPrimitive},
+         {"bone", &Parser::rawBone},
          {"fan", &Parser::rawPrimitive},    {"merge", &Parser::merge},
          {"decal", &Parser::decal},         {"detail", &Parser::detail},
          {"texture", &Parser::texture},     {"material", &Parser::material},
@@ -355,6 +356,18 @@ private:
             if (!integer(mesh.parent, "the parent mesh"))
                return false;
          }
+         else if (accept("skin"))
+         {
+            // Every vertex so far follows one bone, or none yet.
+            mesh.skinned = true;
+            std::string bone;
+            if (more() && !peekKeyword())
+            {
+               if (!word(bone, "the bone node"))
+                  return false;
+               mesh.influences.assign(mesh.verts.size(), {{bone, 1.0f}});
+            }
+         }
          else if (accept("color"))
          {
             S32 c[4];
@@ -468,7 +481,8 @@ private:
 
    bool peekKeyword() const
    {
-      return peek("material") || peek("frames") || peek("parent") || peek("color");
+      return peek("material") || peek("frames") || peek("parent") || peek("color") ||
+             peek("skin");
    }
 
    ShapeDesc::Mesh* rawMesh()
@@ -490,6 +504,26 @@ private:
          return false;
       mesh->verts.push_back(p);
       mesh->vertsPerFrame = S32(mesh->verts.size()) / std::max(mesh->numFrames, 1);
+      return true;
+   }
+
+   /// The last vertex's (bone node, weight) pairs.
+   bool rawBone()
+   {
+      ShapeDesc::Mesh* mesh = rawMesh();
+      if (!mesh)
+         return false;
+      if (!mesh->skinned || mesh->verts.empty())
+         return fail("'bone' follows a vertex of a skinned mesh");
+      mesh->influences.resize(mesh->verts.size());
+      do
+      {
+         std::string node;
+         F32 weight;
+         if (!word(node, "the bone node") || !number(weight, "the weight"))
+            return false;
+         mesh->influences.back().emplace_back(node, weight);
+      } while (more());
       return true;
    }
 

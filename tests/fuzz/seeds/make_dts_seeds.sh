@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # make_dts_seeds.sh MKSHAPE: writes tests/fuzz/corpus/dts/vNN.dts, the seed
-# shape (tests/fuzz/seeds/dts.shape) in every version from 19 to 29.
+# shape (tests/fuzz/seeds/dts.shape) in every version from 19 to 29, and
+# skin.dts, the skinned seed (tests/fuzz/seeds/dts_skin.shape).
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 mkshape="$(realpath "$1")"
@@ -11,3 +12,6 @@ for version in $(seq 19 29); do
   "$mkshape" "$work/v$version.shape" "$work/out"
   cp "$work/out/v$version.dts" "$here/../corpus/dts/v$version.dts"
 done
+cp "$here/dts_skin.shape" "$work/skin.shape"
+"$mkshape" "$work/skin.shape" "$work/out"
+cp "$work/out/skin.dts" "$here/../corpus/dts/skin.dts"
