@@ -209,11 +209,23 @@ private:
    std::vector<ZoneManagerEntry> mZoneManagers;
    std::vector<SceneObjectRef*> mZoneLists;
 
+   /// What one running renderScene works in: its root state and each
+   /// traversal depth's query.
+   struct PassScratch
+   {
+      std::unique_ptr<SceneState> rootState;
+      QueryFrustum queries[MaxTraversalDepth + 1];
+   };
+   /// The scratch of the innermost renderScene running (the first when none
+   /// runs, for a traversal started on its own).
+   PassScratch& currentPass();
+
    // Scratch kept from pass to pass, so a frame allocates nothing once it
-   // has grown: the root state, each traversal depth's query and the scoping
-   // pass's zone flags.
-   std::unique_ptr<SceneState> mRootState;
-   QueryFrustum mQueries[MaxTraversalDepth + 1];
+   // has grown: one PassScratch per level of renderScene running at once (an
+   // object's callback may draw another view of the same graph while the
+   // outer pass still holds its images), and the scoping pass's zone flags.
+   std::vector<std::unique_ptr<PassScratch>> mPasses;
+   U32 mPassesRunning = 0;
    std::unique_ptr<bool[]> mZoneFlags;
    U32 mZoneFlagCapacity = 0;
 };

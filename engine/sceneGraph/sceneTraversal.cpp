@@ -64,11 +64,22 @@ void SceneGraph::forgetDestroyedObject(SceneObject* object)
    SceneGraph* graph = sRenderingGraph;
    if (!graph)
       return;
-   for (QueryFrustum& query : graph->mQueries)
-      std::replace(query.candidates.begin(), query.candidates.end(), object,
-                   static_cast<SceneObject*>(nullptr));
-   if (graph->mRootState)
-      graph->mRootState->forgetObject(object);
+   for (const auto& pass : graph->mPasses)
+   {
+      for (QueryFrustum& query : pass->queries)
+         std::replace(query.candidates.begin(), query.candidates.end(), object,
+                      static_cast<SceneObject*>(nullptr));
+      if (pass->rootState)
+         pass->rootState->forgetObject(object);
+   }
+}
+
+SceneGraph::PassScratch& SceneGraph::currentPass()
+{
+   const U32 level = mPassesRunning ? mPassesRunning - 1 : 0;
+   while (mPasses.size() <= level)
+      mPasses.push_back(std::make_unique<PassScratch>());
+   return *mPasses[level];
 }
 
 void SceneGraph::renderScene(U32 objectMask)
@@ -91,16 +102,19 @@ void SceneGraph::renderScene(U32 objectMask)
                         S32(std::lround(area.extent.x)), S32(std::lround(area.extent.y)));
 
    const F32 visibleDistance = mVisibleDistance * scale;
-   if (!mRootState)
-      mRootState.reset(new SceneState(nullptr, mZoneEnd, left, right, bottom, top, nearDistance,
-                                      visibleDistance, viewport, cameraPosition, cameraForward,
-                                      view, mFogDistance * scale, visibleDistance, mFogColor,
-                                      scale));
+   ++mPassesRunning;
+   PassScratch& pass = currentPass();
+   std::unique_ptr<SceneState>& rootState = pass.rootState;
+   if (!rootState)
+      rootState.reset(new SceneState(nullptr, mZoneEnd, left, right, bottom, top, nearDistance,
+                                     visibleDistance, viewport, cameraPosition, cameraForward,
+                                     view, mFogDistance * scale, visibleDistance, mFogColor,
+                                     scale));
    else
-      mRootState->restart(nullptr, mZoneEnd, left, right, bottom, top, nearDistance,
-                          visibleDistance, viewport, cameraPosition, cameraForward, view,
-                          mFogDistance * scale, visibleDistance, mFogColor, scale);
-   SceneState* state = mRootState.get();
+      rootState->restart(nullptr, mZoneEnd, left, right, bottom, top, nearDistance,
+                         visibleDistance, viewport, cameraPosition, cameraForward, view,
+                         mFogDistance * scale, visibleDistance, mFogColor, scale);
+   SceneState* state = rootState.get();
 
    SceneGraph* outer = sRenderingGraph;
    sRenderingGraph = this;
@@ -116,8 +130,9 @@ void SceneGraph::renderScene(U32 objectMask)
    prepShadowPasses(state);
    renderStateTree(state);
    state->clear();
-   for (QueryFrustum& query : mQueries)
+   for (QueryFrustum& query : pass.queries)
       query.candidates.clear();
+   --mPassesRunning;
    sRenderingGraph = outer;
 }
 
@@ -138,7 +153,7 @@ void SceneGraph::traverseZones(SceneState* state, SceneObject* startObject, U32 
    }
    state->getBaseZoneState() = savedBase;
 
-   QueryFrustum& query = mQueries[std::min(depth, MaxTraversalDepth)];
+   QueryFrustum& query = currentPass().queries[std::min(depth, MaxTraversalDepth)];
    query.candidates.clear();
    state->buildQueryFrustum(query);
    const F32 visibleDistance = mVisibleDistance * getVisibilityScale();

@@ -377,6 +377,27 @@ TEST_F(StateTest, AnObjectDeletedWhileDrawingIsSkipped)
    EXPECT_EQ(CountedImage::deleted, 2);
 }
 
+TEST_F(StateTest, AViewDrawnFromACallbackLeavesTheOuterPassWhole)
+{
+   // A box that draws another view of the same graph while the outer pass
+   // still holds its images (a view inside the world).
+   SceneBox first("first", Point3F(0, 10, 0), Point3F(1, 1, 1));
+   SceneBox second("second", Point3F(0, 12, 0), Point3F(1, 1, 1));
+   first.images.push_back(ImageSpec{"a"});
+   ImageSpec later{"b"};
+   later.opaqueKey = 1;
+   second.images.push_back(later);
+   first.enter(graph);
+   second.enter(graph);
+   first.onDraw = [&] { graph.renderScene(0xFFFFFFFF); };
+   lookAlongY(Point3F());
+   graph.renderScene(0xFFFFFFFF);
+   EXPECT_EQ(sceneLog(), (std::vector<std::string>{"prep second", "prep first", "draw first a",
+                                                   "prep second", "prep first", "draw first a",
+                                                   "draw second b", "draw second b"}));
+   EXPECT_EQ(CountedImage::deleted, 4);
+}
+
 TEST_F(StateTest, RenderSceneDrawsWhatTheCameraSees)
 {
    SceneBox ahead("ahead", Point3F(0, 20, 0), Point3F(1, 1, 1));
