@@ -1,9 +1,14 @@
 // shapetool info FILE
 // shapetool write IN OUT
+// shapetool snapshot FILE OUT.png WIDTH HEIGHT [DETAIL [high]]
 //
 // "info" reads a shape file and prints everything it holds, one section
 // after another; "write" reads a shape file and writes it back in the
-// current version.  The listing ("info"), in order:
+// current version; "snapshot" opens the display device (800 x 600), draws
+// the shape from the identity camera (looking along +y) at a detail
+// (default 0), supersampled with "high", and writes it as an RGBA PNG file
+// whose alpha is the shape's coverage (textures come from the shape's
+// folder).  The listing ("info"), in order:
 //
 //   shape FILE version V exporter E
 //   bounds radius R tube T centre X Y Z box X0 Y0 Z0 X1 Y1 Z1
@@ -34,8 +39,8 @@
 //                detailscale S reflection A shader I
 //   shaders N:   I "TYPE", then per parameter "  NAME TYPE VALUE"
 //
-// Exit status: 0 on success, 1 when the file cannot be read or written,
-// 2 on bad usage.
+// Exit status: 0 on success, 1 when the file cannot be read or written
+// (or a snapshot does not fit the window), 2 on bad usage.
 #include "core/fileStream.h"
 #include "core/frameAllocator.h"
 #include "core/stringTable.h"
@@ -43,8 +48,15 @@
 #include "toolFiles.h"
 #include "ts/tsMaterialList.h"
 #include "ts/tsMesh.h"
+#include "ts/tsShapeInstance.h"
+#include "scenes/renderScenes.h"
+#include "render/renderDevice.h"
+
+#include <filesystem>
 
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <string>
 
 namespace {
@@ -227,14 +239,52 @@ bool readShape(const char* path, TSShape& shape)
    return true;
 }
 
+/// The shape drawn alone into a bitmap with its coverage as alpha.
+int snapshot(int argc, char** argv)
+{
+   const S32 width = std::atoi(argv[4]), height = std::atoi(argv[5]);
+   const S32 detail = argc > 6 ? std::atoi(argv[6]) : 0;
+   const bool highQuality = argc > 7 && std::string(argv[7]) == "high";
+   if (width < 0 || height < 0)
+      return 2;
+   openSceneWindow("shapetool");
+   int status = 1;
+   {
+      TSShape shape;
+      if (readShape(argv[2], shape))
+      {
+         const std::string folder =
+            std::filesystem::path(toolAbsolutePath(argv[2])).parent_path().string();
+         TSShape::setTexturePath(folder.c_str());
+         loadIdentityMatrix(MatrixView);
+         loadIdentityMatrix(MatrixWorld);
+         MatrixF camera;
+         std::unique_ptr<GBitmap> bitmap(TSShapeInstance::renderSnapshot(
+            &shape, U32(width), U32(height), false, camera, detail, 1.0f, highQuality));
+         if (!bitmap)
+            std::fprintf(stderr, "shapetool: no snapshot of %d x %d\n", width, height);
+         else if (!toolWritePNG(*bitmap, argv[3]))
+            std::fprintf(stderr, "shapetool: cannot write %s\n", argv[3]);
+         else
+            status = 0;
+         TSShape::setTexturePath(nullptr);
+      }
+   }
+   closeSceneWindow();
+   return status;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
    const std::string command = argc > 1 ? argv[1] : "";
+   if (command == "snapshot" && argc >= 6 && argc <= 8)
+      return snapshot(argc, argv);
    if (!((command == "info" && argc == 3) || (command == "write" && argc == 4)))
    {
-      std::fprintf(stderr, "usage: shapetool info FILE | shapetool write IN OUT\n");
+      std::fprintf(stderr, "usage: shapetool info FILE | shapetool write IN OUT | shapetool "
+                           "snapshot FILE OUT.png WIDTH HEIGHT [DETAIL [high]]\n");
       return 2;
    }
    FrameAllocator::init();

@@ -203,6 +203,15 @@ TEST_F(ShapeInstanceRenderTest, TheSkeletonHasThreeAxesPerNodeAndALinePerLink)
    EXPECT_EQ(lines.vertices.size(), size_t(2 * (3 * 2 + 1)));
 }
 
+TEST_F(ShapeInstanceRenderTest, NoWindowNoSnapshot)
+{
+   std::unique_ptr<TSShape> shape = read(kThreeObjects);
+   ASSERT_TRUE(shape);
+   TSShapeInstance instance(shape.get(), false);
+   MatrixF camera;
+   EXPECT_EQ(instance.renderSnapshot(16, 16, false, camera, 0, 1.0f, true), nullptr);
+}
+
 TEST_F(ShapeInstanceRenderTest, DetailMapMaterialsMarkTheirMeshes)
 {
    TextureFolder textures({"wood.png", "grain.png", "plain.png"});
