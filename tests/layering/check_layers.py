@@ -69,6 +69,7 @@ LAYERS = [
     ("render", "the render device over OpenGL: state, matrices, resource handles, shaders, draws; "
                "2-D drawing, which writes through the device"),
     ("gui/core", "GUI framework: profiles, cursors, standard borders"),
+    ("gui/controls", "GUI framework: the basic controls, text labels"),
     ("gui/containers", "GUI framework: the containers that lay out and frame other controls"),
     ("collision", "poly lists, collision records, polyhedra and hull volumes, convexes, GJK distance, "
                   "feature contacts"),

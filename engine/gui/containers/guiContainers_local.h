@@ -26,3 +26,18 @@ void setContainerTexture(TextureRef& texture, StringTableEntry& field, const cha
 /// border bands of the Border mode and the tile size of the Tile mode.
 void drawContainerBackground(const TextureObject* texture, const ColorI& color, S32 mode,
                              const RectF& bounds, const Point2F& border, const Point2F& tileSize);
+
+class GuiControl;
+
+/// The next (forward) or previous tabbable control inside root after
+/// current, wrapping round inside root; none when current is not inside
+/// root.  The control found becomes root's first responder.
+GuiControl* findTabableWithin(GuiControl* root, GuiControl* current, bool forward, bool firstCall);
+
+/// Whether the point lies in the rectangle, its left and top edges counting
+/// as inside and its right and bottom edges not.
+inline bool rectContains(const RectF& rect, const Point2F& p)
+{
+   return p.x >= rect.point.x && p.y >= rect.point.y && p.x < rect.point.x + rect.extent.x &&
+          p.y < rect.point.y + rect.extent.y;
+}
