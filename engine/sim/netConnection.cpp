@@ -109,6 +109,7 @@ NetConnection::~NetConnection()
    freeQueues();
    delete[] mLocalGhosts;
    delete mStringTable;
+   delete mCurrentDownloadingFile;
    delete mDemoRecordStream;
    delete mDemoPlaybackStream;
 }

@@ -26,6 +26,8 @@
 
 #include <bitset>
 #include <deque>
+#include <string>
+#include <vector>
 
 class BitStream;
 class ConnectionStringTable;
@@ -357,12 +359,39 @@ public:
    /// Folds changed state bits into a record; it joins the update zone.
    void addUpdateBits(GhostRecord* record, U32 bits);
 
-   /// Asks the peer for the next missing file; with none, what waited for
-   /// the files resumes at once.
-   void sendNextFileDownloadRequest();
    /// Set while a received scope-always object registers: loading code may
    /// then ask for files it lacks.
    static bool canRequestMissingFiles() { return smFileRequestsAllowed; }
+
+   // --- file transfer (fileTransfer.cpp) ------------------------------------------------
+
+   enum : U32
+   {
+      /// The largest file a requester accepts.
+      MaxDownloadFileSize = 64u << 20,
+      /// Chunks of a file in flight at once.
+      FileChunksInFlight = 32,
+   };
+
+   /// Requester: a name to fetch from the peer at the next request pass.
+   void addMissingFile(const char* name) { mMissingFiles.emplace_back(name); }
+   const std::vector<std::string>& getMissingFiles() const { return mMissingFiles; }
+   /// Requester: asks the peer for the files still missing (those the
+   /// resources do not hold); with none, what waited for the files resumes.
+   void sendNextFileDownloadRequest();
+   /// Serving side: starts sending the file, or answers as the protocol
+   /// says when it cannot (null: none of the names could be sent).
+   bool startSendingFile(const char* name);
+   /// Serving side: posts the next chunk of the file being sent.
+   void sendFileChunk();
+   /// Requester: message 5, the size of the file that follows.
+   void fileSizeReceived(U32 size);
+   /// Requester: a chunk of the file being received; empty when the peer
+   /// has no such file.
+   void chunkReceived(const U8* data, U32 length);
+   /// Whether a name may travel and be served or saved: a relative path of
+   /// names joined by "/", none "." or "..", without "\" or ":".
+   static bool isTransferablePath(const char* name);
 
    static void initPersistFields();
    static void consoleInit();
@@ -382,6 +411,9 @@ protected:
    void ghostPacketDropped(PacketNotify* note);
    /// Frees every ghost record without telling the client.
    void ghostOnRemove();
+
+   /// Requester: the complete file goes into the user folder.
+   void saveReceivedFile();
 
    U32 mTypeFlags = 0;
    U32 mNetClassGroup = 0;
@@ -442,9 +474,15 @@ protected:
    std::deque<GhostSave> mGhostAlwaysQueue;
    std::bitset<MaxGhostCount> mGhostAlwaysQueued;
 
-   // File transfer: what the ghost-always queue needs of it.
-   U32 mNumDownloadedFiles = 0;
-   char mLastFileError[ErrorBufferSize] = {};
+   // File transfer.
+   std::vector<std::string> mMissingFiles;  ///< requester: names still to fetch, in order
+   Stream* mCurrentDownloadingFile = nullptr;  ///< serving side: the file being sent
+   std::vector<U8> mCurrentFileBuffer;  ///< requester: the file being received
+   bool mReceivingFile = false;         ///< requester: a size arrived, the chunks follow
+   U32 mCurrentFileBufferSize = 0;
+   U32 mCurrentFileBufferOffset = 0;    ///< bytes sent or received so far
+   U32 mNumDownloadedFiles = 0;         ///< files saved in the current pass
+   char mLastFileError[ErrorBufferSize] = {};  ///< an error put aside while files are fetched
 
    SimObjectPtr<NetObject> mScopeObject;
 

@@ -413,6 +413,9 @@ void NetConnection::handleConnectionMessage(U32 message, U32 sequence, U32 ghost
    case SendNextDownloadRequest:
       sendNextFileDownloadRequest();
       break;
+   case FileDownloadSizeMessage:
+      fileSizeReceived(sequence);
+      break;
    default:
       break;
    }
@@ -495,13 +498,6 @@ void NetConnection::continueGhostAlwaysQueue()
 {
    if (!mGhostAlwaysQueue.empty())
       processGhostAlwaysQueue(mNumDownloadedFiles != 0);
-}
-
-void NetConnection::sendNextFileDownloadRequest()
-{
-   // Nothing in this program ever finds a file missing, so a pass has no
-   // name to ask for and resumes what waited for it at once.
-   continueGhostAlwaysQueue();
 }
 
 void NetConnection::clearGhostAlwaysQueue()

@@ -10,10 +10,13 @@
 // a series of packets, each a 16-bit little-endian length and that many
 // bytes (what is left when a length runs past the end).  Each input gets a
 // fresh pair brought to the same state, so the seed packets, recorded from
-// the frames that follow that state, arrive as they were sent.
+// the frames that follow that state, arrive as they were sent.  The client
+// misses one file, so size messages and chunks of a file transfer are taken
+// as a requester takes them.
 //
 // With GAME_FUZZ_WRITE_SEEDS set to a folder the program writes those seeds
 // there instead of fuzzing.
+#include "console/simDatablock.h"
 #include "core/bitStream.h"
 #include "game/processList.h"
 #include "game/shapeBase.h"
@@ -80,6 +83,9 @@ IMPLEMENT_CO_NETOBJECT(FuzzShape);
 
 namespace {
 
+/// The file the client misses: served from the main folder when seeds are written.
+constexpr const char* SeedFileName = "fuzzSeedFile.txt";
+
 void frame()
 {
    advanceVirtualTime(32);
@@ -113,6 +119,7 @@ struct GamePair
       shape->registerObject();
       ids[2] = shape->getId();
       Sim::getRootGroup()->addObject(shape);
+      client->addMissingFile(SeedFileName);
       server->setControlObject(shape);
       server->activateGhosting();
       for (int i = 0; i < 6; ++i)
@@ -166,10 +173,25 @@ void writeSeeds(const std::string& folder)
    std::string serverEnd = std::to_string(pair.server->getId());
    Con::executef("commandToClient", serverEnd.c_str(), command, text, "thief", "-12345");
    pair.shape->state = 4;
+   // Datablocks, the mission checksum and a file going down; the request
+   // going up.
+   SimDataBlock* block = new SimDataBlock;
+   if (block->assignId())
+      block->registerObject("FuzzSeedBlock");
+   pair.server->transmitDataBlocks(9);
+   pair.server->setMissionCRC(0x1234);
+   if (FILE* file = std::fopen(SeedFileName, "wb"))
+   {
+      std::fputs("seventy bytes of a file that the server sends in two chunks to client", file);
+      std::fclose(file);
+   }
+   pair.client->sendNextFileDownloadRequest();
    FuzzGameConnection::recording = true;
    frame();
    frame();
+   frame();
    FuzzGameConnection::recording = false;
+   std::remove(SeedFileName);
    for (int end = 0; end < 2; ++end)
    {
       // The packets one end sent arrive at the other.
