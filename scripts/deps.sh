@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config ninja-build python3
   clang libclang-rt-14-dev
-  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  googletest libgtest-dev libgmock-dev libbenchmark-dev libssl-dev
   flex bison
   zlib1g-dev lzma-dev libpng-dev libjpeg-dev libgif-dev
   libode-dev libglu1-mesa-dev libglew-dev libsdl1.2-dev libfltk1.3-dev libx11-dev

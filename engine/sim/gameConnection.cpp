@@ -10,6 +10,7 @@
 #include "platform/platform.h"
 #include "platform/platformNet.h"
 #include "platform/platformTime.h"
+#include "sim/netInterface.h"
 
 IMPLEMENT_CONOBJECT(GameConnection);
 
@@ -187,7 +188,7 @@ bool GameConnection::readConnectRequest(BitStream* stream, const char** reason)
 
    // The arguments reach the script as values, never as script text.
    char address[256];
-   loopbackAddressToString(getNetAddress(), address, sizeof(address));
+   NetTransport::get()->addressToString(getNetAddress(), address, sizeof(address));
    const char* call[MaxConnectArgs + 3] = {"onConnectRequest", nullptr, address};
    for (U32 i = 0; i < argc; ++i)
       call[3 + i] = mConnectArgv[i];
@@ -320,8 +321,10 @@ void GameConnection::connectionError(const char* errorString)
 
 void GameConnection::onRemove()
 {
-   // Disconnect packets belong to connections made through the handshake,
-   // which sends them; a local peer learns of the end from its own removal.
+   // A peer across the device is told; a local peer learns of the end from
+   // its own removal.
+   if (isNetworkConnection())
+      sendDisconnect(mDisconnectReason);
    if (!isConnectionToServer())
       Con::executefObject(this, "onDrop", mDisconnectReason);
    // Neither object may keep naming a connection that is gone.

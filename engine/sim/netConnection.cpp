@@ -211,7 +211,7 @@ NetConnection* NetConnection::findConnection(const NetAddress* address)
 {
    for (NetConnection* walk = gAddressHash[addressHash(address)]; walk;
         walk = walk->mNextInAddressHash)
-      if (loopbackCompareAddresses(&walk->mNetAddress, address))
+      if (NetTransport::get()->compareAddresses(&walk->mNetAddress, address))
          return walk;
    return nullptr;
 }
@@ -320,7 +320,7 @@ void NetConnection::sendPacket(BitStream* stream)
    U32 size = stream->getPosition();
    if (mRemoteConnection.isNull())
    {
-      loopbackSend(&mNetAddress, stream->getBuffer(), size);
+      NetTransport::get()->send(&mNetAddress, stream->getBuffer(), size);
       return;
    }
 
@@ -527,6 +527,12 @@ void NetConnection::connect(const NetAddress* address)
    mNetAddress = *address;
    if (GNet)
       GNet->startConnect(this);
+}
+
+void NetConnection::sendDisconnect(const char* reason)
+{
+   if (GNet)
+      GNet->sendDisconnect(this, reason);
 }
 
 const char* NetConnection::connectLocal()

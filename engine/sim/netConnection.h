@@ -61,6 +61,7 @@ class NetConnection : public ConnectionProtocol, public SimGroup
 {
    typedef SimGroup Parent;
    friend class GhostAlwaysObjectEvent;
+   friend class NetInterface;
 
 public:
    enum NetConnectionFlags : U32
@@ -193,8 +194,10 @@ public:
    static NetConnection* findConnection(const NetAddress* address);
    void addToAddressTable();
    void removeFromAddressTable();
-   /// Stores the address and starts connecting to it.
+   /// Stores the address and starts the handshake with it.
    void connect(const NetAddress* address);
+   /// Tells the peer of a device connection that the connection ends.
+   void sendDisconnect(const char* reason);
    /// Makes the server end in this process and joins it; "" on success,
    /// else the reason (both objects are then deleted).
    const char* connectLocal();

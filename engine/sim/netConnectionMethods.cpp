@@ -4,6 +4,7 @@
 #include "console/console.h"
 #include "console/sim.h"
 #include "platform/platform.h"
+#include "sim/netInterface.h"
 
 ConsoleMethod(NetConnection, clearPaths, void, 2, 2, "") { object->clearPaths(); }
 
@@ -12,7 +13,7 @@ ConsoleMethod(NetConnection, getAddress, const char*, 2, 2, "")
    if (object->isLocalConnection())
       return "local";
    char* buffer = Con::getReturnBuffer(256);
-   loopbackAddressToString(object->getNetAddress(), buffer, 256);
+   NetTransport::get()->addressToString(object->getNetAddress(), buffer, 256);
    return buffer;
 }
 
