@@ -128,7 +128,13 @@ bool ProcessList::advanceClientTime(U32 milliseconds)
       while (mLastTick != targetTick)
       {
          if (GameConnection* current = GameConnection::getConnectionToServer())
+         {
+            // A demo being played gives each tick its recorded move; at its
+            // end the connection is gone.
+            if (current->isPlayingBack() && !current->playDemoTick())
+               return true;
             current->collectMove();
+         }
          tickObjects();
          mLastTick += TickMs;
       }

@@ -115,6 +115,29 @@ void ConnectionStringTable::mapString(U32 slot, U32 id)
    remote = id;
 }
 
+void ConnectionStringTable::writeDemoState(BitStream* stream) const
+{
+   for (U32 id : mRemote)
+   {
+      const char* text = id && gNetStringTable ? gNetStringTable->lookupString(id) : nullptr;
+      if (stream->writeFlag(text != nullptr))
+         stream->writeString(text);
+   }
+}
+
+void ConnectionStringTable::readDemoState(BitStream* stream)
+{
+   for (U32 slot = 0; slot < EntryCount; ++slot)
+   {
+      if (!stream->readFlag())
+         continue;
+      char text[256];
+      stream->readString(text);
+      NetStringHandle handle(text);
+      mapString(slot, handle.getIndex());
+   }
+}
+
 // --- the announcement ----------------------------------------------------------------
 
 void NetStringEvent::pack(NetConnection*, BitStream* stream)

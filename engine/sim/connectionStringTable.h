@@ -50,6 +50,11 @@ public:
    /// The local id of what the peer announced for a slot, 0 for none.
    U32 lookupString(U32 slot) const { return mRemote[slot & (EntryCount - 1)]; }
 
+   /// The receive side in a demo's start block: per slot a flag, and the
+   /// text of a used one.
+   void writeDemoState(BitStream* stream) const;
+   void readDemoState(BitStream* stream);
+
 private:
    struct Entry
    {

@@ -196,6 +196,25 @@ public:
    void setMissionCRC(U32 crc);
    U32 getMissionCRC() const { return mMissionCRC; }
 
+   // --- demos (gameConnectionDemo.cpp) ----------------------------------------------
+
+   /// The start block: datablocks, move numbers, the mission file, the move
+   /// queue and the "demo" fields, the base's parts, then the control and
+   /// camera objects.
+   void writeDemoState(BitStream* stream) override;
+   bool readDemoState(BitStream* stream) override;
+   /// A move block queues its move (and is recorded again when recording).
+   void handleDemoBlock(U32 type, U32 size, const void* data) override;
+   /// Calls the global script function "demoPlaybackComplete" soon.
+   void onDemoPlaybackDone() override;
+   /// Establishes this connection as a client and plays the file; false,
+   /// after "Unable to open demo file %s." and deleting the connection, when
+   /// it cannot be played.
+   bool playDemo(const char* fileName);
+   /// One tick of playback: blocks up to and including the next move; false
+   /// when the demo ended (the connection is then gone).
+   bool playDemoTick();
+
    // --- what the layers above tell the connection -----------------------------------
 
    /// The client process list's offset in milliseconds from its last

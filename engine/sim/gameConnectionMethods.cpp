@@ -56,13 +56,21 @@ ConsoleMethod(GameConnection, delete, void, 2, 3, "")
    object->deleteObject();
 }
 
-// Recording and playing demos come with the demo files; until then nothing
-// records and nothing plays.
-ConsoleMethod(GameConnection, startRecording, void, 3, 3, "") {}
+ConsoleMethod(GameConnection, startRecording, void, 3, 3, "")
+{
+   char fileName[1024];
+   Con::expandScriptFilename(fileName, sizeof(fileName), argv[2]);
+   object->startDemoRecord(fileName);
+}
 
-ConsoleMethod(GameConnection, stopRecording, void, 2, 2, "") {}
+ConsoleMethod(GameConnection, stopRecording, void, 2, 2, "") { object->stopDemoRecord(); }
 
-ConsoleMethod(GameConnection, playDemo, bool, 3, 3, "") { return false; }
+ConsoleMethod(GameConnection, playDemo, bool, 3, 3, "")
+{
+   char fileName[1024];
+   Con::expandScriptFilename(fileName, sizeof(fileName), argv[2]);
+   return object->playDemo(fileName);
+}
 
 ConsoleMethod(GameConnection, isDemoPlaying, bool, 2, 2, "") { return object->isPlayingBack(); }
 

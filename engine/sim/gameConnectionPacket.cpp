@@ -11,7 +11,6 @@
 namespace {
 
 constexpr S32 GhostIndexBits = NetConnection::GhostIdBitSize;
-constexpr U32 MoveBlock = 2;
 
 /// The client process list's position between ticks, as a tick fraction.
 F32 clientTickPosition(GameConnection::TickOffsetQuery query)

@@ -265,6 +265,9 @@ void NetConnection::checkPacketSend()
    U32 now = getVirtualMilliseconds();
    if (windowFull())
       return;
+   // A recording marks where packets were built: playback builds one there.
+   if (isRecording())
+      recordBlock(SendPacketBlock, 0, nullptr);
 
    // The buffer's whole size is the hard limit; the packet size is the one
    // the writers keep to (hasRoomFor), so an item is never cut off.
@@ -315,6 +318,9 @@ void NetConnection::checkPacketSend()
 
 void NetConnection::sendPacket(BitStream* stream)
 {
+   // A demo's packets go nowhere: there is no peer.
+   if (isPlayingBack())
+      return;
    gNetStats.bitsSent = S32(stream->getStreamSize());
 
    U32 size = stream->getPosition();
@@ -367,12 +373,19 @@ void NetConnection::checkSendToClients()
 void NetConnection::checkSendToServer()
 {
    NetObject::collapseDirtyList();
-   sendOnActiveConnections([](NetConnection* c) { return c->isConnectionToServer(); });
+   // A connection playing a demo sends where the recording did, from its blocks.
+   sendOnActiveConnections([](NetConnection* c) { return c->isConnectionToServer() && !c->isPlayingBack(); });
 }
 
 // --- receiving -----------------------------------------------------------------------
 
-void NetConnection::processRawPacket(BitStream* stream) { ConnectionProtocol::processRawPacket(stream); }
+void NetConnection::processRawPacket(BitStream* stream)
+{
+   // Packets of 4096 bytes or more leave no trace in a recording.
+   if (isRecording() && stream->getReadByteSize() <= MaxBlockSize)
+      recordBlock(PacketBlock, stream->getReadByteSize(), stream->getBytePtr());
+   ConnectionProtocol::processRawPacket(stream);
+}
 
 void NetConnection::handleDataPacket(BitStream* stream)
 {
@@ -466,17 +479,6 @@ void NetConnection::setLastError(const char* format, ...)
    va_start(args, format);
    strFormatV(smErrorBuffer, sizeof(smErrorBuffer), format, args);
    va_end(args);
-}
-
-// --- demos ---------------------------------------------------------------------------
-
-void NetConnection::recordBlock(U32 type, U32 size, const void* data)
-{
-   if (!mDemoRecordStream || type > 15 || size > 4095)
-      return;
-   mDemoRecordStream->write(U16(type << 12 | size));
-   if (size)
-      mDemoRecordStream->write(size, data);
 }
 
 // --- keep-alive ----------------------------------------------------------------------

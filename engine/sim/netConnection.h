@@ -265,17 +265,70 @@ public:
    /// For a tag text: makes sure the peer is told the tagged string.
    void validateSendString(const char* text);
 
-   // --- demos -----------------------------------------------------------------------
+   // --- demos (netDemo.cpp) -------------------------------------------------------------
    //
-   // A demo holds what a client connection received and the moves it made,
-   // as blocks: a 16-bit little-endian head (the type in bits 12 to 15, the
-   // size in bits 0 to 11), then the data.
+   // A demo file holds what a client connection received, the moments it
+   // sent, and the moves it made, so that a fresh connection can play it
+   // back without a server.  Little-endian throughout:
+   //
+   //   u32     the recording connection's protocol version
+   //   u32     L: the bytes of the start block, plus one
+   //   L       the start block: a bit stream of the connection's whole state
+   //           (writeDemoState of each layer)
+   //   blocks  to the end of the file: a 16-bit head (the type in bits 12 to
+   //           15, the data size in bits 0 to 11), then the data
+   //
+   //   type 0  a received game packet of at most 4095 bytes: processed again
+   //   type 1  no data: the connection built and sent a packet here; played
+   //           back by building one (and sending nothing), so the sequence
+   //           numbers the recorded packets acknowledge are the player's too
+   //   type 2  a move, the 64-byte record: queued again
+   //   3..15   skipped
+   //
+   // In the start block each waiting received event carries its sequence
+   // number (after its flag), so a restored event is processed at its turn.
+   // Playback reads one block after another, from the client process list's
+   // ticks, until a move; at the end of the file the connection calls
+   // onDemoPlaybackDone and deletes itself.
+
+   enum DemoBlockType : U32
+   {
+      PacketBlock = 0,
+      SendPacketBlock = 1,
+      MoveBlock = 2,
+      /// The largest data of a block.
+      MaxBlockSize = 4095,
+   };
+   enum : U32
+   {
+      /// The largest start block a demo file may claim.
+      MaxDemoStartBlockSize = 64u << 20,
+   };
 
    bool isRecording() const { return mDemoRecordStream != nullptr; }
    bool isPlayingBack() const { return mDemoPlaybackStream != nullptr; }
    /// Writes one block while recording; a type above 15 or a size above
    /// 4095 bytes is not recorded.
    void recordBlock(U32 type, U32 size, const void* data);
+   /// Opens the file for writing and writes the head and the start block;
+   /// false (nothing recording) when the file cannot be opened.
+   bool startDemoRecord(const char* fileName);
+   void stopDemoRecord();
+   /// Opens the file and restores the connection's state from its start
+   /// block; false when it cannot be opened or read.
+   bool replayDemoRecord(const char* fileName);
+   /// Plays the next block; at the end of the file (or a block cut short)
+   /// calls onDemoPlaybackDone, deletes the connection and gives false.
+   bool processNextBlock();
+   U32 getNextBlockType() const { return mNextBlockType; }
+
+   /// The start block's parts of the protocol, the connection, its string
+   /// map, events and ghosts; reading stops at the first fault (false).
+   void writeDemoState(BitStream* stream) override;
+   bool readDemoState(BitStream* stream) override;
+   /// Plays one block: packets and sends here, moves in the game connection.
+   virtual void handleDemoBlock(U32 type, U32 size, const void* data);
+   virtual void onDemoPlaybackDone() {}
 
    // --- ghosts (netGhost.cpp, netGhostPack.cpp) -----------------------------------------
    //
@@ -407,6 +460,8 @@ protected:
    void eventPacketDropped(PacketNotify* note);
    /// Every queued event is told it arrived and let go.
    void eventOnRemove();
+   void eventWriteDemoState(BitStream* stream);
+   bool eventReadDemoState(BitStream* stream);
 
    void ghostWritePacket(BitStream* stream, PacketNotify* note);
    void ghostReadPacket(BitStream* stream);
@@ -414,6 +469,8 @@ protected:
    void ghostPacketDropped(PacketNotify* note);
    /// Frees every ghost record without telling the client.
    void ghostOnRemove();
+   void ghostWriteDemoState(BitStream* stream);
+   bool ghostReadDemoState(BitStream* stream);
 
    /// Requester: the complete file goes into the user folder.
    void saveReceivedFile();
@@ -495,6 +552,9 @@ protected:
    /// The demo being recorded or played back; owned, null when none.
    Stream* mDemoRecordStream = nullptr;
    Stream* mDemoPlaybackStream = nullptr;
+   /// The head of the next block, read ahead while playing.
+   U32 mNextBlockType = 0;
+   U32 mNextBlockSize = 0;
 
 private:
    /// Lets go of queued packets and events without telling anyone.

@@ -259,7 +259,8 @@ TEST_F(ProtocolPair, DemoStateRoundTrip)
 
    U8 buffer[256] = {};
    BitStream out(buffer, sizeof(buffer));
-   a->writeDemoState(&out);
+   // The protocol's own part of a demo's start block.
+   a->ConnectionProtocol::writeDemoState(&out);
    EXPECT_EQ(out.getPosition(), U32(ConnectionProtocol::DemoStateSize));
    // Little-endian words: lastSentSeq is the 35th.
    EXPECT_EQ(buffer[34 * 4], 4);
@@ -268,7 +269,7 @@ TEST_F(ProtocolPair, DemoStateRoundTrip)
 
    TestConnection* copy = new TestConnection;
    BitStream in(buffer, S32(out.getPosition()));
-   EXPECT_TRUE(copy->readDemoState(&in));
+   EXPECT_TRUE(copy->ConnectionProtocol::readDemoState(&in));
    EXPECT_EQ(stateOf(copy).lastSent, 4u);
    EXPECT_EQ(copy->mLastReceivedSeq, 3u);
    EXPECT_EQ(copy->getHighestAckedSeq(), 3u);

@@ -433,14 +433,24 @@ TEST_F(GameParts, WhileRecordingTheChecksumIsZeroEveryFiveSeconds)
       EXPECT_EQ(zeroTimes[i] - zeroTimes[i - 1], 5024u) << "the first frame more than 5000 ms on";
    EXPECT_NE(shape->getPacketDataChecksum(server), 0u);
 
-   // Every move collected is recorded: a block of type 2 and 64 bytes.
-   EXPECT_EQ(record[0] | record[1] << 8, 2 << 12 | 64);
-   EXPECT_EQ(record[66] | record[67] << 8, 2 << 12 | 64);
-   Move first;
-   first.readRecord(record + 2);
-   Move second;
-   second.readRecord(record + 68);
-   EXPECT_EQ(second.id, first.id + 1);
+   // Every move collected is recorded: a block of type 2 and 64 bytes, the
+   // moves numbered one after another.
+   std::vector<Move> moves;
+   for (U32 at = 0; at + 2 <= U32(static_cast<MemStream*>(client->mDemoRecordStream)->getPosition());)
+   {
+      U32 head = record[at] | record[at + 1] << 8;
+      at += 2;
+      if (head >> 12 == 2)
+      {
+         EXPECT_EQ(head & 0xFFF, 64u);
+         moves.emplace_back();
+         moves.back().readRecord(record + at);
+      }
+      at += head & 0xFFF;
+   }
+   ASSERT_GE(moves.size(), 2u);
+   for (size_t i = 1; i < moves.size(); ++i)
+      EXPECT_EQ(moves[i].id, moves[i - 1].id + 1);
 }
 
 TEST_F(GameParts, MovesTravelToTheServersControlObject)
