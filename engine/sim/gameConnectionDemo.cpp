@@ -128,38 +128,38 @@ bool GameConnection::readDemoState(BitStream* stream)
    if (!stream->isValid() || !Parent::readDemoState(stream) || watch.isGone())
       return false;
 
-   // The control and camera objects are ghosts the block has just made.
-   auto shapeGhost = [this](U32 index) -> GameBaseInterface* {
-      GameBaseInterface* face = index < MaxGhostCount ? getShapeBase(resolveGhost(S32(index))) : nullptr;
-      if (!face)
-         setLastError("Invalid packet.");
-      return face;
-   };
+   // The control and camera objects are ghosts the block has just made:
+   // each index names a ShapeBase ghost, whose packet data follows (once,
+   // when both are one object).
    U32 controlIndex = NoGhost;
-   stream->read(&controlIndex);
-   if (controlIndex != NoGhost)
-   {
-      GameBaseInterface* control = shapeGhost(controlIndex);
-      if (!control)
+   auto restore = [&](bool camera) {
+      U32 index = NoGhost;
+      stream->read(&index);
+      if (index == NoGhost)
+         return true;
+      auto shapeGhost = [&]() -> GameBaseInterface* {
+         GameBaseInterface* face = index < MaxGhostCount ? getShapeBase(resolveGhost(S32(index))) : nullptr;
+         if (!face)
+            setLastError("Invalid packet.");
+         return face;
+      };
+      GameBaseInterface* face = shapeGhost();
+      if (!face)
          return false;
-      setControlObject(control->getSceneObject());
-      if (watch.isGone() || !(control = shapeGhost(controlIndex)))
+      if (camera)
+         setCameraObject(face->getSceneObject());
+      else
+         setControlObject(face->getSceneObject());
+      if (watch.isGone() || !(face = shapeGhost()))
          return false;
-      control->readPacketData(this, stream);
-   }
-   U32 cameraIndex = NoGhost;
-   stream->read(&cameraIndex);
-   if (cameraIndex != NoGhost)
-   {
-      GameBaseInterface* camera = shapeGhost(cameraIndex);
       if (!camera)
-         return false;
-      setCameraObject(camera->getSceneObject());
-      if (watch.isGone() || !(camera = shapeGhost(cameraIndex)))
-         return false;
-      if (cameraIndex != controlIndex)
-         camera->readPacketData(this, stream);
-   }
+         controlIndex = index;
+      if (!camera || index != controlIndex)
+         face->readPacketData(this, stream);
+      return true;
+   };
+   if (!restore(false) || !restore(true))
+      return false;
    return stream->isValid();
 }
 

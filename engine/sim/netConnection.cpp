@@ -274,12 +274,7 @@ void NetConnection::checkPacketSend()
    BitStream* stream = BitStream::getPacketStream(0);
    buildSendPacketHeader(stream, DataPacket);
 
-   PacketNotify* note = allocNotify();
-   if (mNotifyQueueTail)
-      mNotifyQueueTail->nextPacket = note;
-   else
-      mNotifyQueueHead = note;
-   mNotifyQueueTail = note;
+   PacketNotify* note = appendNotify();
    note->sendTime = now;
    note->rateChanged = mCurRate.changed;
    note->maxRateChanged = mMaxRate.changed;
@@ -375,6 +370,17 @@ void NetConnection::checkSendToServer()
    NetObject::collapseDirtyList();
    // A connection playing a demo sends where the recording did, from its blocks.
    sendOnActiveConnections([](NetConnection* c) { return c->isConnectionToServer() && !c->isPlayingBack(); });
+}
+
+NetConnection::PacketNotify* NetConnection::appendNotify()
+{
+   PacketNotify* note = allocNotify();
+   if (mNotifyQueueTail)
+      mNotifyQueueTail->nextPacket = note;
+   else
+      mNotifyQueueHead = note;
+   mNotifyQueueTail = note;
+   return note;
 }
 
 // --- receiving -----------------------------------------------------------------------

@@ -557,6 +557,8 @@ protected:
    U32 mNextBlockSize = 0;
 
 private:
+   /// A new packet-notify record at the end of the notify queue.
+   PacketNotify* appendNotify();
    /// Lets go of queued packets and events without telling anyone.
    void freeQueues();
 

@@ -194,14 +194,7 @@ bool NetConnection::readDemoState(BitStream* stream)
    // Empty records stand for the packets in flight, so that the
    // acknowledgements in the recorded packets line up.
    for (U32 i = 0; i < notes; ++i)
-   {
-      PacketNotify* note = allocNotify();
-      if (mNotifyQueueTail)
-         mNotifyQueueTail->nextPacket = note;
-      else
-         mNotifyQueueHead = note;
-      mNotifyQueueTail = note;
-   }
+      appendNotify();
    return eventReadDemoState(stream) && ghostReadDemoState(stream);
 }
 

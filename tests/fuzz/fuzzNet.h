@@ -12,6 +12,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 /// With ghosting set before a pair is made, the server end of the pair sends
@@ -102,5 +105,34 @@ void forEachPacket(const uint8_t* data, size_t size, Deliver deliver)
       at += length;
       if (!deliver(packet))
          return;
+   }
+}
+
+/// Appends a packet to a series as forEachPacket reads it back.
+inline void appendSeriesPacket(std::vector<U8>& series, const std::vector<U8>& packet)
+{
+   series.push_back(U8(packet.size()));
+   series.push_back(U8(packet.size() >> 8));
+   series.insert(series.end(), packet.begin(), packet.end());
+}
+
+inline void writeSeedFile(const std::string& path, const std::vector<U8>& bytes)
+{
+   if (FILE* file = std::fopen(path.c_str(), "wb"))
+   {
+      std::fwrite(bytes.data(), 1, bytes.size(), file);
+      std::fclose(file);
+   }
+}
+
+/// With GAME_FUZZ_WRITE_SEEDS set to a folder, has the target write its
+/// seeds there and ends the program instead of fuzzing.
+template <class Write>
+void writeSeedsIfAsked(Write write)
+{
+   if (const char* folder = std::getenv("GAME_FUZZ_WRITE_SEEDS"))
+   {
+      write(std::string(folder));
+      std::exit(0);
    }
 }

@@ -100,11 +100,7 @@ void writeSeeds(const std::string& folder)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
    startNetFuzzing();
-   if (const char* folder = std::getenv("GAME_FUZZ_WRITE_SEEDS"))
-   {
-      writeSeeds(folder);
-      std::exit(0);
-   }
+   writeSeedsIfAsked(writeSeeds);
    return 0;
 }
 

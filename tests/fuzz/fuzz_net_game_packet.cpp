@@ -141,16 +141,8 @@ void writeSeed(const std::string& path, U8 end, const std::vector<std::vector<U8
 {
    std::vector<U8> bytes = {end};
    for (const std::vector<U8>& packet : packets)
-   {
-      bytes.push_back(U8(packet.size()));
-      bytes.push_back(U8(packet.size() >> 8));
-      bytes.insert(bytes.end(), packet.begin(), packet.end());
-   }
-   if (FILE* file = std::fopen(path.c_str(), "wb"))
-   {
-      std::fwrite(bytes.data(), 1, bytes.size(), file);
-      std::fclose(file);
-   }
+      appendSeriesPacket(bytes, packet);
+   writeSeedFile(path, bytes);
 }
 
 /// Records the frames after the fuzzing state, with moves, a changed
@@ -209,11 +201,7 @@ void writeSeeds(const std::string& folder)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
    startNetFuzzing();
-   if (const char* folder = std::getenv("GAME_FUZZ_WRITE_SEEDS"))
-   {
-      writeSeeds(folder);
-      std::exit(0);
-   }
+   writeSeedsIfAsked(writeSeeds);
    return 0;
 }
 

@@ -17,6 +17,7 @@
 #include "platform/platformTime.h"
 #include "sim/netInterface.h"
 
+#include "../sim/packetTransport.h"
 #include "fuzzNet.h"
 
 #include <cstdint>
@@ -28,74 +29,40 @@
 
 namespace {
 
-NetAddress makeAddress(U8 last)
-{
-   NetAddress address = {};
-   address.type = NetAddress::Loopback;
-   address.netNum[0] = 10;
-   address.netNum[3] = last;
-   address.port = U16(1000 + last);
-   return address;
-}
+const NetAddress ServerAddress = makeTestAddress(1, 1001);
+const NetAddress ClientAddress = makeTestAddress(2, 1002);
+const NetAddress ThirdAddress = makeTestAddress(3, 1003);
 
-const NetAddress ServerAddress = makeAddress(1);
-const NetAddress ClientAddress = makeAddress(2);
-const NetAddress ThirdAddress = makeAddress(3);
-
-bool same(const NetAddress& a, const NetAddress& b) { return std::memcmp(&a, &b, sizeof(a)) == 0; }
-
-class LoopTransport : public NetTransport
+/// Keeps what it sends until the pump carries it across.
+class LoopTransport : public RecordingTransport
 {
 public:
-   struct Sent
-   {
-      NetAddress to;
-      std::vector<U8> bytes;
-   };
-   std::vector<Sent> queue;
    bool keepAll = false;
    std::vector<Sent> all;
 
    void send(const NetAddress* to, const U8* data, U32 size) override
    {
-      queue.push_back({*to, std::vector<U8>(data, data + size)});
+      RecordingTransport::send(to, data, size);
       if (keepAll)
-         all.push_back(queue.back());
-   }
-   bool compareAddresses(const NetAddress* a, const NetAddress* b) override { return same(*a, *b); }
-   void addressToString(const NetAddress* address, char* text, U32 size) override
-   {
-      strFormat(text, size, "10.0.0.%u", address->netNum[3]);
+         all.push_back(sent.back());
    }
 };
 
 NetInterface* gInterface;
 LoopTransport gTransport;
 
-void receive(const NetAddress& from, const std::vector<U8>& bytes)
-{
-   static U8 record[sizeof(PacketReceiveEvent)];
-   if (bytes.size() > PacketReceiveEvent::MaxPacketDataSize)
-      return;
-   auto* event = reinterpret_cast<PacketReceiveEvent*>(record);
-   event->header.type = PacketReceiveEventType;
-   event->header.size = U16(PacketReceiveEvent::PacketHeadSize + bytes.size());
-   event->sourceAddress = from;
-   if (!bytes.empty())
-      std::memcpy(event->data, bytes.data(), bytes.size());
-   gInterface->processPacketReceiveEvent(event);
-}
+void receive(const NetAddress& from, const std::vector<U8>& bytes) { postPacketFrom(from, bytes); }
 
 /// Carries what was sent across, a bounded number of packets.
 void pump()
 {
-   for (U32 carried = 0; carried < 32 && !gTransport.queue.empty(); ++carried)
+   for (U32 carried = 0; carried < 32 && !gTransport.sent.empty(); ++carried)
    {
-      LoopTransport::Sent packet = gTransport.queue.front();
-      gTransport.queue.erase(gTransport.queue.begin());
-      receive(same(packet.to, ServerAddress) ? ClientAddress : ServerAddress, packet.bytes);
+      RecordingTransport::Sent packet = gTransport.sent.front();
+      gTransport.sent.erase(gTransport.sent.begin());
+      receive(sameAddress(packet.to, ServerAddress) ? ClientAddress : ServerAddress, packet.bytes);
    }
-   gTransport.queue.clear();
+   gTransport.sent.clear();
 }
 
 void passTime()
@@ -114,7 +81,7 @@ void clearConnections()
          connection->deleteObject();
    while (NetConnection* connection = NetConnection::getConnectionList())
       connection->deleteObject();
-   gTransport.queue.clear();
+   gTransport.sent.clear();
    // The pass drops the pending entries of deleted connections.
    passTime();
 }
@@ -141,24 +108,15 @@ void writeSeeds(const std::string& folder)
    std::vector<U8> clientSide = {0};
    for (size_t i = 0; i < gTransport.all.size(); ++i)
    {
-      const LoopTransport::Sent& packet = gTransport.all[i];
-      bool fromServer = !same(packet.to, ServerAddress);
-      std::vector<U8> bytes = {U8(fromServer ? 1 : 0), U8(packet.bytes.size()),
-                               U8(packet.bytes.size() >> 8)};
-      bytes.insert(bytes.end(), packet.bytes.begin(), packet.bytes.end());
-      if (FILE* file = std::fopen((folder + "/packet" + std::to_string(i + 1)).c_str(), "wb"))
-      {
-         std::fwrite(bytes.data(), 1, bytes.size(), file);
-         std::fclose(file);
-      }
+      const RecordingTransport::Sent& packet = gTransport.all[i];
+      bool fromServer = !sameAddress(packet.to, ServerAddress);
+      std::vector<U8> bytes = {U8(fromServer ? 1 : 0)};
+      appendSeriesPacket(bytes, packet.bytes);
+      writeSeedFile(folder + "/packet" + std::to_string(i + 1), bytes);
       if (!fromServer)
-         clientSide.insert(clientSide.end(), bytes.begin() + 1, bytes.end());
+         appendSeriesPacket(clientSide, packet.bytes);
    }
-   if (FILE* file = std::fopen((folder + "/client-series").c_str(), "wb"))
-   {
-      std::fwrite(clientSide.data(), 1, clientSide.size(), file);
-      std::fclose(file);
-   }
+   writeSeedFile(folder + "/client-series", clientSide);
 }
 
 } // namespace
@@ -168,11 +126,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
    startNetFuzzing();
    gInterface = new NetInterface;
    NetTransport::set(&gTransport);
-   if (const char* folder = std::getenv("GAME_FUZZ_WRITE_SEEDS"))
-   {
-      writeSeeds(folder);
-      std::exit(0);
-   }
+   writeSeedsIfAsked(writeSeeds);
    return 0;
 }
 

@@ -4,6 +4,7 @@
 // of a device connection live in this process without the loopback device.
 #include "gameTestHelpers.h"
 #include "netTestHelpers.h"
+#include "packetTransport.h"
 
 #include "core/bitStream.h"
 #include "platform/gameInterface.h"
@@ -17,59 +18,11 @@
 
 namespace {
 
-NetAddress makeAddress(U8 last, U16 port)
-{
-   NetAddress address = {};
-   address.type = NetAddress::Loopback;
-   address.netNum[0] = 10;
-   address.netNum[3] = last;
-   address.port = port;
-   return address;
-}
+const NetAddress ServerAddress = makeTestAddress(1, 28000);
+const NetAddress ClientAddress = makeTestAddress(2, 5000);
+const NetAddress OtherAddress = makeTestAddress(3, 5000);
 
-const NetAddress ServerAddress = makeAddress(1, 28000);
-const NetAddress ClientAddress = makeAddress(2, 5000);
-const NetAddress OtherAddress = makeAddress(3, 5000);
-
-bool sameAddress(const NetAddress& a, const NetAddress& b) { return std::memcmp(&a, &b, sizeof(a)) == 0; }
-
-/// Records every packet with the address it goes to; addresses compare by
-/// their bytes and print as "a.b.c.d:port".
-class RecordingTransport : public NetTransport
-{
-public:
-   struct Sent
-   {
-      NetAddress to;
-      std::vector<U8> bytes;
-      U32 time;
-   };
-   std::vector<Sent> sent;
-
-   void send(const NetAddress* to, const U8* data, U32 size) override
-   {
-      sent.push_back({*to, std::vector<U8>(data, data + size), getVirtualMilliseconds()});
-   }
-   bool compareAddresses(const NetAddress* a, const NetAddress* b) override { return sameAddress(*a, *b); }
-   void addressToString(const NetAddress* address, char* text, U32 size) override
-   {
-      strFormat(text, size, "%u.%u.%u.%u:%u", address->netNum[0], address->netNum[1],
-                address->netNum[2], address->netNum[3], address->port);
-   }
-};
-
-/// Posts bytes to the network interface as a packet from an address.
-void receive(const NetAddress& from, const std::vector<U8>& bytes)
-{
-   static U8 record[sizeof(PacketReceiveEvent)];
-   auto* event = reinterpret_cast<PacketReceiveEvent*>(record);
-   event->header.type = PacketReceiveEventType;
-   event->header.size = U16(PacketReceiveEvent::PacketHeadSize + bytes.size());
-   event->sourceAddress = from;
-   if (!bytes.empty())
-      std::memcpy(event->data, bytes.data(), bytes.size());
-   GNet->processPacketReceiveEvent(event);
-}
+void receive(const NetAddress& from, const std::vector<U8>& bytes) { postPacketFrom(from, bytes); }
 
 std::vector<std::string> handshakeLines(const ConsoleCapture& capture)
 {
