@@ -159,6 +159,10 @@ namespace {
 /// No more packets wait for their verdict than the window lets out.
 constexpr U32 MaxDemoNotifyRecords = 32;
 
+/// Event numbers start at 0 and rise by one per event; a file naming one
+/// beyond this is damaged, and the numbering past it would overflow.
+constexpr S32 MaxDemoEventSequence = 1 << 30;
+
 } // namespace
 
 void NetConnection::writeDemoState(BitStream* stream)
@@ -217,6 +221,8 @@ void NetConnection::eventWriteDemoState(BitStream* stream)
 bool NetConnection::eventReadDemoState(BitStream* stream)
 {
    stream->read(&mNextRecvEventSeq);
+   if (mNextRecvEventSeq < 0 || mNextRecvEventSeq > MaxDemoEventSequence)
+      return false;
    EventNote** tail = &mWaitSeqEvents;
    while (*tail)
       tail = &(*tail)->nextEvent;

@@ -347,6 +347,21 @@ TEST_F(LocalPair, WaitingEventsKeepTheirNumbersInTheStartBlock)
    EXPECT_EQ(waiting, (std::vector<std::pair<S32, S32>>{{1, 101}, {2, 102}}));
    restored->deleteObject();
 
+   // A next number no recording reaches (below 0 or near the top of the
+   // range, where counting on would overflow) is refused.
+   for (S32 next : {S32(-0x7FFFFFFF), S32(0x7FFFFFF0)})
+   {
+      client->mNextRecvEventSeq = next;
+      InfiniteBitStream damaged;
+      client->writeDemoState(&damaged);
+      damaged.setPosition(0);
+      TestConnection* refused = new TestConnection;
+      refused->registerObject();
+      EXPECT_FALSE(refused->readDemoState(&damaged)) << next;
+      refused->deleteObject();
+   }
+   client->mNextRecvEventSeq = 0;
+
    // Without waiting events the part is the next number and one 0 bit.
    TestConnection* plain = new TestConnection;
    plain->registerObject();
