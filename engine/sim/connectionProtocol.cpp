@@ -179,7 +179,9 @@ bool ConnectionProtocol::readDemoState(BitStream* stream)
    U8 established;
    if (stream->read(&established))
       mEstablished = established != 0;
-   return true;
+   // Receiving keeps the acknowledged number within 32 of the last received
+   // one, so that the acknowledgement mask of a header fits its 4 bytes.
+   return mLastReceivedSeq - mLastAckedReceivedSeq <= 32;
 }
 
 ConsoleFunction(DNetSetLogging, void, 2, 2, "")

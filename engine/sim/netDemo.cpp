@@ -185,7 +185,8 @@ void NetConnection::writeDemoState(BitStream* stream)
 
 bool NetConnection::readDemoState(BitStream* stream)
 {
-   ConnectionProtocol::readDemoState(stream);
+   if (!ConnectionProtocol::readDemoState(stream))
+      return false;
    stream->read(&mRoundTripTime);
    stream->read(&mPacketLoss);
    if (!mStringTable)

@@ -347,20 +347,31 @@ TEST_F(LocalPair, WaitingEventsKeepTheirNumbersInTheStartBlock)
    EXPECT_EQ(waiting, (std::vector<std::pair<S32, S32>>{{1, 101}, {2, 102}}));
    restored->deleteObject();
 
-   // A next number no recording reaches (below 0 or near the top of the
-   // range, where counting on would overflow) is refused.
-   for (S32 next : {S32(-0x7FFFFFFF), S32(0x7FFFFFF0)})
+   // Numbers no recording reaches are refused: a next event number below 0
+   // or near the top of its range (counting on would overflow), and an
+   // acknowledged packet more than 32 behind the last received one (the next
+   // header could not hold its acknowledgements).
+   struct Damage
    {
-      client->mNextRecvEventSeq = next;
+      S32 next;
+      U32 ackedBehind;
+   };
+   const S32 next = client->mNextRecvEventSeq;
+   const U32 acked = client->mLastAckedReceivedSeq;
+   for (Damage damage : {Damage{-0x7FFFFFFF, 0}, Damage{0x7FFFFFF0, 0}, Damage{next, 0x10000000}})
+   {
+      client->mNextRecvEventSeq = damage.next;
+      client->mLastAckedReceivedSeq = client->mLastReceivedSeq - damage.ackedBehind;
       InfiniteBitStream damaged;
       client->writeDemoState(&damaged);
       damaged.setPosition(0);
       TestConnection* refused = new TestConnection;
       refused->registerObject();
-      EXPECT_FALSE(refused->readDemoState(&damaged)) << next;
+      EXPECT_FALSE(refused->readDemoState(&damaged)) << damage.next << " " << damage.ackedBehind;
       refused->deleteObject();
    }
-   client->mNextRecvEventSeq = 0;
+   client->mNextRecvEventSeq = next;
+   client->mLastAckedReceivedSeq = acked;
 
    // Without waiting events the part is the next number and one 0 bit.
    TestConnection* plain = new TestConnection;
