@@ -69,7 +69,8 @@ LAYERS = [
     ("render", "the render device over OpenGL: state, matrices, resource handles, shaders, draws; "
                "2-D drawing, which writes through the device"),
     ("gui/core", "GUI framework: profiles, cursors, standard borders"),
-    ("gui/controls", "GUI framework: the basic controls, text labels"),
+    ("gui/controls", "GUI framework: the standard controls: text labels, buttons, check boxes, bitmaps, "
+                     "backgrounds and borders"),
     ("gui/containers", "GUI framework: the containers that lay out and frame other controls"),
     ("collision", "poly lists, collision records, polyhedra and hull volumes, convexes, GJK distance, "
                   "feature contacts"),
