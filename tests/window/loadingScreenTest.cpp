@@ -55,7 +55,15 @@ struct LoadingScreen : TextureWindowTest
       return color;
    }
 
-   static void waitFrames() { std::this_thread::sleep_for(std::chrono::milliseconds(200)); }
+   /// Waits until the loading thread has shown a frame with `pixel` at (x, y),
+   /// or five seconds have gone: on a busy machine the software rasteriser can
+   /// take far longer than the thread's 30 ms frame to show the first one.
+   static void waitForPixel(S32 x, S32 y, ColorI pixel)
+   {
+      const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+      while (screenPixel(x, y) != pixel && std::chrono::steady_clock::now() < giveUp)
+         std::this_thread::sleep_for(std::chrono::milliseconds(20));
+   }
 
    /// Other tests' windows may lie over this one: the server keeps what they
    /// cover, so reading the window gives its own pixels.
@@ -131,7 +139,8 @@ TEST_F(LoadingScreen, TheScreenShowsWhileTheMainThreadWaits)
    // The GUI viewport of 800 x 600 at aspect 1.6 is (0, 50, 800, 500): the
    // cog's centre (638, 669) lands on (398.75, 468.1), the text's (640, 718)
    // on (400, 498.75); above the viewport the window stays black.
-   waitFrames();
+   waitForPixel(399, 468, ColorI(0, 255, 0, 255));
+   waitForPixel(400, 505, ColorI(0, 0, 255, 255));
    EXPECT_EQ(screenPixel(399, 468), ColorI(0, 255, 0, 255));
    EXPECT_EQ(screenPixel(400, 505), ColorI(0, 0, 255, 255));
    EXPECT_EQ(screenPixel(100, 100), ColorI(255, 0, 0, 255));
