@@ -96,21 +96,29 @@ void TSSkinMesh::skinInto(U8* memory, const MatrixF* nodeTransforms)
    const F32* weightOf = weights.address;
    const Point3F* bindVerts = verts.address;
    const Point3F* bindNorms = norms.address;
+   const MatrixF* boneMatrices = sBoneMatrices.data();
    for (S32 p = 0; p < pairs; ++p)
    {
       const S32 v = vertexOf[p];
       const F32 w = weightOf[p];
-      const F32* m = sBoneMatrices[boneOf[p]].m;
-      const Point3F& b = bindVerts[v];
-      const Point3F& n = bindNorms[v];
-      Point3F& outPosition = *positionAt(memory, v);
-      Point3F& outNormal = *normalAt(memory, v);
-      outPosition.x += w * (m[0] * b.x + m[1] * b.y + m[2] * b.z + m[3]);
-      outPosition.y += w * (m[4] * b.x + m[5] * b.y + m[6] * b.z + m[7]);
-      outPosition.z += w * (m[8] * b.x + m[9] * b.y + m[10] * b.z + m[11]);
-      outNormal.x += w * (m[0] * n.x + m[1] * n.y + m[2] * n.z);
-      outNormal.y += w * (m[4] * n.x + m[5] * n.y + m[6] * n.z);
-      outNormal.z += w * (m[8] * n.x + m[9] * n.y + m[10] * n.z);
+      const F32* m = boneMatrices[boneOf[p]].m;
+      // Everything is read before the vertex is written: the compiler need
+      // not fear that the stores change the matrix or the bind pose.
+      const Point3F b = bindVerts[v];
+      const Point3F n = bindNorms[v];
+      const F32 px = m[0] * b.x + m[1] * b.y + m[2] * b.z + m[3];
+      const F32 py = m[4] * b.x + m[5] * b.y + m[6] * b.z + m[7];
+      const F32 pz = m[8] * b.x + m[9] * b.y + m[10] * b.z + m[11];
+      const F32 nx = m[0] * n.x + m[1] * n.y + m[2] * n.z;
+      const F32 ny = m[4] * n.x + m[5] * n.y + m[6] * n.z;
+      const F32 nz = m[8] * n.x + m[9] * n.y + m[10] * n.z;
+      F32* out = reinterpret_cast<F32*>(memory + size_t(v) * VertexStride);
+      out[0] += w * px;
+      out[1] += w * py;
+      out[2] += w * pz;
+      out[4] += w * nx;
+      out[5] += w * ny;
+      out[6] += w * nz;
    }
 }
 
