@@ -46,10 +46,12 @@ TSMesh* sPlaceholder = nullptr;
 TSSkinMesh* sSkinPlaceholder = nullptr;
 
 /// count elements of T from the 32-bit stream: a view of the copy in the
-/// shape's memory, or of the stream itself for a skipped mesh (null in the
-/// counting pass).
+/// shape's memory, or of the stream itself for a skipped mesh.  In the
+/// counting pass the view is null, or the stream's values when
+/// sourceWhenCounting (so that they can be checked in both passes).
 template <class T>
-TSFixedArray<T> readOwnArray(TSShapeBuffer& buffer, S32 count, bool skip)
+TSFixedArray<T> readOwnArray(TSShapeBuffer& buffer, S32 count, bool skip,
+                             bool sourceWhenCounting = false)
 {
    static_assert(sizeof(T) % 4 == 0);
    TSFixedArray<T> view;
@@ -60,7 +62,7 @@ TSFixedArray<T> readOwnArray(TSShapeBuffer& buffer, S32 count, bool skip)
       return view;
    }
    void* at = skip ? const_cast<U32*>(buffer.skip32(U32(words)))
-                   : buffer.placeInShape32(U32(words));
+                   : buffer.placeInShape32(U32(words), sourceWhenCounting);
    view.set(at, count);
    return view;
 }
@@ -413,26 +415,6 @@ bool TSMesh::copyPrimitives(TSShapeBuffer& buffer, const U16* pairs, const U32* 
 
 namespace {
 
-/// count elements of T of a skin table from the 32-bit stream: like
-/// readOwnArray, but the stream's values are at hand in the counting pass
-/// too, so that they are checked in both passes.
-template <class T>
-TSFixedArray<T> readSkinArray(TSShapeBuffer& buffer, S32 count, bool skip)
-{
-   static_assert(sizeof(T) % 4 == 0);
-   TSFixedArray<T> view;
-   const U64 words = U64(count) * (sizeof(T) / 4);
-   if (count < 0 || words > buffer.wordsLeft())
-   {
-      buffer.fail();
-      return view;
-   }
-   void* at = skip ? const_cast<U32*>(buffer.skip32(U32(words)))
-                   : buffer.placeInShape32(U32(words), true);
-   view.set(at, count);
-   return view;
-}
-
 /// Whether every value of a table (when at hand) lies in 0..limit - 1.
 bool indicesBelow(const TSFixedArray<S32>& table, S32 limit)
 {
@@ -495,7 +477,7 @@ bool TSSkinMesh::readSkin(bool skip, SharedArrays& record)
    }
    initialTransforms = parent ? shareArray(buffer, parent->initialTransforms, transformCount,
                                            parent->copied, skip)
-                              : readSkinArray<MatrixF>(buffer, transformCount, skip);
+                              : readOwnArray<MatrixF>(buffer, transformCount, skip, true);
    const S32 pairCount = buffer.readWord32();
    if (buffer.failed() || (parent && (pairCount < 0 || pairCount > parent->pairCount)))
    {
@@ -510,9 +492,9 @@ bool TSSkinMesh::readSkin(bool skip, SharedArrays& record)
    }
    else
    {
-      vertexIndices = readSkinArray<S32>(buffer, pairCount, skip);
-      boneIndices = readSkinArray<S32>(buffer, pairCount, skip);
-      weights = readSkinArray<F32>(buffer, pairCount, skip);
+      vertexIndices = readOwnArray<S32>(buffer, pairCount, skip, true);
+      boneIndices = readOwnArray<S32>(buffer, pairCount, skip, true);
+      weights = readOwnArray<F32>(buffer, pairCount, skip, true);
    }
    const S32 boneCount = buffer.readWord32();
    if (buffer.failed() || (parent && (boneCount < 0 || boneCount > parent->boneCount)))
@@ -521,7 +503,7 @@ bool TSSkinMesh::readSkin(bool skip, SharedArrays& record)
       return false;
    }
    nodeIndices = parent ? shareArray(buffer, parent->nodeIndices, boneCount, parent->copied, skip)
-                        : readSkinArray<S32>(buffer, boneCount, skip);
+                        : readOwnArray<S32>(buffer, boneCount, skip, true);
    buffer.readGuards();
    if (buffer.failed())
       return false;

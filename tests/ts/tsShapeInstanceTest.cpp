@@ -226,9 +226,9 @@ TEST(ShapeInstance, NodesAndObjects)
 node root translate 1 0 0
 node tip parent root rotate 0 0 1 90 translate 0 2 0
 node twin parent root rotate 0 0 1 90 translate 0 2 0
-object Body node root
+object Qx_Trunk node root
 mesh box 1 1 1
-object Arm node tip
+object Qx_Limb node tip
 mesh box 1 1 1
 detail d 1
 )");
@@ -254,9 +254,11 @@ detail d 1
    EXPECT_EQ(instance.findNearestNode(Point3F(1, 1.9f, 0)), 1);
    EXPECT_EQ(instance.findNearestNode(Point3F(0.9f, 0, 0)), 0);
 
-   EXPECT_EQ(instance.findMeshObject("Arm"), &instance.meshObjects[1]);
-   EXPECT_EQ(instance.findMeshObject("Body"), &instance.meshObjects[0]);
-   EXPECT_EQ(instance.findMeshObject("arm"), nullptr);
-   EXPECT_EQ(instance.findMeshObject("BODY"), nullptr);
+   // Names are interned without regard to case program-wide: this one is
+   // used nowhere else.
+   EXPECT_EQ(instance.findMeshObject("Qx_Limb"), &instance.meshObjects[1]);
+   EXPECT_EQ(instance.findMeshObject("Qx_Trunk"), &instance.meshObjects[0]);
+   EXPECT_EQ(instance.findMeshObject("qx_limb"), nullptr);
+   EXPECT_EQ(instance.findMeshObject("QX_TRUNK"), nullptr);
    EXPECT_EQ(instance.findMeshObject(nullptr), nullptr);
 }
