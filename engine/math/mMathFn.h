@@ -42,6 +42,19 @@ S32 wrapDegreesInt(S32 angle);
 /// The same in radians, comparing against pi in double precision.
 F32 wrapRadians(F32 angle);
 
+/// The integer part of a value, kept within the 32-bit range; a value that
+/// is not a number gives 0.  For layouts whose floats may be anything.
+inline S32 mTruncS32(F64 value)
+{
+   if (!(value == value))
+      return 0;
+   if (value >= 2147483647.0)
+      return 2147483647;
+   if (value <= -2147483648.0)
+      return -2147483647 - 1;
+   return S32(value);
+}
+
 template <class T>
 inline T mClamp(T v, T lo, T hi)
 {

@@ -1,49 +1,10 @@
 // What cursors and the standard borders draw, read back vertex by vertex.
+#include "guiSkins.h"
 #include "guiTestFixture.h"
 
 #include "dgl/gBitmap.h"
 #include "gui/core/guiDefaultControlRender.h"
 #include "render/draw2D.h"
-
-namespace {
-
-void cacheBitmap(const char* path, U32 width, U32 height)
-{
-   GBitmap* bitmap = new GBitmap(width, height, false, GBitmap::RGBA);
-   bitmap->setPath(path);
-   ResourceMgr::getShared()->add(bitmap);
-   bitmap->release();
-}
-
-/// The smallest and largest x and y of a primitive's vertices.
-RectF bounds(const CapturedPrimitive& p)
-{
-   float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-   for (const CapturedVertex& v : p.vertices)
-   {
-      x0 = std::min(x0, v.x);
-      y0 = std::min(y0, v.y);
-      x1 = std::max(x1, v.x);
-      y1 = std::max(y1, v.y);
-   }
-   return RectF(x0, y0, x1 - x0, y1 - y0);
-}
-
-/// The texel rectangle a quad samples, from its texture coordinates.
-RectF texels(const CapturedPrimitive& p, float texWidth, float texHeight)
-{
-   float u0 = 1e9f, v0 = 1e9f, u1 = -1e9f, v1 = -1e9f;
-   for (const CapturedVertex& v : p.vertices)
-   {
-      u0 = std::min(u0, v.u);
-      v0 = std::min(v0, v.v);
-      u1 = std::max(u1, v.u);
-      v1 = std::max(v1, v.v);
-   }
-   return RectF(u0 * texWidth, v0 * texHeight, (u1 - u0) * texWidth, (v1 - v0) * texHeight);
-}
-
-} // namespace
 
 // --- cursors ---------------------------------------------------------------------------------
 
