@@ -2,8 +2,8 @@
 // its command line, starts sound and says what plays, binds its keys and
 // saves them as an input-map file, connects a local client to its own
 // server and lets the two ends greet each other, opens its window with a
-// screen of panels and buttons (D shows a dialog, Tab moves between the
-// buttons), runs a few timed calls over several frames and keeps a note in
+// start screen of a title and three buttons (D shows a dialog, Tab moves
+// between the buttons), runs a few timed calls over several frames and keeps a note in
 // the user folder.  It plays until Escape; with the argument "-demo" it also
 // shows and hides the dialog and quits by itself.
 

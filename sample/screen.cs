@@ -1,6 +1,7 @@
-// The sample's screen: the canvas in the game's window, a content screen of
-// coloured panels and three buttons over the profiles of ui/profiles.cs, and
-// a dialog that the D key (bound in the global map) shows on layer 1 and
+// The sample's screen: the canvas in the game's window, a start screen with
+// a title bitmap and a column of three buttons drawn from the generated
+// skins of ui/ (over the profiles of ui/profiles.cs), and a dialog that the
+// D key (bound in the global map) shows on layer 1 and
 // hides again.  Tab moves the keyboard focus between the buttons.
 
 // A mode change asks the game to lay its screens out again; the canvas fits
@@ -13,11 +14,11 @@ function showSampleScreen()
       return;
 
    new GuiControlProfile(SamplePanelProfile) { opaque = true; border = 1; };
+   // A frame of four states of nine cells: normal, pressed, highlighted, inactive.
    new GuiControlProfile(SampleButtonProfile)
    {
-      opaque = true;
-      fillColor = "70 110 200 255";
-      border = 5;
+      bitmap = "./ui/buttonTheme";
+      justify = "center";
       tab = true;
       canKeyFocus = true;
       modal = true;
@@ -29,15 +30,13 @@ function showSampleScreen()
    {
       Profile = SamplePanelProfile;
       Extent = "1280 800";
-      new GuiControl() { Profile = SamplePanelProfile; Position = "80 80"; Extent = "520 300";
-         Opacity = 0.8; };
-      new GuiControl() { Profile = GuiFrameProfile; Position = "680 80"; Extent = "520 300"; };
-      new GuiControl(SampleButtonA) { Profile = SampleButtonProfile; Active = true;
-         Position = "80 480"; Extent = "320 80"; tooltip = "The first button"; };
-      new GuiControl(SampleButtonB) { Profile = SampleButtonProfile; Active = true;
-         Position = "480 480"; Extent = "320 80"; tooltip = "The second button"; };
-      new GuiControl(SampleButtonC) { Profile = SampleButtonProfile; Active = true;
-         Position = "880 480"; Extent = "320 80"; tooltip = "The third button"; };
+      new GuiBitmapCtrl(SampleTitle) { bitmap = "./ui/title"; Position = "384 80"; Extent = "512 128"; };
+      new GuiButtonCtrl(SampleButtonA) { Profile = SampleButtonProfile; text = "Start";
+         Position = "480 300"; Extent = "320 80"; tooltip = "The first button"; };
+      new GuiButtonCtrl(SampleButtonB) { Profile = SampleButtonProfile; text = "Options";
+         Position = "480 420"; Extent = "320 80"; tooltip = "The second button"; };
+      new GuiButtonCtrl(SampleButtonC) { Profile = SampleButtonProfile; text = "Credits";
+         Position = "480 540"; Extent = "320 80"; tooltip = "The third button"; };
    };
    new GuiControl(SampleDialog)
    {
@@ -47,7 +46,7 @@ function showSampleScreen()
    };
    Canvas.setContent(SampleScreen);
    GlobalActionMap.bind(keyboard, "d", toggleSampleDialog);
-   echo("Showing the sample screen: " @ SampleScreen.getCount() @ " panels and buttons");
+   echo("Showing the start screen: a title and " @ (SampleScreen.getCount() - 1) @ " buttons");
 }
 
 // Bound to D: the dialog on layer 1, or away again.

@@ -3,7 +3,7 @@
 // the window and grabbed from the X screen as a player would see them (window
 // tests run one at a time, so no other window lies over this one).
 
-#include "dgl/fontFixtures.h"
+#include "canvasWindowFixture.h"
 
 #include "console/consoleCapture.h"
 #include "console/sim.h"
@@ -26,42 +26,8 @@
 
 namespace {
 
-/// The canvas made as the game's scripts make it, with the fallback font
-/// mounted for the profiles.
-struct CanvasWindow : FontFolder
+struct CanvasWindow : CanvasWindowFixture
 {
-   void SetUp() override
-   {
-      FontFolder::SetUp();
-      mountFallback();
-      Sim::init();
-      ConsoleCapture quiet;
-      initSdl();
-      ASSERT_TRUE(SDL_WasInit(SDL_INIT_VIDEO)) << SDL_GetError();
-      installShaderHooks();
-      ASSERT_TRUE(createCanvas("canvas pixels"));
-      canvas = getCanvas();
-   }
-   void TearDown() override
-   {
-      Sim::shutdown();
-      unbindShader();
-      Video::destroy();
-      Video::init();
-      SDL_Quit();
-      FontFolder::TearDown();
-   }
-
-   static std::string run(const std::string& script) { return Con::evaluate(script.c_str()); }
-
-   /// The last frame drawn, read from the window: RGBA, top row first.
-   static std::vector<U8> readWindow()
-   {
-      std::vector<U8> pixels(800 * 600 * 4);
-      EXPECT_EQ(readFrameBuffer(0, 0, 800, 600, pixels.data()), pixels.size());
-      return pixels;
-   }
-
    /// The X screen grabbed by ImageMagick, and where the window lies on it.
    GBitmap* grabScreen(Point2I& windowCorner)
    {
@@ -90,8 +56,6 @@ struct CanvasWindow : FontFolder
       }
       return bitmap;
    }
-
-   GuiCanvas* canvas = nullptr;
 };
 
 struct Sample

@@ -143,28 +143,36 @@ void GuiButtonBaseCtrl::onActivate()
 
 // --- mouse ---------------------------------------------------------------------------------------
 
-void GuiButtonBaseCtrl::onMouseDown(const GuiEvent&)
+void GuiButtonBaseCtrl::pressByMouse(bool withSound)
 {
-   if (!mActive)
-      return;
    if (mProfile && mProfile->mCanKeyFocus)
       setFirstResponder();
-   if (mProfile)
+   if (withSound && mProfile)
       playSound(mProfile->mSoundButtonDown);
    mouseLock();
    mDepressed = true;
    setUpdate();
 }
 
-void GuiButtonBaseCtrl::onMouseUp(const GuiEvent&)
+void GuiButtonBaseCtrl::releaseByMouse()
 {
-   if (!mActive)
-      return;
    mouseUnlock();
    setUpdate();
    if (mDepressed)
       onAction();
    mDepressed = false;
+}
+
+void GuiButtonBaseCtrl::onMouseDown(const GuiEvent&)
+{
+   if (mActive)
+      pressByMouse(true);
+}
+
+void GuiButtonBaseCtrl::onMouseUp(const GuiEvent&)
+{
+   if (mActive)
+      releaseByMouse();
 }
 
 void GuiButtonBaseCtrl::onMouseEnter(const GuiEvent&)

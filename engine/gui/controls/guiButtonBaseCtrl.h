@@ -82,6 +82,10 @@ protected:
    static bool isPressKey(const GuiEvent& event);
    /// Resolves textID to the label (wake and add).
    void applyTextID();
+   /// The mouse press: key focus, the optional down sound, the mouse lock.
+   void pressByMouse(bool withSound);
+   /// The release: the lock goes, and a press still held acts.
+   void releaseByMouse();
 
    StringTableEntry mButtonText;
    StringTableEntry mButtonTextID;

@@ -56,30 +56,19 @@ const char* GuiCheckBoxCtrl::getScriptValue()
 
 void GuiCheckBoxCtrl::onMouseDown(const GuiEvent& event)
 {
-   if (!mUseInactiveState)
-   {
+   // The three-state box takes presses while inactive too, and silently.
+   if (mUseInactiveState)
+      pressByMouse(false);
+   else
       Parent::onMouseDown(event);
-      return;
-   }
-   if (mProfile && mProfile->mCanKeyFocus)
-      setFirstResponder();
-   mouseLock();
-   mDepressed = true;
-   setUpdate();
 }
 
 void GuiCheckBoxCtrl::onMouseUp(const GuiEvent& event)
 {
-   if (!mUseInactiveState)
-   {
+   if (mUseInactiveState)
+      releaseByMouse();
+   else
       Parent::onMouseUp(event);
-      return;
-   }
-   mouseUnlock();
-   setUpdate();
-   if (mDepressed)
-      onAction();
-   mDepressed = false;
 }
 
 void GuiCheckBoxCtrl::onAction()

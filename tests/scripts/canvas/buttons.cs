@@ -39,6 +39,10 @@ new GuiControl(Screen) { Extent = "1280 800";
       groupNum = 1; stateOn = true; };
    new GuiButtonCtrl(RadioOther) { Profile = ButtonProfile; Position = "400 240";
       buttonType = "RadioButton"; groupNum = 2; stateOn = true; };
+   new GuiButtonCtrl(Quick) { Profile = ButtonProfile; Position = "720 80"; accelerator = "q"; };
+   new GuiButtonExCtrl(Ex) { Profile = ButtonProfile; Position = "720 240"; Extent = "160 80";
+      new GuiButtonCtrl(Inner) { Profile = ButtonProfile; Position = "16 16"; Extent = "64 32"; };
+   };
    new GuiButtonCtrl(ToggleSameGroup) { Profile = ButtonProfile; Position = "400 320";
       buttonType = "ToggleButton"; groupNum = 1; stateOn = true; };
 };
@@ -133,6 +137,18 @@ function step8()
 {
    echo("  " @ Silent.getName() @ " holds the focus");
    mouseTo(640, 600);
+   echo("an accelerator presses on the key's press and acts on its release");
+   keyDown(113);
+}
+function step9()
+{
+   echo("  pressed");
+   keyUp(113);
+}
+function step10()
+{
+   echo("a click on a child of an extended button presses the button, never the child");
+   clickAt(744 * 0.625, 264 * 0.625 + 50, 1);
 }
 
 runSteps();

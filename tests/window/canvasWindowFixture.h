@@ -1,0 +1,56 @@
+#pragma once
+// The canvas made in the game's window as the game's scripts make it, with
+// the fallback font mounted for the profiles; frames read back from the
+// window, RGBA, top row first.
+
+#include "dgl/fontFixtures.h"
+
+#include "console/consoleCapture.h"
+#include "console/sim.h"
+#include "gui/core/guiCanvas.h"
+#include "platformSDL/platformInit.h"
+#include "platformSDL/platformVideo.h"
+#include "render/renderDevice.h"
+#include "render/shader.h"
+
+#include <SDL/SDL.h>
+
+#include <string>
+#include <vector>
+
+struct CanvasWindowFixture : FontFolder
+{
+   void SetUp() override
+   {
+      FontFolder::SetUp();
+      mountFallback();
+      Sim::init();
+      ConsoleCapture quiet;
+      initSdl();
+      ASSERT_TRUE(SDL_WasInit(SDL_INIT_VIDEO)) << SDL_GetError();
+      installShaderHooks();
+      ASSERT_TRUE(createCanvas("canvas pixels"));
+      canvas = getCanvas();
+   }
+   void TearDown() override
+   {
+      Sim::shutdown();
+      unbindShader();
+      Video::destroy();
+      Video::init();
+      SDL_Quit();
+      FontFolder::TearDown();
+   }
+
+   static std::string run(const std::string& script) { return Con::evaluate(script.c_str()); }
+
+   /// The last frame drawn, read from the 800 x 600 window.
+   static std::vector<U8> readWindow()
+   {
+      std::vector<U8> pixels(800 * 600 * 4);
+      EXPECT_EQ(readFrameBuffer(0, 0, 800, 600, pixels.data()), pixels.size());
+      return pixels;
+   }
+
+   GuiCanvas* canvas = nullptr;
+};
