@@ -9,7 +9,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -114,3 +116,22 @@ void deactivateInput()
 }
 
 void setInputSwitch(const InputSwitch& inputSwitch) { gInputSwitch = inputSwitch; }
+
+bool fillSecureRandom(void* buffer, U32 size)
+{
+   U8* out = static_cast<U8*>(buffer);
+   U32 filled = 0;
+   while (filled < size)
+   {
+      const ssize_t got = getrandom(out + filled, size - filled, 0);
+      if (got < 0)
+      {
+         if (errno == EINTR)
+            continue;
+         memset(buffer, 0, size);
+         return false;
+      }
+      filled += U32(got);
+   }
+   return true;
+}

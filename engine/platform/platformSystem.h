@@ -37,6 +37,11 @@ bool saveFileDialog(const char* filter, char* buffer, U32 size);
 /// application; never through a shell.  True when the opener was started.
 bool openUrl(const char* address);
 
+/// Fills the buffer with bytes from the operating system's random source,
+/// which nobody can predict from the clock or earlier values.  False (the
+/// buffer then zeroed) when the source cannot give them.
+bool fillSecureRandom(void* buffer, U32 size);
+
 /// Handed every formatted console message; nothing on this platform.
 void platformDebugOutput(const char* text);
 

@@ -6,9 +6,9 @@
 #include "console/consoleTypes.h"
 #include "core/bitStream.h"
 #include "core/md5.h"
-#include "math/mRandom.h"
 #include "platform/gameInterface.h"
 #include "platform/platform.h"
+#include "platform/platformSystem.h"
 #include "platform/platformTime.h"
 #include "sim/netConnection.h"
 
@@ -122,16 +122,22 @@ void NetInterface::drawSecret()
 {
    if (mSecretDrawn)
       return;
-   // A replayed run must answer with the digests the recorded run gave.
-   U32 seed = getRealMilliseconds();
-   U32 journaled;
-   if (Game && Game->isJournalReading() && journalReadU32(&journaled))
-      seed = journaled;
-   else if (Game && Game->isJournalWriting())
-      journalWriteU32(seed);
-   MRandomR250 random{S32(seed)};
-   for (U32& word : mChallengeSecret)
-      word = U32(random.randI());
+   // The secret keys the digest that proves a connect request comes from the
+   // address its challenge went to, so it comes from the system's random
+   // source rather than anything guessable such as the clock.  A replayed run
+   // must answer with the digests the recorded run gave: the journal keeps it.
+   if (!(Game && Game->isJournalReading() &&
+         journalRead(sizeof(mChallengeSecret), mChallengeSecret)))
+   {
+      if (!fillSecureRandom(mChallengeSecret, sizeof(mChallengeSecret)))
+      {
+         Con::errorf("NetInterface: no random source for the connection secret; "
+                     "connect requests are refused.");
+         return;
+      }
+      if (Game && Game->isJournalWriting())
+         journalWrite(sizeof(mChallengeSecret), mChallengeSecret);
+   }
    mSecretDrawn = true;
 }
 

@@ -369,11 +369,20 @@ TEST_F(Handshake, TruncatedPacketsAreIgnored)
    EXPECT_TRUE(callbackLog().empty());
 }
 
-TEST_F(Handshake, TheSecretIsReplayedFromTheJournal)
+TEST_F(Handshake, TheSecretIsReplayedFromTheJournalAndOtherwiseUnpredictable)
 {
    std::string path = std::filesystem::temp_directory_path() / "handshakeSecret.journal";
    NetInterface* global = GNet;
    std::vector<U8> challenge = {NetInterface::ConnectChallengeRequest, 5, 0, 0, 0};
+   auto answerChallenge = [&] {
+      NetInterface fresh;
+      size_t before = transport.sent.size();
+      receive(ClientAddress, challenge);
+      EXPECT_EQ(transport.sent.size(), before + 1);
+      std::vector<U8> answer = transport.sent.back().bytes;
+      GNet = global;
+      return answer;
+   };
    std::vector<U8> answers[2];
    for (int pass = 0; pass < 2; ++pass)
    {
@@ -382,22 +391,16 @@ TEST_F(Handshake, TheSecretIsReplayedFromTheJournal)
          ASSERT_TRUE(game.startJournalRecording(path.c_str()));
       else
          ASSERT_TRUE(game.startJournalPlayback(path.c_str(), false));
-      {
-         NetInterface fresh;
-         size_t before = transport.sent.size();
-         receive(ClientAddress, challenge);
-         ASSERT_EQ(transport.sent.size(), before + 1);
-         answers[pass] = transport.sent.back().bytes;
-      }
-      GNet = global;
-      // A different real clock on the second pass: the journal's value wins.
-      U32 start = getRealMilliseconds();
-      while (getRealMilliseconds() == start)
-      {
-      }
+      answers[pass] = answerChallenge();
    }
    EXPECT_EQ(answers[0], answers[1]);
    std::filesystem::remove(path);
+
+   // Without a journal two interfaces started in the same millisecond still
+   // hold different secrets, so their digests differ.
+   std::vector<U8> first = answerChallenge();
+   std::vector<U8> second = answerChallenge();
+   EXPECT_NE(first, second);
 }
 
 } // namespace
