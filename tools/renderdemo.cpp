@@ -1,11 +1,12 @@
-// renderdemo SCENE OUT.png
+// renderdemo SCENE OUT.png [SHAPE.dts]
 //
 // Opens the display device at 800 x 600 (as the game's canvas does), draws
 // one fixed scene through the render device (tools/scenes), reads the back
 // buffer and writes it as a PNG file.  The scenes are listed in
 // tools/scenes/renderScenes.cpp.  Console errors go to standard error.
 // Scenes that draw generated content (fonts, skins) read it from the game's
-// folders: run those in the build's sample folder.
+// folders: run those in the build's sample folder.  The mesh scenes draw the
+// shape file given as the third argument (made by mkshape).
 //
 // Exit status: 0 when the file was written, 1 when the window could not
 // open, the scene's content was missing or the file could not be written,
@@ -40,12 +41,15 @@ bool writeWindow(const char* path)
 
 int main(int argc, char** argv)
 {
-   const RenderScene* scene = argc == 3 ? findRenderScene(argv[1]) : nullptr;
+   const RenderScene* scene = argc == 3 || argc == 4 ? findRenderScene(argv[1]) : nullptr;
    if (!scene)
    {
-      std::fprintf(stderr, "usage: renderdemo SCENE OUT.png (scenes: %s)\n", renderSceneNames());
+      std::fprintf(stderr, "usage: renderdemo SCENE OUT.png [SHAPE.dts] (scenes: %s)\n",
+                   renderSceneNames());
       return 2;
    }
+   if (argc == 4)
+      setSceneShape(argv[3]);
 
    openSceneWindow("renderdemo");
    const bool drawn = scene->draw();

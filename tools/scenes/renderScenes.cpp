@@ -12,6 +12,8 @@ const RenderScene kScenes[] = {
    {"shadow", drawShadowScene},
    {"2d", drawTwoDScene},
    {"physics", drawPhysicsScene},
+   {"mesh", drawMeshScene},
+   {"mesh-override", drawMeshOverrideScene},
 };
 
 } // namespace

@@ -36,3 +36,8 @@ bool drawToonFixedFunctionScene();
 bool drawShadowScene();
 bool drawTwoDScene();
 bool drawPhysicsScene();
+bool drawMeshScene();
+bool drawMeshOverrideScene();
+
+/// The shape file the mesh scenes draw.
+void setSceneShape(const char* path);
