@@ -1,40 +1,17 @@
 // tools/scriptc: exit status, messages on stderr, and the compiled file.
+#include "toolRun.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
-struct ToolRun
-{
-   int status;
-   std::string output;  ///< what the tool wrote to stderr
-};
-
 ToolRun runScriptc(const std::string& arguments)
 {
-   std::string command = std::string(GAME_BINARY_DIR) + "/tools/scriptc " + arguments +
-                         " 2>&1 1>/dev/null";  // only what goes to stderr
-   FILE* pipe = popen(command.c_str(), "r");
-   ToolRun run{-1, ""};
-   char chunk[512];
-   size_t n;
-   while ((n = std::fread(chunk, 1, sizeof(chunk), pipe)) > 0)
-      run.output.append(chunk, n);
-   int status = pclose(pipe);
-   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-   return run;
-}
-
-void writeFile(const std::string& path, const char* text)
-{
-   FILE* f = std::fopen(path.c_str(), "wb");
-   std::fputs(text, f);
-   std::fclose(f);
+   return runTool("scriptc", arguments);
 }
 
 } // namespace

@@ -54,7 +54,7 @@ private:
       va_start(args, format);
       std::vsnprintf(text, sizeof(text), format, args);
       va_end(args);
-      mError = "line " + std::to_string(line) + ": " + text;
+      mError = line > 0 ? "line " + std::to_string(line) + ": " + text : std::string(text);
       return false;
    }
 
@@ -62,7 +62,7 @@ private:
    {
       if (d.version >= version)
          return true;
-      return fail(line, "%s needs version %d or later", what, version);
+      return fail(line, "%s: only in version %d and later", what, version);
    }
 
    S32 nameIndex(const std::string& name)
