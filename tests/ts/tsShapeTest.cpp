@@ -1,5 +1,7 @@
 // The shape resource: the links and counts init rebuilds, lookups, the
 // trigger table, image-file lists, bounds and hull data.
+#include "core/resourceManager.h"
+#include "core/stringTable.h"
 #include "shapeTestUtil.h"
 #include "ts/tsMaterialList.h"
 #include "ts/tsMesh.h"
@@ -332,4 +334,21 @@ TEST(Shape, LongImageFileListsStayInBounds)
    EXPECT_EQ(shape->iflFrameOffTimes.size(), 10000u);
    for (size_t i = 1; i < shape->iflFrameOffTimes.size(); ++i)
       EXPECT_GT(shape->iflFrameOffTimes[i], shape->iflFrameOffTimes[i - 1] * 0.999f) << i;
+}
+
+TEST(Shape, TheResourceManagerLoadsShapeFiles)
+{
+   TempFolder folder;
+   const std::vector<U8> bytes = describedBytes("version 29\nnode n\n");
+   folder.write("good.dts", std::string(bytes.begin(), bytes.end()));
+   folder.write("bad.dts", std::string("\x1d\0\0\0\x05", 5)); // version 29, cut short
+   ResourceMgr manager;
+   TSShape::registerResourceType(manager);
+   TSShape* shape = dynamic_cast<TSShape*>(manager.load((folder.path + "/good.dts").c_str()));
+   ASSERT_TRUE(shape);
+   EXPECT_EQ(shape->nodes.size(), 1);
+   EXPECT_STREQ(shape->getFolder(), StringTable->insert(folder.path.c_str()));
+   ConsoleCapture capture;
+   EXPECT_EQ(manager.load((folder.path + "/bad.dts").c_str()), nullptr);
+   EXPECT_EQ(capture.texts(), kBadShapeFile);
 }
