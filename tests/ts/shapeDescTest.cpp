@@ -36,6 +36,7 @@ TEST(ShapeDesc, ErrorsNameTheirLine)
       {"object o subtree 0\nmesh raw\nvertex 0 0 0\ntris 0 0\n", "line 2: a triangle list holds whole triangles"},
       {"object o subtree 0\nmesh raw\nvertex 0 0 0\ntris 0 0 1\n", "line 2: index 1 is not below the 1 vertices of a frame"},
       {"object o subtree 0\nmesh grid 2 2 1 1 height \"x +\"\n", "line 2: formula x +: missing value"},
+      {"object o subtree 0\nmesh grid 110 110 1 1\n", "line 2: a primitive starts within and holds at most 65535 indices"},
       {"object o subtree 0\nmesh box 1 1 1 color 1 2 3 4\nversion 25\n", "line 2: vertex colours: only in version 26 and later"},
       {"version 27\nmaterial m shader 0\nshader toon\n", "line 2: a shader: only in version 28 and later"},
       {"node n\nsequence s keys 2\nspin m 0 0 1\n", "line 3: no node 'm'"},

@@ -294,8 +294,14 @@ private:
                         perFrame, n);
          if (!source->colors.empty() && !needVersion(mesh->line, 26, "vertex colours"))
             return false;
+         // A primitive's first index and index count are 16-bit in the file.
+         size_t start = 0;
          for (const ShapeDesc::Primitive& primitive : mesh->primitives)
          {
+            if (start > 0xFFFF || primitive.indices.size() > 0xFFFF)
+               return fail(mesh->line,
+                           "a primitive starts within and holds at most 65535 indices");
+            start += primitive.indices.size();
             for (U16 index : primitive.indices)
                if (index >= perFrame)
                   return fail(mesh->line, "index %d is not below the %d vertices of a frame", index,

@@ -451,7 +451,7 @@ private:
          if (!integer(cellsX, "the cells across") || !integer(cellsY, "the cells along") ||
              !number(sizeX, "the cell width") || !number(sizeY, "the cell depth"))
             return false;
-         if (cellsX < 1 || cellsY < 1 || (cellsX + 1) * (cellsY + 1) > 65535)
+         if (cellsX < 1 || cellsY < 1 || (S64(cellsX) + 1) * (S64(cellsY) + 1) > 65535)
             return fail("a grid has at least one cell and at most 65535 points");
          ShapeGen::HeightFunction height = [](F32, F32) { return 0.0f; };
          std::string why;
