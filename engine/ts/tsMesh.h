@@ -193,6 +193,9 @@ public:
 
    /// Bounds, centre and radius from every vertex.
    void computeOwnBounds();
+   /// The box of a primitive's vertices in the first frame (an empty box
+   /// for a primitive without indices).
+   Box3F primitiveBox(const Primitive& primitive) const;
    void blendMergeVertices();
    void restoreMergeVertices();
    void blendMergeNormals();

@@ -293,18 +293,20 @@ bool TSMesh::readRecord(bool skip, SharedArrays& record)
       buffer.fail();
       return false;
    }
-   for (S32 k = 0; k < indexCount; ++k)
-      if (inIndices[k] >= vertsPerFrame)
-      {
-         buffer.fail();
-         return false;
-      }
-   for (S32 k = 0; k < mergeCount; ++k)
-      if (inMerge[k] >= vertsPerFrame)
-      {
-         buffer.fail();
-         return false;
-      }
+   // The largest index decides (a loop without early exits, which the
+   // compiler vectorises: large meshes hold many indices).
+   auto largest = [](const U16* values, S32 count) {
+      U32 most = 0;
+      for (S32 k = 0; k < count; ++k)
+         most = std::max(most, U32(values[k]));
+      return most;
+   };
+   if ((indexCount && largest(inIndices, indexCount) >= U32(vertsPerFrame)) ||
+       (mergeCount && largest(inMerge, mergeCount) >= U32(vertsPerFrame)))
+   {
+      buffer.fail();
+      return false;
+   }
 
    // The flags join the type word; the type stays this mesh's own and no
    // normals are held encoded.
@@ -330,19 +332,7 @@ bool TSMesh::readRecord(bool skip, SharedArrays& record)
       return true;
 
    for (S32 p = 0; p < primitives.size(); ++p)
-   {
-      const Primitive& primitive = primitives[p];
-      Box3F& box = primitiveBoxes[p];
-      box = Box3F();
-      for (S32 k = 0; k < primitive.numElements; ++k)
-      {
-         const Point3F& v = verts[indices[primitive.start + k]];
-         if (k == 0)
-            box = Box3F(v, v);
-         box.min.set(std::min(box.min.x, v.x), std::min(box.min.y, v.y), std::min(box.min.z, v.z));
-         box.max.set(std::max(box.max.x, v.x), std::max(box.max.y, v.y), std::max(box.max.z, v.z));
-      }
-   }
+      primitiveBoxes[p] = primitiveBox(primitives[p]);
    if (version < 19)
       computeOwnBounds();
    createBuffers(this);

@@ -35,6 +35,13 @@ void TSShapeBuffer::beginRead(const U32* words, U32 wordCount, const S16* halves
    }
 }
 
+U8* TSShapeBuffer::fileRoom(U32 size)
+{
+   if (mFile.size() < size)
+      mFile.resize(size);
+   return mFile.data();
+}
+
 U8* TSShapeBuffer::allocateShapeMemory()
 {
    mCountedSize = mByteCount;
@@ -281,7 +288,7 @@ void TSShapeBuffer::write(Stream& stream)
       stream.write(halfWords * 4, mHalves.data());
    if (byteWords)
       stream.write(byteWords * 4, mBytes.data());
-   std::vector<U32>().swap(mWords);
-   std::vector<S16>().swap(mHalves);
-   std::vector<U8>().swap(mBytes);
+   mWords.clear();
+   mHalves.clear();
+   mBytes.clear();
 }

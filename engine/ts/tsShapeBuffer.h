@@ -99,6 +99,9 @@ public:
    S16 getLastGuard16() const { return mLastGuard16; }
    S8 getLastGuard8() const { return mLastGuard8; }
 
+   /// Room for a whole shape file while it is read (kept for the next).
+   U8* fileRoom(U32 size);
+
    /// Scales every placement, reservation and alignment: 1 normally, 0
    /// while a skipped mesh is read.
    S32 sizeMultiplier = 1;
@@ -117,7 +120,9 @@ public:
    void writeGuards();
    /// The file form of the three arrays: buffer size in words, start of the
    /// 16-bit part, start of the 8-bit part, then the arrays padded to whole
-   /// words.  The arrays are freed afterwards.
+   /// words.  The arrays are emptied afterwards; like the room for files
+   /// being read, their memory is kept for the next shape, since growing
+   /// it anew for each shape cost more than the rest of the work.
    void write(Stream& stream);
 
    U32 getWordCount() const { return U32(mWords.size()); }
@@ -159,4 +164,5 @@ private:
    std::vector<U32> mWords;
    std::vector<S16> mHalves;
    std::vector<U8> mBytes;
+   std::vector<U8> mFile;
 };

@@ -130,13 +130,13 @@ bool TSShape::read(Stream& stream)
    // The whole file in memory: the reader never depends on how a stream
    // reports its end.
    const U32 fileSize = stream.getBytesLeft();
-   std::unique_ptr<U8[]> file(new U8[fileSize ? fileSize : 1]);
+   U8* const file = TSShapeBuffer::get().fileRoom(fileSize ? fileSize : 1);
    const U32 before = stream.getPosition();
-   if (fileSize && !stream.read(fileSize, file.get()))
+   if (fileSize && !stream.read(fileSize, file))
       return refuse();
    if (stream.getPosition() - before != fileSize)
       return refuse();
-   MemStream in(fileSize, file.get(), true, false);
+   MemStream in(fileSize, file, true, false);
 
    U32 versionWord = 0;
    in.read(&versionWord);
@@ -162,7 +162,7 @@ bool TSShape::read(Stream& stream)
    if (in.getStatus() != Stream::StreamOk || start16 > start8 || start8 > sizeWords ||
        U64(sizeWords) * 4 > in.getBytesLeft())
       return refuse();
-   const U8* bufferStart = file.get() + in.getPosition();
+   const U8* bufferStart = file + in.getPosition();
    const U32* words = reinterpret_cast<const U32*>(bufferStart);
    const S16* halves = reinterpret_cast<const S16*>(bufferStart + U64(start16) * 4);
    const U8* bytes = bufferStart + U64(start8) * 4;

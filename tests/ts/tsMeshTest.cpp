@@ -270,6 +270,45 @@ TEST(Mesh, PackNormalFindsEachEntryButTheRepeats)
       EXPECT_NEAR(TSMesh::getNormalTableEntry(U8(i)).len(), 1.0f, 1e-5f) << i;
 }
 
+TEST(Mesh, PackNormalGivesTheNearestEntry)
+{
+   // The nearest entry by the full comparison, the lowest index on ties.
+   auto nearest = [](const Point3F& normal) {
+      F32 best = -1.0e31f;
+      U8 bestIndex = 0;
+      for (S32 i = 0; i < 256; ++i)
+         if (mDot(normal, TSMesh::getNormalTableEntry(U8(i))) > best)
+         {
+            best = mDot(normal, TSMesh::getNormalTableEntry(U8(i)));
+            bestIndex = U8(i);
+         }
+      return bestIndex;
+   };
+   std::vector<Point3F> normals = {{0, 0, 0},    {1, 0, 0},       {0, -1, 0},     {0, 0, 1},
+                                   {1, 1, 0},    {-1, 1, -1},     {1e-7f, 0, 0},  {250, -3, 9},
+                                   {1, 1, 1e-7f}, {NAN, 0, 0},    {INFINITY, 1, 0},
+                                   {0, NAN, 1},  {2, 1, -NAN}};
+   // Directions spread over the sphere and ones on and near the cube's
+   // edges, where the search changes cells.
+   U32 seed = 12345;
+   auto next = [&seed] {
+      seed = seed * 1664525u + 1013904223u;
+      return F32(seed >> 8) / F32(1 << 24) * 2.0f - 1.0f;
+   };
+   for (S32 i = 0; i < 50000; ++i)
+      normals.push_back({next(), next(), next()});
+   for (S32 i = 0; i < 5000; ++i)
+   {
+      const F32 t = next(), e = next() * 1e-4f;
+      normals.push_back({1.0f, 1.0f + e, t});
+      normals.push_back({-t, 1.0f, -1.0f - e});
+      normals.push_back({0.125f * F32(i % 17 - 8) + e, 1.0f, t});
+   }
+   for (const Point3F& normal : normals)
+      ASSERT_EQ(TSMesh::packNormal(normal), nearest(normal))
+         << normal.x << " " << normal.y << " " << normal.z;
+}
+
 TEST(Mesh, RaysHitTheHull)
 {
    std::unique_ptr<TSShape> shape = makeShape("version 29\nmaterial m\nobject o subtree 0\n"

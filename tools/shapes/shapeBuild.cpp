@@ -822,18 +822,7 @@ private:
       mesh->numMatFrames = 1;
       mesh->vertsPerFrame = desc.verts.empty() && shares ? source.vertsPerFrame : desc.vertsPerFrame;
       for (S32 p = 0; p < mesh->primitives.size(); ++p)
-      {
-         const TSMesh::Primitive& primitive = mesh->primitives[p];
-         Box3F& box = mesh->primitiveBoxes[p];
-         for (S32 k = 0; k < primitive.numElements; ++k)
-         {
-            const Point3F& v = mesh->verts[mesh->indices[primitive.start + k]];
-            if (k == 0)
-               box = Box3F(v, v);
-            box.min.set(std::min(box.min.x, v.x), std::min(box.min.y, v.y), std::min(box.min.z, v.z));
-            box.max.set(std::max(box.max.x, v.x), std::max(box.max.y, v.y), std::max(box.max.z, v.z));
-         }
-      }
+         mesh->primitiveBoxes[p] = mesh->primitiveBox(mesh->primitives[p]);
       mesh->computeOwnBounds();
       mesh->cullBox = mesh->bounds;
    }
