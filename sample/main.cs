@@ -3,13 +3,16 @@
 // saves them as an input-map file, connects a local client to its own
 // server and lets the two ends greet each other, opens its window with a
 // start screen of a title and three buttons (D shows a dialog, Tab moves
-// between the buttons), runs a few timed calls over several frames and keeps a note in
-// the user folder.  It plays until Escape; with the argument "-demo" it also
-// shows and hides the dialog and quits by itself.
+// between the buttons; O shows an options screen of tab pages, a window, a
+// pane and a grid of items in a pan control), runs a few timed calls over
+// several frames and keeps a note in the user folder.  It plays until
+// Escape; with the argument "-demo" it also shows and hides the dialog and
+// the options and quits by itself.
 
 exec("./greeting.cs");
 exec("./ui/profiles.cs");
 exec("./screen.cs");
+exec("./options.cs");
 
 function onExit()
 {
@@ -19,6 +22,8 @@ function onExit()
 function tick(%count)
 {
    echo("Tick " @ %count @ " at simulation time " @ getSimTime());
+   if (%count == 1 && $SampleDemo)
+      toggleSampleOptions(1);
    if (%count == 2 && $SampleDemo)
       toggleSampleDialog(1);
    if (%count < 3)
@@ -30,6 +35,7 @@ function tick(%count)
    if ($SampleDemo)
    {
       toggleSampleDialog(1);
+      toggleSampleOptions(1);
       quit();
    }
 }

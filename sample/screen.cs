@@ -46,6 +46,7 @@ function showSampleScreen()
    };
    Canvas.setContent(SampleScreen);
    GlobalActionMap.bind(keyboard, "d", toggleSampleDialog);
+   GlobalActionMap.bind(keyboard, "o", toggleSampleOptions);
    echo("Showing the start screen: a title and " @ (SampleScreen.getCount() - 1) @ " buttons");
 }
 

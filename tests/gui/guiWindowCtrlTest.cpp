@@ -1,9 +1,11 @@
 // What the window and the tab book decide without being drawn: the resize
-// cursors over the margins, and Ctrl+Tab between pages and windows.
+// cursors over the margins, Ctrl+Tab between pages, and what the GUI editor
+// selects.
 #include "guiTestFixture.h"
 
 #include "gui/containers/guiTabBookCtrl.h"
 #include "gui/containers/guiWindowCtrl.h"
+#include "gui/core/guiEditorHook.h"
 #include "platformSDL/platformInput.h"
 
 namespace {
@@ -94,4 +96,51 @@ TEST_F(GuiTest, CtrlTabOnAPageShowsTheNextPageAndWrapsToTheFirst)
    EXPECT_FALSE(find<GuiTabPageCtrl>("One")->onKeyDown(tab));
    run("new GuiTabBookCtrl(Single) { new GuiTabPageCtrl(Only); };");
    EXPECT_FALSE(find<GuiTabPageCtrl>("Only")->onKeyDown(ctrlTab()));
+}
+
+namespace {
+
+struct EditorFake
+{
+   static bool active;
+   static GuiControl* container;
+   static std::vector<GuiControl*> selected;
+   static bool isActive() { return active; }
+   static GuiControl* currentContainer() { return container; }
+   static void select(GuiControl* control) { selected.push_back(control); }
+};
+bool EditorFake::active = false;
+GuiControl* EditorFake::container = nullptr;
+std::vector<GuiControl*> EditorFake::selected;
+
+} // namespace
+
+TEST_F(GuiTest, TheGuiEditorSelectsAClickedTabsPageOnlyWhileEditingTheBook)
+{
+   const GuiEditorHook hook{&EditorFake::isActive, &EditorFake::currentContainer,
+                            &EditorFake::select};
+   setGuiEditorHook(&hook);
+   EditorFake::selected.clear();
+   // Two tabs of the least width 64 on top of a book at the origin.
+   run("new GuiControlProfile(GuiDefaultProfile) {};"
+       "new GuiTabBookCtrl(Book) { new GuiTabPageCtrl(One); new GuiTabPageCtrl(Two); };");
+   GuiTabBookCtrl* book = find<GuiTabBookCtrl>("Book");
+   GuiTabPageCtrl* one = find<GuiTabPageCtrl>("One");
+
+   EditorFake::active = false;
+   EXPECT_TRUE(book->onMouseDownEditor(eventAt(10, 10), Point2F(0, 0)));
+   EXPECT_EQ(book->getSelectedPage(), one);
+   EXPECT_FALSE(book->onMouseDownEditor(eventAt(200, 10), Point2F(0, 0)));
+   EXPECT_FALSE(one->onMouseDownEditor(eventAt(10, 100), Point2F(0, 0)));
+   EXPECT_TRUE(EditorFake::selected.empty());
+
+   EditorFake::active = true;
+   EditorFake::container = nullptr;
+   book->onMouseDownEditor(eventAt(70, 10), Point2F(0, 0));
+   EXPECT_TRUE(EditorFake::selected.empty()) << "the editor is in another container";
+   EditorFake::container = book;
+   book->onMouseDownEditor(eventAt(10, 10), Point2F(0, 0));
+   EXPECT_FALSE(one->onMouseDownEditor(eventAt(10, 100), Point2F(0, 0)));
+   EXPECT_EQ(EditorFake::selected, (std::vector<GuiControl*>{one, one}));
+   setGuiEditorHook(nullptr);
 }
