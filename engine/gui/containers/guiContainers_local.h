@@ -3,6 +3,7 @@
 // of three ways, and the fields that name a texture.
 
 #include "console/consoleTypes.h"
+#include "console/simObject.h"
 #include "dgl/textureManager.h"
 #include "math/mColor.h"
 #include "math/mRect.h"
@@ -19,6 +20,18 @@ extern const EnumTable gBackgroundTileModeTable;
 /// Interns the name into the field and loads it as a clamped bitmap texture
 /// into the reference (an empty name releases it).
 void setContainerTexture(TextureRef& texture, StringTableEntry& field, const char* name);
+
+/// The setter of an image field: the name goes into the field and the
+/// texture into its reference, and the control is redrawn.  The field never
+/// takes the text as is (false).
+template <class Control, TextureRef Control::*Texture, StringTableEntry Control::*Name>
+bool setImageField(void* object, const char* data)
+{
+   Control* control = static_cast<Control*>(static_cast<SimObject*>(object));
+   setContainerTexture(control->*Texture, control->*Name, data);
+   control->setUpdate();
+   return false;
+}
 
 /// Draws the background of a control at bounds (canvas units): nothing when
 /// the colour is fully transparent; a fill in the colour without a texture;

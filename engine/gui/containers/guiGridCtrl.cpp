@@ -64,6 +64,7 @@ GuiGridCtrl::GuiGridCtrl()
 
 void GuiGridCtrl::initPersistFields()
 {
+   using C = GuiGridCtrl;
    Parent::initPersistFields();
    addField("gridSize", TypePoint2F, Offset(mGridSize, GuiGridCtrl));
    addField("cellSize", TypePoint2F, Offset(mCellSize, GuiGridCtrl));
@@ -72,31 +73,16 @@ void GuiGridCtrl::initPersistFields()
    addField("cellSpacing", TypePoint2F, Offset(mCellSpacing, GuiGridCtrl));
    addField("cellOrder", TypeEnum, Offset(mCellOrder, GuiGridCtrl), 1, &sCellOrderTable);
    addProtectedField("backgroundImage", TypeFilename, Offset(mBackgroundImageName, GuiGridCtrl),
-                     &setBackgroundImage, &defaultProtectedGetFn);
+                     &setImageField<C, &C::mBackgroundTexture, &C::mBackgroundImageName>,
+                     &defaultProtectedGetFn);
    addField("backgroundColor", TypeColorI, Offset(mBackgroundColor, GuiGridCtrl));
    addField("backgroundTileMode", TypeEnum, Offset(mBackgroundTileMode, GuiGridCtrl), 1,
             &gBackgroundTileModeTable);
    addProtectedField("cellBackgroundImage", TypeFilename,
-                     Offset(mCellBackgroundImageName, GuiGridCtrl), &setCellBackgroundImage,
+                     Offset(mCellBackgroundImageName, GuiGridCtrl),
+                     &setImageField<C, &C::mCellBackgroundTexture, &C::mCellBackgroundImageName>,
                      &defaultProtectedGetFn);
    addField("cellBackgroundColor", TypeColorI, Offset(mCellBackgroundColor, GuiGridCtrl));
-}
-
-// The setters store the name themselves: the field never takes the text as is.
-bool GuiGridCtrl::setBackgroundImage(void* object, const char* data)
-{
-   GuiGridCtrl* grid = static_cast<GuiGridCtrl*>(static_cast<SimObject*>(object));
-   setContainerTexture(grid->mBackgroundTexture, grid->mBackgroundImageName, data);
-   grid->setUpdate();
-   return false;
-}
-
-bool GuiGridCtrl::setCellBackgroundImage(void* object, const char* data)
-{
-   GuiGridCtrl* grid = static_cast<GuiGridCtrl*>(static_cast<SimObject*>(object));
-   setContainerTexture(grid->mCellBackgroundTexture, grid->mCellBackgroundImageName, data);
-   grid->setUpdate();
-   return false;
 }
 
 void GuiGridCtrl::setBackgroundTexture(const TextureRef& texture)

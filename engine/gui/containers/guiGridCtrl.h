@@ -57,8 +57,6 @@ private:
    /// (0, 0) for any other parent.
    Point2F findHolderView() const;
 
-   static bool setBackgroundImage(void* object, const char* data);
-   static bool setCellBackgroundImage(void* object, const char* data);
 
    Point2F mGridSize{4, 4};
    Point2F mCellSize{32, 32};

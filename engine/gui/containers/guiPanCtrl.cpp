@@ -44,6 +44,7 @@ GuiPanCtrl::GuiPanCtrl()
 
 void GuiPanCtrl::initPersistFields()
 {
+   using C = GuiPanCtrl;
    Parent::initPersistFields();
    addField("border", TypePoint2F, Offset(mBorder, GuiPanCtrl));
    addField("scrollSpeed", TypePoint2F, Offset(mScrollSpeed, GuiPanCtrl));
@@ -57,19 +58,23 @@ void GuiPanCtrl::initPersistFields()
    addField("buttonInset", TypePoint2F, Offset(mButtonInset, GuiPanCtrl));
    addField("buttonCentring", TypePoint2F, Offset(mButtonCentring, GuiPanCtrl));
    addProtectedField("backgroundImage", TypeFilename, Offset(mBackgroundImageName, GuiPanCtrl),
-                     &setBackgroundImage, &defaultProtectedGetFn);
+                     &setImageField<C, &C::mBackgroundTexture, &C::mBackgroundImageName>,
+                     &defaultProtectedGetFn);
    addField("backgroundColor", TypeColorI, Offset(mBackgroundColor, GuiPanCtrl));
    addField("backgroundTileMode", TypeEnum, Offset(mBackgroundTileMode, GuiPanCtrl), 1,
             &gBackgroundTileModeTable);
    addProtectedField("buttonImage", TypeFilename, Offset(mButtonImageName, GuiPanCtrl),
-                     &setButtonImage, &defaultProtectedGetFn);
-   addProtectedField("buttonActiveImage", TypeFilename,
-                     Offset(mButtonActiveImageName, GuiPanCtrl), &setButtonActiveImage,
+                     &setImageField<C, &C::mButtonTexture, &C::mButtonImageName>,
+                     &defaultProtectedGetFn);
+   addProtectedField("buttonActiveImage", TypeFilename, Offset(mButtonActiveImageName, GuiPanCtrl),
+                     &setImageField<C, &C::mButtonActiveTexture, &C::mButtonActiveImageName>,
                      &defaultProtectedGetFn);
    addProtectedField("buttonHoverImage", TypeFilename, Offset(mButtonHoverImageName, GuiPanCtrl),
-                     &setButtonHoverImage, &defaultProtectedGetFn);
+                     &setImageField<C, &C::mButtonHoverTexture, &C::mButtonHoverImageName>,
+                     &defaultProtectedGetFn);
    addProtectedField("buttonDisabledImage", TypeFilename,
-                     Offset(mButtonDisabledImageName, GuiPanCtrl), &setButtonDisabledImage,
+                     Offset(mButtonDisabledImageName, GuiPanCtrl),
+                     &setImageField<C, &C::mButtonDisabledTexture, &C::mButtonDisabledImageName>,
                      &defaultProtectedGetFn);
    addField("buttonColor", TypeColorI, Offset(mButtonColor, GuiPanCtrl));
    addField("buttonActiveColor", TypeColorI, Offset(mButtonActiveColor, GuiPanCtrl));
@@ -78,47 +83,6 @@ void GuiPanCtrl::initPersistFields()
 }
 
 // --- textures ----------------------------------------------------------------------------------
-
-// The setters store the name themselves: the field never takes the text as is.
-bool GuiPanCtrl::setBackgroundImage(void* object, const char* data)
-{
-   GuiPanCtrl* pan = static_cast<GuiPanCtrl*>(static_cast<SimObject*>(object));
-   setContainerTexture(pan->mBackgroundTexture, pan->mBackgroundImageName, data);
-   pan->setUpdate();
-   return false;
-}
-
-bool GuiPanCtrl::setButtonImage(void* object, const char* data)
-{
-   GuiPanCtrl* pan = static_cast<GuiPanCtrl*>(static_cast<SimObject*>(object));
-   setContainerTexture(pan->mButtonTexture, pan->mButtonImageName, data);
-   pan->setUpdate();
-   return false;
-}
-
-bool GuiPanCtrl::setButtonActiveImage(void* object, const char* data)
-{
-   GuiPanCtrl* pan = static_cast<GuiPanCtrl*>(static_cast<SimObject*>(object));
-   setContainerTexture(pan->mButtonActiveTexture, pan->mButtonActiveImageName, data);
-   pan->setUpdate();
-   return false;
-}
-
-bool GuiPanCtrl::setButtonHoverImage(void* object, const char* data)
-{
-   GuiPanCtrl* pan = static_cast<GuiPanCtrl*>(static_cast<SimObject*>(object));
-   setContainerTexture(pan->mButtonHoverTexture, pan->mButtonHoverImageName, data);
-   pan->setUpdate();
-   return false;
-}
-
-bool GuiPanCtrl::setButtonDisabledImage(void* object, const char* data)
-{
-   GuiPanCtrl* pan = static_cast<GuiPanCtrl*>(static_cast<SimObject*>(object));
-   setContainerTexture(pan->mButtonDisabledTexture, pan->mButtonDisabledImageName, data);
-   pan->setUpdate();
-   return false;
-}
 
 void GuiPanCtrl::setBackgroundTexture(const TextureRef& texture)
 {

@@ -96,11 +96,6 @@ private:
    void step(S32 direction, F32 count);
    void drawButton(S32 direction, const RectF& rect, F32 degrees, bool atEnd);
 
-   static bool setBackgroundImage(void* object, const char* data);
-   static bool setButtonImage(void* object, const char* data);
-   static bool setButtonActiveImage(void* object, const char* data);
-   static bool setButtonHoverImage(void* object, const char* data);
-   static bool setButtonDisabledImage(void* object, const char* data);
 
    Point2F mBorder{20, 20};
    Point2F mScrollSpeed{10, 10};
