@@ -4,6 +4,7 @@
 
 #include "console/console.h"
 #include "console/consoleTypes.h"
+#include "gui/containers/guiContainers_local.h"
 #include "math/mMathFn.h"
 #include "platform/platform.h"
 #include "platform/platformTime.h"
@@ -21,13 +22,6 @@ const EnumTable::Enums sScrollBarBehavior[] = {
    {GuiScrollCtrl::ScrollBarDynamic, "dynamic"},
 };
 const EnumTable sScrollBarTable(3, sScrollBarBehavior);
-
-/// The half-open containment the bars use: x <= p.x < x + w, y <= p.y < y + h.
-bool rectContains(const RectF& rect, const Point2F& p)
-{
-   return rect.point.x <= p.x && p.x < rect.point.x + rect.extent.x && rect.point.y <= p.y &&
-          p.y < rect.point.y + rect.extent.y;
-}
 
 /// An extent component as a resize stores it: never below the minimum (a
 /// missing number takes the minimum).
