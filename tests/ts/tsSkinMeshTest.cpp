@@ -231,3 +231,31 @@ TEST(SkinMesh, OlderVersionsLeaveSkinnedMeshesOut)
    ASSERT_TRUE(read.shape);
    EXPECT_EQ(read.shape->meshes[0], nullptr);
 }
+
+TEST(SkinMesh, AGeneratedMeshFollowsItsOneBoneFromWhereItWasPlaced)
+{
+   ReadResult read = readBytes(describedBytes(R"(version 29
+node root
+node arm parent root translate 0 0 1 rotate 0 0 1 90
+object limb subtree 0
+mesh box 1 1 1 skin arm at 0 0 2
+detail d0 2
+)"));
+   ASSERT_TRUE(read.shape);
+   TSSkinMesh& mesh = skinMesh(*read.shape, 0);
+   EXPECT_EQ(mesh.nodeIndices.size(), 1);
+   EXPECT_EQ(mesh.vertexIndices.size(), mesh.verts.size());
+   TSShapeInstance instance(read.shape.get(), false);
+   Skinned skinned = skin(mesh, instance);
+   ASSERT_EQ(skinned.positions.size(), size_t(mesh.verts.size()));
+   for (size_t v = 0; v < skinned.positions.size(); ++v)
+   {
+      expectNear(skinned.positions[v], mesh.verts[S32(v)]);
+      EXPECT_NEAR(skinned.positions[v].z, 2.0f, 0.5f + 1e-5f);
+   }
+   // Lifting the bone lifts the whole box.
+   instance.nodeTransforms[1].setPosition(Point3F(0, 0, 3));
+   skinned = skin(mesh, instance);
+   for (size_t v = 0; v < skinned.positions.size(); ++v)
+      expectNear(skinned.positions[v], mesh.verts[S32(v)] + Point3F(0, 0, 2));
+}

@@ -356,6 +356,15 @@ private:
             if (!integer(mesh.parent, "the parent mesh"))
                return false;
          }
+         else if (accept("at"))
+         {
+            // A generated mesh moved from the origin (before any skin binding).
+            Point3F offset;
+            if (!point(offset, "the mesh's place"))
+               return false;
+            for (Point3F& v : mesh.verts)
+               v += offset;
+         }
          else if (accept("skin"))
          {
             // Every vertex so far follows one bone, or none yet.
@@ -482,7 +491,7 @@ private:
    bool peekKeyword() const
    {
       return peek("material") || peek("frames") || peek("parent") || peek("color") ||
-             peek("skin");
+             peek("skin") || peek("at");
    }
 
    ShapeDesc::Mesh* rawMesh()
