@@ -6,6 +6,7 @@
 
 #include "dgl/gBitmap.h"
 #include "gui/controls/guiBitmapButtonCtrl.h"
+#include "gui/controls/guiButtonBaseCtrl.h"
 #include "gui/controls/guiBitmapCtrl.h"
 #include "gui/controls/guiButtonExCtrl.h"
 
@@ -19,6 +20,16 @@ void cacheBitmap(const std::string& path, U32 width, U32 height)
    bitmap->setPath(path.c_str());
    ResourceMgr::getShared()->add(bitmap);
    bitmap->release();
+}
+
+TEST(GuiButtonBlink, APulseOfRateTwoRepeatsEveryQuarterSecond)
+{
+   // 0.5 at the focus gain, full highlight a quarter cycle later.
+   EXPECT_FLOAT_EQ(GuiButtonCtrl::blinkPhase(1, 0), 0.5f);
+   EXPECT_NEAR(GuiButtonCtrl::blinkPhase(1, 125), 1.0f, 1e-5f);
+   EXPECT_NEAR(GuiButtonCtrl::blinkPhase(1, 375), 0.0f, 1e-5f);
+   for (U32 t : {0u, 40u, 90u, 170u, 230u})
+      EXPECT_NEAR(GuiButtonCtrl::blinkPhase(2, t), GuiButtonCtrl::blinkPhase(2, t + 250), 1e-4f) << t;
 }
 
 TEST_F(GuiTest, TheBitmapStartPointWrapsIntoATileAndCentresOnTheTexture)

@@ -269,6 +269,27 @@ TEST_F(ControlsWindow, TheExtendedButtonZoomsWhileHovered)
    EXPECT_EQ(at(400, 360), (Rgb{120, 120, 120}));
 }
 
+TEST_F(ControlsWindow, TheExtendedButtonsHighlightFollowsItsDrawOrder)
+{
+   GBitmap* atlas = cacheBitmap("ui/atlas.png", 128, 384);
+   fill(atlas, 0, 0, 128, 384, Rgb{40, 40, 40});
+   fill(atlas, 0, 64, 128, 64, Rgb{0, 0, 0}, 0);
+   fill(atlas, 0, 256, 128, 64, Rgb{200, 200, 0});
+   show("new GuiButtonExCtrl(Ex) { bitmap = \"ui/atlas\"; Position = \"320 320\"; Extent = \"160 80\";"
+        "  buttonType = ToggleButton; stateOn = true;"
+        "  new GuiControl() { Profile = Grey; Position = \"16 16\"; Extent = \"32 32\"; }; };");
+   // Before the children (the default): the selected highlight, the child over it.
+   EXPECT_EQ(at(320 + 100, 320 + 40), (Rgb{200, 200, 0}));
+   EXPECT_EQ(at(320 + 32, 320 + 32), (Rgb{100, 100, 100}));
+   run("Ex.highlightDrawOrder = AfterChildren;");
+   draw();
+   EXPECT_EQ(at(320 + 32, 320 + 32), (Rgb{200, 200, 0}));
+   run("Ex.highlightDrawOrder = Off;");
+   draw();
+   EXPECT_EQ(at(320 + 100, 320 + 40), (Rgb{40, 40, 40}));
+   EXPECT_EQ(at(320 + 32, 320 + 32), (Rgb{100, 100, 100}));
+}
+
 TEST_F(ControlsWindow, BordersFrameTheirChildrenAndBackgroundsDrawNothing)
 {
    // Corners 0, 1, 5, 7 and edges 2, 3, 4, 6 in colours of their own.
