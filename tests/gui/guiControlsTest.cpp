@@ -9,6 +9,7 @@
 #include "gui/controls/guiButtonBaseCtrl.h"
 #include "gui/controls/guiBitmapCtrl.h"
 #include "gui/controls/guiButtonExCtrl.h"
+#include "platformSDL/platformInput.h"
 
 #include <string>
 
@@ -91,6 +92,37 @@ TEST_F(GuiTest, BitmapNamesFallBackToTheNormalImageAndLongNamesLoadNothing)
    EXPECT_FALSE(button->getNormalTexture());
    button->setBitmap("ui/only");
    EXPECT_TRUE(button->getNormalTexture());
+}
+
+TEST_F(GuiTest, TheLabelledBitmapButtonPressesItsLabelOneUnitInTheSelectedColour)
+{
+   cacheBitmap("ui/plate_n.png", 16, 16);
+   run("new GuiControlProfile(Plate) { fontType = \"Blambot Casual\"; fontSize = 24;"
+       "  textOffset = \"5 3\"; fontColor = \"10 20 30 255\"; fontColorSEL = \"200 100 50 255\"; };"
+       "new GuiBitmapButtonTextCtrl(Labelled) { Profile = Plate; text = \"A\"; Extent = \"100 40\"; };");
+   GuiBitmapButtonTextCtrl* button = find<GuiBitmapButtonTextCtrl>("Labelled");
+   button->setBitmap("ui/plate");
+   // The use an awake button holds keeps the font loaded.
+   GuiControlProfile* plate = find<GuiControlProfile>("Plate");
+   plate->incRefCount();
+   // The face is drawn first, then the label's glyphs.
+   auto label = [&] {
+      DrawCapture capture(rec);
+      button->onRender(Point2F(0, 0), RectF(0, 0, 1280, 800));
+      EXPECT_GE(drawn().size(), 2u);
+      return drawn().size() >= 2 ? drawn()[1].vertices.at(0) : CapturedVertex{};
+   };
+   const CapturedVertex normal = label();
+   EXPECT_EQ(std::vector<int>({normal.r, normal.g, normal.b}), std::vector<int>({10, 20, 30}));
+   GuiEvent enter;
+   enter.keyCode = KEY_RETURN;
+   button->onKeyDown(enter);
+   ASSERT_TRUE(button->isDepressed());
+   const CapturedVertex pressed = label();
+   EXPECT_EQ(pressed.x, normal.x + 1);
+   EXPECT_EQ(pressed.y, normal.y + 1);
+   EXPECT_EQ(std::vector<int>({pressed.r, pressed.g, pressed.b}), std::vector<int>({200, 100, 50}));
+   plate->decRefCount();
 }
 
 TEST_F(GuiTest, ExtendedButtonsScaleWithResizesAndTakeEveryHit)
