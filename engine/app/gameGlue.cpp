@@ -6,6 +6,13 @@
 #include "core/iTickable.h"
 #include "editor/editorHooks.h"
 #include "game/controlPlayer.h"
+#include "app/presentationManager.h"
+#include "core/frameAllocator.h"
+#include "game/guiTSControl.h"
+#include "render/renderDevice.h"
+#include "sceneGraph/sceneGraph.h"
+#include "math/mMathFn.h"
+#include "platform/platformTime.h"
 #include "game/processList.h"
 #include "gui/core/guiCanvas.h"
 #include "physics/vode.h"
@@ -16,6 +23,12 @@ F32 gMovementSpeed = 1.0f;
 F32 gCameraFov = 90.0f;  ///< mirrors the applied field of view
 F32 gCurrentFov = 90.0f;  ///< the field of view applied to the camera
 F32 gTargetFov = 90.0f;   ///< where the zoom is heading
+F32 gDefaultFov = 90.0f;
+S32 gZoomSpeed = 500;     ///< milliseconds for a 90-degree change; 0 jumps
+U32 gLastBlendTime = 0;   ///< virtual clock at the previous zoom step
+U32 gStencilBit = 0;      ///< reserved for this frame's planar shadows
+
+F32 clampFov(F32 degrees) { return degrees >= 1.0f ? (degrees <= 179.0f ? degrees : 179.0f) : 1.0f; }
 } // namespace
 
 void initGameGlue()
@@ -57,3 +70,90 @@ bool getCameraListenerPosition(MatrixF& transform, Point3F& position)
 }
 
 void setCameraFovNow(F32 degrees) { gCurrentFov = gTargetFov = degrees; }
+
+void setZoomSpeed(S32 milliseconds) { gZoomSpeed = mClamp(milliseconds, 0, 2000); }
+
+void setTargetFov(F32 degrees) { gTargetFov = clampFov(degrees); }
+
+void setDefaultFov(F32 degrees)
+{
+   gDefaultFov = clampFov(degrees);
+   if (gCurrentFov == gTargetFov)
+      gTargetFov = gDefaultFov;
+}
+
+S32 getZoomSpeed() { return gZoomSpeed; }
+F32 getTargetFov() { return gTargetFov; }
+F32 getCurrentFov() { return gCurrentFov; }
+F32 getDefaultFov() { return gDefaultFov; }
+
+void updateCameraFov()
+{
+   const U32 now = getVirtualMilliseconds();
+   if (gCurrentFov != gTargetFov)
+   {
+      const S32 elapsed = S32(now - gLastBlendTime);
+      if (gZoomSpeed == 0 || elapsed <= 0)
+         gCurrentFov = gTargetFov;
+      else
+      {
+         // A 90-degree change takes the zoom speed in milliseconds.
+         const F32 step = F32(elapsed) / F32(gZoomSpeed) * 90.0f;
+         if (gCurrentFov < gTargetFov)
+            gCurrentFov = gCurrentFov + step >= gTargetFov ? gTargetFov : gCurrentFov + step;
+         else
+            gCurrentFov = gCurrentFov - step <= gTargetFov ? gTargetFov : gCurrentFov - step;
+      }
+   }
+
+   if (GameConnection* connection = GameConnection::getConnectionToServer())
+   {
+      const bool accepted = connection->isValidControlCameraFov(gCurrentFov);
+      connection->setControlCameraFov(clampFov(gCurrentFov));
+      F32 actual;
+      if (!accepted && connection->getControlCameraFov(&actual))
+         gCurrentFov = gTargetFov = actual;
+   }
+   gCameraFov = gCurrentFov;
+   gLastBlendTime = now;
+}
+
+bool fillCameraQuery(CameraQuery* query)
+{
+   GameConnection* connection = GameConnection::getConnectionToServer();
+   if (!connection)
+      return false;
+   updateCameraFov();
+   MatrixF transform;
+   if (!connection->getControlCameraTransform(0.032f, &transform))
+      return false;
+   F32 fov;
+   if (!connection->getControlCameraFov(&fov))
+      return false;
+   query->cameraMatrix = transform;
+   query->object = connection->getControlObject();
+   query->nearPlane = 0.1f;
+   query->farPlane = 1000.0f;
+   query->fov = F32(F64(fov) * 0.017453292519943295);
+   query->ortho = false;
+   return true;
+}
+
+U32 getWorldStencilBit() { return gStencilBit; }
+
+void drawWorld()
+{
+   if (!GuiPresentationManager::getInstance()->isWorldDrawing())
+      return;
+   FrameAllocator::setWaterMark(0);
+   clearBuffers(ClearDepthBuffer | ClearStencilBuffer, 0.0f, 0.0f, 0.0f, 0.0f);
+   resetStencilBits();
+   gStencilBit = allocStencilBits(1);
+   pushRenderState();
+   setDepthFunc(4);  // less or equal
+   setCullMode(0);   // both faces
+   if (gClientSceneGraph)
+      gClientSceneGraph->renderScene(U32(-1));
+   popRenderState();
+   FrameAllocator::setWaterMark(0);
+}

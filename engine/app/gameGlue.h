@@ -6,6 +6,7 @@
 
 class MatrixF;
 class Point3F;
+struct CameraQuery;
 
 /// Binds the glue's script variables and installs its hooks.
 void initGameGlue();
@@ -21,3 +22,40 @@ bool getCameraListenerPosition(MatrixF& transform, Point3F& position);
 /// The game view's current and target field of view become the value at
 /// once, with no zoom between them (a new camera object takes its own).
 void setCameraFovNow(F32 degrees);
+
+/// Zoom speed: milliseconds for a 90-degree change, kept within 0..2000
+/// (0: no blend).
+void setZoomSpeed(S32 milliseconds);
+/// Where the zoom heads, kept within 1..179 degrees.
+void setTargetFov(F32 degrees);
+/// The default field of view (1..179); it becomes the target too unless a
+/// zoom is running.
+void setDefaultFov(F32 degrees);
+S32 getZoomSpeed();
+F32 getTargetFov();
+F32 getCurrentFov();
+F32 getDefaultFov();
+/// One step of the zoom blend on the virtual clock, applied to the camera
+/// of the connection to the server when there is one; $cameraFov follows.
+void updateCameraFov();
+/// The game view's camera: the connection's control camera 32 ms ahead,
+/// near 0.1, far 1000 and its field of view in radians; false without a
+/// connection, a camera or a field of view.
+bool fillCameraQuery(CameraQuery* query);
+
+/// Whether shapes add their translucent images (toggleTranslucents).
+bool areTranslucentsOn();
+/// A typed name cleaned for showing: leading spaces and underscores gone,
+/// control characters and , . ' ` dropped, runs of spaces and underscores
+/// cut to their first, at most 16 characters.
+const char* cleanPlayerName(const char* typed);
+/// Writes the GUI viewport of the back buffer to the file (a relative path
+/// without ".."): JPEG for the format "JPEG" exactly, else PNG.
+bool takeScreenShot(const char* name, const char* format);
+/// Draws the client scene graph, all object types, with depth test
+/// less-or-equal and no face culling, after clearing depth and stencil and
+/// reserving this frame's stencil bit; nothing while the presentation
+/// screens have the world hidden.
+void drawWorld();
+/// The stencil bit drawWorld reserved this frame.
+U32 getWorldStencilBit();

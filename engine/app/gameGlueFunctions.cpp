@@ -1,0 +1,181 @@
+// The glue's small script functions: translucents, typed player names, the
+// field of view and its zoom, what the control object is doing, screenshots
+// and the server-side box search.
+#include "app/gameGlue.h"
+
+#include "console/console.h"
+#include "console/gamePath.h"
+#include "core/fileStream.h"
+#include "core/resourceFacade.h"
+#include "dgl/gBitmap.h"
+#include "gui/controls/guiMarkup.h"
+#include "math/mBox.h"
+#include "math/mMathFn.h"
+#include "platform/platform.h"
+#include "platformSDL/platformVideo.h"
+#include "render/renderDevice.h"
+#include "sim/gameConnection.h"
+#include "sim/sceneObject.h"
+#include "sim/sceneObjectContainer.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+bool gTranslucents = true;
+
+/// The results of the last containerFindFirst, by id: an object deleted
+/// between the calls is then skipped instead of read after it is gone.
+std::vector<SimObjectId> gSearchResults;
+U32 gSearchPosition = 0;
+
+const char* idText(SimObjectId id)
+{
+   char* buffer = Con::getReturnBuffer(16);
+   std::snprintf(buffer, 16, "%d", S32(id));
+   return buffer;
+}
+
+const char* nextSearchResult()
+{
+   while (gSearchPosition < gSearchResults.size())
+   {
+      const SimObjectId id = gSearchResults[gSearchPosition++];
+      if (Sim::findObject(id))
+         return idText(id);
+   }
+   return "";
+}
+
+void collectSearchResult(SceneObject* object, void*) { gSearchResults.push_back(object->getId()); }
+
+/// Opens a file for a screenshot under the rule every script file write
+/// follows (a relative path without ".."); one console line when it fails.
+bool openShotFile(FileStream& stream, const char* name)
+{
+   char path[1024];
+   if (Con::expandGamePath(path, sizeof(path), name, "screenShot") &&
+       ResourceFacade::openFileForWrite(stream, path, FileStream::ModeWrite))
+      return true;
+   Con::errorf("Failed to open file '%s'.", name);
+   return false;
+}
+
+} // namespace
+
+bool areTranslucentsOn() { return gTranslucents; }
+
+ConsoleFunction(toggleTranslucents, void, 1, 1, "toggleTranslucents()")
+{
+   gTranslucents = !gTranslucents;
+}
+
+const char* cleanPlayerName(const char* typed)
+{
+   while (*typed == ' ' || *typed == '_')
+      ++typed;
+   if (!*typed)
+      return "";
+   char name[17];
+   U32 length = 0;
+   for (const char* c = typed; *c && length < 16; ++c)
+   {
+      const unsigned char ch = static_cast<unsigned char>(*c);
+      if (ch < ' ' || ch == ',' || ch == '.' || ch == '\'' || ch == '`')
+         continue;
+      const bool gap = ch == ' ' || ch == '_';
+      if (gap && length > 0 && (name[length - 1] == ' ' || name[length - 1] == '_'))
+         continue;
+      name[length++] = char(ch);
+   }
+   name[length] = '\0';
+   char* result = Con::getReturnBuffer(MarkupStripSize);
+   stripMarkupTags(name, result, MarkupStripSize);
+   return result;
+}
+
+ConsoleFunction(strToPlayerName, const char*, 2, 2, "strToPlayerName(name)")
+{
+   return cleanPlayerName(argv[1]);
+}
+
+ConsoleFunction(setZoomSpeed, void, 2, 2, "setZoomSpeed(milliseconds)")
+{
+   setZoomSpeed(std::atoi(argv[1]));
+}
+
+ConsoleFunction(setFov, void, 2, 2, "setFov(degrees)")
+{
+   setTargetFov(F32(std::atof(argv[1])));
+}
+
+ConsoleFunction(setDefaultFov, void, 2, 2, "setDefaultFov(degrees)")
+{
+   setDefaultFov(F32(std::atof(argv[1])));
+}
+
+ConsoleFunction(getControlObjectAltitude, const char*, 1, 1, "getControlObjectAltitude()")
+{
+   return "0";
+}
+
+ConsoleFunction(getControlObjectSpeed, const char*, 1, 1, "getControlObjectSpeed()")
+{
+   GameConnection* connection = GameConnection::getConnectionToServer();
+   SceneObject* control = connection ? connection->getControlObject() : nullptr;
+   if (!control || !control->isGhost())
+      return "0";
+   const F32 speed = control->getVelocity().len();
+   const F32 whole = std::floor(speed);
+   const F32 tenth = std::floor((speed - whole) * 10.0f);
+   char* buffer = Con::getReturnBuffer(64);
+   std::snprintf(buffer, 64, "%g.%g", whole, tenth);
+   return buffer;
+}
+
+ConsoleFunction(containerFindFirst, const char*, 6, 6,
+                "containerFindFirst(typeMask, centre, xExtent, yExtent, zExtent)")
+{
+   const U32 mask = U32(std::strtoul(argv[1], nullptr, 10));
+   Point3F centre(0, 0, 0);
+   std::sscanf(argv[2], "%g %g %g", &centre.x, &centre.y, &centre.z);
+   const Point3F extent(std::fabs(F32(std::atof(argv[3]))), std::fabs(F32(std::atof(argv[4]))),
+                        std::fabs(F32(std::atof(argv[5]))));
+   gSearchResults.clear();
+   gSearchPosition = 0;
+   gServerContainer.findObjects(Box3F(centre - extent, centre + extent), mask, collectSearchResult,
+                                nullptr);
+   return nextSearchResult();
+}
+
+ConsoleFunction(containerFindNext, const char*, 1, 1, "containerFindNext()")
+{
+   return nextSearchResult();
+}
+
+bool takeScreenShot(const char* name, const char* format)
+{
+   FileStream stream;
+   if (!openShotFile(stream, name))
+      return false;
+   const RectF viewport = Video::getGuiViewport();
+   const Point2I window = Video::getWindowSize();
+   const S32 width = S32(viewport.extent.x);
+   const S32 height = S32(viewport.extent.y);
+   if (width < 1 || height < 1)
+      return false;
+   GBitmap bitmap(U32(width), U32(height), false, GBitmap::RGBA);
+   // The back buffer's rows count from the window's bottom.
+   const S32 bottom = window.y - S32(viewport.point.y) - height;
+   readFrameBuffer(S32(viewport.point.x), bottom, width, height, bitmap.getWritableBits());
+   return std::strcmp(format, "JPEG") == 0 ? bitmap.writeJPEG(stream) : bitmap.writePNG(stream);
+}
+
+ConsoleFunction(screenShot, void, 3, 3, "screenShot(fileName, format)")
+{
+   takeScreenShot(argv[1], argv[2]);
+}

@@ -1,0 +1,7 @@
+#include "app/presentationManager.h"
+
+GuiPresentationManager* GuiPresentationManager::getInstance()
+{
+   static GuiPresentationManager instance;
+   return &instance;
+}
