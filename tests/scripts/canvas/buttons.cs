@@ -29,7 +29,8 @@ Plain.delete();
 
 new GuiControl(Screen) { Extent = "1280 800";
    new GuiButtonCtrl(Pusher) { Profile = ButtonProfile; Position = "80 80"; Extent = "160 40";
-      Command = "echo(\"  command of \" @ $ThisControl.getName());"; canHaveFocus = true; };
+      Command = "echo(\"  command of \" @ $ThisControl.getName());"; canHaveFocus = true;
+      DownElement = "Silent"; };
    new GuiButtonCtrl(Silent) { Profile = ButtonProfile; Position = "80 160"; canHaveFocus = true; };
    new GuiButtonCtrl(Toggle) { Profile = ButtonProfile; Position = "80 240"; buttonType = "ToggleButton";
       Variable = "$toggled"; };
@@ -126,12 +127,15 @@ function step5()
 function step6()
 {
    Pusher.setActive(true);
-   echo("focus by the canvas's default plays no sound; by setFocus the over sound");
+   echo("focus by the canvas's default plays no sound");
    Canvas.setDefaultFocusForGui(Screen);
 }
 function step7()
 {
-   Canvas.setFocus(Silent);
+   echo("the pad's down button moves the focus to the button below: the over sound");
+   Canvas.enableLogicalInterface(true);
+   pushSdlEvent("joydown", 0, 1);
+   pushSdlEvent("joyup", 0, 1);
 }
 function step8()
 {
