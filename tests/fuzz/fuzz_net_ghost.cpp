@@ -1,9 +1,11 @@
 // Any bytes as the ghost part of a packet arriving at a client connection
-// that holds a few ghosts: three scope-always SimpleNetObjects (indexes 4093
-// to 4095) ghosted through a local pair in a real round.  Each input gets a
+// that holds a few ghosts: three scope-always SimpleNetObjects and a marker
+// the editor shows (a transform and a colour per update), ghosted through a
+// local pair in a real round.  Each input gets a
 // fresh pair, so it starts from that state.
 #include "core/bitStream.h"
 #include "platform/platformTime.h"
+#include "sceneGraph/simPath.h"
 #include "sim/netObject.h"
 
 #include "fuzzNet.h"
@@ -23,6 +25,10 @@ void start()
       object->registerObject();
       Sim::getRootGroup()->addObject(object);
    }
+   Con::setBoolVariable("$editingMission", true);
+   Marker* marker = new Marker;
+   marker->registerObject();
+   Sim::getRootGroup()->addObject(marker);
 }
 
 } // namespace

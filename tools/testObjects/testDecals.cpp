@@ -1,6 +1,8 @@
-// A script function that lists the decal manager's decals, for golden
-// scripts (scriptrun registers it; the game never does).
+// Script functions that list the decal manager's decals and preload a decal
+// datablock as a client would, for golden scripts (scriptrun registers them;
+// the game never does).
 #include "console/console.h"
+#include "console/sim.h"
 #include "sceneGraph/decalData.h"
 #include "sceneGraph/decalManager.h"
 
@@ -18,4 +20,14 @@ ConsoleFunction(testListDecals, void, 1, 1, "testListDecals()")
                   d.color.green, d.color.blue, d.color.alpha, d.fade, d.scale, d.corners[0].x,
                   d.corners[0].y, d.corners[0].z);
    }
+}
+
+/// Preloads a decal datablock as a client does (its texture loaded).
+ConsoleFunction(testClientPreload, bool, 2, 2, "testClientPreload(datablock)")
+{
+   DecalData* data;
+   if (!Sim::findObject(argv[1], data))
+      return false;
+   char error[SimDataBlock::PreloadErrorSize] = {};
+   return data->preload(false, error);
 }
