@@ -5,22 +5,7 @@
 // although it lies well before the far clip plane along the view.
 $camera = "0 0 0 1 0 0 0";
 
-function near(%pixel, %want)
-{
-   for (%i = 0; %i < 3; %i++)
-      if (mAbs(getWord(%pixel, %i) - getWord(%want, %i)) > 3)
-         return false;
-   return true;
-}
-
-function check(%what, %file, %x, %y, %want)
-{
-   %pixel = testImagePixel(%file, %x, %y);
-   if (near(%pixel, %want))
-      echo(%what @ ": near " @ %want);
-   else
-      echo(%what @ ": " @ %pixel @ ", not near " @ %want);
-}
+exec("./pixelChecks.cs");
 
 function box(%name, %position, %color, %translucent)
 {
