@@ -7,6 +7,7 @@
 #include "core/stringTable.h"
 #include "gui/containers/guiContainers_local.h"
 #include "gui/containers/guiPanCtrl.h"
+#include "gui/containers/guiScrollCtrl.h"
 #include "render/draw2D.h"
 
 #include <algorithm>
@@ -129,6 +130,8 @@ Point2F GuiGridCtrl::findHolderView() const
 {
    if (const GuiPanCtrl* pan = dynamic_cast<const GuiPanCtrl*>(getParent()))
       return pan->getContentExtent();
+   if (const GuiScrollCtrl* scroll = dynamic_cast<const GuiScrollCtrl*>(getParent()))
+      return scroll->getContentExtent();
    return Point2F(0, 0);
 }
 

@@ -73,6 +73,13 @@ Screen.add(new GuiPanCtrl(Pan) { Extent = "400 300";
 fill(Held, 2);
 echo("  " @ rectOf(Held));
 
+echo("inside a scroll control the grid is never smaller than the scroll's view");
+new GuiControlProfile(ScrollProfile) { modal = true; bitmap = "ui/scroll"; };
+Screen.add(new GuiScrollCtrl(Scroll) { Profile = ScrollProfile; Extent = "400 300";
+   new GuiGridCtrl(Scrolled) { gridSize = "4 -1"; Extent = "200 100"; }; });
+fill(Scrolled, 2);
+echo("  " @ rectOf(Scrolled));
+
 echo("bad sizes: gridSize 0 0 is one cell; a border wider than the grid gives negative cells");
 Screen.add(new GuiGridCtrl(Bad) { gridSize = "0 0"; Extent = "100 100"; });
 fill(Bad, 2);
