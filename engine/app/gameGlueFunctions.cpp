@@ -172,7 +172,15 @@ bool takeScreenShot(const char* name, const char* format)
    // The back buffer's rows count from the window's bottom.
    const S32 bottom = window.y - S32(viewport.point.y) - height;
    readFrameBuffer(S32(viewport.point.x), bottom, width, height, bitmap.getWritableBits());
-   return std::strcmp(format, "JPEG") == 0 ? bitmap.writeJPEG(stream) : bitmap.writePNG(stream);
+   if (std::strcmp(format, "JPEG") != 0)
+      return bitmap.writePNG(stream);
+   // JPEG holds no alpha: the writer takes the colour channels only.
+   GBitmap colour(U32(width), U32(height), false, GBitmap::RGB);
+   const U8* from = bitmap.getBits();
+   U8* to = colour.getWritableBits();
+   for (U32 i = 0, n = U32(width) * U32(height); i < n; ++i)
+      std::memcpy(to + i * 3, from + i * 4, 3);
+   return colour.writeJPEG(stream);
 }
 
 ConsoleFunction(screenShot, void, 3, 3, "screenShot(fileName, format)")
