@@ -185,6 +185,13 @@ void GuiBitmapCtrl::updateSpin()
       {
          mAutoRotate = false;
          mCurrentSpin = F32(std::max(S32(mSpinPosMin), std::min(S32(angle), S32(mSpinPosMax))));
+         // The next frame shows the angle of the spin position; put the
+         // position where the rotation stopped, or the image would jump back
+         // to the lower limit the moment it arrives.
+         const F32 range = normalizeAngle(mSpinPosMax - mSpinPosMin);
+         if (range != 0.0f)
+            mSpinPosition =
+               mClamp((mCurrentSpin - mDefaultSpin - mSpinPosMin) / range, 0.0f, 1.0f);
          raiseCallback("onSpinDone");
       }
       else

@@ -105,9 +105,8 @@ function atTwoSeconds()
 }
 function afterFiveSeconds()
 {
-   // Once the timed rotation is over, different limits put the angle back on
-   // the spin position (0: the lower limit).
-   echo("after five seconds: Timed back at " @ Timed.currentSpin @ ", Free beyond -400: " @
+   // Once the timed rotation is over it stays where it stopped.
+   echo("after five seconds: Timed still at " @ Timed.currentSpin @ ", Free beyond -400: " @
         (Free.currentSpin < -400));
    echo("takeScreenShotAndSetAsTexture locks the texture: setBitmap changes nothing");
    Still.takeScreenShotAndSetAsTexture();
