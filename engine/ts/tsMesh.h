@@ -251,6 +251,8 @@ protected:
    /// Reads the record; whether it was whole and every value in range (the
    /// buffer is failed otherwise).  record receives the counts.
    bool readRecord(bool skip, SharedArrays& record);
+   /// Notes the mesh's arrays in its record for the meshes that share them.
+   void keepArrays(SharedArrays& record, bool skip) const;
    /// The triangles of a primitive, each as three indices; strips skip
    /// triangles that repeat an index.
    template <class Visit>

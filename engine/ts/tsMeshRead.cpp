@@ -177,12 +177,17 @@ void TSMesh::assemble(bool skip)
    SharedArrays record;
    record.type = meshType & TypeMask;
    readRecord(skip, record);
+   keepArrays(record, skip);
+   sShared.push_back(record);
+}
+
+void TSMesh::keepArrays(SharedArrays& record, bool skip) const
+{
    record.verts = verts;
    record.tverts = tverts;
    record.norms = norms;
    record.colors = colors;
    record.copied = !skip;
-   sShared.push_back(record);
 }
 
 bool TSMesh::readRecord(bool skip, SharedArrays& record)
@@ -422,16 +427,12 @@ void TSSkinMesh::assemble(bool skip)
    record.type = SkinMeshType;
    if (readRecord(skip, record))
       readSkin(skip, record);
-   record.verts = verts;
-   record.tverts = tverts;
-   record.norms = norms;
-   record.colors = colors;
+   keepArrays(record, skip);
    record.weights = weights;
    record.boneIndices = boneIndices;
    record.vertexIndices = vertexIndices;
    record.nodeIndices = nodeIndices;
    record.initialTransforms = initialTransforms;
-   record.copied = !skip;
    sShared.push_back(record);
 }
 
