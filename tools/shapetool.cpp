@@ -1,10 +1,12 @@
 // shapetool info FILE
 // shapetool write IN OUT
+// shapetool sequences IN OUT
 // shapetool snapshot FILE OUT.png WIDTH HEIGHT [DETAIL [high]]
 //
 // "info" reads a shape file and prints everything it holds, one section
 // after another; "write" reads a shape file and writes it back in the
-// current version; "snapshot" opens the display device (800 x 600), draws
+// current version; "sequences" writes every sequence of a shape file with
+// all its nodes and keys as a sequence file (what a shape imports); "snapshot" opens the display device (800 x 600), draws
 // the shape from the identity camera (looking along +y) at a detail
 // (default 0), supersampled with "high", and writes it as an RGBA PNG file
 // whose alpha is the shape's coverage (textures come from the shape's
@@ -281,10 +283,12 @@ int main(int argc, char** argv)
    const std::string command = argc > 1 ? argv[1] : "";
    if (command == "snapshot" && argc >= 6 && argc <= 8)
       return snapshot(argc, argv);
-   if (!((command == "info" && argc == 3) || (command == "write" && argc == 4)))
+   const bool writes = command == "write" || command == "sequences";
+   if (!((command == "info" && argc == 3) || (writes && argc == 4)))
    {
       std::fprintf(stderr, "usage: shapetool info FILE | shapetool write IN OUT | shapetool "
-                           "snapshot FILE OUT.png WIDTH HEIGHT [DETAIL [high]]\n");
+                           "sequences IN OUT | shapetool snapshot FILE OUT.png WIDTH HEIGHT "
+                           "[DETAIL [high]]\n");
       return 2;
    }
    FrameAllocator::init();
@@ -294,11 +298,12 @@ int main(int argc, char** argv)
    if (!readShape(argv[2], shape))
       return 1;
 
-   if (command == "write")
+   if (writes)
    {
       FileStream out;
       const std::string full = toolAbsolutePath(argv[3]);
-      if (!out.open(full.c_str(), FileStream::ModeWrite) || !shape.write(out))
+      if (!out.open(full.c_str(), FileStream::ModeWrite) ||
+          !(command == "write" ? shape.write(out) : shape.writeSequenceFile(out)))
       {
          std::fprintf(stderr, "shapetool: cannot write %s\n", argv[3]);
          return 1;

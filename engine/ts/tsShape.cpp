@@ -167,11 +167,7 @@ void TSShape::init()
       lastDecal[object] = i;
    }
 
-   // The largest scale kind any sequence animates, at least aligned.
-   U32 scaleKind = AlignedScale;
-   for (const Sequence& sequence : sequences)
-      scaleKind = std::max(scaleKind, sequence.flags & AnyScale);
-   flags = (flags & ~ScaleKindMask) | scaleKind;
+   updateScaleKind();
 
    // The named-trigger table; entries beyond the file's own start cleared.
    if (triggers.size() < size_t(TriggerSlots))
@@ -270,6 +266,14 @@ S32 findByName(const TSFixedArray<Record>& records, S32 nameIndex)
 }
 
 } // namespace
+
+void TSShape::updateScaleKind()
+{
+   U32 scaleKind = AlignedScale;
+   for (const Sequence& sequence : sequences)
+      scaleKind = std::max(scaleKind, sequence.flags & AnyScale);
+   flags = (flags & ~ScaleKindMask) | scaleKind;
+}
 
 S32 TSShape::findNode(S32 nameIndex) const
 {

@@ -288,6 +288,48 @@ public:
 
    static void setTexturePath(const char* path);
 
+   // --- sequence files (tsShapeImport.cpp) -------------------------------------------
+
+   /// Appends the sequences of a sequence file, matching its nodes to the
+   /// shape's by name.  The whole file is read and checked first: on any
+   /// failure (one console error) the shape is as it was.
+   bool importSequences(Stream& stream);
+   /// Reads a name: -1 for the empty name (or a damaged one), the index of a
+   /// name the shape has, else -1 or, when add is true, the index of the name
+   /// appended to `names`.
+   S32 readName(Stream& stream, bool add);
+   /// Writes a name; the empty name for an index below 0.
+   void writeName(Stream& stream, S32 nameIndex) const;
+   /// Writes every sequence with all nodes and keys as a version-29 sequence
+   /// file (also the node visibility keys and the default pose that version
+   /// holds).
+   bool writeSequenceFile(Stream& stream) const;
+
+   /// Where an old sequence's keys start (key-major order in old files).
+   struct OldKey
+   {
+      S32 nodeKeyBase;
+      S32 objectStateBase;
+      S32 decalStateBase;
+   };
+   /// A key array of an old conversion: count elements of elementSize bytes.
+   struct KeyRegion
+   {
+      U8* address;
+      S32 count;
+      S32 elementSize;
+   };
+   /// Sets an old sequence's bases from its first old key and reorders its
+   /// keys from key-major to member-major in the four regions (rotations,
+   /// translations, object states, decal states).  False, changing nothing,
+   /// when a range lies outside its region.
+   static bool convertOldSequenceKeys(Sequence& sequence, const OldKey& firstKey,
+                                      KeyRegion (&regions)[4]);
+   /// Reorders keyCount x memberCount elements at start from key-major to
+   /// member-major order.
+   static void transposeKeys(S32 start, S32 keyCount, S32 memberCount, U8* array,
+                             S32 elementSize);
+
    /// The trigger name hash: h = h x 31 + c over the characters (signed),
    /// capitals lowered.
    static S32 animTriggerNameHash(const char* name);
@@ -385,5 +427,11 @@ private:
    /// Checks the rest once the shape is whole: names, parents, links between
    /// records, sequences against the key arrays.
    bool validate() const;
-   bool validateSequence(const Sequence& sequence) const;
+   /// triggerCount: how many trigger entries its run may reach.
+   bool validateSequence(const Sequence& sequence, S32 triggerCount) const;
+   /// The scale-kind bits of `flags`: the largest any sequence animates, at
+   /// least aligned; the other bits are kept.
+   void updateScaleKind();
+   /// The body of importSequences; it may leave the shape half-changed.
+   bool readSequenceFile(Stream& stream);
 };

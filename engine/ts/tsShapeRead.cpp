@@ -574,12 +574,12 @@ bool TSShape::validate() const
    if (objectStates.size() < objects.size() || decalStates.size() < decals.size())
       return false;
    for (const Sequence& sequence : sequences)
-      if (!validateSequence(sequence))
+      if (!validateSequence(sequence, fileTriggerCount))
          return false;
    return true;
 }
 
-bool TSShape::validateSequence(const Sequence& sequence) const
+bool TSShape::validateSequence(const Sequence& sequence, S32 triggerCount) const
 {
    for (S32 i = 0; i < sequence.nameCount; ++i)
       if (sequence.nameIndices[i] < 0 || sequence.nameIndices[i] >= S32(names.size()))
@@ -624,8 +624,8 @@ bool TSShape::validateSequence(const Sequence& sequence) const
                                      sequence.firstGroundFrame + ground >
                                         S64(groundTranslations.size()))))
       return false;
-   const S64 triggerCount = sequence.numTriggers;
-   return triggerCount >= 0 &&
-          (triggerCount == 0 ||
-           (sequence.firstTrigger >= 0 && sequence.firstTrigger + triggerCount <= fileTriggerCount));
+   const S64 runLength = sequence.numTriggers;
+   return runLength >= 0 &&
+          (runLength == 0 ||
+           (sequence.firstTrigger >= 0 && sequence.firstTrigger + runLength <= triggerCount));
 }

@@ -1,0 +1,92 @@
+// Any bytes as a sequence file imported into a generated shape (seeds:
+// tests/fuzz/seeds/make_sequence_seeds.sh).  A refused file leaves the shape
+// as it was; an accepted one leaves every sequence inside the key arrays
+// (the shape writes and reads back whole) and its own sequence file imports
+// again into a fresh copy of the shape.
+#include "console/console.h"
+#include "core/frameAllocator.h"
+#include "core/memStream.h"
+#include "core/stringTable.h"
+#include "dgl/textureManager.h"
+#include "shapes/shapeDesc.h"
+#include "ts/tsShape.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace {
+
+void quiet(U32, const char*) {}
+
+std::vector<U8> sShapeBytes;
+
+bool start()
+{
+   StringTable::create();
+   FrameAllocator::init();
+   TextureManager::create();
+   Con::addOutputListener(quiet);
+   // The nodes of the seeds' shape (seeds/sequence.shape), one name twice.
+   const char* description = "version 29\n"
+                             "node root\nnode arm parent root\nnode arm parent root\n"
+                             "node tip parent @1\nnode cap parent tip\n"
+                             "object box node root\nmesh box 1 1 1\ndetail detail64 64\n"
+                             "sequence idle cyclic keys 2\nspin root 0 0 1\ntrigger 0.5 1\n";
+   ShapeDesc desc;
+   std::string error;
+   if (!parseShapeDesc(description, desc, error))
+      abort();
+   std::unique_ptr<TSShape> shape(buildShape(desc, error));
+   if (!shape)
+      abort();
+   sShapeBytes = writeShapeBytes(*shape, 29);
+   return true;
+}
+
+std::unique_ptr<TSShape> freshShape()
+{
+   std::unique_ptr<TSShape> shape(readShapeBytes(sShapeBytes));
+   if (!shape)
+      abort();
+   return shape;
+}
+
+std::vector<U8> shapeBytes(const TSShape& shape)
+{
+   return writeShapeBytes(shape, 29);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+   static bool started = start();
+   (void)started;
+   if (size > 1 << 16)
+      return 0;
+   std::vector<U8> bytes(data, data + size);
+   MemStream stream(U32(bytes.size()), bytes.data(), true, false);
+   std::unique_ptr<TSShape> shape = freshShape();
+   if (!shape->importSequences(stream))
+   {
+      if (shapeBytes(*shape) != sShapeBytes || shape->names.size() != freshShape()->names.size())
+         abort();
+      return 0;
+   }
+
+   std::unique_ptr<TSShape> back(readShapeBytes(shapeBytes(*shape)));
+   if (!back || back->sequences.size() != shape->sequences.size())
+      abort();
+   std::vector<U8> file(1 << 20);
+   MemStream out(U32(file.size()), file.data(), false, true);
+   if (!shape->writeSequenceFile(out))
+      return 0; // larger than the buffer
+   file.resize(out.getPosition());
+   MemStream again(U32(file.size()), file.data(), true, false);
+   std::unique_ptr<TSShape> copy = freshShape();
+   if (!copy->importSequences(again) || copy->sequences.size() != 1 + shape->sequences.size())
+      abort();
+   return 0;
+}
