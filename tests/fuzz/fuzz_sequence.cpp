@@ -1,8 +1,7 @@
 // Any bytes as a sequence file imported into a generated shape (seeds:
 // tests/fuzz/seeds/make_sequence_seeds.sh).  A refused file leaves the shape
-// as it was; an accepted one leaves every sequence inside the key arrays
-// (the shape writes and reads back whole) and its own sequence file imports
-// again into a fresh copy of the shape.
+// as it was; an accepted one leaves every sequence inside the key arrays,
+// and the shape's own sequence file imports again into a fresh copy of it.
 #include "console/console.h"
 #include "core/frameAllocator.h"
 #include "core/memStream.h"
@@ -76,9 +75,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
       return 0;
    }
 
-   std::unique_ptr<TSShape> back(readShapeBytes(shapeBytes(*shape)));
-   if (!back || back->sequences.size() != shape->sequences.size())
-      abort();
+   // Every imported key range lies inside its array.
+   for (const TSShape::Sequence& sequence : shape->sequences)
+   {
+      S32 members = 0;
+      for (S32 n = sequence.rotationMatters.firstMember(); n < TSIntegerSet::MaxSize;
+           sequence.rotationMatters.nextMember(n))
+         ++members;
+      if (members && size_t(sequence.baseRotation) + size_t(members) * size_t(sequence.numKeyframes) >
+                        shape->nodeRotations.size())
+         abort();
+   }
    std::vector<U8> file(1 << 20);
    MemStream out(U32(file.size()), file.data(), false, true);
    if (!shape->writeSequenceFile(out))

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -96,5 +97,21 @@ struct TextureFolder
       }
    }
    ~TextureFolder() { std::filesystem::remove_all(path); }
+   std::string path;
+};
+
+/// A temporary folder removed with its files.
+struct TempFolder
+{
+   TempFolder()
+   {
+      char pattern[] = "/tmp/tsshapeXXXXXX";
+      path = mkdtemp(pattern);
+   }
+   ~TempFolder() { std::filesystem::remove_all(path); }
+   void write(const std::string& name, const std::string& text) const
+   {
+      std::ofstream(path + "/" + name, std::ios::binary) << text;
+   }
    std::string path;
 };

@@ -12,26 +12,6 @@
 #include <fstream>
 #include <unistd.h>
 
-namespace {
-
-/// A temporary folder removed with its files.
-struct TempFolder
-{
-   TempFolder()
-   {
-      char pattern[] = "/tmp/tsshapeXXXXXX";
-      path = mkdtemp(pattern);
-   }
-   ~TempFolder() { std::filesystem::remove_all(path); }
-   void write(const std::string& name, const std::string& text) const
-   {
-      std::ofstream(path + "/" + name, std::ios::binary) << text;
-   }
-   std::string path;
-};
-
-} // namespace
-
 TEST(Shape, InitLinksNodesObjectsAndDecalsInOrder)
 {
    std::unique_ptr<TSShape> shape = makeShape(R"(version 29
