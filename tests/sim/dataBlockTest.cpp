@@ -7,6 +7,7 @@
 #include "console/console.h"
 #include "console/simDatablock.h"
 #include "core/stringTable.h"
+#include "sceneGraph/decalData.h"
 #include "sim/dataBlockEvents.h"
 
 #include <algorithm>
@@ -301,6 +302,39 @@ TEST_F(DataBlocks, TheClientRegistersUpdatesOrReplaces)
    TestDataBlock* replaced = dynamic_cast<TestDataBlock*>(Sim::findObject(id));
    ASSERT_NE(replaced, nullptr);
    EXPECT_EQ(replaced->value, 13);
+}
+
+TEST_F(DataBlocks, ADecalDatablockReachesTheClientWhole)
+{
+   DecalData* sent = new DecalData;
+   sent->sizeX = 2.0f;
+   sent->scaleOverTime = 1.5f;
+   sent->textureName = StringTable->insert("marks/scorch");
+   sent->selfIlluminated = true;
+   sent->lifeSpan = 7000;
+   sent->priority = DecalData::PriorityHigh;
+   ASSERT_TRUE(sent->assignId() && sent->registerObject());
+   const SimObjectId id = sent->getId();
+   std::vector<U8> bytes = packFor(server, sent);
+   sent->deleteObject();  // the client meets it as a stranger
+
+   ConsoleCapture capture;
+   arrive(client, bytes);
+   DecalData* received = dynamic_cast<DecalData*>(Sim::findObject(id));
+   ASSERT_NE(received, nullptr);
+   EXPECT_TRUE(received->isPacked());
+   EXPECT_EQ(received->sizeX, 2.0f);
+   EXPECT_EQ(received->sizeY, 1.0f);
+   EXPECT_EQ(received->scaleOverTime, 1.5f);
+   EXPECT_STREQ(received->textureName, "marks/scorch");
+   EXPECT_TRUE(received->selfIlluminated);
+   EXPECT_EQ(received->lifeSpan, 7000);
+   EXPECT_EQ(received->priority, DecalData::PriorityHigh);
+   // The client preloads it, which needs the texture it does not have.
+   std::vector<std::string> texts = capture.texts();
+   EXPECT_NE(std::find(texts.begin(), texts.end(),
+                       "Unable to load texture: marks/scorch for decal!"),
+             texts.end());
 }
 
 TEST_F(DataBlocks, AClassThatIsNoDataBlockEndsTheConnection)
