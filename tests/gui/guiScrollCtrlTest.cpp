@@ -339,6 +339,39 @@ TEST_F(ScrollTest, TheVerticalBarIsDrawnFromItsCellsAlongItsLength)
    EXPECT_EQ(texels(drawn()[2], texW, texH), cells[GuiScrollCtrl::BmpDown + 2]);
 }
 
+TEST_F(ScrollTest, TheHorizontalBarIsTheVerticalOneTurned)
+{
+   GuiScrollCtrl* scroll = make(600, 400, "vScrollBar = alwaysOff;");
+   run("Scroll.setScrollPosition(201, 0);");
+   ASSERT_EQ(scroll->getHThumbPos(), 73);
+   ASSERT_EQ(scroll->getHThumbSize(), 54);
+
+   DrawCapture capture(rec);
+   scroll->drawHScrollBar(Point2F(100, 100));
+   const TextureObject* texture = find<GuiControlProfile>("ScrollProfile")->mTextureHandle.getObject();
+   ASSERT_NE(texture, nullptr);
+   const float texW = F32(texture->texWidth), texH = F32(texture->texHeight);
+   const struct
+   {
+      RectF where;
+      U32 cell;
+   } expected[] = {
+       {{101, 282, 16, 16}, GuiScrollCtrl::BmpLeft},
+       {{117, 282, 56, 16}, GuiScrollCtrl::BmpHPage},
+       {{173, 282, 4, 16}, GuiScrollCtrl::BmpHThumbLeftCap},
+       {{177, 282, 46, 16}, GuiScrollCtrl::BmpHThumb},
+       {{223, 282, 4, 16}, GuiScrollCtrl::BmpHThumbRightCap},
+       {{227, 282, 55, 16}, GuiScrollCtrl::BmpHPage},
+       {{282, 282, 16, 16}, GuiScrollCtrl::BmpRight},
+   };
+   ASSERT_EQ(drawn().size(), std::size(expected));
+   for (size_t i = 0; i < std::size(expected); ++i)
+   {
+      EXPECT_EQ(bounds(drawn()[i]), expected[i].where) << i;
+      EXPECT_EQ(texels(drawn()[i], texW, texH), cells[expected[i].cell]) << i;
+   }
+}
+
 TEST_F(ScrollTest, AProfileWithTooFewCellsScrollsWithoutBarImages)
 {
    cacheSkin("ui/short.png", scrollSkin(36));

@@ -177,6 +177,24 @@ protected:
    U32 cellFor(U32 element, bool enabled, S32 region) const;
    bool wheel(const GuiEvent& event, S32 lineRegion, S32 pageRegion, bool up);
 
+   /// What drawing one bar needs: its rectangles, thumb, skin cells and the
+   /// regions that show them pressed.
+   struct BarLayout
+   {
+      bool vertical;
+      bool enabled;
+      const RectF& firstArrow;
+      const RectF& lastArrow;
+      const RectF& track;
+      S32 thumbPos, thumbSize;
+      U32 firstArrowCell, lastArrowCell, pageCell, thumbFirstCapCell, thumbCell, thumbLastCapCell;
+      S32 firstArrowRegion, lastArrowRegion, firstPageRegion, lastPageRegion, thumbRegion;
+   };
+   /// A bar along its length: the first arrow, the track up to the thumb,
+   /// the thumb (caps at their size, the middle stretched), the track after
+   /// it, the last arrow.
+   void drawBar(const BarLayout& bar, const Point2F& offset);
+
    // Fields.
    bool mWillFirstRespond = true;
    S32 mForceHScrollBar = ScrollBarAlwaysOn;

@@ -56,93 +56,69 @@ void GuiScrollCtrl::onRender(Point2F offset, const RectF& updateRect)
       renderChildControls(offset, content);
 }
 
-void GuiScrollCtrl::drawVScrollBar(const Point2F& offset)
+void GuiScrollCtrl::drawBar(const BarLayout& bar, const Point2F& offset)
 {
    if (mBitmapRects.empty())
       return;
-   const bool enabled = mVBarEnabled;
-   Point2F pos = offset + mUpArrowRect.point;
-   drawCell(cellFor(BmpUp, enabled, UpArrow), pos);
-   pos.y += F32(mScrollBarArrowBtnLength);
+   F32 Point2F::*const along = bar.vertical ? &Point2F::y : &Point2F::x;
+   F32 Point2F::*const across = bar.vertical ? &Point2F::x : &Point2F::y;
+   // A cell stretched from pos to end along the bar, at its own thickness.
+   auto stretch = [&](U32 cell, const Point2F& pos, F32 end) {
+      if (pos.*along >= end)
+         return;
+      Point2F extent;
+      extent.*along = end - pos.*along;
+      extent.*across = mBitmapRects[cell].extent.*across;
+      drawCellStretched(cell, RectF(pos, extent));
+   };
 
-   // The track above the thumb (the whole track while disabled).
-   const F32 upperEnd = F32(enabled ? mTruncS32(F32(mVThumbPos) + offset.y)
-                                    : mTruncS32(mDownArrowRect.point.y + offset.y));
-   U32 cell = cellFor(BmpVPage, enabled, UpPage);
-   if (pos.y < upperEnd)
-      drawCellStretched(cell, RectF(pos.x, pos.y, mBitmapRects[cell].extent.x, upperEnd - pos.y));
-   pos.y = upperEnd;
+   Point2F pos = offset + bar.firstArrow.point;
+   drawCell(cellFor(bar.firstArrowCell, bar.enabled, bar.firstArrowRegion), pos);
+   pos.*along += F32(mScrollBarArrowBtnLength);
 
-   if (enabled)
+   // The track before the thumb (the whole track while disabled).
+   const F32 firstEnd = F32(bar.enabled ? mTruncS32(F32(bar.thumbPos) + offset.*along)
+                                        : mTruncS32(bar.lastArrow.point.*along + offset.*along));
+   stretch(cellFor(bar.pageCell, bar.enabled, bar.firstPageRegion), pos, firstEnd);
+   pos.*along = firstEnd;
+
+   if (bar.enabled)
    {
-      cell = cellFor(BmpVThumbTopCap, true, VertThumb);
+      U32 cell = cellFor(bar.thumbFirstCapCell, true, bar.thumbRegion);
       drawCell(cell, pos);
-      pos.y += mBitmapRects[cell].extent.y;
+      pos.*along += mBitmapRects[cell].extent.*along;
 
-      const U32 bottomCap = cellFor(BmpVThumbBottomCap, true, VertThumb);
-      const F32 middleEnd = F32(mTruncS32(F32(mVThumbPos + mVThumbSize) -
-                                          mBitmapRects[bottomCap].extent.y + offset.y));
-      cell = cellFor(BmpVThumb, true, VertThumb);
-      if (pos.y < middleEnd)
-         drawCellStretched(cell,
-                           RectF(pos.x, pos.y, mBitmapRects[cell].extent.x, middleEnd - pos.y));
-      pos.y = middleEnd;
-      drawCell(bottomCap, pos);
-      pos.y += mBitmapRects[bottomCap].extent.y;
+      const U32 lastCap = cellFor(bar.thumbLastCapCell, true, bar.thumbRegion);
+      const F32 middleEnd = F32(mTruncS32(F32(bar.thumbPos + bar.thumbSize) -
+                                          mBitmapRects[lastCap].extent.*along + offset.*along));
+      stretch(cellFor(bar.thumbCell, true, bar.thumbRegion), pos, middleEnd);
+      pos.*along = middleEnd;
+      drawCell(lastCap, pos);
+      pos.*along += mBitmapRects[lastCap].extent.*along;
 
-      const F32 lowerEnd =
-          F32(mTruncS32(mVTrackRect.point.y + mVTrackRect.extent.y - 1.0f + offset.y));
-      cell = cellFor(BmpVPage, true, DownPage);
-      if (pos.y < lowerEnd)
-         drawCellStretched(cell, RectF(pos.x, pos.y, mBitmapRects[cell].extent.x, lowerEnd - pos.y));
-      pos.y = lowerEnd;
+      const F32 lastEnd = F32(mTruncS32(bar.track.point.*along + bar.track.extent.*along - 1.0f +
+                                        offset.*along));
+      stretch(cellFor(bar.pageCell, true, bar.lastPageRegion), pos, lastEnd);
+      pos.*along = lastEnd;
    }
 
-   drawCell(cellFor(BmpDown, enabled, DownArrow), pos);
+   drawCell(cellFor(bar.lastArrowCell, bar.enabled, bar.lastArrowRegion), pos);
+}
+
+void GuiScrollCtrl::drawVScrollBar(const Point2F& offset)
+{
+   drawBar({true, mVBarEnabled, mUpArrowRect, mDownArrowRect, mVTrackRect, mVThumbPos, mVThumbSize,
+            BmpUp, BmpDown, BmpVPage, BmpVThumbTopCap, BmpVThumb, BmpVThumbBottomCap, UpArrow,
+            DownArrow, UpPage, DownPage, VertThumb},
+           offset);
 }
 
 void GuiScrollCtrl::drawHScrollBar(const Point2F& offset)
 {
-   if (mBitmapRects.empty())
-      return;
-   const bool enabled = mHBarEnabled;
-   Point2F pos = offset + mLeftArrowRect.point;
-   drawCell(cellFor(BmpLeft, enabled, LeftArrow), pos);
-   pos.x += F32(mScrollBarArrowBtnLength);
-
-   const F32 leftEnd = F32(enabled ? mTruncS32(F32(mHThumbPos) + offset.x)
-                                   : mTruncS32(mRightArrowRect.point.x + offset.x));
-   U32 cell = cellFor(BmpHPage, enabled, LeftPage);
-   if (pos.x < leftEnd)
-      drawCellStretched(cell, RectF(pos.x, pos.y, leftEnd - pos.x, mBitmapRects[cell].extent.y));
-   pos.x = leftEnd;
-
-   if (enabled)
-   {
-      cell = cellFor(BmpHThumbLeftCap, true, HorizThumb);
-      drawCell(cell, pos);
-      pos.x += mBitmapRects[cell].extent.x;
-
-      const U32 rightCap = cellFor(BmpHThumbRightCap, true, HorizThumb);
-      const F32 middleEnd = F32(mTruncS32(F32(mHThumbPos + mHThumbSize) -
-                                          mBitmapRects[rightCap].extent.x + offset.x));
-      cell = cellFor(BmpHThumb, true, HorizThumb);
-      if (pos.x < middleEnd)
-         drawCellStretched(cell,
-                           RectF(pos.x, pos.y, middleEnd - pos.x, mBitmapRects[cell].extent.y));
-      pos.x = middleEnd;
-      drawCell(rightCap, pos);
-      pos.x += mBitmapRects[rightCap].extent.x;
-
-      const F32 rightEnd =
-          F32(mTruncS32(mHTrackRect.point.x + mHTrackRect.extent.x - 1.0f + offset.x));
-      cell = cellFor(BmpHPage, true, RightPage);
-      if (pos.x < rightEnd)
-         drawCellStretched(cell, RectF(pos.x, pos.y, rightEnd - pos.x, mBitmapRects[cell].extent.y));
-      pos.x = rightEnd;
-   }
-
-   drawCell(cellFor(BmpRight, enabled, RightArrow), pos);
+   drawBar({false, mHBarEnabled, mLeftArrowRect, mRightArrowRect, mHTrackRect, mHThumbPos,
+            mHThumbSize, BmpLeft, BmpRight, BmpHPage, BmpHThumbLeftCap, BmpHThumb,
+            BmpHThumbRightCap, LeftArrow, RightArrow, LeftPage, RightPage, HorizThumb},
+           offset);
 }
 
 void GuiScrollCtrl::drawScrollCorner(const Point2F& offset)
