@@ -1,12 +1,13 @@
 // shapetool info FILE
 // shapetool write IN OUT
-// shapetool sequences IN OUT
+// shapetool sequences IN OUT [VERSION]
 // shapetool snapshot FILE OUT.png WIDTH HEIGHT [DETAIL [high]]
 //
 // "info" reads a shape file and prints everything it holds, one section
 // after another; "write" reads a shape file and writes it back in the
 // current version; "sequences" writes every sequence of a shape file with
-// all its nodes and keys as a sequence file (what a shape imports); "snapshot" opens the display device (800 x 600), draws
+// all its nodes and keys as a sequence file (what a shape imports) of
+// version 22 to 29 (default 29); "snapshot" opens the display device (800 x 600), draws
 // the shape from the identity camera (looking along +y) at a detail
 // (default 0), supersampled with "high", and writes it as an RGBA PNG file
 // whose alpha is the shape's coverage (textures come from the shape's
@@ -284,10 +285,12 @@ int main(int argc, char** argv)
    if (command == "snapshot" && argc >= 6 && argc <= 8)
       return snapshot(argc, argv);
    const bool writes = command == "write" || command == "sequences";
-   if (!((command == "info" && argc == 3) || (writes && argc == 4)))
+   const S32 version = command == "sequences" && argc == 5 ? std::atoi(argv[4]) : 29;
+   if (!((command == "info" && argc == 3) || (command == "write" && argc == 4) ||
+         (command == "sequences" && (argc == 4 || argc == 5) && version >= 22 && version <= 29)))
    {
       std::fprintf(stderr, "usage: shapetool info FILE | shapetool write IN OUT | shapetool "
-                           "sequences IN OUT | shapetool snapshot FILE OUT.png WIDTH HEIGHT "
+                           "sequences IN OUT [VERSION] | shapetool snapshot FILE OUT.png WIDTH HEIGHT "
                            "[DETAIL [high]]\n");
       return 2;
    }
@@ -303,7 +306,7 @@ int main(int argc, char** argv)
       FileStream out;
       const std::string full = toolAbsolutePath(argv[3]);
       if (!out.open(full.c_str(), FileStream::ModeWrite) ||
-          !(command == "write" ? shape.write(out) : shape.writeSequenceFile(out)))
+          !(command == "write" ? shape.write(out) : shape.writeSequenceFile(out, version)))
       {
          std::fprintf(stderr, "shapetool: cannot write %s\n", argv[3]);
          return 1;

@@ -300,10 +300,10 @@ public:
    S32 readName(Stream& stream, bool add);
    /// Writes a name; the empty name for an index below 0.
    void writeName(Stream& stream, S32 nameIndex) const;
-   /// Writes every sequence with all nodes and keys as a version-29 sequence
-   /// file (also the node visibility keys and the default pose that version
-   /// holds).
-   bool writeSequenceFile(Stream& stream) const;
+   /// Writes every sequence with all nodes and keys as a sequence file,
+   /// version 29 (with the node visibility keys and the default pose that
+   /// version holds) or, for the tools that make test content, 22 to 28.
+   bool writeSequenceFile(Stream& stream, S32 version = currentVersion) const;
 
    /// Where an old sequence's keys start (key-major order in old files).
    struct OldKey

@@ -41,6 +41,19 @@ S32 splitWords(const char* text, std::string (&words)[5])
    return count;
 }
 
+/// The count of non-null entries, then each of them as a string.
+template <size_t N>
+void packEntries(BitStream* stream, const StringTableEntry (&entries)[N], S32 countBits)
+{
+   S32 count = 0;
+   for (StringTableEntry entry : entries)
+      count += entry != nullptr;
+   stream->writeInt(count, countBits);
+   for (StringTableEntry entry : entries)
+      if (entry)
+         stream->writeString(entry);
+}
+
 /// The shape's sequence called name, or -1.
 S32 findSequenceByName(const TSShape& shape, const char* name)
 {
@@ -108,20 +121,8 @@ void TSShapeConstructor::packData(BitStream* stream)
 {
    Parent::packData(stream);
    stream->writeString(mShape ? mShape : "");
-   S32 sequences = 0;
-   for (StringTableEntry entry : mSequence)
-      sequences += entry != nullptr;
-   stream->writeInt(sequences, 7);
-   for (StringTableEntry entry : mSequence)
-      if (entry)
-         stream->writeString(entry);
-   S32 triggers = 0;
-   for (StringTableEntry entry : mTriggers)
-      triggers += entry != nullptr;
-   stream->writeInt(triggers, 32);
-   for (StringTableEntry entry : mTriggers)
-      if (entry)
-         stream->writeString(entry);
+   packEntries(stream, mSequence, 7);
+   packEntries(stream, mTriggers, 32);
 }
 
 void TSShapeConstructor::unpackData(BitStream* stream)

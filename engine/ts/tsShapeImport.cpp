@@ -452,9 +452,11 @@ bool TSShape::readSequenceFile(Stream& stream)
    return true;
 }
 
-bool TSShape::writeSequenceFile(Stream& stream) const
+bool TSShape::writeSequenceFile(Stream& stream, S32 version) const
 {
-   stream.write(U32(currentVersion));
+   if (version < 22 || version > currentVersion)
+      return false;
+   stream.write(U32(version));
    stream.write(U32(nodes.size()));
    for (const Node& node : nodes)
       writeName(stream, node.nameIndex);
@@ -469,11 +471,15 @@ bool TSShape::writeSequenceFile(Stream& stream) const
    writeKeys(stream, nodeArbitraryScaleFactors.data(), nodeArbitraryScaleFactors.size());
    // Version 29 readers take the node visibility keys and a default pose:
    // the shape's own.
-   writeCountedKeys(stream, nodeVisibilities);
-   writeKeys(stream, defaultRotations.begin(), size_t(defaultRotations.size()));
-   writeKeys(stream, defaultTranslations.begin(), size_t(defaultTranslations.size()));
-   writeKeys(stream, defaultScales.begin(), size_t(defaultScales.size()));
-   writeKeys(stream, defaultNodeVisibilities.begin(), size_t(defaultNodeVisibilities.size()));
+   if (version >= 27)
+      writeCountedKeys(stream, nodeVisibilities);
+   if (version >= 29)
+   {
+      writeKeys(stream, defaultRotations.begin(), size_t(defaultRotations.size()));
+      writeKeys(stream, defaultTranslations.begin(), size_t(defaultTranslations.size()));
+      writeKeys(stream, defaultScales.begin(), size_t(defaultScales.size()));
+      writeKeys(stream, defaultNodeVisibilities.begin(), size_t(defaultNodeVisibilities.size()));
+   }
    stream.write(U32(groundTranslations.size()));
    writeKeys(stream, groundTranslations.data(), groundTranslations.size());
    writeKeys(stream, groundRotations.data(), groundRotations.size());
@@ -482,7 +488,7 @@ bool TSShape::writeSequenceFile(Stream& stream) const
    for (const Sequence& sequence : sequences)
    {
       writeName(stream, sequence.nameCount ? sequence.nameIndices[0] : -1);
-      sequence.write(stream, false, currentVersion);
+      sequence.write(stream, false, version);
    }
    stream.write(U32(triggers.size()));
    for (const Trigger& trigger : triggers)

@@ -197,6 +197,31 @@ TEST(SequenceImport, WrittenFileImportsBackWithEqualKeysAndSequences)
    EXPECT_EQ(target->findSequence(target->findName("wave")), 0);
 }
 
+TEST(SequenceImport, EveryWrittenVersionImports)
+{
+   std::unique_ptr<TSShape> source = makeShape(kAnimated);
+   ASSERT_TRUE(source);
+   for (S32 version = 22; version <= 29; ++version)
+   {
+      SCOPED_TRACE(version);
+      std::vector<U8> bytes(1 << 16);
+      MemStream stream(U32(bytes.size()), bytes.data(), false, true);
+      ASSERT_TRUE(source->writeSequenceFile(stream, version));
+      bytes.resize(stream.getPosition());
+      std::unique_ptr<TSShape> target = makeShape(kNodes);
+      ASSERT_TRUE(importBytes(*target, bytes).ok);
+      ASSERT_EQ(target->sequences.size(), source->sequences.size());
+      const TSShape::Sequence& wave = target->sequences[0];
+      EXPECT_EQ(bool(wave.flags & TSShape::HasDefaultPose), version == 29);
+      EXPECT_EQ(wave.nodeVisibilityMatters.testAll(), version >= 27);
+      EXPECT_EQ(wave.numGroundFrames, source->sequences[0].numGroundFrames);
+      EXPECT_TRUE(target->nodeRotations == source->nodeRotations);
+   }
+   std::vector<U8> bytes(64);
+   MemStream stream(U32(bytes.size()), bytes.data(), false, true);
+   EXPECT_FALSE(source->writeSequenceFile(stream, 21));
+}
+
 TEST(SequenceImport, NodesMatchByNameAndOccurrence)
 {
    std::unique_ptr<TSShape> shape = makeShape(kNodes);

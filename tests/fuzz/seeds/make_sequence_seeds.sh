@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # make_sequence_seeds.sh MKSHAPE SHAPETOOL: writes
-# tests/fuzz/corpus/sequence/v29.dsq, the sequences of the seed shape
-# (tests/fuzz/seeds/sequence.shape) as a sequence file.
+# tests/fuzz/corpus/sequence/vNN.dsq, the sequences of the seed shape
+# (tests/fuzz/seeds/sequence.shape) as a sequence file of every version from
+# 22 to 29.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 mkshape="$(realpath "$1")"
@@ -11,4 +12,6 @@ trap 'rm -rf "$work"' EXIT
 cp "$here/sequence.shape" "$work/sequence.shape"
 "$mkshape" "$work/sequence.shape" "$work/out"
 mkdir -p "$here/../corpus/sequence"
-"$shapetool" sequences "$work/out/sequence.dts" "$here/../corpus/sequence/v29.dsq"
+for version in $(seq 22 29); do
+  "$shapetool" sequences "$work/out/sequence.dts" "$here/../corpus/sequence/v$version.dsq" "$version"
+done
