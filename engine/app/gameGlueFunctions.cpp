@@ -8,7 +8,7 @@
 #include "core/fileStream.h"
 #include "core/resourceFacade.h"
 #include "dgl/gBitmap.h"
-#include "gui/controls/guiMarkup.h"
+#include "gui/controls/guiMLTextMarkup.h"
 #include "math/mBox.h"
 #include "math/mMathFn.h"
 #include "platform/platform.h"
@@ -93,8 +93,8 @@ const char* cleanPlayerName(const char* typed)
       name[length++] = char(ch);
    }
    name[length] = '\0';
-   char* result = Con::getReturnBuffer(MarkupStripSize);
-   stripMarkupTags(name, result, MarkupStripSize);
+   char* result = Con::getReturnBuffer(MLStripSize);
+   stripMLControlChars(name, result, MLStripSize);
    return result;
 }
 
