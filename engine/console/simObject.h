@@ -261,3 +261,7 @@ private:
    // Kept as the base pointer: the registered address is a SimObject* variable.
    SimObject* mObject = nullptr;
 };
+
+/// What a field that points at an object reads as: the object's name, else
+/// its id, else "" for none (in a script return buffer).
+const char* getObjectFieldText(SimObject* object);

@@ -13,7 +13,9 @@ namespace {
 constexpr U32 ObjectTextSize = 256;
 constexpr U32 ObjectNameSize = 128;
 
-const char* objectText(SimObject* object)
+} // namespace
+
+const char* getObjectFieldText(SimObject* object)
 {
    char* buffer = Con::getReturnBuffer(ObjectTextSize);
    if (!object)
@@ -25,11 +27,9 @@ const char* objectText(SimObject* object)
    return buffer;
 }
 
-} // namespace
-
 ConsoleType(TypeSimObjectPtr, SimObject*, "SimObjectPtr");
 
-ConsoleGetType(TypeSimObjectPtr) { return objectText(*static_cast<SimObject**>(dptr)); }
+ConsoleGetType(TypeSimObjectPtr) { return getObjectFieldText(*static_cast<SimObject**>(dptr)); }
 
 ConsoleSetType(TypeSimObjectPtr)
 {
@@ -41,7 +41,7 @@ ConsoleSetType(TypeSimObjectPtr)
 
 ConsoleType(TypeSimObjectSmartPtr, SimObject*, "SimObjectPtr");
 
-ConsoleGetType(TypeSimObjectSmartPtr) { return objectText(*static_cast<SimObject**>(dptr)); }
+ConsoleGetType(TypeSimObjectSmartPtr) { return getObjectFieldText(*static_cast<SimObject**>(dptr)); }
 
 ConsoleSetType(TypeSimObjectSmartPtr)
 {

@@ -4,7 +4,6 @@
 #include "console/consoleTypes.h"
 #include "console/sim.h"
 #include "core/bitStream.h"
-#include "platform/platform.h"
 #include "sceneGraph/decalManager.h"
 
 IMPLEMENT_CO_DATABLOCK(DecalData);
@@ -17,8 +16,6 @@ const EnumTable::Enums sPriorities[] = {
    {DecalData::PriorityHigh, "High"},
 };
 const EnumTable sPriorityTable(3, sPriorities);
-
-constexpr U32 PointerTextSize = 256;
 
 } // namespace
 
@@ -110,15 +107,7 @@ DECLARE_CONSOLE_TYPE_CLASS(TypeDecalDataPtr, DecalData*, "DecalData",
 
 ConsoleGetType(TypeDecalDataPtr)
 {
-   DecalData* data = *static_cast<DecalData**>(dptr);
-   char* buffer = Con::getReturnBuffer(PointerTextSize);
-   if (!data)
-      buffer[0] = 0;
-   else if (data->getName())
-      strFormat(buffer, PointerTextSize, "%s", data->getName());
-   else
-      strFormat(buffer, PointerTextSize, "%d", S32(data->getId()));
-   return buffer;
+   return getObjectFieldText(*static_cast<DecalData**>(dptr));
 }
 
 ConsoleSetType(TypeDecalDataPtr)
