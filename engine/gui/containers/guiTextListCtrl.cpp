@@ -405,6 +405,22 @@ void GuiTextListCtrl::sortNumerical(S32 column, bool increasing)
 
 // --- script methods -------------------------------------------------------------------------
 
+namespace {
+
+/// A copy of a row's text for script (the row may go before the text is
+/// read), or "" when the index is not a row.
+const char* returnRowText(const GuiTextListCtrl* list, S32 index)
+{
+   if (!list->isRow(index))
+      return "";
+   const std::string& text = list->getEntry(U32(index)).text;
+   char* result = Con::getReturnBuffer(U32(text.size() + 1));
+   std::memcpy(result, text.c_str(), text.size() + 1);
+   return result;
+}
+
+} // namespace
+
 ConsoleMethod(GuiTextListCtrl, getSelectedId, S32, 2, 2, "") { return object->getSelectedId(); }
 
 ConsoleMethod(GuiTextListCtrl, setSelectedById, void, 3, 3, "")
@@ -466,13 +482,7 @@ ConsoleMethod(GuiTextListCtrl, getRowId, S32, 3, 3, "")
 
 ConsoleMethod(GuiTextListCtrl, getRowTextById, const char*, 3, 3, "")
 {
-   const S32 index = object->findEntryById(strToInt(argv[2]));
-   if (index == -1)
-      return "";
-   const std::string& text = object->getEntry(U32(index)).text;
-   char* result = Con::getReturnBuffer(U32(text.size() + 1));
-   std::memcpy(result, text.c_str(), text.size() + 1);
-   return result;
+   return returnRowText(object, object->findEntryById(strToInt(argv[2])));
 }
 
 ConsoleMethod(GuiTextListCtrl, getRowNumById, S32, 3, 3, "")
@@ -482,13 +492,7 @@ ConsoleMethod(GuiTextListCtrl, getRowNumById, S32, 3, 3, "")
 
 ConsoleMethod(GuiTextListCtrl, getRowText, const char*, 3, 3, "")
 {
-   const S32 index = strToInt(argv[2]);
-   if (!object->isRow(index))
-      return "";
-   const std::string& text = object->getEntry(U32(index)).text;
-   char* result = Con::getReturnBuffer(U32(text.size() + 1));
-   std::memcpy(result, text.c_str(), text.size() + 1);
-   return result;
+   return returnRowText(object, strToInt(argv[2]));
 }
 
 ConsoleMethod(GuiTextListCtrl, removeRowById, void, 3, 3, "")
