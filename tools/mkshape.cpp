@@ -15,6 +15,7 @@
 #include "dgl/textureManager.h"
 #include "shapes/shapeDesc.h"
 #include "toolFiles.h"
+#include "ts/tsMesh.h"
 #include "ts/tsShape.h"
 
 #include <cstdio>
@@ -70,7 +71,12 @@ int main(int argc, char** argv)
    std::unique_ptr<TSShape> again(readShapeBytes(bytes));
    if (!again)
       return report(descPath, "the written shape is refused when read back");
-   if (writeShapeBytes(*again, desc.version) != bytes)
+   // Files before version 23 keep skinned meshes apart, and they come back
+   // as objects of their own: such a shape cannot read back the same.
+   bool skinned = false;
+   for (const TSMesh* mesh : shape->meshes)
+      skinned = skinned || (mesh && (mesh->meshType & TSMesh::TypeMask) == TSMesh::SkinMeshType);
+   if ((desc.version >= 23 || !skinned) && writeShapeBytes(*again, desc.version) != bytes)
       return report(descPath, "the written shape does not read back the same");
 
    const std::string name = std::filesystem::path(descPath).stem().string() + ".dts";

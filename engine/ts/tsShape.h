@@ -252,6 +252,10 @@ public:
    /// Fills the shape buffer's write arrays from the shape.
    void disassembleShape(S32 version = 29) const;
    /// Whether mesh i is left out at load for the skipped details.
+   /// Reads the skinned meshes of files before version 23 (after the names)
+   /// and makes them objects of their own (filling pass).
+   struct ShapeCounts;
+   bool assembleOldSkins(const ShapeCounts& counts, S32 skippedDetails);
    bool isMeshSkipped(S32 meshIndex, S32& objectCursor, S32& decalCursor, S32 skippedDetails) const;
 
    /// The resource type ".dts": create and read functions.

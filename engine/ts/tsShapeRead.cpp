@@ -55,15 +55,6 @@ namespace {
 /// are refused before the records are made.
 constexpr U32 MinSequenceBytes = 64;
 
-/// The section counts of a shape's buffer.
-struct ShapeCounts
-{
-   S32 nodes, objects, decals, subTrees, iflMaterials;
-   S32 nodeRotations, nodeTranslations, uniformScales, alignedScales, arbitraryScales;
-   S32 nodeVisibilityKeys, groundFrames;
-   S32 objectStates, decalStates, triggers, details, meshes, skins, names;
-};
-
 bool badCount(S32 count, S32 limit)
 {
    return count < 0 || count > limit;
@@ -100,6 +91,75 @@ bool readRotations16(TSShapeBuffer& buffer, std::vector<Quat16>& keys, S32 count
    return buffer.readInto16(keys.data(), U32(halves));
 }
 
+/// Fewer words than any skinned-mesh record takes (its plain part alone has
+/// more than twenty): skin counts beyond what is left are refused.
+constexpr S32 MinSkinWords = 16;
+
+/// How the skins of older files become objects: each new object takes,
+/// detail by detail, the first skin left in that detail's range (an empty
+/// slot where none is left; nothing after its last skin), until no skin is
+/// left.
+struct SkinGroups
+{
+   std::vector<S32> slots;        ///< a skin per slot, -1 for an empty one
+   std::vector<S32> objectStarts; ///< each new object's first slot
+   std::vector<U8> used;          ///< whether some object takes each skin
+};
+
+/// Groups the skins by the per-detail ranges (first skin, count); false for
+/// a range outside the skins, more objects than maxObjects or more slots
+/// than maxSlots.
+bool groupSkins(const U32* firsts, const U32* counts, S32 details, S32 skins, S32 maxObjects,
+                U64 maxSlots, SkinGroups& out)
+{
+   out.used.assign(size_t(skins), 0);
+   const size_t detailSlots = size_t(details);
+   std::vector<S32> next(detailSlots), end(detailSlots), live;
+   S64 total = 0;
+   for (S32 d = 0; d < details; ++d)
+   {
+      const S32 first = S32(firsts[d]), count = S32(counts[d]);
+      if (first < 0 || count < 0 || S64(first) + count > skins)
+         return false;
+      total += count;
+      next[size_t(d)] = first;
+      end[size_t(d)] = first + count;
+      if (count)
+         live.push_back(d);
+   }
+   // A sound file gives each skin to one detail; the sum bounds the work.
+   if (total > skins)
+      return false;
+   while (!live.empty())
+   {
+      const size_t start = out.slots.size();
+      S32 column = 0;
+      size_t kept = 0;
+      for (const S32 d : live)
+      {
+         S32& at = next[size_t(d)];
+         while (at < end[size_t(d)] && out.used[size_t(at)])
+            ++at;
+         if (at == end[size_t(d)])
+            continue;
+         if (out.slots.size() + size_t(d - column) + 1 > maxSlots)
+            return false;
+         out.slots.insert(out.slots.end(), size_t(d - column), -1);
+         out.slots.push_back(at);
+         out.used[size_t(at++)] = 1;
+         column = d + 1;
+         live[kept++] = d;
+      }
+      live.resize(kept);
+      if (out.slots.size() == start)
+         break;
+      if (S32(out.objectStarts.size()) >= maxObjects)
+         return false;
+      out.objectStarts.push_back(S32(start));
+   }
+   return true;
+}
+
 /// count records of T placed in the shape's memory from the 32-bit stream.
 template <class T>
 void placeRecords(TSShapeBuffer& buffer, TSFixedArray<T>& array, S32 count,
@@ -115,6 +175,15 @@ void placeRecords(TSShapeBuffer& buffer, TSFixedArray<T>& array, S32 count,
 }
 
 } // namespace
+
+/// The section counts of a shape's buffer.
+struct TSShape::ShapeCounts
+{
+   S32 nodes, objects, decals, subTrees, iflMaterials;
+   S32 nodeRotations, nodeTranslations, uniformScales, alignedScales, arbitraryScales;
+   S32 nodeVisibilityKeys, groundFrames;
+   S32 objectStates, decalStates, triggers, details, meshes, skins, names;
+};
 
 // --- the stream ------------------------------------------------------------------
 
@@ -249,7 +318,6 @@ bool TSShape::assembleShape()
    smallestVisibleDL = buffer.readWord32();
    buffer.readGuards();
    const S32 wordLimit = S32(std::min<U32>(buffer.wordsLeft(), 0x7FFFFFFF));
-   // Skinned meshes are not read yet: a shape that has any is refused.
    if (buffer.failed() || badCount(n.nodes, MaxNodes) || badCount(n.objects, MaxNodes) ||
        badCount(n.decals, MaxNodes) || badCount(n.iflMaterials, MaxNodes) ||
        badCount(n.subTrees, wordLimit) || badCount(n.nodeRotations, wordLimit) ||
@@ -258,7 +326,7 @@ bool TSShape::assembleShape()
        badCount(n.nodeVisibilityKeys, wordLimit) || badCount(n.groundFrames, wordLimit) ||
        badCount(n.objectStates, wordLimit) || badCount(n.decalStates, wordLimit) ||
        badCount(n.triggers, wordLimit) || badCount(n.details, wordLimit) ||
-       badCount(n.meshes, wordLimit) || n.skins != 0 ||
+       badCount(n.meshes, wordLimit) || badCount(n.skins, wordLimit / MinSkinWords) ||
        badCount(n.names, S32(std::min<U32>(buffer.bytesLeft(), 0x7FFFFFFF))) ||
        smallestVisibleDL < -1 || smallestVisibleDL >= n.details)
    {
@@ -278,6 +346,8 @@ bool TSShape::assembleShape()
    placeRecords(buffer, nodes, n.nodes);
    buffer.readGuards();
    placeRecords(buffer, objects, n.objects, true);
+   // Room for the objects that the skins of older files become.
+   buffer.reserveInShape32(U32(n.skins) * 6);
    buffer.readGuards();
    placeRecords(buffer, decals, n.decals, true);
    buffer.readGuards();
@@ -346,6 +416,7 @@ bool TSShape::assembleShape()
 
    // 14-15. Object and decal states.
    placeRecords(buffer, objectStates, n.objectStates);
+   buffer.reserveInShape32(U32(n.skins) * 3);
    buffer.readGuards();
    placeRecords(buffer, decalStates, n.decalStates);
    buffer.readGuards();
@@ -446,17 +517,14 @@ bool TSShape::assembleShape()
    buffer.alignShape32();
    buffer.readGuards();
 
-   // 20. Older files keep their skins apart; this shape has none.
-   if (version < 23)
+   // 20. Older files keep their skinned meshes apart, with the range of
+   // skins each detail draws; they become objects of their own.
+   if (buffer.failed() ||
+       (version < 23 && !assembleOldSkins(n, skippedDetails)))
    {
-      if (U64(n.details) * 2 > buffer.wordsLeft())
-         buffer.fail();
-      buffer.skip32(U32(n.details) * 2);
-      buffer.readGuards();
-      buffer.readGuards();
-   }
-   if (buffer.failed())
+      buffer.fail();
       return false;
+   }
 
    // Older files keep ground frames among the node keys, counted after a
    // default key per node.
@@ -479,6 +547,90 @@ bool TSShape::assembleShape()
          sequence.baseTranslation -= n.nodes;
          sequence.baseScale = 0;
       }
+   return true;
+}
+
+bool TSShape::assembleOldSkins(const ShapeCounts& n, S32 skippedDetails)
+{
+   // Counts come from the file: in the counting pass not every array is at hand.
+   const S32 objectCount = n.objects, objectStateCount = n.objectStates, skinCount = n.skins;
+   TSShapeBuffer& buffer = TSShapeBuffer::get();
+   const bool filling = buffer.hasDestination();
+   const S32 detailCount = details.size();
+   // Empty slots cost a pointer each: no more of them than words left, so
+   // that the shape's memory stays in proportion to its file.
+   const U64 maxSlots = buffer.wordsLeft();
+   if (U64(detailCount) * 2 > buffer.wordsLeft())
+      return false;
+   const U32* firstSkin = buffer.skip32(U32(detailCount));
+   const U32* skinsInDetail = buffer.skip32(U32(detailCount));
+   buffer.readGuards();
+   SkinGroups groups;
+   if (buffer.failed() ||
+       !groupSkins(firstSkin, skinsInDetail, detailCount, skinCount, MaxNodes - objectCount,
+                   maxSlots, groups))
+      return false;
+
+   // Parents of skins index the skins.  A skin no object takes is read past.
+   TSMesh::beginShapeMeshes(skinCount, materialList ? S32(materialList->size()) : 0, n.nodes);
+   const S32 firstKept = skippedDetails > 0 && skippedDetails < detailCount
+                            ? S32(firstSkin[skippedDetails])
+                            : 0;
+   std::vector<TSMesh*> skins(filling ? size_t(skinCount) : 0, nullptr);
+   for (S32 s = 0; s < skinCount; ++s)
+   {
+      const bool skip = s < firstKept || !groups.used[size_t(s)];
+      TSMesh* mesh = TSMesh::assembleMesh(TSMesh::SkinMeshType, skip);
+      if (buffer.failed())
+         return false;
+      if (filling && !skip && !TSMesh::isPlaceholder(mesh))
+         skins[size_t(s)] = mesh;
+   }
+   buffer.readGuards();
+   if (buffer.failed() || groups.objectStarts.empty())
+      return !buffer.failed();
+
+   // The mesh table again, with the objects' slots after the file's meshes.
+   const S32 meshCount = n.meshes;
+   const S32 slotCount = S32(groups.slots.size());
+   const U64 tableBytes = (U64(meshCount) + U64(slotCount)) * sizeof(TSMesh*);
+   if (tableBytes > U32_MAX)
+      return false;
+   void* table = buffer.reserveInShape(U32(tableBytes), alignof(TSMesh*));
+   if (!filling)
+      return !buffer.failed();
+   TSMesh** newMeshes = static_cast<TSMesh**>(table);
+   std::copy(meshes.begin(), meshes.end(), newMeshes);
+   for (S32 i = 0; i < slotCount; ++i)
+   {
+      const S32 skin = groups.slots[size_t(i)];
+      newMeshes[meshCount + i] = skin >= 0 ? skins[size_t(skin)] : nullptr;
+   }
+   meshes.set(newMeshes, meshCount + slotCount);
+
+   // The new objects follow the file's objects in the room kept for them.
+   const S32 added = S32(groups.objectStarts.size());
+   for (S32 k = 0; k < added; ++k)
+   {
+      const S32 start = groups.objectStarts[size_t(k)];
+      const S32 stop = k + 1 < added ? groups.objectStarts[size_t(k) + 1] : slotCount;
+      Object& object = objects.address[objectCount + k];
+      object = Object{0, stop - start, meshCount + start, -1, -1, -1};
+   }
+   objects.count = objectCount + added;
+   if (subTreeNumObjects.size() == 1)
+      subTreeNumObjects[0] += added;
+
+   // Their default states go after those of the file's objects; the
+   // sequences' keys move up past them.
+   const S32 at = std::min(objectCount, objectStateCount);
+   ObjectState* states = objectStates.address;
+   std::memmove(states + at + added, states + at, size_t(objectStateCount - at) * sizeof(ObjectState));
+   for (S32 k = 0; k < added; ++k)
+      states[at + k] = ObjectState{1.0f, 0, 0};
+   objectStates.count = objectStateCount + added;
+   for (Sequence& sequence : sequences)
+      sequence.baseObjectState = S32(std::min<S64>(S64(sequence.baseObjectState) + added, 0x7FFFFFFF));
    return true;
 }
 

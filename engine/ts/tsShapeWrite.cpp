@@ -117,6 +117,26 @@ void TSShape::disassembleShape(S32 version) const
    oldGroundStart(*this, &appendGround);
    const S32 oldKeys = nodeKeys + (appendGround ? S32(groundTranslations.size()) : 0);
 
+   // Older files keep skinned meshes apart as skins, listed detail by detail
+   // (an object's mesh j draws at detail j); a reader makes objects of them
+   // again.  Skins index only skins, so one that shares another mesh's
+   // tables cannot be written there and is left out.
+   std::vector<const TSMesh*> skins;
+   std::vector<S32> firstSkin, skinsInDetail;
+   if (version < 23)
+      for (S32 d = 0; d < details.size(); ++d)
+      {
+         firstSkin.push_back(S32(skins.size()));
+         for (const Object& object : objects)
+         {
+            const S32 i = object.startMeshIndex + d;
+            const TSMesh* mesh = d < object.numMeshes && i >= 0 && i < meshes.size() ? meshes[i] : nullptr;
+            if (mesh && (mesh->meshType & TSMesh::TypeMask) == TSMesh::SkinMeshType && mesh->parentMesh < 0)
+               skins.push_back(mesh);
+         }
+         skinsInDetail.push_back(S32(skins.size()) - firstSkin.back());
+      }
+
    // 1. Counts.
    buffer.writeWord32(nodeCount);
    buffer.writeWord32(objects.size());
@@ -143,7 +163,7 @@ void TSShape::disassembleShape(S32 version) const
    buffer.writeWord32(details.size());
    buffer.writeWord32(meshes.size());
    if (version < 23)
-      buffer.writeWord32(0);
+      buffer.writeWord32(S32(skins.size()));
    buffer.writeWord32(S32(names.size()));
    buffer.writeWord32(TSLocal::truncateToS32(smallestVisibleSize));
    buffer.writeWord32(smallestVisibleDL);
@@ -252,8 +272,7 @@ void TSShape::disassembleShape(S32 version) const
    for (S32 i = 0; i < meshes.size(); ++i)
    {
       const TSMesh* mesh = written[size_t(i)] ? meshes[i] : nullptr;
-      // Older files keep skinned meshes in a section of their own, which is
-      // not written: such meshes are left out.
+      // Older files keep skinned meshes in a section of their own.
       if (mesh && version < 23 && (mesh->meshType & TSMesh::TypeMask) == TSMesh::SkinMeshType)
          mesh = nullptr;
       buffer.writeWord32(mesh ? S32(mesh->meshType & TSMesh::TypeMask) : S32(TSMesh::NullMeshType));
@@ -267,12 +286,14 @@ void TSShape::disassembleShape(S32 version) const
       buffer.writeArray8(name, U32(std::strlen(name)) + 1);
    buffer.writeGuards();
 
-   // 20. The skin tables of older files: no skins.
+   // 20. The skins of older files, without type words.
    if (version < 23)
    {
-      for (S32 i = 0; i < details.size() * 2; ++i)
-         buffer.writeWord32(0);
+      buffer.writeArray32(firstSkin.data(), U32(firstSkin.size()));
+      buffer.writeArray32(skinsInDetail.data(), U32(skinsInDetail.size()));
       buffer.writeGuards();
+      for (const TSMesh* skin : skins)
+         skin->disassemble(version);
       buffer.writeGuards();
    }
 }

@@ -217,19 +217,186 @@ TEST(SkinMesh, BoneTablesOutOfRangeAreRefused)
    }
 }
 
-TEST(SkinMesh, OlderVersionsLeaveSkinnedMeshesOut)
-{
-   std::string text = kSkinnedStrip;
-   text.replace(text.find("version 29"), 10, "version 23");
-   ReadResult read = readBytes(describedBytes(text));
-   ASSERT_TRUE(read.shape);
-   EXPECT_EQ(read.shape->meshes[0]->meshType & TSMesh::TypeMask, U32(TSMesh::SkinMeshType));
+namespace {
 
-   std::unique_ptr<TSShape> shape = makeShape(kSkinnedStrip);
+/// A plain crate with a sequence of its own, a skinned body in two details
+/// and a skinned hand in the first only: older files list the skins as
+/// body-high, hand-high, then body-low.
+const char* const kSkinsApart = R"(version 29
+node root
+node arm parent root translate 0 0 1
+object crate node root
+mesh box 1 1 1
+mesh box 1 1 1
+object body subtree 0
+mesh raw skin
+vertex 0 0 0
+bone root 1
+vertex 1 0 0
+bone arm 1
+vertex 0 0 1
+bone arm 1
+tris 0 1 2
+mesh raw skin
+vertex 0 0 0
+bone root 1
+vertex 0 0 2
+bone arm 1
+vertex 2 0 0
+bone root 1
+vertex 2 0 2
+bone arm 1
+strip 0 1 2 3
+object hand subtree 0
+mesh raw skin
+vertex 0 0 1
+bone arm 1
+vertex 1 0 1
+bone arm 1
+vertex 0 1 1
+bone arm 1
+tris 0 1 2
+detail high 32
+detail low 8 objectdetail 1
+sequence fade keys 2
+objectvis crate 1 0
+)";
+
+/// Where the per-detail skin ranges lie among the 32-bit words of a file
+/// from writeShapeBytes: after them come a guard, the skin records and a
+/// last guard.
+size_t skinRangeWord(const TSShape& shape, S32 version)
+{
+   TSShapeBuffer& buffer = TSShapeBuffer::get();
+   buffer.beginWrite();
+   shape.disassembleShape(version);
+   const size_t all = buffer.getWordCount();
+   buffer.beginWrite();
+   for (const S32 m : {2, 4, 3})
+      shape.meshes[m]->disassemble(version);
+   const size_t skinWords = buffer.getWordCount();
+   return all - 1 - skinWords - 1 - size_t(shape.details.size()) * 2;
+}
+
+} // namespace
+
+TEST(SkinMesh, OlderFilesKeepSkinsApartAndReadThemAsObjectsOfTheirOwn)
+{
+   std::unique_ptr<TSShape> shape = makeShape(kSkinsApart);
    ASSERT_TRUE(shape);
-   read = readBytes(writeShapeBytes(*shape, 22));
+   // From version 23 on skins are meshes like any other.
+   ReadResult current = readBytes(writeShapeBytes(*shape, 23));
+   ASSERT_TRUE(current.shape);
+   EXPECT_EQ(current.shape->objects.size(), 3);
+   EXPECT_EQ(skinMesh(*current.shape, 4).verts.size(), 3);
+
+   for (const S32 version : {19, 21, 22})
+   {
+      SCOPED_TRACE(version);
+      ReadResult read = readBytes(writeShapeBytes(*shape, version));
+      ASSERT_TRUE(read.shape);
+      TSShape& s = *read.shape;
+
+      // The file's objects keep their places, without their skins.
+      ASSERT_EQ(s.objects.size(), 5);
+      EXPECT_NE(s.meshes[0], nullptr);
+      for (S32 m = 2; m < 5; ++m)
+         EXPECT_EQ(s.meshes[m], nullptr) << m;
+      // New objects: body-high with body-low, then hand-high alone (no
+      // empty slot after its last skin).
+      const S32 first = 5;
+      const TSShape::Object& body = s.objects[3];
+      const TSShape::Object& hand = s.objects[4];
+      EXPECT_EQ(body.nameIndex, 0);
+      EXPECT_EQ(body.nodeIndex, -1);
+      EXPECT_EQ(body.startMeshIndex, first);
+      EXPECT_EQ(body.numMeshes, 2);
+      EXPECT_EQ(hand.startMeshIndex, first + 2);
+      EXPECT_EQ(hand.numMeshes, 1);
+      ASSERT_EQ(s.meshes.size(), first + 3);
+      const S32 expectVerts[] = {3, 4, 3};
+      const Point3F expectFirst[] = {{0, 0, 0}, {0, 0, 0}, {0, 0, 1}};
+      for (S32 i = 0; i < 3; ++i)
+      {
+         TSSkinMesh& mesh = skinMesh(s, first + i);
+         ASSERT_EQ(mesh.verts.size(), expectVerts[i]);
+         expectNear(mesh.verts[0], expectFirst[i]);
+         EXPECT_EQ(mesh.nodeIndices.size(), i == 2 ? 1 : 2);
+      }
+      EXPECT_EQ(s.subTreeNumObjects[0], 5);
+
+      // Their default states follow the file objects' ones; the crate's
+      // keys move up past them.
+      ASSERT_EQ(s.objectStates.size(), 7);
+      for (S32 i = 3; i < 5; ++i)
+      {
+         EXPECT_EQ(s.objectStates[i].visibility, 1.0f);
+         EXPECT_EQ(s.objectStates[i].frameIndex, 0);
+         EXPECT_EQ(s.objectStates[i].matFrameIndex, 0);
+      }
+      EXPECT_EQ(s.sequences[0].baseObjectState, 5);
+      EXPECT_EQ(s.objectStates[5].visibility, 1.0f);
+      EXPECT_EQ(s.objectStates[6].visibility, 0.0f);
+   }
+}
+
+TEST(SkinMesh, OlderFilesSkipTheSkinsOfSkippedDetails)
+{
+   std::unique_ptr<TSShape> shape = makeShape(kSkinsApart);
+   ASSERT_TRUE(shape);
+   const S32 saved = TSShape::numSkipLoadDetails;
+   TSShape::numSkipLoadDetails = 1;
+   ReadResult read = readBytes(writeShapeBytes(*shape, 22));
+   TSShape::numSkipLoadDetails = saved;
    ASSERT_TRUE(read.shape);
-   EXPECT_EQ(read.shape->meshes[0], nullptr);
+   // The high detail's skins are passed over; the objects keep their slots.
+   ASSERT_EQ(read.shape->meshes.size(), 8);
+   EXPECT_EQ(read.shape->meshes[5], nullptr);
+   EXPECT_NE(read.shape->meshes[6], nullptr);
+   EXPECT_EQ(read.shape->meshes[7], nullptr);
+   EXPECT_EQ(read.shape->objects[4].numMeshes, 1);
+}
+
+TEST(SkinMesh, OlderFilesWithBadSkinRangesAreRefused)
+{
+   std::unique_ptr<TSShape> shape = makeShape(kSkinsApart);
+   ASSERT_TRUE(shape);
+   const std::vector<U8> good = writeShapeBytes(*shape, 22);
+   const size_t ranges = skinRangeWord(*shape, 22);
+   // The file's own ranges: high skins 0-1, low skin 2.
+   ASSERT_EQ(wordAt(good, wordOffset(ranges)), 0u);
+   ASSERT_EQ(wordAt(good, wordOffset(ranges + 1)), 2u);
+   ASSERT_EQ(wordAt(good, wordOffset(ranges + 2)), 2u);
+   ASSERT_EQ(wordAt(good, wordOffset(ranges + 3)), 1u);
+   struct Case
+   {
+      const char* what;
+      size_t word;
+      U32 value;
+   } cases[] = {
+      {"a range past the skins", ranges + 1, 3},
+      {"a negative first skin", ranges, 0xFFFFFFFF},
+      {"a negative count", ranges + 3, 0xFFFFFFFF},
+      {"ranges giving skins twice", ranges + 2, 3},
+      {"a huge count", ranges + 2, 0x7FFFFFFF},
+   };
+   for (const Case& c : cases)
+   {
+      std::vector<U8> bytes = good;
+      setWord(bytes, wordOffset(c.word), c.value);
+      ReadResult read = readBytes(bytes);
+      EXPECT_FALSE(read.shape) << c.what;
+      EXPECT_EQ(read.lines, kBadShapeFile) << c.what;
+   }
+
+   // A skin count beyond what the file holds (word 15 of a version-22
+   // header, after the mesh count).
+   std::vector<U8> bytes = good;
+   ASSERT_EQ(wordAt(bytes, wordOffset(15)), 3u);
+   setWord(bytes, wordOffset(15), 1000000);
+   ReadResult read = readBytes(bytes);
+   EXPECT_FALSE(read.shape);
+   EXPECT_EQ(read.lines, kBadShapeFile);
 }
 
 TEST(SkinMesh, AGeneratedMeshFollowsItsOneBoneFromWhereItWasPlaced)

@@ -329,7 +329,9 @@ private:
          return fail(mesh.line, "a skinned mesh and a rigid one share no arrays");
       if (!mesh.skinned)
          return true;
-      if (!needVersion(mesh.line, 23, "a skinned mesh"))
+      // Older files keep skins in a section of their own, where they
+      // index only skins: they cannot share another mesh's tables there.
+      if (mesh.parent >= 0 && !needVersion(mesh.line, 23, "a skinned mesh with a parent"))
          return false;
       for (const auto& pairs : mesh.influences)
          for (const auto& [node, weight] : pairs)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # make_dts_seeds.sh MKSHAPE: writes tests/fuzz/corpus/dts/vNN.dts, the seed
 # shape (tests/fuzz/seeds/dts.shape) in every version from 19 to 29, and
-# skin.dts, the skinned seed (tests/fuzz/seeds/dts_skin.shape).
+# skin.dts, the skinned seed (tests/fuzz/seeds/dts_skin.shape), and
+# oldskin.dts, the version-22 skinned seed (tests/fuzz/seeds/dts_oldskin.shape).
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 mkshape="$(realpath "$1")"
@@ -15,3 +16,6 @@ done
 cp "$here/dts_skin.shape" "$work/skin.shape"
 "$mkshape" "$work/skin.shape" "$work/out"
 cp "$work/out/skin.dts" "$here/../corpus/dts/skin.dts"
+cp "$here/dts_oldskin.shape" "$work/oldskin.shape"
+"$mkshape" "$work/oldskin.shape" "$work/out"
+cp "$work/out/oldskin.dts" "$here/../corpus/dts/oldskin.dts"
