@@ -66,10 +66,8 @@ public:
 
    bool prepRenderImage(SceneState* state, U32 stateKey, U32, bool) override
    {
-      if (state == mLastRenderState && stateKey == mLastRenderStateKey)
+      if (!takeRenderState(state, stateKey))
          return false;
-      mLastRenderState = state;
-      mLastRenderStateKey = stateKey;
       if (!state->isObjectRendered(this))
          return false;
       SceneRenderImage* image = new SceneRenderImage;

@@ -73,10 +73,8 @@ bool FMODEmitter::prepRenderImage(SceneState* state, U32 stateKey, U32, bool)
 {
    if (!Con::getBoolVariable("$editingMission"))
       return false;
-   if (state == mLastRenderState && stateKey == mLastRenderStateKey)
+   if (!takeRenderState(state, stateKey))
       return false;
-   mLastRenderState = state;
-   mLastRenderStateKey = stateKey;
    if (state->isObjectRendered(this))
    {
       SceneRenderImage* image = new SceneRenderImage;

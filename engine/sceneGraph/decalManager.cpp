@@ -233,10 +233,8 @@ bool DecalManager::prepRenderImage(SceneState* state, U32 stateKey, U32, bool)
 {
    if (!smDecalsOn)
       return false;
-   if (state == mLastRenderState && stateKey == mLastRenderStateKey)
+   if (!takeRenderState(state, stateKey))
       return false;
-   mLastRenderState = state;
-   mLastRenderStateKey = stateKey;
    if (mActiveDecals.empty())
       return false;
 

@@ -123,10 +123,8 @@ void BaseMarker::unpackUpdate(NetConnection*, BitStream* stream)
 
 bool BaseMarker::prepRenderImage(SceneState* state, U32 stateKey, U32, bool)
 {
-   if (state == mLastRenderState && stateKey == mLastRenderStateKey)
+   if (!takeRenderState(state, stateKey))
       return false;
-   mLastRenderState = state;
-   mLastRenderStateKey = stateKey;
    if (state->isObjectRendered(this))
    {
       SceneRenderImage* image = new SceneRenderImage;

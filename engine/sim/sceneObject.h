@@ -278,6 +278,17 @@ public:
    /// the stamp of the last scoping pass that met the object).
    SceneState* getLastRenderState() const { return mLastRenderState; }
    U32 getLastRenderStateKey() const { return mLastRenderStateKey; }
+   /// For prepRenderImage: true the first time a state asks with this key (a
+   /// state reaches an object once per zone it lies in) and notes it, so the
+   /// object queues its images once.
+   bool takeRenderState(SceneState* state, U32 stateKey)
+   {
+      if (state == mLastRenderState && stateKey == mLastRenderStateKey)
+         return false;
+      mLastRenderState = state;
+      mLastRenderStateKey = stateKey;
+      return true;
+   }
 
    // --- place ------------------------------------------------------------------------
 

@@ -58,10 +58,8 @@ void SceneBox::setNetFlag(U32 flag, bool on)
 bool SceneBox::prepRenderImage(SceneState* state, U32 key, U32, bool)
 {
    sceneLog().push_back(std::string("prep ") + getName());
-   if (state == mLastRenderState && key == mLastRenderStateKey)
+   if (!takeRenderState(state, key))
       return false;
-   mLastRenderState = state;
-   mLastRenderStateKey = key;
    if (!state->isObjectRendered(this))
       return false;
    for (const ImageSpec& spec : images)

@@ -126,10 +126,8 @@ bool TestBoxObject::onPhysicsContact(dContact*, dxGeom*, bool)
 
 bool TestBoxObject::prepRenderImage(SceneState* state, U32 stateKey, U32, bool)
 {
-   if (state == mLastRenderState && stateKey == mLastRenderStateKey)
+   if (!takeRenderState(state, stateKey))
       return false;
-   mLastRenderState = state;
-   mLastRenderStateKey = stateKey;
    if (!state->isObjectRendered(this))
       return false;
    SceneRenderImage* image = new SceneRenderImage;

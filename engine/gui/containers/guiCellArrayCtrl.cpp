@@ -26,21 +26,14 @@ bool GuiArrayCtrl::onWake()
 {
    if (!Parent::onWake())
       return false;
-   GFont* font = mProfile ? mProfile->mFont : nullptr;
-   if (font)
-      font->retain();
-   if (mFont)
-      mFont->release();
-   mFont = font;
+   holdProfileFont(mProfile, mFont);
    return true;
 }
 
 void GuiArrayCtrl::onSleep()
 {
    Parent::onSleep();
-   if (mFont)
-      mFont->release();
-   mFont = nullptr;
+   holdProfileFont(nullptr, mFont);
 }
 
 // --- selection and scrolling ----------------------------------------------------------------

@@ -56,15 +56,7 @@ const char* GuiTextCtrl::getTextField(void* object, const char* data)
    return static_cast<GuiTextCtrl*>(static_cast<SimObject*>(object))->mText;
 }
 
-void GuiTextCtrl::holdFont()
-{
-   GFont* font = mProfile ? mProfile->mFont : nullptr;
-   if (font)
-      font->retain();
-   if (mFont)
-      mFont->release();
-   mFont = font;
-}
+void GuiTextCtrl::holdFont() { holdProfileFont(mProfile, mFont); }
 
 void GuiTextCtrl::setText(const char* text) { showText(text, true); }
 
@@ -174,9 +166,7 @@ bool GuiTextCtrl::onWake()
 void GuiTextCtrl::onSleep()
 {
    Parent::onSleep();
-   if (mFont)
-      mFont->release();
-   mFont = nullptr;
+   holdProfileFont(nullptr, mFont);
 }
 
 void GuiTextCtrl::onPreRender()

@@ -266,3 +266,13 @@ S32 GuiControlProfile::constructBitmapArray()
    }
    return S32(mBitmapArrayRects.size());
 }
+
+void holdProfileFont(const GuiControlProfile* profile, GFont*& held)
+{
+   GFont* font = profile ? profile->mFont : nullptr;
+   if (font)
+      font->retain();
+   if (held)
+      held->release();
+   held = font;
+}

@@ -119,6 +119,11 @@ private:
    StringTableEntry mFontCacheDirectory = nullptr;
 };
 
+/// Makes `held` the profile's font (none without a profile or font) with a
+/// reference of its own, releasing the font it held before: how a control
+/// keeps its profile's font while it is awake.
+void holdProfileFont(const GuiControlProfile* profile, GFont*& held);
+
 /// The value of a TypeGuiProfile field: a profile that reads none once the
 /// profile is deleted.
 typedef SimObjectPtr<GuiControlProfile> GuiProfilePtr;
