@@ -226,6 +226,16 @@ void forgetInputDevices();
 void lockMouseInput(bool grab);
 /// Moves the pointer (each coordinate cut to 16 bits).
 void warpMouse(S32 x, S32 y);
+/// The number of events waiting in SDL's queue.
+S32 countQueuedEvents();
+/// Puts the pointer at (x, y) of a window that has just opened.  The window
+/// system reports the pointer where the window found it (a window mapped
+/// under the pointer reports a crossing there) before the warp moves it:
+/// those reports are stale and are dropped, so the GUI sees the pointer at
+/// (x, y) only, never crossing controls it was never over.  The first
+/// `queuedBefore` events (countQueuedEvents before the window opened: events
+/// tests push, say) stay as they were.
+void placePointerInNewWindow(S32 x, S32 y, S32 queuedBefore);
 /// Text-entry controls tell the platform when typing starts and stops;
 /// nothing on this platform.
 void beginTextInput();

@@ -211,6 +211,7 @@ bool SDLDevice::setScreenMode(S32 width, S32 height, S32 bpp, bool fullScreen, b
       {2, "  > Trying 2x multisample video mode."},
       {0, "  > Trying standard video mode."},
    };
+   const S32 queuedBefore = countQueuedEvents();
    bool opened = false;
    for (const auto& attempt : attempts)
    {
@@ -229,7 +230,7 @@ bool SDLDevice::setScreenMode(S32 width, S32 height, S32 bpp, bool fullScreen, b
    video.fullScreen = fullScreen;
    if (gWindowTitle)
       SDL_WM_SetCaption(gWindowTitle, gWindowTitle);
-   SDL_WarpMouse(U16(mode.w / 2), U16(mode.h / 2));
+   placePointerInNewWindow(mode.w / 2, mode.h / 2, queuedBefore);
 
    if (!prepareOpenGL())
       return false;

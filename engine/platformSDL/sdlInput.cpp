@@ -489,6 +489,40 @@ void lockMouseInput(bool grab)
 
 void warpMouse(S32 x, S32 y) { SDL_WarpMouse(U16(x), U16(y)); }
 
+namespace {
+
+/// SDL's queue holds at most this many events.
+constexpr S32 EventQueueCapacity = 128;
+
+} // namespace
+
+S32 countQueuedEvents()
+{
+   SDL_Event queued[EventQueueCapacity];
+   S32 count = SDL_PeepEvents(queued, EventQueueCapacity, SDL_PEEKEVENT, SDL_ALLEVENTS);
+   return count > 0 ? count : 0;
+}
+
+void placePointerInNewWindow(S32 x, S32 y, S32 queuedBefore)
+{
+   SDL_WarpMouse(U16(x), U16(y));
+   // The warp waits for the server, so the reports of the window's opening
+   // are in by now; the pump turns what SDL has not yet taken into events.
+   SDL_PumpEvents();
+   SDL_Event queued[EventQueueCapacity];
+   S32 count = SDL_PeepEvents(queued, EventQueueCapacity, SDL_GETEVENT, SDL_ALLEVENTS);
+   for (S32 i = 0; i < count; ++i)
+      if (i < queuedBefore || queued[i].type != SDL_MOUSEMOTION)
+         SDL_PushEvent(&queued[i]);
+
+   SDL_Event placed = {};
+   placed.type = SDL_MOUSEMOTION;
+   placed.motion.state = SDL_GetMouseState(nullptr, nullptr);
+   placed.motion.x = U16(x);
+   placed.motion.y = U16(y);
+   SDL_PushEvent(&placed);
+}
+
 void beginTextInput() {}
 
 void endTextInput() {}
