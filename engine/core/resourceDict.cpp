@@ -86,16 +86,17 @@ ResourceObj* ResourceDict::find(const char* path) const
    return nullptr;
 }
 
-void ResourceDict::add(ResourceObj* resource)
+bool ResourceDict::add(ResourceObj* resource)
 {
    if (!resource || resource->mNext || !resource->mFolder || !resource->mName ||
        resource->mPathHash == 0)
-      return;
+      return false;
    resource->retain();
    ResourceObj*& head = mBuckets[resource->mPathHash % BucketCount];
    resource->mNext = head;
    head = resource;
    ++mCount;
+   return true;
 }
 
 void ResourceDict::remove(ResourceObj* resource)

@@ -85,9 +85,10 @@ public:
    /// The newest entry of the path (folder and name matched without regard to
    /// case); none for an absent path.
    ResourceObj* find(const char* path) const;
-   /// Retains the resource and puts it at the head of its bucket.  Ignored for
-   /// a resource without a path or already chained behind another entry.
-   void add(ResourceObj* resource);
+   /// Retains the resource and puts it at the head of its bucket.  Refused
+   /// (false) for a resource without a path, whose path hashes to 0, or already
+   /// chained behind another entry.
+   bool add(ResourceObj* resource);
    /// Unlinks that very entry and releases it.
    void remove(ResourceObj* resource);
    /// Releases every entry that only the dictionary holds.

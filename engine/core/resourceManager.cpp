@@ -113,15 +113,18 @@ ResourceObj* ResourceMgr::load(const char* path)
 
    if (ResourceObj* resource = Create(path))
    {
-      mCache->add(resource);
+      // A path the cache cannot hold (its hash is the empty value) would
+      // leave the caller a resource nobody keeps: give none instead.
+      const bool cached = mCache->add(resource);
       resource->release();
-      return resource;
+      return cached ? resource : nullptr;
    }
    // The marker keeps the creator's reference, so purging never forgets
    // that the path failed.
    MissingResourceObj* missing = new MissingResourceObj;
    missing->setPath(path);
-   mCache->add(missing);
+   if (!mCache->add(missing))
+      missing->release();
    return nullptr;
 }
 

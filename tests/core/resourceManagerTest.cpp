@@ -149,6 +149,22 @@ TEST_F(ResourceMgrTest, FailedPathsAreRemembered)
    EXPECT_EQ(manager->getResourceCount(), 2);
 }
 
+// The cache keys paths by a hash whose value 0 marks an entry without a path:
+// a path that hashes to 0 cannot be cached, so it loads nothing, and neither
+// the resource nor the failure's marker is left behind without an owner.
+TEST_F(ResourceMgrTest, APathTheCacheCannotHoldLoadsNothing)
+{
+   ASSERT_EQ(hashPathString("art/soa4ysz.png"), 0u);
+   writeFixture("twa", root + "/zero.twa",
+                R"({"members": [{"path": "art/soa4ysz.png", "text": "zero"}]})");
+   ASSERT_TRUE(ArchiveMgr::getShared()->mount((root + "/zero").c_str(), true));
+   EXPECT_EQ(manager->load("art/soa4ysz.png"), nullptr);
+   EXPECT_EQ(TextResource::live, 0);
+   ArchiveMgr::getShared()->unmount((root + "/zero.twa").c_str());
+   EXPECT_EQ(manager->load("art/soa4ysz.png"), nullptr);
+   EXPECT_EQ(manager->getResourceCount(), 0);
+}
+
 TEST_F(ResourceMgrTest, UnrecognizedTypes)
 {
    for (const char* path : {"docs/readme.xyz", "docs/noext"})
