@@ -3,9 +3,11 @@
 #include "audio/soundSystem.h"
 #include "console/console.h"
 #include "console/consoleTypes.h"
+#include "console/fileAccessLog.h"
 #include "core/iTickable.h"
 #include "editor/editorHooks.h"
 #include "game/controlPlayer.h"
+#include "game/playtestLog.h"
 #include "app/presentationManager.h"
 #include "core/frameAllocator.h"
 #include "game/guiTSControl.h"
@@ -35,6 +37,9 @@ void initGameGlue()
 {
    Con::addVariable("movementSpeed", TypeF32, &gMovementSpeed);
    Con::addVariable("cameraFov", TypeF32, &gCameraFov);
+   // Both logs are named after the moment the game starts.
+   initFileAccessLog();
+   initPlaytestLog();
    SoundSystem::setListenerQuery(getCameraListenerPosition);
    GameConnection::setCameraFovSetter(setCameraFovNow);
    // Showing the cursor stops the controlled character; hiding it frees it.

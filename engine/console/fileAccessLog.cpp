@@ -1,8 +1,7 @@
-// The least form of the play-test access log: the play-test logger replaces
-// this file with its own, keeping logFileAccess.
 #include "console/fileAccessLog.h"
 
 #include "console/console.h"
+#include "console/consoleTypes.h"
 #include "core/resourceFacade.h"
 #include "platform/platform.h"
 #include "platform/platformTime.h"
@@ -11,6 +10,7 @@ namespace {
 
 struct AccessLog
 {
+   bool enabled = false;  ///< bound to $dovik::logFileAccess
    char fileName[128] = {};
    bool firstWrite = true;
 };
@@ -21,21 +21,36 @@ AccessLog& accessLog()
    return log;
 }
 
+void nameAfterNow(AccessLog& log)
+{
+   LocalTime t;
+   getLocalTime(t);
+   formatLogFileName(log.fileName, sizeof(log.fileName), "access", t);
+}
+
 } // namespace
+
+void formatLogFileName(char* out, U32 size, const char* prefix, const LocalTime& t)
+{
+   strFormat(out, size, "%s%d-%d-%d-%02d-%02d-%02d.xml", prefix, t.month + 1, t.monthday,
+             t.year + 1900, t.hour, t.min, t.sec);
+}
+
+void initFileAccessLog()
+{
+   AccessLog& log = accessLog();
+   Con::addVariable("dovik::logFileAccess", TypeBool, &log.enabled);
+   nameAfterNow(log);
+}
 
 void logFileAccess(const char* fileName)
 {
-   if (!Con::getBoolVariable("$dovik::logFileAccess"))
-      return;
    AccessLog& log = accessLog();
+   if (!log.enabled)
+      return;
+   // A program that skipped the start-up still gets a dated name.
    if (!log.fileName[0])
-   {
-      // Named after the moment of the run's first entry.
-      LocalTime t;
-      getLocalTime(t);
-      strFormat(log.fileName, sizeof(log.fileName), "access%d-%d-%d-%02d-%02d-%02d.xml",
-                t.month + 1, t.monthday, t.year + 1900, t.hour, t.min, t.sec);
-   }
+      nameAfterNow(log);
 
    // The run's first entry starts the file afresh; later ones append.
    FileStream stream;

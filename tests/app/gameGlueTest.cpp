@@ -4,7 +4,12 @@
 #include "console/consoleEnvironment.h"
 
 #include "app/gameGlue.h"
+#include "console/console.h"
+#include "console/fileAccessLog.h"
+#include "game/playtestLog.h"
 #include "platform/platformTime.h"
+
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -79,4 +84,30 @@ TEST(GameGlue, TheDefaultMovesTheTargetOnlyWhenNoBlendRuns)
    Con::evaluate("setDefaultFov(300);");
    EXPECT_EQ(getDefaultFov(), 179);
    EXPECT_EQ(getTargetFov(), 70);  // a blend toward 70 is running now
+}
+
+// The two logs' names: month from 1, the full year, two-digit time; and the
+// start-up binds both switches, off until a script turns them on.
+TEST(GameGlue, TheStartUpNamesAndBindsThePlayTestLogs)
+{
+   LocalTime t = {};
+   t.year = 109;
+   t.month = 1;
+   t.monthday = 3;
+   t.hour = 7;
+   t.min = 5;
+   t.sec = 9;
+   char name[128];
+   formatLogFileName(name, sizeof(name), "playtest", t);
+   EXPECT_STREQ(name, "playtest2-3-2009-07-05-09.xml");
+   formatLogFileName(name, sizeof(name), "access", t);
+   EXPECT_STREQ(name, "access2-3-2009-07-05-09.xml");
+
+   settle();
+   EXPECT_EQ(std::strncmp(getPlaytestLogFileName(), "playtest", 8), 0) << getPlaytestLogFileName();
+   EXPECT_FALSE(isPlaytestLogOn());
+   Con::setBoolVariable("$dovik::playtestLog", true);
+   EXPECT_TRUE(isPlaytestLogOn());
+   Con::setBoolVariable("$dovik::playtestLog", false);
+   EXPECT_FALSE(isPlaytestLogOn());
 }

@@ -6,6 +6,8 @@
 #include "platform/platformFile.h"
 #include "platform/platformTestFolders.h"
 
+#include "console/fileAccessLog.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -457,6 +459,7 @@ class CodeBlockFiles : public PlatformFolders
 TEST_F(CodeBlockFiles, FileAccessLog)
 {
    ensureCompilerReady();
+   initFileAccessLog();
    std::vector<U8> bytes = sampleFile().bytes();
    EXPECT_TRUE(load(bytes, nullptr, "quiet.cs"));
    Con::setBoolVariable("$dovik::logFileAccess", true);
