@@ -12,8 +12,11 @@ namespace {
 
 SimRecordPool<SimNotifyRecord>& notifyPool()
 {
-   static SimRecordPool<SimNotifyRecord> pool;
-   return pool;
+   // Never destroyed: references held by static objects (a connection kept
+   // in a global, say) let go of their records during static destruction,
+   // which may come after this pool's would.
+   static SimRecordPool<SimNotifyRecord>* pool = new SimRecordPool<SimNotifyRecord>;
+   return *pool;
 }
 
 SimNotifyRecord* allocNotify(SimNotifyRecord::Type type, void* ptr, SimNotifyRecord* next)
