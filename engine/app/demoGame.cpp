@@ -35,6 +35,8 @@
 #include "ts/detailLevelCache.h"
 #include "ts/tsShape.h"
 
+#include <cstdlib>
+
 MainLoopState gMainLoop;
 
 namespace {
@@ -86,8 +88,16 @@ void createMaterialPropertyMap()
    Sim::getRootGroup()->addObject(map);
 }
 
+void destroyScene();
+
 void createScene()
 {
+   // A start-up that ends the process at once (no usable display) leaves no
+   // shutdown to take the scene's own objects out of the containers before
+   // the containers themselves go at exit.
+   static const bool destroyedAtExit = std::atexit(destroyScene) == 0;
+   (void)destroyedAtExit;
+
    gClientSceneGraph = new SceneGraph(true);
    // What is rendered is lit by the client scene's lights.
    setToonLightManager(&gClientSceneGraph->getLightManager());
