@@ -6,6 +6,7 @@
 #include "console/fileAccessLog.h"
 #include "core/iTickable.h"
 #include "editor/editorHooks.h"
+#include "game/cameraFX.h"
 #include "game/controlPlayer.h"
 #include "game/playtestLog.h"
 #include "app/presentationManager.h"
@@ -132,6 +133,8 @@ bool fillCameraQuery(CameraQuery* query)
    MatrixF transform;
    if (!connection->getControlCameraTransform(0.032f, &transform))
       return false;
+   // Effects such as a shake act in the camera's own frame.
+   transform.mul(gCameraFXManager.getTransform());
    F32 fov;
    if (!connection->getControlCameraFov(&fov))
       return false;

@@ -1,6 +1,6 @@
 // The glue's small script functions: translucents, typed player names, the
-// field of view and its zoom, what the control object is doing, screenshots
-// and the server-side box search.
+// field of view and its zoom, what the control object is doing, screenshots,
+// the server-side box search and the cameras' clean-up.
 #include "app/gameGlue.h"
 
 #include "console/console.h"
@@ -8,12 +8,14 @@
 #include "core/fileStream.h"
 #include "core/resourceFacade.h"
 #include "dgl/gBitmap.h"
+#include "game/cameraFX.h"
 #include "gui/controls/guiMLTextMarkup.h"
 #include "math/mBox.h"
 #include "math/mMathFn.h"
 #include "platform/platform.h"
 #include "platformSDL/platformVideo.h"
 #include "render/renderDevice.h"
+#include "sceneGraph/pathManager.h"
 #include "sim/gameConnection.h"
 #include "sim/sceneObject.h"
 #include "sim/sceneObjectContainer.h"
@@ -135,6 +137,14 @@ ConsoleFunction(getControlObjectSpeed, const char*, 1, 1, "getControlObjectSpeed
    char* buffer = Con::getReturnBuffer(64);
    std::snprintf(buffer, 64, "%g.%g", whole, tenth);
    return buffer;
+}
+
+ConsoleFunction(cleanupCameraPaths, void, 1, 1, "cleanupCameraPaths()")
+{
+   gCameraFXManager.clear();
+   // The one table of timed paths the cameras follow is the server's.
+   if (gServerPathManager)
+      gServerPathManager->clear();
 }
 
 ConsoleFunction(containerFindFirst, const char*, 6, 6,

@@ -1,20 +1,49 @@
 // The glue's field of view: the limits of the zoom speed and the fields of
 // view, the zoom blend on the virtual clock and when the default moves the
-// target.
+// target; the game view's camera query with the camera effects, and their
+// clean-up.
 #include "console/consoleEnvironment.h"
+
+#include "glueConnection.h"
 
 #include "app/gameGlue.h"
 #include "console/console.h"
+#include "console/sim.h"
 #include "console/fileAccessLog.h"
+#include "game/cameraFX.h"
+#include "game/guiTSControl.h"
 #include "game/playtestLog.h"
 #include "platform/platformTime.h"
+#include "sceneGraph/pathManager.h"
 
 #include <cstring>
 
 #include <gtest/gtest.h>
 
+namespace {
+
+/// The console and the simulation, as the game has them running.
+class GlueEnvironment : public ConsoleEnvironment
+{
+public:
+   void SetUp() override
+   {
+      ConsoleEnvironment::SetUp();
+      Sim::init();
+   }
+   void TearDown() override
+   {
+      Sim::shutdown();
+      if (gNetStringTable)
+         NetStringTable::destroy();
+      ConsoleEnvironment::TearDown();
+   }
+};
+
+} // namespace
+
 [[maybe_unused]] ::testing::Environment* const sEnvironment =
-   ::testing::AddGlobalTestEnvironment(new ConsoleEnvironment);
+   ::testing::AddGlobalTestEnvironment(new GlueEnvironment);
 
 namespace {
 
@@ -110,4 +139,75 @@ TEST(GameGlue, TheStartUpNamesAndBindsThePlayTestLogs)
    EXPECT_TRUE(isPlaytestLogOn());
    Con::setBoolVariable("$dovik::playtestLog", false);
    EXPECT_FALSE(isPlaytestLogOn());
+}
+
+namespace {
+
+/// An effect that moves the view one unit along the camera's x axis for
+/// its second.
+struct SideStep : CameraFX
+{
+   SideStep() { mTransform.setPosition(Point3F(1, 0, 0)); }
+};
+
+} // namespace
+
+TEST(GameGlue, TheCameraQueryIsTheControlCameraTimesTheCameraEffects)
+{
+   settle();
+   CameraQuery query;
+   EXPECT_FALSE(fillCameraQuery(&query));  // no connection
+
+   GlueConnection game;
+   game.open(Point3F(10, 20, 30), F32(M_PI / 2));  // a quarter turn about z
+   setCameraFovNow(60.0f);
+   ASSERT_TRUE(fillCameraQuery(&query));
+   EXPECT_FLOAT_EQ(query.nearPlane, 0.1f);
+   EXPECT_FLOAT_EQ(query.farPlane, 1000.0f);
+   EXPECT_FLOAT_EQ(query.fov, F32(60.0 * 0.017453292519943295));
+   EXPECT_FALSE(query.ortho);
+   EXPECT_EQ(query.object, game.camera);
+   EXPECT_EQ(query.cameraMatrix.getPosition(), Point3F(10, 20, 30));
+
+   // The effect acts in the camera's frame: its x is the world's -y here.
+   gCameraFXManager.addFX(new SideStep);
+   gCameraFXManager.update(0.5f);
+   ASSERT_TRUE(fillCameraQuery(&query));
+   const Point3F moved = query.cameraMatrix.getPosition();
+   EXPECT_NEAR(moved.x, 10, 1e-5);
+   EXPECT_NEAR(moved.y, 19, 1e-5);
+   EXPECT_NEAR(moved.z, 30, 1e-5);
+
+   // The update that ends an effect still counts it, then frees it.
+   gCameraFXManager.update(0.5f);
+   EXPECT_EQ(gCameraFXManager.getCount(), 0u);
+   EXPECT_EQ(gCameraFXManager.getTransform().getPosition(), Point3F(1, 0, 0));
+   gCameraFXManager.update(0.5f);
+   EXPECT_EQ(gCameraFXManager.getTransform(), MatrixF());
+
+   game.close();
+   EXPECT_FALSE(fillCameraQuery(&query));
+}
+
+// cleanupCameraPaths frees the effects, lets the view go straight at once
+// (no update may follow when the control object is no character) and
+// empties the table of timed paths.
+TEST(GameGlue, CleaningUpTheCameraPathsFreesTheEffectsAndThePaths)
+{
+   const bool madeManager = !gServerPathManager;
+   if (madeManager)
+      PathManager::create();
+   gServerPathManager->allocatePath();
+   gCameraFXManager.addFX(new SideStep);
+   gCameraFXManager.addFX(new SideStep);
+   gCameraFXManager.update(0.1f);
+   ASSERT_EQ(gCameraFXManager.getTransform().getPosition(), Point3F(2, 0, 0));
+
+   Con::evaluate("cleanupCameraPaths();");
+   EXPECT_EQ(gCameraFXManager.getCount(), 0u);
+   EXPECT_EQ(gCameraFXManager.getTransform(), MatrixF());
+   EXPECT_FALSE(gServerPathManager->isValidPath(0));
+   if (madeManager)
+      PathManager::destroy();
+   Con::evaluate("cleanupCameraPaths();");  // no path table: nothing to free
 }
