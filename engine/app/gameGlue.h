@@ -52,6 +52,11 @@ const char* cleanPlayerName(const char* typed);
 /// Writes the GUI viewport of the back buffer to the file (a relative path
 /// without ".."): JPEG for the format "JPEG" exactly, else PNG.
 bool takeScreenShot(const char* name, const char* format);
+/// A series of count window shots, "base-0.png" upward, turning the camera
+/// about its vertical axis by 0.75 of the field of view between them, the
+/// middle shot looking straight on; the camera keeps the last turn.
+/// Nothing without a camera.
+void takePanoramaScreenShot(const char* baseName, S32 count);
 /// Draws the client scene graph, all object types, with depth test
 /// less-or-equal and no face culling, after clearing depth and stencil and
 /// reserving this frame's stencil bit; nothing while the presentation

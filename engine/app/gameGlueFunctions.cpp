@@ -8,6 +8,8 @@
 #include "core/fileStream.h"
 #include "core/resourceFacade.h"
 #include "dgl/gBitmap.h"
+#include "game/guiTSControl.h"
+#include "gui/core/guiCanvas.h"
 #include "game/cameraFX.h"
 #include "gui/controls/guiMLTextMarkup.h"
 #include "math/mBox.h"
@@ -65,6 +67,15 @@ bool openShotFile(FileStream& stream, const char* name)
       return true;
    Con::errorf("Failed to open file '%s'.", name);
    return false;
+}
+
+/// Fills an RGB bitmap with the colour channels of RGBA pixels (PNG and
+/// JPEG shots hold no alpha).
+void copyColourChannels(const U8* rgba, GBitmap& rgb)
+{
+   U8* to = rgb.getWritableBits();
+   for (U32 i = 0, n = rgb.getWidth() * rgb.getHeight(); i < n; ++i)
+      std::memcpy(to + i * 3, rgba + size_t(i) * 4, 3);
 }
 
 } // namespace
@@ -186,14 +197,47 @@ bool takeScreenShot(const char* name, const char* format)
       return bitmap.writePNG(stream);
    // JPEG holds no alpha: the writer takes the colour channels only.
    GBitmap colour(U32(width), U32(height), false, GBitmap::RGB);
-   const U8* from = bitmap.getBits();
-   U8* to = colour.getWritableBits();
-   for (U32 i = 0, n = U32(width) * U32(height); i < n; ++i)
-      std::memcpy(to + i * 3, from + i * 4, 3);
+   copyColourChannels(bitmap.getBits(), colour);
    return colour.writeJPEG(stream);
 }
 
 ConsoleFunction(screenShot, void, 3, 3, "screenShot(fileName, format)")
 {
    takeScreenShot(argv[1], argv[2]);
+}
+
+void takePanoramaScreenShot(const char* baseName, S32 count)
+{
+   CameraQuery query;
+   if (!fillCameraQuery(&query) || !dynamic_cast<SceneObject*>(query.object))
+      return;
+   // The view follows the camera object (the control object unless the
+   // connection has a camera of its own), so that is the one turned.
+   SceneObject* camera = GameConnection::getConnectionToServer()->getCameraObject();
+   GuiCanvas* canvas = getCanvas();
+   const Point2I window = Video::getWindowSize();
+   if (!camera || !canvas || window.x < 1 || window.y < 1 || count < 1)
+      return;
+   const F32 step = 0.75f * query.fov;
+   std::vector<U8> frame(size_t(window.x) * size_t(window.y) * 4);
+   GBitmap bitmap(U32(window.x), U32(window.y), false, GBitmap::RGB);
+   for (S32 i = 0, k = -(count / 2); i < count; ++i, ++k)
+   {
+      // Turned about the camera's own vertical axis, where it stands.
+      camera->setTransform(query.cameraMatrix * MatrixF(Point3F(0, 0, F32(k) * step)));
+      canvas->renderFrame(false, true);
+      readFrameBuffer(0, 0, window.x, window.y, frame.data());
+      char name[1024];
+      std::snprintf(name, sizeof(name), "%s-%d.png", baseName, i);
+      FileStream stream;
+      if (!openShotFile(stream, name))
+         return;
+      copyColourChannels(frame.data(), bitmap);
+      bitmap.writePNG(stream);
+   }
+}
+
+ConsoleFunction(panoramaScreenShot, void, 3, 3, "panoramaScreenShot(baseName, count)")
+{
+   takePanoramaScreenShot(argv[1], std::atoi(argv[2]));
 }

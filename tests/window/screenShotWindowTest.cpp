@@ -1,12 +1,15 @@
 // screenShot in the game's window: the file holds the GUI viewport of the
 // back buffer (800 x 500 of the 800 x 600 window) pixel for pixel, JPEG only
-// for the format "JPEG" exactly.
+// for the format "JPEG" exactly.  panoramaScreenShot through a game view on
+// a faked connection: one whole-window shot per turn of the camera.
 
 #include "canvasWindowFixture.h"
+#include "app/glueConnection.h"
 
 #include "app/gameGlue.h"
 #include "core/fileStream.h"
 #include "dgl/gBitmap.h"
+#include "game/guiTSControl.h"
 
 namespace {
 
@@ -24,7 +27,68 @@ GBitmap* readShot(const char* name, bool png)
    return bitmap;
 }
 
+/// The game's view: the glue's camera; each frame clears to its own shade
+/// of red and records the camera it was drawn with.
+class GameView : public GuiTSCtrl
+{
+public:
+   bool processCameraQuery(CameraQuery* query) override { return fillCameraQuery(query); }
+   void renderWorld(const RectF&) override
+   {
+      cameras.push_back(getLastCameraQuery().cameraMatrix);
+      clearBuffers(ClearColorBuffer, F32(cameras.size()) * 0.25f, 0, 0, 1);
+   }
+   std::vector<MatrixF> cameras;
+};
+
+void expectNear(const MatrixF& a, const MatrixF& b)
+{
+   for (U32 i = 0; i < 16; ++i)
+      EXPECT_NEAR(a[i], b[i], 1e-5) << i;
+}
+
 } // namespace
+
+TEST_F(CanvasWindowFixture, APanoramaTurnsTheCameraOneShotAtATime)
+{
+   run("new GuiControlProfile(GuiDefaultProfile) {};"
+       "Canvas.cursorOff();");
+   takePanoramaScreenShot("p", 3);  // no connection, no camera: nothing
+   EXPECT_FALSE(FileStream().open("p-0.png", FileStream::ModeRead));
+
+   GlueConnection game;
+   game.open(Point3F(1, 2, 3), 0.5f);
+   const MatrixF start = game.camera->getTransform();
+   GameView* view = new GameView;
+   ASSERT_TRUE(view->registerObject());
+   canvas->setContent(view);
+   setCameraFovNow(60.0f);  // a step of 45 degrees
+
+   Con::evaluate("panoramaScreenShot(\"p\", 3);");
+   ASSERT_EQ(view->cameras.size(), 3u);
+   const F32 step = F32(M_PI / 4);
+   for (S32 i = 0; i < 3; ++i)
+   {
+      SCOPED_TRACE(i);
+      expectNear(view->cameras[i], start * MatrixF(Point3F(0, 0, F32(i - 1) * step)));
+      char name[16];
+      std::snprintf(name, sizeof(name), "p-%d.png", i);
+      GBitmap* shot = readShot(name, true);
+      ASSERT_NE(shot, nullptr);
+      EXPECT_EQ(shot->getWidth(), 800u);  // the whole window
+      EXPECT_EQ(shot->getHeight(), 600u);
+      ColorI color;
+      ASSERT_TRUE(shot->getPixelColor(400, 300, color));
+      EXPECT_NEAR(color.red, 64 * (i + 1), 1);  // this shot's own frame
+      delete shot;
+   }
+   expectNear(game.camera->getTransform(), view->cameras[2]);
+
+   // A refused name ends the series at once.
+   Con::evaluate("panoramaScreenShot(\"../p\", 2);");
+   EXPECT_EQ(view->cameras.size(), 4u);
+   game.close();
+}
 
 TEST_F(CanvasWindowFixture, AScreenShotIsTheGuiViewportOfTheBackBuffer)
 {
