@@ -2,12 +2,13 @@
 // its command line, starts sound and says what plays, binds its keys and
 // saves them as an input-map file, connects a local client to its own
 // server and lets the two ends greet each other, opens its window with a
-// start screen of a title and three buttons (D shows a dialog, Tab moves
-// between the buttons; O shows an options screen of tab pages, a window, a
-// pane and a grid of items in a pan control), runs a few timed calls over
-// several frames and keeps a note in the user folder.  It plays until
-// Escape; with the argument "-demo" it also shows and hides the dialog and
-// the options and quits by itself.
+// title screen of a title, three buttons and a panel of scrolled news (D
+// shows a dialog, Tab moves between the buttons, P saves a screenshot; O
+// shows an options screen of tab pages, a window, a pane and a grid of
+// items in a pan control), runs a few timed calls over several frames and
+// keeps a note in the user folder.  It plays until Escape; with the
+// argument "-demo" it also shows and hides the dialog and the options,
+// saves a screenshot and quits by itself.
 
 exec("./greeting.cs");
 exec("./ui/profiles.cs");
@@ -23,7 +24,10 @@ function tick(%count)
 {
    echo("Tick " @ %count @ " at simulation time " @ getSimTime());
    if (%count == 1 && $SampleDemo)
+   {
+      sampleScreenShot(1);
       toggleSampleOptions(1);
+   }
    if (%count == 2 && $SampleDemo)
       toggleSampleDialog(1);
    if (%count < 3)

@@ -1,8 +1,9 @@
-// The sample's screen: the canvas in the game's window, a start screen with
-// a title bitmap and a column of three buttons drawn from the generated
-// skins of ui/ (over the profiles of ui/profiles.cs), and a dialog that the
-// D key (bound in the global map) shows on layer 1 and
-// hides again.  Tab moves the keyboard focus between the buttons.
+// The sample's screen: the canvas in the game's window, a title screen with
+// a title bitmap, a column of three buttons and a framed panel of news (a
+// heading and a scrolled stack of lines) drawn from the generated skins of
+// ui/ (over the profiles of ui/profiles.cs), and a dialog that the D key
+// (bound in the global map) shows on layer 1 and hides again.  Tab moves
+// the keyboard focus between the buttons; P saves a screenshot.
 
 // A mode change asks the game to lay its screens out again; the canvas fits
 // its screens to the window every frame, so there is nothing to do.
@@ -23,6 +24,7 @@ function showSampleScreen()
       canKeyFocus = true;
       modal = true;
    };
+   new GuiControlProfile(SampleScrollProfile) { bitmap = "./ui/scroll"; };
    Canvas.setCursor(DefaultCursor);
    Canvas.setClearColor(0.05, 0.05, 0.08, 1);
 
@@ -37,7 +39,26 @@ function showSampleScreen()
          Position = "480 420"; Extent = "320 80"; tooltip = "The second button"; };
       new GuiButtonCtrl(SampleButtonC) { Profile = SampleButtonProfile; text = "Credits";
          Position = "480 540"; Extent = "320 80"; tooltip = "The third button"; };
+      // The panel's frame is cut from the 64 x 64 texture with 16-pixel borders.
+      new GuiPanelCtrl(SampleNews) { bitmap = "./ui/panel"; Position = "60 280"; Extent = "360 380";
+         new GuiTextCtrl() { text = "News from the valley"; Position = "24 20"; Extent = "312 24"; };
+         new GuiScrollCtrl(SampleNewsScroll) { Profile = SampleScrollProfile; Position = "20 56";
+            Extent = "320 300"; hScrollBar = "alwaysOff"; vScrollBar = "dynamic";
+            new GuiStackControl(SampleNewsLines) { StackingType = "Vertical";
+               VertStacking = "Top to Bottom"; Padding = 6; Position = "0 0"; Extent = "296 0"; };
+         };
+      };
+      new GuiTextCtrl() { text = "P saves a screenshot of the window.";
+         Position = "480 660"; Extent = "320 24"; };
    };
+   %lines = "The bridge over the river is mended." TAB "A trader came up from the coast." TAB
+            "Wolves were heard on the ridge." TAB "The well in the square runs dry." TAB
+            "Harvest begins at the next moon." TAB "A stranger asks for the old keep." TAB
+            "The smith has new blades for sale." TAB "Snow closed the northern pass." TAB
+            "The mill wheel turns again." TAB "Lanterns are lit along the wall." TAB
+            "A letter waits at the inn." TAB "The ferry runs twice a day now.";
+   for (%i = 0; %i < getFieldCount(%lines); %i++)
+      SampleNewsLines.add(new GuiTextCtrl() { text = getField(%lines, %i); Extent = "296 20"; });
    new GuiControl(SampleDialog)
    {
       Extent = "1280 800";
@@ -47,7 +68,19 @@ function showSampleScreen()
    Canvas.setContent(SampleScreen);
    GlobalActionMap.bind(keyboard, "d", toggleSampleDialog);
    GlobalActionMap.bind(keyboard, "o", toggleSampleOptions);
-   echo("Showing the start screen: a title and " @ (SampleScreen.getCount() - 1) @ " buttons");
+   GlobalActionMap.bind(keyboard, "p", sampleScreenShot);
+   echo("Showing the title screen: a title, 3 buttons and " @ SampleNewsLines.getCount() @
+        " lines of news, " @ getWord(SampleNewsLines.getExtent(), 1) @ " high in a view of " @
+        getWord(SampleNewsScroll.getExtent(), 1));
+}
+
+// Bound to P: the window's GUI as a PNG in the user folder.
+function sampleScreenShot(%pressed)
+{
+   if (!%pressed)
+      return;
+   screenShot("screenshot.png", "PNG");
+   echo("Screenshot: screenshot.png");
 }
 
 // Bound to D: the dialog on layer 1, or away again.
