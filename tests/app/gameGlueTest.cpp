@@ -168,6 +168,8 @@ TEST(GameGlue, TheCameraQueryIsTheControlCameraTimesTheCameraEffects)
    EXPECT_FALSE(query.ortho);
    EXPECT_EQ(query.object, game.camera);
    EXPECT_EQ(query.cameraMatrix.getPosition(), Point3F(10, 20, 30));
+   // The faked control object is the server's own, no client copy.
+   EXPECT_STREQ(Con::evaluate("return getControlObjectSpeed();"), "0");
 
    // The effect acts in the camera's frame: its x is the world's -y here.
    gCameraFXManager.addFX(new SideStep);

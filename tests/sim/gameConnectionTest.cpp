@@ -301,6 +301,32 @@ struct GameParts : GamePair
    }
 };
 
+// The speed scripts show is the client copy's: its whole part and first
+// decimal; "0" while the connection has no control object.
+TEST_F(GameParts, TheControlObjectSpeedIsTheClientCopysWholeAndFirstDecimal)
+{
+   EXPECT_STREQ(Con::evaluate("return getControlObjectSpeed();"), "0");
+   controlShape();
+   SceneObject* ghost = client->getControlObject();
+   ASSERT_NE(ghost, nullptr);
+   ASSERT_TRUE(ghost->isGhost());
+   const struct
+   {
+      Point3F velocity;
+      const char* speed;
+   } cases[] = {
+      {{0, 0, 0}, "0.0"},
+      {{3, 4, 0}, "5.0"},
+      {{1.25f, 0, 0}, "1.2"},
+      {{0, 0, -12.96f}, "12.9"},
+   };
+   for (const auto& c : cases)
+   {
+      ghost->setVelocity(c.velocity);
+      EXPECT_STREQ(Con::evaluate("return getControlObjectSpeed();"), c.speed) << c.speed;
+   }
+}
+
 TEST_F(GameParts, TheControlObjectArrivesOnceInFullThenAsAPosition)
 {
    TestShape* shape = controlShape(7);

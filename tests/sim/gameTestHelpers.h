@@ -107,6 +107,9 @@ public:
       mObjToWorld.setPosition(position);
       mRenderObjToWorld.setPosition(position);
    }
+   Point3F getVelocity() const override { return velocity; }
+   void setVelocity(const Point3F& v) override { velocity = v; }
+   Point3F velocity{0, 0, 0};
 
    DECLARE_CONOBJECT(TestShape);
 };
