@@ -142,6 +142,8 @@ public:
    // --- what the bars look like now (tests and widgets read them) --------------------------
 
    const Point2F& getChildRelPos() const { return mChildRelPos; }
+   /// The content child's rectangle as last recorded (this control's coordinates).
+   RectF getChildRect() const { return RectF(mChildPos, mChildExt); }
    const Point2F& getContentPos() const { return mContentPos; }
    const Point2F& getContentExtent() const { return mContentExt; }
    bool hasHScrollBar() const { return mHasHScrollBar; }
