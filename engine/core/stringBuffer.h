@@ -38,6 +38,8 @@ public:
    U32 length() const { return mBuffer.size() - 1; }
    /// The unit at index; 0 at or beyond the length.
    UTF16 getChar(U32 index) const { return index < mBuffer.size() ? mBuffer[index] : 0; }
+   /// The units and their terminator, valid until the next change.
+   const UTF16* getPtr() const { return mBuffer.address(); }
    /// Copies up to count units from the start into dst, the last of them
    /// replaced by the terminator.
    void getCopy(UTF16* dst, U32 count) const;

@@ -99,6 +99,10 @@ public:
    /// The same including the overhang of the last glyph.
    U32 getTextWidthPreciseN(const UTF8* text, U32 n) const;
    U32 getTextWidthPrecise(const UTF8* text) const;
+   /// As getTextWidthN and getTextWidthPreciseN, for the first n units of
+   /// UTF-16 text (stops at a 0 unit).
+   U32 getTextWidthUTF16N(const UTF16* text, U32 n) const;
+   U32 getTextWidthPreciseUTF16N(const UTF16* text, U32 n) const;
    /// How many of the first n code units fit in width; sets lastBreakKind.
    U32 getBreakPos(const UTF8* text, U32 n, U32 width, bool breakAtSpace);
    U32 getLastBreakKind() const { return mLastBreakKind; }

@@ -55,13 +55,34 @@ F32 GFont::sumAdvances(const UTF16* units, U32& count) const
    return sum;
 }
 
+U32 GFont::getTextWidthUTF16N(const UTF16* text, U32 n) const
+{
+   if (!text || !text[0] || n == 0)
+      return 0;
+   return toUnsigned(std::ceil(sumAdvances(text, n) + 1.0f));
+}
+
+U32 GFont::getTextWidthPreciseUTF16N(const UTF16* text, U32 n) const
+{
+   if (!text || !text[0] || n == 0)
+      return 0;
+   F32 sum = sumAdvances(text, n);
+   // The overhang of the last unit measured.
+   if (n > 0 && isValidChar(text[n - 1]))
+   {
+      const GlyphInfo& glyph = getCharInfo(text[n - 1]);
+      if (glyph.width > glyph.xIncrement)
+         sum += glyph.width - glyph.xIncrement;
+   }
+   return toUnsigned(sum + 1.0f);
+}
+
 U32 GFont::getTextWidthN(const UTF8* text, U32 n) const
 {
    if (!text || !text[0] || n == 0)
       return 0;
    ConvertedText converted(text, n);
-   U32 count = converted.count();
-   return toUnsigned(std::ceil(sumAdvances(converted.units(), count) + 1.0f));
+   return getTextWidthUTF16N(converted.units(), converted.count());
 }
 
 U32 GFont::getTextWidth(const UTF8* text) const
@@ -74,20 +95,7 @@ U32 GFont::getTextWidthPreciseN(const UTF8* text, U32 n) const
    if (!text || !text[0] || n == 0)
       return 0;
    ConvertedText converted(text, n);
-   U32 count = converted.count();
-   F32 sum = sumAdvances(converted.units(), count);
-   // The overhang of the last unit measured.
-   if (count > 0)
-   {
-      const UTF16 last = converted.units()[count - 1];
-      if (isValidChar(last))
-      {
-         const GlyphInfo& glyph = getCharInfo(last);
-         if (glyph.width > glyph.xIncrement)
-            sum += glyph.width - glyph.xIncrement;
-      }
-   }
-   return toUnsigned(sum + 1.0f);
+   return getTextWidthPreciseUTF16N(converted.units(), converted.count());
 }
 
 U32 GFont::getTextWidthPrecise(const UTF8* text) const

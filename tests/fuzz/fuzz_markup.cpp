@@ -1,18 +1,78 @@
 // Any bytes as markup: as the control's UTF-16 text, every "<" read as a tag
-// the way the layout reads it; as a script string, stripped for a player.
+// the way the layout reads it; laid out by a headless markup control with a
+// fixed-advance font (the fallback face, in the resource cache) at a width
+// and line spacing taken from the input; as a script string, stripped for a
+// player.
+#include "console/console.h"
+#include "console/sim.h"
 #include "core/frameAllocator.h"
+#include "core/memStream.h"
+#include "core/resourceManager.h"
+#include "core/stringTable.h"
 #include "core/unicode.h"
+#include "dgl/gBitmap.h"
+#include "dgl/gFont.h"
+#include "dgl/textureManager.h"
 #include "gui/controls/guiMLTextMarkup.h"
+#include "gui/core/guiTypes.h"
+#include "gui/markup/guiMLTextCtrl.h"
+#include "platformSDL/platformVideo.h"
+
+#include <string>
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
+namespace {
+
+void quiet(U32, const char*) {}
+
+/// The fallback face with every printable glyph 10 wide, lines 16 high.
+void cacheFixedFont()
+{
+   GBitmap* page = new GBitmap(16, 16, false, GBitmap::RGBA);
+   page->setPath("fonts/fixed.png");
+   ResourceMgr::getShared()->add(page);
+   page->release();
+   std::string text = "info face=\"Blambot Casual\" size=24 bold=0 italic=0\n"
+                      "common lineHeight=16 base=12 pages=1\n"
+                      "page id=0 file=\"fixed.png\"\nchars count=95\n";
+   for (int c = 32; c < 127; ++c)
+      text += "char id=" + std::to_string(c) +
+              " x=0 y=0 width=10 height=16 xoffset=0 yoffset=0 xadvance=10 page=0 chnl=15\n";
+   MemStream stream(U32(text.size()), text.data(), true, false);
+   GFont* font = new GFont;
+   if (!font->readFNT(stream))
+      abort();
+   font->setPath("fonts/Blambot Casual 24.fnt");
+   ResourceMgr::getShared()->add(font);
+   font->release();
+}
+
+GuiControlProfile* start()
+{
+   StringTable::create();
+   Con::init();
+   Sim::init();
+   FrameAllocator::init();
+   TextureManager::create();
+   Con::addOutputListener(quiet);
+   Con::setVariable("$fontPath", "fonts");
+   cacheFixedFont();
+   GuiControlProfile* profile = new GuiControlProfile;
+   profile->mFontType = StringTable->insert("Blambot Casual");
+   profile->mFontSize = 24;
+   profile->registerObject();
+   return profile;
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-   static bool started = (FrameAllocator::init(), true);
-   (void)started;
+   static GuiControlProfile* const profile = start();
    if (size > 8192)
       return 0;
    std::vector<char> text(data, data + size);
@@ -52,6 +112,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
       }
    }
    delete[] units;
+
+   // The first two bytes choose the width (0 to 510) and the line spacing
+   // (-64 to 63); the layout must end and stay inside the text.
+   if (size >= 2)
+   {
+      // A control of its own: the fonts it loads are freed with it.
+      GuiMLTextCtrl* control = new GuiMLTextCtrl;
+      control->registerObject();
+      control->setControlProfile(profile);
+      control->setDataField(StringTable->insert("lineSpacing"), nullptr,
+                           std::to_string(S32(data[1] & 127) - 64).c_str());
+      control->resize(Point2F(0, 0), Point2F(F32(data[0]) * 2, 20));
+      control->setText(text.data() + 2, U32(size - 2));
+      control->reflow();
+      const U32 textLength = control->getTextLength();
+      for (const auto* line = control->getLines(); line; line = line->next)
+         for (const auto* run = line->runs; run; run = run->next)
+            if (run->start + run->length > textLength)
+               abort();
+      for (F32 y = -20; y < 200; y += 7)
+         if (control->textPositionAt(Point2F(F32(data[0]), y)) > S32(textLength))
+            abort();
+      control->setCursorPosition(S32(textLength / 2));
+      control->caretPosition();
+      control->deleteObject();
+   }
 
    char out[MLStripSize + 8];
    std::memset(out, 0x55, sizeof out);
