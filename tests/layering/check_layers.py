@@ -52,7 +52,7 @@ import sys
 # layer never includes an upper layer's headers.
 #
 # A new subsystem folder adds one row here, where the order of building puts it
-# (render after dgl; gui/core, gui/containers and gui/controls after render;
+# (render after dgl; gui/core, gui/controls, gui/containers and gui/markup after render;
 # game/fx after game; game/characters, game/combat and game/presentation after
 # game/fx), and one game_subsystem(name LIBS ...) line naming the libraries it
 # uses.  An exception, if one is ever needed, goes into EXCEPTIONS below with
@@ -72,6 +72,7 @@ LAYERS = [
     ("gui/controls", "GUI framework: the standard controls: text labels, buttons, check boxes, bitmaps, "
                      "backgrounds and borders"),
     ("gui/containers", "GUI framework: the containers that lay out and frame other controls"),
+    ("gui/markup", "GUI framework: the markup text controls, which scroll the scroll control they sit in"),
     ("collision", "poly lists, collision records, polyhedra and hull volumes, convexes, GJK distance, "
                   "feature contacts"),
     ("sim", "connections, net events, ghosting, tagged strings, the scene-object base"),
