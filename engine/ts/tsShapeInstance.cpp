@@ -19,13 +19,6 @@ bool TSShapeInstance::smRenderTranslucentOnly = false;
 bool TSShapeInstance::smRenderOpaqueOnly = false;
 TextureRef TSShapeInstance::smOverrideTexture;
 
-namespace {
-
-/// Subtree words of the dirty flags: every kind of change at once.
-constexpr U32 AllDirty = 0x7F;
-
-} // namespace
-
 // --- objects ---------------------------------------------------------------------
 
 void TSShapeInstance::ObjectInstance::render(S32, TSMaterialList*) {}
@@ -61,6 +54,8 @@ TSShapeInstance::TSShapeInstance(TSShape* shape, bool loadMaterials) : mShape(sh
 
 TSShapeInstance::~TSShapeInstance()
 {
+   while (!mThreads.empty())
+      destroyThread(mThreads.back());
    setMaterialList(nullptr);
    for (auto& trail : mMotionTrails)
       trail.reset();
@@ -92,12 +87,16 @@ void TSShapeInstance::setUp(bool loadMaterials)
       object.nameIndex = record.nameIndex;
    }
    if (loadMaterials)
+   {
+      for (const TSShape::IflMaterial& ifl : mShape->iflMaterials)
+         iflMaterialInstances.push_back({&ifl, -1});
       markDetailTextureMeshes();
+   }
 
    mSubtreeDirty.assign(size_t(mShape->subTreeFirstNode.size()), 0);
    animateAllSubtrees(true);
    // Every subtree is dirty again for the owner's first animation.
-   std::fill(mSubtreeDirty.begin(), mSubtreeDirty.end(), AllDirty);
+   dirtySubtrees(0x7F);
 }
 
 void TSShapeInstance::releaseUse()
@@ -341,72 +340,7 @@ S32 TSShapeInstance::selectDetailByErrorTolerance(F32 tolerance)
    return 0;
 }
 
-// --- the default pose --------------------------------------------------------------------
-
-void TSShapeInstance::animateAllSubtrees(bool forceFull)
-{
-   if (!mShape)
-      return;
-   if (forceFull)
-      for (U32& word : mSubtreeDirty)
-         word |= AllDirty;
-   for (const TSShape::Detail& detail : mShape->details)
-   {
-      const S32 subTree = detail.subTreeNum;
-      if (subTree < 0 || size_t(subTree) >= mSubtreeDirty.size() ||
-          !(mSubtreeDirty[size_t(subTree)] & 1))
-         continue;
-      animateSubtree(subTree);
-      mSubtreeDirty[size_t(subTree)] = 0;
-   }
-}
-
-void TSShapeInstance::animateSubtree(S32 subTree)
-{
-   const TSShape& shape = *mShape;
-   const S32 firstNode = shape.subTreeFirstNode[subTree];
-   const S32 endNode = std::min(firstNode + shape.subTreeNumNodes[subTree], shape.nodes.size());
-   for (S32 i = std::max(firstNode, 0); i < endNode; ++i)
-   {
-      MatrixF& transform = nodeTransforms[size_t(i)];
-      shape.defaultRotations[i].getQuatF().setMatrix(&transform);
-      if (mScaleAnimated && i < shape.defaultScales.size())
-      {
-         const Point3F& s = shape.defaultScales[i];
-         for (S32 row = 0; row < 3; ++row)
-         {
-            transform(row, 0) *= s.x;
-            transform(row, 1) *= s.y;
-            transform(row, 2) *= s.z;
-         }
-      }
-      transform.setPosition(shape.defaultTranslations[i]);
-   }
-   if (!mKeepNodeTransformsLocal)
-      for (S32 i = std::max(firstNode, 0); i < endNode; ++i)
-      {
-         const S32 parent = shape.nodes[i].parentIndex;
-         if (parent >= 0)
-            nodeTransforms[size_t(i)].mul(MatrixF(nodeTransforms[size_t(parent)]),
-                                          MatrixF(nodeTransforms[size_t(i)]));
-      }
-
-   // Without threads every object of the subtree is visible and shows its
-   // default frames.
-   const S32 firstObject = shape.subTreeFirstObject[subTree];
-   const S32 endObject =
-      std::min(firstObject + shape.subTreeNumObjects[subTree], S32(meshObjects.size()));
-   for (S32 i = std::max(firstObject, 0); i < endObject; ++i)
-   {
-      MeshObjectInstance& object = meshObjects[size_t(i)];
-      object.visibility = 1.0f;
-      if (i < shape.objectStates.size())
-      {
-         object.frame = shape.objectStates[i].frameIndex;
-         object.matFrame = shape.objectStates[i].matFrameIndex;
-      }
-   }
-}
+// --- node transforms ---------------------------------------------------------------------
 
 void TSShapeInstance::setKeepNodeTransformsLocal(bool keep)
 {

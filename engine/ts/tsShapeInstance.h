@@ -8,7 +8,16 @@
 // Node transforms are in shape space (each node's default rotation,
 // translation and scale carried by its parent's, parents in index order)
 // unless keepNodeTransformsLocal is set, when they stay relative to the
-// parent.  Until animation threads exist the pose is the shape's default.
+// parent.
+//
+// Animation (tsThread.cpp, tsAnimate.cpp).  Threads play the shape's
+// sequences; advancing one ORs its sequence's dirty bits into one word per
+// subtree, and animateDetail recomputes only the channels whose bits are set
+// for the subtree a detail draws: 0x01 node transforms, 0x02 visibility,
+// 0x04 frames, 0x08 material frames, 0x10 reserved, 0x20 IFL frames, 0x40
+// thread order.  Node animation uses per-node scratch arrays shared by all
+// instances; a transition's start pose is what the previous node pass left
+// there, so node animation is not re-entrant.
 //
 // Details run from finest (0) to coarsest; currentDetail -1 draws nothing.
 // A shape whose smallest visible detail is set and whose detail 0 carries a
@@ -23,6 +32,7 @@
 #include "math/mColor.h"
 #include "math/mMatrix.h"
 #include "ts/tsMesh.h"
+#include "ts/tsShape.h"
 
 #include <memory>
 #include <vector>
@@ -34,8 +44,76 @@ class Manager;
 class ResourceObj;
 class Shader;
 class TSMaterialList;
-class TSShape;
+class TSShapeInstance;
 struct DetailLevelRecord;
+
+/// One sequence played on one instance: a position from 0 to 1, a time
+/// scale, the key frames around the position, an optional timed transition
+/// from what the thread played before, and the path of its last advance
+/// (which fires triggers and moves the ground).  Made and freed only by its
+/// instance; the instance's operations change it.
+class TSThread
+{
+   friend class TSShapeInstance;
+
+public:
+   TSShapeInstance* getOwner() const { return mOwner; }
+   const TSShape::Sequence& getSequence() const;
+   S32 getSequenceIndex() const { return mSequence; }
+   S32 getPriority() const { return mPriority; }
+   F32 getPosition() const { return mPosition; }
+   F32 getTimeScale() const { return mTimeScale; }
+   S32 getKeyFrame1() const { return mKeyFrame1; }
+   S32 getKeyFrame2() const { return mKeyFrame2; }
+   F32 getKeyFraction() const { return mKeyFraction; }
+   bool isInTransition() const { return mInTransition; }
+   F32 getTransitionPosition() const { return mTransitionPosition; }
+   F32 getPathStart() const { return mPathStart; }
+   F32 getPathEnd() const { return mPathEnd; }
+   S32 getPathLoop() const { return mPathLoop; }
+
+   /// The two key frames and the fraction between them at a position.
+   static void pickKeyFrames(F32 position, const TSShape::Sequence& sequence, S32& keyFrame1,
+                             S32& keyFrame2, F32& keyFraction);
+   /// The ground transform of the thread's sequence at a position: the
+   /// identity at 0, the last ground key at 1.
+   void groundMatrixAt(F32 position, MatrixF* out) const;
+
+private:
+   explicit TSThread(TSShapeInstance* owner);
+   /// Takes a sequence without touching the transition.
+   void selectSequence(S32 sequence, F32 position);
+   /// The sequence's duration, or the transition's while in one.
+   F32 getDuration() const;
+   void advancePos(F32 delta);
+   void fireTriggers();
+   void fireTriggers(F32 a, F32 b);
+
+   S32 mPriority = 0;
+   TSShapeInstance* mOwner;
+   /// An index, not a pointer: importing sequences may move the shape's array.
+   S32 mSequence = 0;
+   F32 mPosition = 0.0f;
+   F32 mTimeScale = 1.0f;
+   S32 mKeyFrame1 = 0;
+   S32 mKeyFrame2 = 0;
+   F32 mKeyFraction = 0.0f;
+   bool mBlendSuppressed = false;
+   bool mInTransition = false;
+   F32 mTransitionDuration = 0.0f;
+   F32 mTransitionPosition = 0.0f;
+   F32 mTransitionDirection = 1.0f;
+   F32 mTransitionPlayRate = 1.0f;
+   TSIntegerSet mPriorRotationNodes;
+   TSIntegerSet mPriorTranslationNodes;
+   TSIntegerSet mPriorScaleNodes;
+   S32 mPriorSequence = 0;
+   F32 mPriorPosition = 0.0f;
+   F32 mPathStart = 0.0f;
+   F32 mPathEnd = 0.0f;
+   S32 mPathLoop = 0;
+   bool mRecordsPath = false;
+};
 
 class TSShapeInstance
 {
@@ -178,8 +256,100 @@ public:
    MeshObjectInstance* findMeshObject(const char* name);
    void setKeepNodeTransformsLocal(bool keep);
    bool getKeepNodeTransformsLocal() const { return mKeepNodeTransformsLocal; }
-   /// Recomputes every subtree's node transforms and object states.
+
+   // --- threads (tsThread.cpp) -------------------------------------------------------
+
+   /// Null when the shape has no sequences; else a thread at sequence 0,
+   /// position 0, time scale 1.
+   TSThread* addThread();
+   /// Null does nothing.
+   void destroyThread(TSThread* thread);
+   TSThread* getThread(S32 n) const;
+   S32 getThreadCount() const { return S32(mThreads.size()); }
+   /// A cyclic sequence never sits at 1: positions above 0.9999 become it.
+   void setSequence(TSThread* thread, S32 sequence, F32 position);
+   /// Cross-fades from the current pose over duration seconds (of scaled
+   /// time); 0 s or less changes at once.  With continuePlay false the new
+   /// sequence holds its position until the transition ends.
+   void transitionToSequence(TSThread* thread, S32 sequence, F32 position, F32 duration,
+                             bool continuePlay);
+   void clearTransition(TSThread* thread);
+   bool isInTransition(TSThread* thread) const { return thread->mInTransition; }
+   /// The transition position while in transition, else the position.
+   F32 getPos(TSThread* thread) const;
+   void setPos(TSThread* thread, F32 position);
+   F32 getTimeScale(TSThread* thread) const { return thread->mTimeScale; }
+   void setTimeScale(TSThread* thread, F32 timeScale) { thread->mTimeScale = timeScale; }
+   S32 getSequence(TSThread* thread) const { return thread->mSequence; }
+   /// The transition's duration while in transition, else the sequence's.
+   F32 getDuration(TSThread* thread) const { return thread->getDuration(); }
+   F32 getPlayDuration(TSThread* thread) const;
+   S32 getKeyframeCount(TSThread* thread) const;
+   S32 getKeyFrame(TSThread* thread) const { return thread->mKeyFrame1; }
+   void setKeyFrame(TSThread* thread, S32 keyFrame);
+   F32 getTimeInSequence(TSThread* thread) const;
+   void setTimeInSequence(TSThread* thread, F32 seconds);
+   bool isThreadAtEnd(TSThread* thread) const;
+   void setBlendActive(TSThread* thread, bool active) { thread->mBlendSuppressed = !active; }
+   bool isBlendActive(TSThread* thread) const { return !thread->mBlendSuppressed; }
+   /// Seconds x time scale / duration; a sequence whose duration is not
+   /// positive does not move.
+   void advanceThreadTime(F32 seconds, TSThread* thread);
+   void advanceTime(F32 seconds);
+   void advanceByPosition(F32 delta, TSThread* thread) { thread->advancePos(delta); }
+   void advanceByPosition(F32 delta);
+
+   // --- animation (tsAnimate.cpp) ----------------------------------------------------
+
+   void animate() { animateDetail(mCurrentDetail); }
+   /// The subtree one detail draws; -1 or a billboard detail does nothing.
+   void animateDetail(S32 detail);
+   /// Each subtree once, through the first detail that draws it.
    void animateAllSubtrees(bool forceFull);
+   /// Node transforms only, of every subtree whose word has 0x01.
+   void animateNodeSubtrees(bool forceFull);
+   void dirtySubtrees(U32 bits);
+   void cleanSubtrees(U32 bits);
+   /// Non-blend threads first, higher priority first.
+   void sortThreadList();
+   /// Bits: 0x01 rotation masked, 0x02/0x04/0x08 x/y/z masked, 0x10 no
+   /// blend, 0x20 hands off (always with 0x10), 0x40 callback (with 0x10).
+   void setNodeAnimationState(S32 node, U32 state);
+   U32 getNodeAnimationState(S32 node) const;
+   using NodeCallback = void (*)(TSShapeInstance* instance, MatrixF* transform, S32 node,
+                                 void* data);
+   void setNodeCallback(NodeCallback callback, void* data)
+   {
+      mNodeCallback = callback;
+      mNodeCallbackData = data;
+   }
+   bool isVisibilityAnimated(const MeshObjectInstance& object) const;
+
+   /// The ground motion of the ground thread's last advance.
+   void animateGround();
+   const MatrixF& getGroundTransform() const { return mGroundTransform; }
+   /// Identity, then (unless in transition) the motion from start to end.
+   void groundDelta(TSThread* thread, F32 start, F32 end, MatrixF* out) const;
+   /// In seconds; into groundTransform when out is null.
+   void groundDeltaTime(TSThread* thread, F32 startSeconds, F32 endSeconds,
+                        MatrixF* out = nullptr);
+   bool pickGroundThread();
+
+   // --- triggers (tsAnimate.cpp) -----------------------------------------------------
+
+   /// The first fired trigger of that name (clearing its bit when asked),
+   /// with its strings; false writes nothing.
+   bool checkAnimTrigger(const char* name, bool clear, StringTableEntry* a = nullptr,
+                         StringTableEntry* b = nullptr);
+   /// Indices outside 0 to 255 are ignored.
+   void setFiredTrigger(S32 index, bool on);
+   bool testFiredTrigger(S32 index, bool clear);
+   void clearTriggerStates();
+   bool anyFiredTrigger() const;
+   bool getLastTriggerPassed() const { return mLastTriggerPassed; }
+   void setLastTriggerPassed(bool passed) { mLastTriggerPassed = passed; }
+   void setDebugTriggers(bool on) { mDebugTriggers = on; }
+   bool getDebugTriggers() const { return mDebugTriggers; }
 
    void setRenderContext(S32 detail, F32 intraDetail, const Point3F* scale);
    static void clearRenderContext();
@@ -190,7 +360,15 @@ public:
    static void initStatics();
    static void destroyStatics();
 
+   struct IflMaterialInstance
+   {
+      const TSShape::IflMaterial* record;
+      S32 frame;
+   };
+
    std::vector<MeshObjectInstance> meshObjects;
+   /// One per IFL material, only when materials are loaded.
+   std::vector<IflMaterialInstance> iflMaterialInstances;
    std::vector<MatrixF> nodeTransforms;
    /// The detail-level cache's record of this instance.
    DetailLevelRecord* detailRecord = nullptr;
@@ -209,8 +387,28 @@ public:
 private:
    void setUp(bool loadMaterials);
    void markDetailTextureMeshes();
-   /// The default pose of the nodes of one subtree, then its objects' states.
-   void animateSubtree(S32 subTree);
+   friend class TSThread;
+
+   static constexpr S32 FiredTriggerBits = 256;
+
+   void animateNodes(S32 subTree);
+   void animateVisibility(S32 subTree);
+   void animateFrames(S32 subTree, bool materialFrames);
+   void animateIfls();
+   /// scaleDone: the nodes whose scale is settled (see tsAnimate.cpp).
+   void applyDefaultScales(TSIntegerSet& scaleDone, S32 first, S32 end,
+                           const TSThread* poseThread);
+   void applyAnimatedScales(const TSThread& thread, TSIntegerSet& scaleDone, S32 first, S32 end);
+   void applyTransitions(S32 first, S32 end);
+   void applyNodeScales(S32 first, S32 end);
+   void applyBlend(const TSThread& thread, S32 first, S32 end);
+   /// Stores the last node pass's pose as the start of every running
+   /// transition and restarts them for their remaining time.
+   void captureTransitionStart();
+   void rebuildTransitionSets();
+   void addGroundMotion(const TSThread& thread, F32 start, F32 end, MatrixF& ground) const;
+   /// The shape stores animated scale as arbitrary, else as aligned.
+   bool isArbitraryScale() const;
    MatrixF nodeWorldTransform(S32 node, const Point3F& scale) const;
    bool subtreeRange(S32 detail, S32& first, S32& count, S32& firstTranslucent) const;
 
@@ -224,6 +422,30 @@ private:
    S32 mUseCount = 0;
    bool mKeepNodeTransformsLocal = false;
    bool mScaleAnimated = true;
+   bool mDebugTriggers = false;
+   bool mLastTriggerPassed = false;
    std::vector<U32> mSubtreeDirty;
+
+   std::vector<TSThread*> mThreads; ///< owned
+   std::vector<TSThread*> mTransitioningThreads;
+   TSIntegerSet mTransitionRotationNodes;
+   TSIntegerSet mTransitionTranslationNodes;
+   TSIntegerSet mTransitionScaleNodes;
+   TSIntegerSet mMaskedRotationNodes;
+   TSIntegerSet mMaskedPosXNodes;
+   TSIntegerSet mMaskedPosYNodes;
+   TSIntegerSet mMaskedPosZNodes;
+   TSIntegerSet mNoBlendNodes;
+   TSIntegerSet mHandsOffNodes;
+   TSIntegerSet mCallbackNodes;
+   U32 mFiredTriggers[FiredTriggerBits / 32] = {};
+   NodeCallback mNodeCallback = nullptr;
+   void* mNodeCallbackData = nullptr;
+   std::vector<Quat16> mTransitionStartRotations;
+   std::vector<Point3F> mTransitionStartTranslations;
+   std::vector<Point3F> mTransitionStartScales;
+   std::vector<Quat16> mTransitionStartScaleRotations;
+   MatrixF mGroundTransform;
+   TSThread* mGroundThread = nullptr;
    std::unique_ptr<MotionTrail> mMotionTrails[MaxMotionTrails];
 };

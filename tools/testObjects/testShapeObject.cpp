@@ -15,6 +15,19 @@
 
 IMPLEMENT_CONOBJECT(TestShapeObject);
 
+namespace {
+
+/// Rows 0 to 2 of a transform, twelve numbers.
+const char* formatRows(const MatrixF& m)
+{
+   char* out = Con::getReturnBuffer(256);
+   std::snprintf(out, 256, "%g %g %g %g %g %g %g %g %g %g %g %g", m[0], m[1], m[2], m[3], m[4],
+                 m[5], m[6], m[7], m[8], m[9], m[10], m[11]);
+   return out;
+}
+
+} // namespace
+
 TestShapeObject::TestShapeObject()
 {
    mTypeMask = 1;
@@ -130,10 +143,7 @@ ConsoleMethod(TestShapeObject, getNodeTransform, const char*, 3, 3, "(nodeName)"
       return "";
    MatrixF m;
    instance->getNodeTransform(&m, node);
-   char* out = Con::getReturnBuffer(256);
-   std::snprintf(out, 256, "%g %g %g %g %g %g %g %g %g %g %g %g", m[0], m[1], m[2], m[3], m[4],
-                 m[5], m[6], m[7], m[8], m[9], m[10], m[11]);
-   return out;
+   return formatRows(m);
 }
 
 ConsoleMethod(TestShapeObject, setMeshEnabled, void, 4, 4, "(objectName, on)")
@@ -166,4 +176,195 @@ ConsoleMethod(TestShapeObject, snapshot, bool, 8, 8,
       return false;
    }
    return true;
+}
+
+// --- animation ---------------------------------------------------------------------
+
+TSThread* TestShapeObject::getThread(const char* number) const
+{
+   const S32 n = strToInt(number);
+   return n >= 0 && size_t(n) < mThreads.size() ? mThreads[size_t(n)] : nullptr;
+}
+
+S32 TestShapeObject::addThread()
+{
+   TSThread* thread = mShapeInstance ? mShapeInstance->addThread() : nullptr;
+   if (!thread)
+      return -1;
+   mThreads.push_back(thread);
+   return S32(mThreads.size()) - 1;
+}
+
+namespace {
+
+/// The sequence of that name, or -1 with an error.
+S32 findSequence(TSShapeInstance* instance, const char* name)
+{
+   TSShape* shape = instance->getShape();
+   const S32 sequence = shape->findSequence(shape->findName(name));
+   if (sequence < 0)
+      Con::errorf("TestShapeObject: the shape has no sequence \"%s\"", name);
+   return sequence;
+}
+
+const char* formatFloat(F32 value)
+{
+   char* out = Con::getReturnBuffer(32);
+   std::snprintf(out, 32, "%g", double(value));
+   return out;
+}
+
+S32 findNodeNamed(TSShapeInstance* instance, const char* name)
+{
+   TSShape* shape = instance ? instance->getShape() : nullptr;
+   return shape ? shape->findNode(shape->findName(name)) : -1;
+}
+
+} // namespace
+
+ConsoleMethod(TestShapeObject, addThread, S32, 2, 2, "()")
+{
+   return object->addThread();
+}
+
+ConsoleMethod(TestShapeObject, setSequence, void, 5, 5, "(thread, name, pos)")
+{
+   TSThread* thread = object->getThread(argv[2]);
+   TSShapeInstance* instance = object->getShapeInstance();
+   const S32 sequence = thread ? findSequence(instance, argv[3]) : -1;
+   if (sequence >= 0)
+      instance->setSequence(thread, sequence, F32(strToFloat(argv[4])));
+}
+
+ConsoleMethod(TestShapeObject, transitionToSequence, void, 7, 7,
+              "(thread, name, pos, seconds, continue)")
+{
+   TSThread* thread = object->getThread(argv[2]);
+   TSShapeInstance* instance = object->getShapeInstance();
+   const S32 sequence = thread ? findSequence(instance, argv[3]) : -1;
+   if (sequence >= 0)
+      instance->transitionToSequence(thread, sequence, F32(strToFloat(argv[4])),
+                                     F32(strToFloat(argv[5])), strToBool(argv[6]));
+}
+
+ConsoleMethod(TestShapeObject, advance, void, 4, 4, "(thread, seconds)")
+{
+   if (TSThread* thread = object->getThread(argv[2]))
+      object->getShapeInstance()->advanceThreadTime(F32(strToFloat(argv[3])), thread);
+}
+
+ConsoleMethod(TestShapeObject, advanceAll, void, 3, 3, "(seconds)")
+{
+   if (TSShapeInstance* instance = object->getShapeInstance())
+      instance->advanceTime(F32(strToFloat(argv[2])));
+}
+
+ConsoleMethod(TestShapeObject, setPos, void, 4, 4, "(thread, pos)")
+{
+   if (TSThread* thread = object->getThread(argv[2]))
+      object->getShapeInstance()->setPos(thread, F32(strToFloat(argv[3])));
+}
+
+ConsoleMethod(TestShapeObject, getPos, const char*, 3, 3, "(thread)")
+{
+   TSThread* thread = object->getThread(argv[2]);
+   return thread ? formatFloat(object->getShapeInstance()->getPos(thread)) : "";
+}
+
+ConsoleMethod(TestShapeObject, setTimeScale, void, 4, 4, "(thread, scale)")
+{
+   if (TSThread* thread = object->getThread(argv[2]))
+      object->getShapeInstance()->setTimeScale(thread, F32(strToFloat(argv[3])));
+}
+
+ConsoleMethod(TestShapeObject, getDuration, const char*, 3, 3, "(thread)")
+{
+   TSThread* thread = object->getThread(argv[2]);
+   return thread ? formatFloat(object->getShapeInstance()->getDuration(thread)) : "";
+}
+
+ConsoleMethod(TestShapeObject, getKeyframeCount, const char*, 3, 3, "(thread)")
+{
+   TSThread* thread = object->getThread(argv[2]);
+   if (!thread)
+      return "";
+   char* out = Con::getReturnBuffer(16);
+   std::snprintf(out, 16, "%d", object->getShapeInstance()->getKeyframeCount(thread));
+   return out;
+}
+
+ConsoleMethod(TestShapeObject, isInTransition, const char*, 3, 3, "(thread)")
+{
+   TSThread* thread = object->getThread(argv[2]);
+   return !thread ? "" : object->getShapeInstance()->isInTransition(thread) ? "1" : "0";
+}
+
+ConsoleMethod(TestShapeObject, isThreadAtEnd, const char*, 3, 3, "(thread)")
+{
+   TSThread* thread = object->getThread(argv[2]);
+   return !thread ? "" : object->getShapeInstance()->isThreadAtEnd(thread) ? "1" : "0";
+}
+
+ConsoleMethod(TestShapeObject, animate, void, 2, 2, "()")
+{
+   if (TSShapeInstance* instance = object->getShapeInstance())
+      instance->animate();
+}
+
+ConsoleMethod(TestShapeObject, animateGround, const char*, 2, 2, "()")
+{
+   TSShapeInstance* instance = object->getShapeInstance();
+   if (!instance)
+      return "";
+   instance->animateGround();
+   const MatrixF& m = instance->getGroundTransform();
+   return formatRows(m);
+}
+
+ConsoleMethod(TestShapeObject, checkAnimTrigger, const char*, 4, 4, "(name, clear)")
+{
+   TSShapeInstance* instance = object->getShapeInstance();
+   StringTableEntry a = nullptr, b = nullptr;
+   if (!instance || !instance->checkAnimTrigger(argv[2], strToBool(argv[3]), &a, &b))
+      return "0";
+   char* out = Con::getReturnBuffer(512);
+   std::snprintf(out, 512, "1%s%s%s%s", a ? " " : "", a ? a : "", b ? " " : "", b ? b : "");
+   return out;
+}
+
+ConsoleMethod(TestShapeObject, setNodeAnimationState, void, 4, 4, "(node, bits)")
+{
+   TSShapeInstance* instance = object->getShapeInstance();
+   const S32 node = findNodeNamed(instance, argv[2]);
+   if (node >= 0)
+      instance->setNodeAnimationState(node, U32(strToInt(argv[3])));
+}
+
+ConsoleMethod(TestShapeObject, getNodeAnimationState, const char*, 3, 3, "(node)")
+{
+   TSShapeInstance* instance = object->getShapeInstance();
+   const S32 node = findNodeNamed(instance, argv[2]);
+   if (node < 0)
+      return "";
+   char* out = Con::getReturnBuffer(16);
+   std::snprintf(out, 16, "%u", instance->getNodeAnimationState(node));
+   return out;
+}
+
+ConsoleMethod(TestShapeObject, getObjectState, const char*, 3, 3, "(objectName)")
+{
+   TSShapeInstance* instance = object->getShapeInstance();
+   const TSShapeInstance::MeshObjectInstance* mesh =
+      instance ? instance->findMeshObject(argv[2]) : nullptr;
+   if (!mesh)
+      return "";
+   char* out = Con::getReturnBuffer(64);
+   std::snprintf(out, 64, "%g %d %d", double(mesh->visibility), mesh->frame, mesh->matFrame);
+   return out;
+}
+
+ConsoleMethod(TestShapeObject, setDebugTriggers, void, 3, 3, "(on)")
+{
+   if (TSShapeInstance* instance = object->getShapeInstance())
+      instance->setDebugTriggers(strToBool(argv[2]));
 }

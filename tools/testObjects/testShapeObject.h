@@ -20,12 +20,26 @@
 // snapshot(file, width, height, detail, intraDetail, highQuality) (the
 // instance drawn alone into a PNG file with a true alpha channel, from the
 // identity camera; false without a bitmap).
+//
+// Animation methods (threads are numbered from 0 in the order they were
+// added; a number the object did not give does nothing and reads ""):
+// addThread() (the number, -1 without sequences), setSequence(t, name, pos),
+// transitionToSequence(t, name, pos, seconds, continue), advance(t, seconds),
+// advanceAll(seconds), setPos(t, pos), getPos(t), setTimeScale(t, scale),
+// getDuration(t), getKeyframeCount(t), isInTransition(t), isThreadAtEnd(t),
+// animate(), animateGround() (rows 0 to 2 of the ground transform),
+// checkAnimTrigger(name, clear) ("0", or "1" followed by the trigger's strings
+// that exist), setNodeAnimationState(node, bits), getNodeAnimationState(node),
+// getObjectState(objectName) ("visibility frame matFrame") and
+// setDebugTriggers(on).  A sequence name the shape lacks is reported.
 
 #include "sim/sceneObject.h"
 
 #include <memory>
+#include <vector>
 
 class TSShapeInstance;
+class TSThread;
 
 class TestShapeObject : public SceneObject
 {
@@ -42,6 +56,9 @@ public:
    void renderObject(SceneState* state, SceneRenderImage* image) override;
 
    TSShapeInstance* getShapeInstance() const { return mShapeInstance.get(); }
+   /// The thread of that number, or null.
+   TSThread* getThread(const char* number) const;
+   S32 addThread();
 
    static void initPersistFields();
    DECLARE_CONOBJECT(TestShapeObject);
@@ -50,4 +67,5 @@ private:
    StringTableEntry mShapeFile = nullptr;
    bool mClientCopy = false;
    std::unique_ptr<TSShapeInstance> mShapeInstance;
+   std::vector<TSThread*> mThreads; ///< owned by the instance
 };
