@@ -64,7 +64,8 @@ void GuiTextCtrl::showText(const char* text, bool publish)
 {
    // Controls find their class's profile only when they wake, so the text
    // is kept without one; fitting and publishing it wait for the profile.
-   if (text)
+   // Subclasses hand the shown text back in to fit and publish it again.
+   if (text && text != mText)
    {
       std::strncpy(mText, text, MaxTextLength);
       mText[MaxTextLength] = '\0';
