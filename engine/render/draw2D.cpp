@@ -127,6 +127,17 @@ void drawRectFill(const RectF& rect, const ColorI& color)
                       Point2F(rect.point.x + rect.extent.x, rect.point.y + rect.extent.y), color);
 }
 
+void drawTriangleFill(const Point2F& a, const Point2F& b, const Point2F& c, const ColorI& color)
+{
+   beginUntextured();
+   const F32 z = gDraw2D.depth;
+   beginPrimitive(PrimTriangles, VertexPC, 3);
+   coloredVertex(a.x, a.y, z, color);
+   coloredVertex(b.x, b.y, z, color);
+   coloredVertex(c.x, c.y, z, color);
+   endPrimitive();
+}
+
 // --- textured quads ----------------------------------------------------------------------
 
 void GSurface::drawBitmapBlend(const TextureObject* texture, const RectF& dst, const RectF& src,

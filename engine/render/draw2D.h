@@ -106,6 +106,8 @@ void drawRect(const RectF& rect, const ColorI& color);
 void drawRectFillPoints(const Point2F& corner1, const Point2F& corner2, const ColorI& color);
 /// Filled from (x, y) to (x + w, y + h).
 void drawRectFill(const RectF& rect, const ColorI& color);
+/// A filled triangle in one colour.
+void drawTriangleFill(const Point2F& a, const Point2F& b, const Point2F& c, const ColorI& color);
 
 // --- textured quads (a null colour means the drawing colour) ------------------------
 
