@@ -83,17 +83,15 @@ TEST_F(MeterTest, TheMeterTakesClicksOnlyOnceActiveAndSnapsItsEnds)
 
 TEST_F(MeterTest, TheMeterHighlightsItsShareAndAnEmptyRangeDrawsAnEmptyBar)
 {
-   run("EditProfile.fillColorHL = \"0 255 0 255\"; EditProfile.fillColor = \"0 0 255 255\";");
    GuiLevelCtrl* meter =
       place<GuiLevelCtrl>("GuiLevelCtrl", "200 20", "range = \"10 20\"; value = 15;");
    auto litWidth = [&] {
       DrawCapture capture(rec);
       meter->onRender(Point2F(100, 100), RectF(0, 0, 1280, 800));
-      F32 width = -1;
-      for (const CapturedPrimitive& p : drawn())
-         if (p.vertices.size() == 4 && p.vertices[0].g == 255)
-            width = std::fabs(p.vertices[2].x - p.vertices[0].x);
-      return width;
+      // The highlighted part is drawn first.
+      if (drawn().empty() || drawn()[0].vertices.size() != 4)
+         return -1.0f;
+      return std::fabs(drawn()[0].vertices[2].x - drawn()[0].vertices[0].x);
    };
    EXPECT_EQ(litWidth(), 100);
    run("Meter.range = \"5 5\";");

@@ -4,6 +4,8 @@
 
 #include "platformSDL/platformClipboard.h"
 
+#include <cmath>
+
 namespace {
 
 TEST_F(TextEditTest, HistoryRecallsEnteredLinesNewestFirstAndStoresRepeatsOnce)
@@ -343,8 +345,8 @@ TEST_F(TextEditTest, TheCaretBlinksOnlyWithTheKeysAndUnfocusedFieldsShowNoSelect
    for (size_t i = 1; i < times.size(); ++i)
       EXPECT_GT(times[i] - times[i - 1], GuiTextEditCtrl::BlinkInterval);
 
-   // A visible caret is a line in the cursor colour; a field without the
-   // keys draws none and drops its selection.
+   // A visible caret is an upright line the font's height long; a field
+   // without the keys draws none and drops its selection.
    while (!edit->isCaretVisible())
       frame(16);
    auto caretLines = [&] {
@@ -352,8 +354,10 @@ TEST_F(TextEditTest, TheCaretBlinksOnlyWithTheKeysAndUnfocusedFieldsShowNoSelect
       edit->onRender(Point2F(100, 100), RectF(0, 0, 1280, 800));
       int lines = 0;
       for (const CapturedPrimitive& p : drawn())
-         if (p.mode == GL_LINES && p.vertices.at(0).r == 1 && p.vertices.at(0).b == 3)
-            ++lines;
+         for (size_t i = 0; p.mode == GL_LINES && i + 1 < p.vertices.size(); i += 2)
+            if (p.vertices[i].x == p.vertices[i + 1].x &&
+                std::fabs(p.vertices[i + 1].y - p.vertices[i].y) == 16)
+               ++lines;
       return lines;
    };
    EXPECT_EQ(caretLines(), 1);
