@@ -6,6 +6,7 @@
 #include "console/consoleTypes.h"
 #include "core/stringTable.h"
 #include "dgl/gFont.h"
+#include "gui/controls/guiControls_local.h"
 #include "gui/core/guiTypes.h"
 #include "platform/platform.h"
 #include "platform/platformTime.h"
@@ -146,19 +147,12 @@ bool GuiTextCtrl::onWake()
    if (value && value[0])
    {
       // A longer value shows cut to maxLength until the next frame's pass
-      // sets the whole value; the cut text is not written back, so the
-      // variable keeps its value.
-      const U32 length = U32(std::max(mMaxStrLen, 0));
-      if (std::strlen(value) > length)
-      {
-         char cut[MaxTextLength + 1];
-         const U32 n = std::min(length, MaxTextLength);
-         std::memcpy(cut, value, n);
-         cut[n] = '\0';
-         showText(cut, false);
-      }
-      else
+      // sets the whole value.
+      char cut[MaxTextLength + 1];
+      if (cutBoundValue(value, mMaxStrLen, cut))
          setScriptValue(value);
+      else
+         showText(cut, false);
    }
    autoSize();
    return true;

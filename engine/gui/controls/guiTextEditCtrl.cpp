@@ -136,13 +136,8 @@ void GuiTextEditCtrl::onLoseFirstResponder()
    recordLine(mEditText, true);
    if (isSet(mValidateCommand) && !evaluateAsThis(mValidateCommand))
       return;
-   if (isMethod("onValidate"))
-   {
-      raiseCallback("onValidate");
-      if (!alive)
-         return;
-   }
-   setUpdate();
+   if (raiseIfDefined("onValidate"))
+      setUpdate();
 }
 
 // --- script hooks ------------------------------------------------------------------------------
@@ -152,6 +147,15 @@ bool GuiTextEditCtrl::evaluateAsThis(StringTableEntry text)
    SimObjectPtr<GuiControl> alive(this);
    Con::setVariable("$ThisControl", idToStaticString());
    Con::evaluate(text, false);
+   return bool(alive);
+}
+
+bool GuiTextEditCtrl::raiseIfDefined(const char* callback)
+{
+   if (!isMethod(callback))
+      return true;
+   SimObjectPtr<GuiControl> alive(this);
+   raiseCallback(callback);
    return bool(alive);
 }
 
@@ -408,12 +412,8 @@ void GuiTextEditCtrl::enterLine()
    mLineEdited = false;
    if (isSet(mAltConsoleCommand) && !evaluateAsThis(mAltConsoleCommand))
       return;
-   if (isMethod("onReturn"))
-   {
-      raiseCallback("onReturn");
-      if (!alive)
-         return;
-   }
+   if (!raiseIfDefined("onReturn"))
+      return;
    if (returnTab)
       if (GuiCanvas* root = getRoot())
          root->tabNext();

@@ -113,6 +113,9 @@ protected:
    /// Evaluates script text with $ThisControl set to this control; false
    /// when the evaluation deleted it.
    bool evaluateAsThis(StringTableEntry text);
+   /// Raises the callback when the script defines it; false when it
+   /// deleted the control.
+   bool raiseIfDefined(const char* callback);
 
    StringBuffer mEditText;
    S32 mCaretPos = 0;

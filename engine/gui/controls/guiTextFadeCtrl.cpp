@@ -5,6 +5,7 @@
 #include "console/consoleTypes.h"
 #include "core/stringTable.h"
 #include "dgl/gFont.h"
+#include "gui/controls/guiControls_local.h"
 #include "platform/platform.h"
 
 #include <algorithm>
@@ -126,14 +127,13 @@ bool GuiTextFadeCtrl::onWake()
    const char* value = getVariable();
    if (value && value[0])
    {
-      // The cut text is shown but not written back: the variable keeps its
-      // whole value, which the next frame's pass then shows.
-      const size_t limit = size_t(std::clamp<S32>(mMaxStrLen, 0, S32(MaxTextLength)));
-      const size_t n = std::min(std::strlen(value), limit);
+      // A longer value shows cut to maxLength until the next frame's pass
+      // sets the whole value.
       char cut[MaxTextLength + 1];
-      std::memcpy(cut, value, n);
-      cut[n] = '\0';
-      showText(cut, n == std::strlen(value));
+      if (cutBoundValue(value, mMaxStrLen, cut))
+         setScriptValue(value);
+      else
+         showText(cut, false);
    }
    autoSize();
    return true;
