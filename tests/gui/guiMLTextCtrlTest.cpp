@@ -223,15 +223,87 @@ TEST_F(MLTextTest, HoverFunctionGetsEnterLeaveAndRelease)
 
 TEST_F(MLTextTest, DrawsColoursSelectionUnderlineAndEllipsis)
 {
-   layout("a<a:go>b</a><clip:30>cdefgh");
+   // Runs: "a" (x 0, selected), the link "b" (x 11), "c..." cut by the clip
+   // (x 22); the text origin is 1 unit right of the control.
+   layout("a<a:go>b</a><clip:50>cdefgh");
+   text->onMouseDown(at(1, 5));
+   text->onMouseDragged(at(11, 5));  // the start of "b": selects "a" up to it
+   text->onMouseUp(at(11, 5));
+   text->setAlpha(0.5f);
    DrawCapture capture(rec);
    text->onRender(Point2F(0, 0), RectF(0, 0, 1280, 800));
-   // Every colour the layout chose: the base text, the link, its underline
-   // and the cut run's "...".
-   std::set<std::tuple<int, int, int>> colours;
-   for (const CapturedPrimitive& p : drawn())
-      if (!p.vertices.empty())
-         colours.insert({p.vertices[0].r, p.vertices[0].g, p.vertices[0].b});
-   EXPECT_TRUE(colours.count({1, 2, 3}));
-   EXPECT_TRUE(colours.count({0, 0, 200}));
+   struct Box
+   {
+      GLenum mode;
+      int r, g, b, a;
+      float left, top, right, bottom;
+   };
+   std::vector<Box> boxes;
+   auto collect = [&] {
+      boxes.clear();
+      for (const CapturedPrimitive& p : drawn())
+      {
+         if (p.vertices.empty())
+            continue;
+         Box box{p.mode, p.vertices[0].r, p.vertices[0].g, p.vertices[0].b, p.vertices[0].a,
+                 1e9f, 1e9f, -1e9f, -1e9f};
+         for (const CapturedVertex& v : p.vertices)
+         {
+            box.left = std::min(box.left, v.x);
+            box.top = std::min(box.top, v.y);
+            box.right = std::max(box.right, v.x);
+            box.bottom = std::max(box.bottom, v.y);
+         }
+         boxes.push_back(box);
+      }
+   };
+   collect();
+   auto find = [&](int r, int g, int b, GLenum mode) -> const Box* {
+      for (const Box& box : boxes)
+         if (box.r == r && box.g == g && box.b == b && (mode == 0 || box.mode == mode))
+            return &box;
+      return nullptr;
+   };
+   // The selection band: as wide as the selected text plus 1, one unit
+   // taller than the line, in fillColorHL; the text on it in fontColorHL.
+   const Box* band = find(9, 9, 9, 0);
+   ASSERT_NE(band, nullptr);
+   EXPECT_EQ(band->left, 1);
+   EXPECT_EQ(band->right, 1 + 11 + 1);
+   EXPECT_EQ(band->bottom, 17);
+   EXPECT_NE(find(250, 250, 250, 0), nullptr);
+   // The link's underline, 2 below the baseline, as wide as its text.
+   const Box* underline = find(0, 0, 200, GL_LINES);
+   ASSERT_NE(underline, nullptr);
+   EXPECT_EQ(underline->top, 14);
+   EXPECT_EQ(underline->left, 12);
+   EXPECT_EQ(underline->right, 23);
+   // The unselected text's alpha is halved by the control's alpha.
+   const Box* link = nullptr;
+   for (const Box& box : boxes)
+      if (box.r == 0 && box.g == 0 && box.b == 200 && box.mode != GL_LINES)
+         link = &box;
+   ASSERT_NE(link, nullptr);
+   EXPECT_EQ(link->a, 127);
+   // "..." right after the cut "c" (x 23, 11 wide), in the text colour.
+   const Box* ellipsis = nullptr;
+   for (const Box& box : boxes)
+      if (box.r == 1 && box.g == 2 && box.b == 3 && box.left >= 34)
+         ellipsis = &box;
+   ASSERT_NE(ellipsis, nullptr);
+   EXPECT_EQ(ellipsis->left, 34);
+
+   // The shadow goes first, moved by its offset, in its colour; the strike
+   // line in the strike colour.
+   layout("<strikecolor:00ff00><strike:2><shadow:2:3><shadowcolor:00aa00>s");
+   {
+      DrawCapture again(rec);
+      text->onRender(Point2F(0, 0), RectF(0, 0, 1280, 800));
+      collect();
+   }
+   const Box* shadow = find(0, 170, 0, 0);
+   ASSERT_NE(shadow, nullptr);
+   EXPECT_EQ(shadow->left, 1 + 2);
+   EXPECT_EQ(shadow->top, 3);
+   EXPECT_NE(find(0, 255, 0, 0), nullptr);
 }
