@@ -12,16 +12,8 @@
 // without one.  Target: the same order of time as the peer (within 2x).
 //
 //   bench_markup [ROUNDS]
-#include "console/console.h"
-#include "console/sim.h"
+#include "../../tests/gui/headlessGui.h"
 #include "core/frameAllocator.h"
-#include "core/memStream.h"
-#include "core/resourceManager.h"
-#include "core/stringTable.h"
-#include "dgl/gBitmap.h"
-#include "dgl/gFont.h"
-#include "dgl/textureManager.h"
-#include "gui/core/guiTypes.h"
 #include "gui/markup/guiMLTextCtrl.h"
 #include "gui/markup/guiMLTextEditCtrl.h"
 
@@ -35,32 +27,6 @@
 #include <string>
 
 namespace {
-
-void quiet(U32, const char*) {}
-
-/// The fallback face: printable ASCII with advances 5 to 11, lines 16 high.
-void cacheFont()
-{
-   GBitmap* page = new GBitmap(256, 256, false, GBitmap::RGBA);
-   page->setPath("fonts/bench.png");
-   ResourceMgr::getShared()->add(page);
-   page->release();
-   std::string text = "info face=\"Blambot Casual\" size=24 bold=0 italic=0\n"
-                      "common lineHeight=16 base=12 pages=1\npage id=0 file=\"bench.png\"\n"
-                      "chars count=95\n";
-   for (int c = 32; c < 127; ++c)
-      text += "char id=" + std::to_string(c) + " x=" + std::to_string(((c - 32) % 32) * 8) +
-              " y=" + std::to_string(((c - 32) / 32) * 16) +
-              " width=7 height=14 xoffset=0 yoffset=1 xadvance=" + std::to_string(5 + c % 7) +
-              " page=0 chnl=15\n";
-   MemStream stream(U32(text.size()), text.data(), true, false);
-   GFont* font = new GFont;
-   if (!font->readFNT(stream))
-      std::abort();
-   font->setPath("fonts/Blambot Casual 24.fnt");
-   ResourceMgr::getShared()->add(font);
-   font->release();
-}
 
 const char* const gWords[] = {"the", "quick", "brown", "fox", "jumps", "over", "lazy",
                               "dogs", "while", "party", "camps", "beside", "river"};
@@ -107,18 +73,7 @@ double msSince(std::chrono::steady_clock::time_point start)
 int main(int argc, char** argv)
 {
    const int rounds = argc > 1 ? std::atoi(argv[1]) : 50;
-   StringTable::create();
-   Con::init();
-   Sim::init();
-   FrameAllocator::init();
-   TextureManager::create();
-   Con::addOutputListener(quiet);
-   Con::setVariable("$fontPath", "fonts");
-   cacheFont();
-   GuiControlProfile* profile = new GuiControlProfile;
-   profile->mFontType = StringTable->insert("Blambot Casual");
-   profile->mFontSize = 14;
-   profile->registerObject();
+   GuiControlProfile* profile = startHeadlessGui([](int c) { return 5 + c % 7; }, 14);
 
    std::string markup, html, editMarkup, editHtml;
    makeTexts(20 * 1024, markup, html);

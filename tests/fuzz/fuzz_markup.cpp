@@ -1,78 +1,22 @@
 // Any bytes as markup: as the control's UTF-16 text, every "<" read as a tag
 // the way the layout reads it; laid out by a headless markup control with a
-// fixed-advance font (the fallback face, in the resource cache) at a width
+// fixed-advance font (a stand-in fallback face in the resource cache) at a width
 // and line spacing taken from the input; as a script string, stripped for a
 // player.
-#include "console/console.h"
-#include "console/sim.h"
-#include "core/frameAllocator.h"
-#include "core/memStream.h"
-#include "core/resourceManager.h"
-#include "core/stringTable.h"
+#include "../gui/headlessGui.h"
 #include "core/unicode.h"
-#include "dgl/gBitmap.h"
-#include "dgl/gFont.h"
-#include "dgl/textureManager.h"
 #include "gui/controls/guiMLTextMarkup.h"
-#include "gui/core/guiTypes.h"
 #include "gui/markup/guiMLTextCtrl.h"
-#include "platformSDL/platformVideo.h"
-
-#include <string>
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
-
-namespace {
-
-void quiet(U32, const char*) {}
-
-/// The fallback face with every printable glyph 10 wide, lines 16 high.
-void cacheFixedFont()
-{
-   GBitmap* page = new GBitmap(16, 16, false, GBitmap::RGBA);
-   page->setPath("fonts/fixed.png");
-   ResourceMgr::getShared()->add(page);
-   page->release();
-   std::string text = "info face=\"Blambot Casual\" size=24 bold=0 italic=0\n"
-                      "common lineHeight=16 base=12 pages=1\n"
-                      "page id=0 file=\"fixed.png\"\nchars count=95\n";
-   for (int c = 32; c < 127; ++c)
-      text += "char id=" + std::to_string(c) +
-              " x=0 y=0 width=10 height=16 xoffset=0 yoffset=0 xadvance=10 page=0 chnl=15\n";
-   MemStream stream(U32(text.size()), text.data(), true, false);
-   GFont* font = new GFont;
-   if (!font->readFNT(stream))
-      abort();
-   font->setPath("fonts/Blambot Casual 24.fnt");
-   ResourceMgr::getShared()->add(font);
-   font->release();
-}
-
-GuiControlProfile* start()
-{
-   StringTable::create();
-   Con::init();
-   Sim::init();
-   FrameAllocator::init();
-   TextureManager::create();
-   Con::addOutputListener(quiet);
-   Con::setVariable("$fontPath", "fonts");
-   cacheFixedFont();
-   GuiControlProfile* profile = new GuiControlProfile;
-   profile->mFontType = StringTable->insert("Blambot Casual");
-   profile->mFontSize = 24;
-   profile->registerObject();
-   return profile;
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-   static GuiControlProfile* const profile = start();
+   static GuiControlProfile* const profile = startHeadlessGui([](int) { return 10; }, 24);
    if (size > 8192)
       return 0;
    std::vector<char> text(data, data + size);
