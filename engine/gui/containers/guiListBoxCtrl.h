@@ -67,6 +67,10 @@ public:
    S32 findItemText(const char* text, bool caseSensitive = false);
    S32 getItemIndex(const Item* item) const;
    S32 getItemCount() const { return S32(mItems.size()); }
+   StringTableEntry getItemComment(S32 index) const
+   {
+      return isItem(index) ? mItems[index]->comment : nullptr;
+   }
    void* getItemData(S32 index) const { return isItem(index) ? mItems[index]->data : nullptr; }
    bool isItem(S32 index) const { return index >= 0 && index < S32(mItems.size()); }
 
