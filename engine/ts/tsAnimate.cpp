@@ -522,10 +522,13 @@ void TSShapeInstance::applyNodeScales(S32 a, S32 b)
       if (mHandsOffNodes.test(n))
          continue;
       const size_t i = size_t(n);
-      if (arbitrary)
-         applyScale(nodeTransforms[i], gScratch.scaleRotations[i], gScratch.arbitraryScales[i]);
-      else
-         applyScale(nodeTransforms[i], gScratch.alignedScales[i]);
+      // A unit scale changes nothing (times 1 is exact): most nodes skip it.
+      const Point3F& factors = arbitrary ? gScratch.arbitraryScales[i] : gScratch.alignedScales[i];
+      const bool unit = factors.x == 1.0f && factors.y == 1.0f && factors.z == 1.0f;
+      if (!arbitrary && !unit)
+         applyScale(nodeTransforms[i], factors);
+      else if (arbitrary && !(unit && gScratch.scaleRotations[i] == QuatF(0, 0, 0, 1)))
+         applyScale(nodeTransforms[i], gScratch.scaleRotations[i], factors);
    }
 }
 

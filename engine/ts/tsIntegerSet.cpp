@@ -50,27 +50,10 @@ bool TSIntegerSet::testAll(S32 n) const
    return (n & 31) && (mBits[words] & (wordMask(n) - 1));
 }
 
-bool TSIntegerSet::test(S32 index) const
+bool TSIntegerSet::reportOutOfRange(const char* message)
 {
-   const bool inRange = index >= 0 && index < MaxSize;
-   AssertISV(inRange, "TS::IntegerSet::test");
-   return inRange && (mBits[index >> 5] & wordMask(index));
-}
-
-void TSIntegerSet::set(S32 index)
-{
-   const bool inRange = index >= 0 && index < MaxSize;
-   AssertISV(inRange, "TS::IntegerSet::set");
-   if (inRange)
-      mBits[index >> 5] |= wordMask(index);
-}
-
-void TSIntegerSet::clear(S32 index)
-{
-   const bool inRange = index >= 0 && index < MaxSize;
-   AssertISV(inRange, "TS::IntegerSet::clear");
-   if (inRange)
-      mBits[index >> 5] &= ~wordMask(index);
+   AssertISV(false, message);
+   return false;
 }
 
 void TSIntegerSet::addSet(const TSIntegerSet& other)

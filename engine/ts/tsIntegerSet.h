@@ -32,9 +32,27 @@ public:
    /// Whether any bit below n is set.
    bool testAll(S32 n = MaxSize) const;
 
-   bool test(S32 index) const;
-   void set(S32 index);
-   void clear(S32 index);
+   // Inline: node animation tests and sets members per node and channel.
+   bool test(S32 index) const
+   {
+      if (U32(index) < U32(MaxSize))
+         return (mBits[index >> 5] >> (index & 31)) & 1;
+      return reportOutOfRange("TS::IntegerSet::test");
+   }
+   void set(S32 index)
+   {
+      if (U32(index) < U32(MaxSize))
+         mBits[index >> 5] |= 1u << (index & 31);
+      else
+         reportOutOfRange("TS::IntegerSet::set");
+   }
+   void clear(S32 index)
+   {
+      if (U32(index) < U32(MaxSize))
+         mBits[index >> 5] &= ~(1u << (index & 31));
+      else
+         reportOutOfRange("TS::IntegerSet::clear");
+   }
 
    void addSet(const TSIntegerSet& other);    ///< union
    void keepCommon(const TSIntegerSet& other); ///< intersection
@@ -57,6 +75,8 @@ public:
    bool write(Stream& stream) const;
 
 private:
+   /// Reports an index outside the set; false.
+   static bool reportOutOfRange(const char* message);
    /// n within 0..MaxSize, reported when above it.
    static S32 clampCount(S32 n, const char* message);
 
