@@ -64,7 +64,8 @@ int main(int argc, char** argv)
 
    std::error_code made;
    std::filesystem::create_directories(outFolder, made);
-   if (!writeShapeContent(desc, outFolder.string().c_str(), error))
+   if (!writeShapeContent(desc, outFolder.string().c_str(), error) ||
+       !writeSequenceFiles(desc, *shape, outFolder.string().c_str(), error))
       return report(descPath, error);
 
    const std::vector<U8> bytes = writeShapeBytes(*shape, desc.version);

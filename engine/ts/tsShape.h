@@ -307,7 +307,10 @@ public:
    /// Writes every sequence with all nodes and keys as a sequence file,
    /// version 29 (with the node visibility keys and the default pose that
    /// version holds) or, for the tools that make test content, 22 to 28.
-   bool writeSequenceFile(Stream& stream, S32 version = currentVersion) const;
+   /// With chosen, only those sequences (indices), in that order; the key
+   /// arrays and triggers are written whole.
+   bool writeSequenceFile(Stream& stream, S32 version = currentVersion,
+                          const std::vector<S32>* chosen = nullptr) const;
 
    /// Where an old sequence's keys start (key-major order in old files).
    struct OldKey

@@ -452,10 +452,17 @@ bool TSShape::readSequenceFile(Stream& stream)
    return true;
 }
 
-bool TSShape::writeSequenceFile(Stream& stream, S32 version) const
+bool TSShape::writeSequenceFile(Stream& stream, S32 version, const std::vector<S32>* chosen) const
 {
    if (version < 22 || version > currentVersion)
       return false;
+   std::vector<S32> all;
+   for (S32 i = 0; !chosen && i < S32(sequences.size()); ++i)
+      all.push_back(i);
+   const std::vector<S32>& written = chosen ? *chosen : all;
+   for (S32 index : written)
+      if (index < 0 || size_t(index) >= sequences.size())
+         return false;
    stream.write(U32(version));
    stream.write(U32(nodes.size()));
    for (const Node& node : nodes)
@@ -484,9 +491,10 @@ bool TSShape::writeSequenceFile(Stream& stream, S32 version) const
    writeKeys(stream, groundTranslations.data(), groundTranslations.size());
    writeKeys(stream, groundRotations.data(), groundRotations.size());
    stream.write(U32(0));
-   stream.write(U32(sequences.size()));
-   for (const Sequence& sequence : sequences)
+   stream.write(U32(written.size()));
+   for (S32 index : written)
    {
+      const Sequence& sequence = sequences[size_t(index)];
       writeName(stream, sequence.nameCount ? sequence.nameIndices[0] : -1);
       sequence.write(stream, false, version);
    }

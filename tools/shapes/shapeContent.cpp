@@ -82,3 +82,38 @@ TSShape* readShapeBytes(const std::vector<U8>& bytes)
    delete shape;
    return nullptr;
 }
+
+bool writeSequenceFiles(const ShapeDesc& desc, const TSShape& shape, const char* folder,
+                        std::string& error)
+{
+   for (const ShapeDesc::SequenceFile& file : desc.sequenceFiles)
+   {
+      std::vector<S32> chosen;
+      for (const std::string& name : file.sequences)
+      {
+         const S32 sequence = shape.findSequence(shape.findName(name.c_str()));
+         if (sequence < 0)
+         {
+            error = "line " + std::to_string(file.line) + ": no sequence '" + name + "'";
+            return false;
+         }
+         chosen.push_back(sequence);
+      }
+      std::vector<U8> bytes(1 << 22);
+      MemStream stream(U32(bytes.size()), bytes.data(), false, true);
+      const std::string path = std::string(folder) + "/" + file.file;
+      if (!shape.writeSequenceFile(stream, file.version, chosen.empty() ? nullptr : &chosen))
+      {
+         error = "cannot write " + path;
+         return false;
+      }
+      std::ofstream out(toolAbsolutePath(path), std::ios::binary);
+      out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(stream.getPosition()));
+      if (!out)
+      {
+         error = "cannot write " + path;
+         return false;
+      }
+   }
+   return true;
+}

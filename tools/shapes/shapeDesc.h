@@ -179,6 +179,16 @@ struct ShapeDesc
       std::vector<TSShape::Trigger> triggers;
    };
 
+   /// A sequence file written beside the shape: the chosen sequences (all
+   /// when none is named) with all of the shape's nodes.
+   struct SequenceFile
+   {
+      S32 line = 0;
+      std::string file;
+      S32 version = 29;
+      std::vector<std::string> sequences;
+   };
+
    S32 version = 29;
    S32 exporterVersion = 0;
    F32 smallestVisibleSize = 0.0f;
@@ -197,6 +207,7 @@ struct ShapeDesc
    std::vector<Material> materials;
    std::vector<TSMaterialList::ShaderText> shaders;
    std::vector<Sequence> sequences;
+   std::vector<SequenceFile> sequenceFiles;
    /// The folder of the description (grey-scale height maps are found there).
    std::string folder;
 };
@@ -209,6 +220,11 @@ TSShape* buildShape(const ShapeDesc& desc, std::string& error);
 /// Writes the textures and image-file lists into folder; false with the
 /// failing file's name in error.
 bool writeShapeContent(const ShapeDesc& desc, const char* folder, std::string& error);
+
+/// Writes the description's sequence files from its built shape into
+/// folder; false with "line N: why" or the failing file's name in error.
+bool writeSequenceFiles(const ShapeDesc& desc, const TSShape& shape, const char* folder,
+                        std::string& error);
 
 /// The file form of a shape in a version (TSShape::writeVersion).
 std::vector<U8> writeShapeBytes(const TSShape& shape, S32 version);

@@ -186,7 +186,7 @@ private:
          {"frame", &Parser::objectKeys},    {"matframe", &Parser::objectKeys},
          {"decalstate", &Parser::decalState}, {"ground", &Parser::ground},
          {"walk", &Parser::walk},           {"iflmatters", &Parser::iflMatters},
-         {"trigger", &Parser::trigger},
+         {"trigger", &Parser::trigger},     {"sequencefile", &Parser::sequenceFile},
       };
       auto found = kStatements.find(keyword);
       if (found == kStatements.end())
@@ -1104,6 +1104,26 @@ private:
          sequence->groundTranslations.push_back(Point3F(0.0f, distance * t, 0.0f));
          sequence->groundRotations.push_back(axisAngle(Point3F(0, 0, 1), turn * t));
       }
+      return true;
+   }
+
+   bool sequenceFile()
+   {
+      ShapeDesc::SequenceFile file;
+      file.line = mLine;
+      if (!word(file.file, "the file's name"))
+         return false;
+      if (accept("version") && !integer(file.version, "the version"))
+         return false;
+      if (file.version < 22 || file.version > 29)
+         return fail("sequence files are written in versions 22 to 29");
+      for (std::string name; more();)
+      {
+         if (!word(name, "a sequence"))
+            return false;
+         file.sequences.push_back(name);
+      }
+      d.sequenceFiles.push_back(file);
       return true;
    }
 
