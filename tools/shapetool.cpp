@@ -2,6 +2,7 @@
 // shapetool write IN OUT
 // shapetool sequences IN OUT [VERSION]
 // shapetool snapshot FILE OUT.png WIDTH HEIGHT [DETAIL [high]]
+// shapetool dump FILE
 //
 // "info" reads a shape file and prints everything it holds, one section
 // after another; "write" reads a shape file and writes it back in the
@@ -11,7 +12,9 @@
 // the shape from the identity camera (looking along +y) at a detail
 // (default 0), supersampled with "high", and writes it as an RGBA PNG file
 // whose alpha is the shape's coverage (textures come from the shape's
-// folder).  The listing ("info"), in order:
+// folder); "dump" prints the text dump of an instance of the shape (its
+// node tree with the objects and detail sizes, skins, sequences and
+// materials; lines end in CR LF).  The listing ("info"), in order:
 //
 //   shape FILE version V exporter E
 //   bounds radius R tube T centre X Y Z box X0 Y0 Z0 X1 Y1 Z1
@@ -277,6 +280,28 @@ int snapshot(int argc, char** argv)
    return status;
 }
 
+/// The dump's text, straight to standard output.
+class StdoutStream : public Stream
+{
+public:
+   StdoutStream() { setStatus(StreamOk); }
+   bool hasCapability(Capability capability) const override { return capability == StreamWrite; }
+   U32 getPosition() const override { return mWritten; }
+   bool setPosition(U32) override { return false; }
+   U32 getStreamSize() override { return mWritten; }
+
+protected:
+   bool _read(U32, void*) override { return false; }
+   bool _write(U32 size, const void* buffer) override
+   {
+      mWritten += size;
+      return std::fwrite(buffer, 1, size, stdout) == size;
+   }
+
+private:
+   U32 mWritten = 0;
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -286,12 +311,13 @@ int main(int argc, char** argv)
       return snapshot(argc, argv);
    const bool writes = command == "write" || command == "sequences";
    const S32 version = command == "sequences" && argc == 5 ? std::atoi(argv[4]) : 29;
-   if (!((command == "info" && argc == 3) || (command == "write" && argc == 4) ||
+   if (!(((command == "info" || command == "dump") && argc == 3) ||
+         (command == "write" && argc == 4) ||
          (command == "sequences" && (argc == 4 || argc == 5) && version >= 22 && version <= 29)))
    {
       std::fprintf(stderr, "usage: shapetool info FILE | shapetool write IN OUT | shapetool "
                            "sequences IN OUT [VERSION] | shapetool snapshot FILE OUT.png WIDTH HEIGHT "
-                           "[DETAIL [high]]\n");
+                           "[DETAIL [high]] | shapetool dump FILE\n");
       return 2;
    }
    FrameAllocator::init();
@@ -300,6 +326,14 @@ int main(int argc, char** argv)
    TSShape shape;
    if (!readShape(argv[2], shape))
       return 1;
+
+   if (command == "dump")
+   {
+      TSShapeInstance instance(&shape, false);
+      StdoutStream out;
+      instance.dump(out);
+      return 0;
+   }
 
    if (writes)
    {

@@ -92,6 +92,7 @@ void TSShapeInstance::setUp(bool loadMaterials)
          iflMaterialInstances.push_back({&ifl, -1});
       markDetailTextureMeshes();
    }
+   checkCollisionNames();
 
    mSubtreeDirty.assign(size_t(mShape->subTreeFirstNode.size()), 0);
    animateAllSubtrees(true);

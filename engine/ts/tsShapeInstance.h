@@ -37,15 +37,19 @@
 #include <memory>
 #include <vector>
 
+class AbstractPolyList;
 class GBitmap;
 namespace Lighting {
 class Manager;
 }
 class ResourceObj;
 class Shader;
+class Stream;
 class TSMaterialList;
 class TSShapeInstance;
 struct DetailLevelRecord;
+struct FeatureSet;
+struct RayHit;
 
 /// One sequence played on one instance: a position from 0 to 1, a time
 /// scale, the key frames around the position, an optional timed transition
@@ -139,6 +143,19 @@ public:
       /// The mesh of an object detail, or null.
       TSMesh* getMesh(S32 objectDetail) const;
       const char* getName(const TSShape* shape) const;
+
+      // Collision, in the space of the object's node (tsShapeInstanceCollision.cpp):
+      // each forwards to the mesh of the object detail with the object's
+      // frame, and answers false (or does nothing) without that mesh or when
+      // the object is faded out (visibility 0.01 or less).
+      bool buildPolyList(S32 objectDetail, AbstractPolyList* polyList, U32& surfaceKey);
+      bool getFeatures(S32 objectDetail, const MatrixF& matrix, const Point3F& direction,
+                       FeatureSet* features, U32& surfaceKey);
+      void support(S32 objectDetail, const Point3F& direction, F32* maxDot,
+                   Point3F* supportPoint);
+      bool castRay(S32 objectDetail, const Point3F& start, const Point3F& end, RayHit* hit);
+      /// The mesh collision asks, or null (none, or faded out).
+      TSMesh* getCollisionMesh(S32 objectDetail) const;
 
       S32 nodeIndex = -1;
       /// The object's first entry of the shape's meshes (one per object detail).
@@ -247,10 +264,35 @@ public:
                                   MatrixF& cameraTransform, S32 detail, F32 intraDetail,
                                   bool highQuality);
 
+   // --- collision (tsShapeInstanceCollision.cpp) --------------------------------------
+   // Queries on the objects of one detail (normally a collision detail), in
+   // object space; a detail of -1 or without objects answers false, an empty
+   // result, or does nothing.
+
+   /// Adds the detail's polygons; the list's transform and scale are restored.
+   bool buildPolyList(AbstractPolyList* polyList, S32 detail);
+   /// Start and end in object space.  A null hit asks only whether anything
+   /// is hit (true at the first mesh hit); otherwise the nearest hit, the
+   /// later object winning a tie, with an object-space normal and point.
+   bool castRay(const Point3F& start, const Point3F& end, RayHit* hit, S32 detail);
+   /// Appends the detail's features, carried by matrix.
+   bool getFeatures(const MatrixF& matrix, const Point3F& direction, FeatureSet* features,
+                    S32 detail);
+   /// The detail's point farthest along the direction; (0, 0, 0) when none.
+   Point3F support(const Point3F& direction, S32 detail);
+   /// The box of the detail's meshes (frame 0) under their node transforms;
+   /// a detail without meshes leaves the box at (1e31 .. -1e31), -1 untouched.
+   void computeBounds(S32 detail, Box3F& box);
+   /// The text dump of hierarchy, details, sequences and materials, with
+   /// CR LF line ends (tsShapeDump.cpp).
+   void dump(Stream& stream) const;
+
    // --- nodes and objects ------------------------------------------------------------
 
    /// node must be a valid index.
    void getNodeTransform(MatrixF* out, S32 node) const;
+   /// The object's node transform, the identity for an object without a node.
+   const MatrixF* objectNodeTransform(const MeshObjectInstance& object) const;
    S32 findNearestNode(const Point3F& point) const;
    /// Case-sensitive; null when no object has the name.
    MeshObjectInstance* findMeshObject(const char* name);
@@ -411,6 +453,11 @@ private:
    bool isArbitraryScale() const;
    MatrixF nodeWorldTransform(S32 node, const Point3F& scale) const;
    bool subtreeRange(S32 detail, S32& first, S32& count, S32& firstTranslucent) const;
+   /// The objects of a detail's subtree that exist, and its object detail;
+   /// false when there are none.
+   bool queryRange(S32 detail, S32& first, S32& end, S32& objectDetail) const;
+   /// Reports collision-detail objects whose names do not start with Col or LOSCol.
+   void checkCollisionNames() const;
 
    TSShape* mShape = nullptr;
    /// Counted; null for an instance of a plain shape.
