@@ -1,12 +1,15 @@
 #include "testObjects/testShapeObject.h"
 
+#include "collision/abstractPolyList.h"
 #include "console/consoleTypes.h"
 #include "console/gamePath.h"
+#include "console/scriptVectors.h"
 #include "core/fileStream.h"
 #include "core/resourceManager.h"
 #include "dgl/gBitmap.h"
 #include "render/renderDevice.h"
 #include "sceneGraph/sceneGraph.h"
+#include "sim/sceneObjectContainer.h"
 #include "ts/tsShape.h"
 #include "ts/tsShapeInstance.h"
 
@@ -40,6 +43,8 @@ void TestShapeObject::initPersistFields()
    Parent::initPersistFields();
    addField("shapeFile", TypeFilename, Offset(mShapeFile, TestShapeObject));
    addField("clientCopy", TypeBool, Offset(mClientCopy, TestShapeObject));
+   addField("collisionDetail", TypeS32, Offset(mCollisionDetail, TestShapeObject));
+   addField("physicsCollision", TypeBool, Offset(mPhysicsCollision, TestShapeObject));
 }
 
 bool TestShapeObject::onAdd()
@@ -57,6 +62,14 @@ bool TestShapeObject::onAdd()
    // Only the client's copy draws, so only it needs textures and shaders.
    mShapeInstance = std::make_unique<TSShapeInstance>(resource, mClientCopy);
    mObjBox = shape->bounds;
+   if (mCollisionDetail < 0)
+      for (S32 i = 0; i < shape->details.size(); ++i)
+         if (shape->details[i].nameIndex >= 0 &&
+             std::strncmp(shape->getName(shape->details[i].nameIndex), "Collision-", 10) == 0)
+         {
+            mCollisionDetail = i;
+            break;
+         }
    if (!Parent::onAdd())
       return false;
    resetWorldBox();
@@ -114,6 +127,57 @@ void TestShapeObject::renderObject(SceneState*, SceneRenderImage* image)
    TSShapeInstance::smRenderOpaqueOnly = false;
    popMatrix(MatrixWorld);
    popRenderState();
+}
+
+bool TestShapeObject::castRay(const Point3F& start, const Point3F& end, RayHit* hit)
+{
+   if (!mShapeInstance || !mShapeInstance->castRay(start, end, hit, mCollisionDetail))
+      return false;
+   hit->object = this;
+   return true;
+}
+
+bool TestShapeObject::buildPolyList(AbstractPolyList* list, const Box3F&, const SphereF&)
+{
+   if (!mShapeInstance)
+      return false;
+   list->setTransform(mObjToWorld, mObjScale);
+   list->setObject(this);
+   return mShapeInstance->buildPolyList(list, mCollisionDetail);
+}
+
+void TestShapeObject::createPhysics()
+{
+   if (!mPhysicsCollision || !mShapeInstance || isGhost())
+   {
+      Parent::createPhysics();
+      return;
+   }
+   mCollisionShape.build(this, mShapeInstance.get(), true, true);
+   mPhysicsActive = true;
+   setCategoryBits(mCollisionShape.getCategoryBits());
+}
+
+void TestShapeObject::destroyPhysics()
+{
+   mCollisionShape.clear();
+   Parent::destroyPhysics();
+}
+
+void TestShapeObject::updatePhysicsTransform()
+{
+   if (mPhysicsCollision)
+      mCollisionShape.updateTransforms();
+   else
+      Parent::updatePhysicsTransform();
+}
+
+void TestShapeObject::updatePhysicsCategory()
+{
+   if (mPhysicsCollision)
+      mCollisionShape.updateCategoryBits();
+   else
+      Parent::updatePhysicsCategory();
 }
 
 ConsoleMethod(TestShapeObject, getDetail, S32, 2, 2, "()")
@@ -367,4 +431,54 @@ ConsoleMethod(TestShapeObject, setDebugTriggers, void, 3, 3, "(on)")
 {
    if (TSShapeInstance* instance = object->getShapeInstance())
       instance->setDebugTriggers(strToBool(argv[2]));
+}
+
+ConsoleMethod(TestShapeObject, castRayDetail, const char*, 5, 5, "(start, end, detail)")
+{
+   TSShapeInstance* instance = object->getShapeInstance();
+   RayHit hit;
+   if (!instance || !instance->castRay(Con::scanVector(argv[2]), Con::scanVector(argv[3]), &hit,
+                                       strToInt(argv[4])))
+      return "0";
+   char* out = Con::getReturnBuffer(128);
+   std::snprintf(out, 128, "%g %g %g %g", hit.t, hit.normal.x, hit.normal.y, hit.normal.z);
+   return out;
+}
+
+ConsoleMethod(TestShapeObject, getDetailBounds, const char*, 3, 3, "(detail)")
+{
+   TSShapeInstance* instance = object->getShapeInstance();
+   Box3F box(0, 0, 0, 0, 0, 0);
+   if (instance)
+      instance->computeBounds(strToInt(argv[2]), box);
+   char* out = Con::getReturnBuffer(160);
+   std::snprintf(out, 160, "%g %g %g %g %g %g", box.min.x, box.min.y, box.min.z, box.max.x,
+                 box.max.y, box.max.z);
+   return out;
+}
+
+ConsoleMethod(TestShapeObject, support, const char*, 4, 4, "(direction, detail)")
+{
+   TSShapeInstance* instance = object->getShapeInstance();
+   const Point3F point = instance ? instance->support(Con::scanVector(argv[2]), strToInt(argv[3]))
+                                  : Point3F(0.0f, 0.0f, 0.0f);
+   char* out = Con::getReturnBuffer(96);
+   std::snprintf(out, 96, "%g %g %g", point.x, point.y, point.z);
+   return out;
+}
+
+ConsoleMethod(TestShapeObject, dumpShape, bool, 3, 3, "(fileName)")
+{
+   TSShapeInstance* instance = object->getShapeInstance();
+   char path[1024];
+   if (!instance || !Con::expandGamePath(path, sizeof(path), argv[2], "dumpShape"))
+      return false;
+   FileStream stream;
+   if (!stream.open(path, FileStream::ModeWrite))
+   {
+      Con::errorf("dumpShape: cannot write %s", argv[2]);
+      return false;
+   }
+   instance->dump(stream);
+   return true;
 }

@@ -8,6 +8,13 @@
 // then does its instance load materials).  Its object box is the shape's
 // bounds.
 //
+// Collision: "collisionDetail" (-1, the default, takes the first detail named
+// "Collision-N") is the detail through which the object answers container
+// ray casts and poly lists.  "physicsCollision" (server objects): the
+// object's physics geometry is a collision shape of its collision details
+// in surface-material mode, following its nodes, and its category bits are
+// the shape's, as a static shape's are.
+//
 // Drawing: seen by a render pass, it selects its detail by the camera's
 // distance and queues an opaque image when the detail-0 subtree has opaque
 // objects and a translucent one (sort type 3) when it has translucent
@@ -16,7 +23,11 @@
 // Methods: getDetail(), setDetail(detail, intraDetail),
 // selectDetailByPixelSize(pixels) (gives the detail), getNodeTransform(node)
 // (rows 0 to 2 of the node's 4 x 4 transform, twelve numbers; "" for a
-// node the shape lacks), setMeshEnabled(objectName, on), and, with a window,
+// node the shape lacks), setMeshEnabled(objectName, on), castRayDetail(start,
+// end, detail) ("0", or "t nx ny nz" with the normal in object space),
+// getDetailBounds(detail) (six numbers), support(direction, detail),
+// dumpShape(fileName) (the instance's text dump, written into the user
+// folder), and, with a window,
 // snapshot(file, width, height, detail, intraDetail, highQuality) (the
 // instance drawn alone into a PNG file with a true alpha channel, from the
 // identity camera; false without a bitmap).
@@ -33,6 +44,7 @@
 // getObjectState(objectName) ("visibility frame matFrame") and
 // setDebugTriggers(on).  A sequence name the shape lacks is reported.
 
+#include "physics/vodeCollisionShape.h"
 #include "sim/sceneObject.h"
 
 #include <memory>
@@ -54,6 +66,12 @@ public:
    bool prepRenderImage(SceneState* state, U32 stateKey, U32 startZone,
                         bool modifyBaseZoneState) override;
    void renderObject(SceneState* state, SceneRenderImage* image) override;
+   bool castRay(const Point3F& start, const Point3F& end, RayHit* hit) override;
+   bool buildPolyList(AbstractPolyList* list, const Box3F& box, const SphereF& sphere) override;
+   void createPhysics() override;
+   void destroyPhysics() override;
+   void updatePhysicsTransform() override;
+   void updatePhysicsCategory() override;
 
    TSShapeInstance* getShapeInstance() const { return mShapeInstance.get(); }
    /// The thread of that number, or null.
@@ -66,6 +84,9 @@ public:
 private:
    StringTableEntry mShapeFile = nullptr;
    bool mClientCopy = false;
+   S32 mCollisionDetail = -1;
+   bool mPhysicsCollision = false;
+   vode::CollisionShape mCollisionShape;
    std::unique_ptr<TSShapeInstance> mShapeInstance;
    std::vector<TSThread*> mThreads; ///< owned by the instance
 };
