@@ -62,7 +62,7 @@ S32 DetailLevelCache::selectDetail(TSShapeInstance* instance, F32 distance, F32 
 
 void DetailLevelCache::selectDetail(TSShapePart* part, F32 distance, F32 inverseScale)
 {
-   part->setDetailFromDistance(distance * inverseScale);
+   part->selectCurrentDetailByDistance(distance * inverseScale);
    if (part->getCurrentDetail() < 0)
       return;
    DetailLevelRecord* own = part->detailRecord;

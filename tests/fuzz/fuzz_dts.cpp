@@ -1,18 +1,21 @@
 // Any bytes as a shape file (seeds: tests/fuzz/seeds, every version).  A
 // refused file leaves the shape empty; an accepted one answers its lookups
 // and collision queries inside its arrays, makes an instance (without
-// materials) that selects details, skins every skinned mesh into a memory
-// buffer, and writes and reads back to the same bytes.
+// materials) that selects details, answers the collision queries of every
+// detail, dumps itself, breaks into parts, skins every skinned mesh into a
+// memory buffer, and writes and reads back to the same bytes.
 #include "console/console.h"
 #include "core/frameAllocator.h"
 #include "core/memStream.h"
 #include "core/stringTable.h"
 #include "dgl/textureManager.h"
 #include "sim/sceneObjectContainer.h"
+#include "collision/clippedPolyList.h"
 #include "collision/convexFeatures.h"
 #include "render/renderDevice.h"
 #include "ts/tsMesh.h"
 #include "ts/tsShapeInstance.h"
+#include "ts/tsShapePart.h"
 #include "ts/tsSkinMesh.h"
 
 #include <cstdint>
@@ -86,6 +89,37 @@ void query(TSShape& shape)
       MatrixF out;
       instance.getNodeTransform(&out, S32(instance.nodeTransforms.size()) - 1);
    }
+   for (S32 d = -1; d < shape.details.size(); ++d)
+   {
+      ClippedPolyList list;
+      instance.buildPolyList(&list, d);
+      RayHit hit;
+      instance.castRay(Point3F(5, 5, 5), Point3F(-5, -5, -5), &hit, d);
+      instance.castRay(Point3F(0, 0, 50), Point3F(0, 0, -50), nullptr, d);
+      FeatureSet features;
+      instance.getFeatures(MatrixF(), Point3F(0, 0, 1), &features, d);
+      instance.support(Point3F(1, 2, 3), d);
+      Box3F box;
+      instance.computeBounds(d, box);
+   }
+   std::vector<U8> text(1 << 16);
+   MemStream dumped(U32(text.size()), text.data(), false, true);
+   instance.dump(dumped);
+   std::vector<std::unique_ptr<TSShapePart>> parts;
+   const F32 chances[] = {0.5f, 0.25f};
+   for (S32 subtree = 0; subtree < shape.subTreeFirstNode.size(); ++subtree)
+   {
+      TSShapePart::breakShape(&instance, subtree, parts, nullptr, nullptr, 0);
+      TSShapePart::breakShape(&instance, subtree, parts, chances, chances, 2);
+   }
+   for (auto& part : parts)
+   {
+      part->getPolyCount(0);
+      part->selectDetailByPixelSize(10.0f);
+   }
+   if (TSShapeInstance::getRenderContext().nodeTransforms)
+      abort();
+
    instance.setRenderContext(0, 1.0f, nullptr);
    for (TSMesh* mesh : shape.meshes)
       if (mesh && (mesh->meshType & TSMesh::TypeMask) == TSMesh::SkinMeshType)

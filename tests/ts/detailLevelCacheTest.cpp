@@ -75,11 +75,14 @@ TEST_F(DetailLevelCacheTest, NegativeLevelsRecordNothing)
    // A shape without details shows nothing at any distance.
    std::unique_ptr<TSShape> empty = makeShape("version 29\n");
    TSShapeInstance instance(empty.get(), false);
-   TSShapePart part;
-   part.setDetailDistances({10.0f});
+   // A part of the radius-1 shape seen from 1 pixel of its own above 30.
+   TSShapeInstance whole(shape.get(), false);
+   TSShapePart part(&whole, 0);
+   const F32 sizes[] = {30.0f};
+   part.setDetailSizes(sizes, 1);
    cache.beginFrame();
    EXPECT_EQ(cache.selectDetail(&instance, 11.0f, 1.0f), -1);
-   cache.selectDetail(&part, 40.0f, 0.25f);  // 10 units: visible
+   cache.selectDetail(&part, 40.0f, 0.25f);  // 10 units, 32 pixels: visible
    cache.selectDetail(&part, 50.0f, 0.25f);  // 12.5 units: not, and the record stays as it was
    cache.endFrame();
    EXPECT_EQ(cache.getActiveCount(), 1u);
@@ -87,7 +90,7 @@ TEST_F(DetailLevelCacheTest, NegativeLevelsRecordNothing)
    part.setCurrentDetail(-1, 0.0f);
    ASSERT_TRUE(cache.applyDetail(&part));
    EXPECT_EQ(part.getCurrentDetail(), 0);
-   EXPECT_FLOAT_EQ(part.getCurrentIntraDetail(), 0.0f);
+   EXPECT_FLOAT_EQ(part.getCurrentIntraDetail(), 1.0f);
 }
 
 TEST_F(DetailLevelCacheTest, RecordsAreReusedThroughTheFreeList)
@@ -121,8 +124,9 @@ TEST_F(DetailLevelCacheTest, RecordsAreReusedThroughTheFreeList)
       EXPECT_FALSE(cache.applyDetail(debris[i].get())) << i;
 
    // Instances and parts keep separate owners even when a record moves between them.
-   TSShapePart part;
-   part.setDetailDistances({10.0f});
+   TSShapePart part(debris[9].get(), 0);
+   const F32 sizes[] = {30.0f};
+   part.setDetailSizes(sizes, 1);
    cache.selectDetail(&part, 1.0f, 1.0f);
    cache.selectDetail(debris[0].get(), 1.0f, 1.0f);  // its own record, written again
    cache.endFrame();
