@@ -238,7 +238,8 @@ void TSMesh::computeBounds(const MatrixF& transform, Box3F& box, S32 frame, Poin
    S32 count = verts.size();
    if (frame >= 0)
    {
-      first += frame * vertsPerFrame;
+      // A frame the mesh lacks (an object state may name any) reads frame 0.
+      first += frameStart(frame);
       count = vertsPerFrame;
    }
    if (count <= 0)

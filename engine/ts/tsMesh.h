@@ -146,7 +146,7 @@ public:
    virtual bool castRay(S32 frame, const Point3F& start, const Point3F& end, RayHit* hit);
    /// Builds the hull planes; whether the mesh is convex.
    virtual bool buildConvexHull();
-   /// A negative frame means every vertex.
+   /// A negative frame means every vertex; a frame the mesh lacks reads frame 0.
    virtual void computeBounds(const MatrixF& transform, Box3F& box, S32 frame = -1,
                               Point3F* center = nullptr, F32* radius = nullptr);
    virtual S32 getNumPolys() const;

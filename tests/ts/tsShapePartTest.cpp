@@ -107,6 +107,11 @@ TEST(ShapePart, BreakingAlongTheNodeTree)
    instance.meshObjects[4].visibility = 0.0f;
    auto bodyOnly = breakUp(instance, always, nullptr, 1);
    EXPECT_EQ(bodyOnly.size(), 2u);
+
+   // An object frame its one-frame mesh lacks bounds frame 0.
+   instance.meshObjects[0].frame = 1000;
+   bodyOnly[0]->computeBounds();
+   EXPECT_FLOAT_EQ(bodyOnly[0]->getBounds().max.z, 0.5f);
 }
 
 TEST(ShapePart, SizesSelectionsAndPolygonCounts)
