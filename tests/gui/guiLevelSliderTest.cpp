@@ -139,13 +139,7 @@ TEST_F(MeterTest, TheSliderDrawsTwelveTicksAndSnapsShiftDragsToThem)
       DrawCapture capture(rec);
       slider->onRender(Point2F(100, 100), RectF(0, 0, 1280, 800));
       // Ticks are upright lines of twice the track inset, both ends included.
-      size_t ticks = 0;
-      for (const CapturedPrimitive& p : drawn())
-         for (size_t i = 0; p.mode == GL_LINES && i + 1 < p.vertices.size(); i += 2)
-            if (p.vertices[i].x == p.vertices[i + 1].x &&
-                std::fabs(p.vertices[i + 1].y - p.vertices[i].y) == 10)
-               ++ticks;
-      EXPECT_EQ(ticks, 12u);
+      EXPECT_EQ(uprightLines(10), 12);
    }
    // The track runs from x 105 for 200 units.
    struct Case

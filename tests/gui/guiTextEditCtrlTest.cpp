@@ -4,8 +4,6 @@
 
 #include "platformSDL/platformClipboard.h"
 
-#include <cmath>
-
 namespace {
 
 TEST_F(TextEditTest, HistoryRecallsEnteredLinesNewestFirstAndStoresRepeatsOnce)
@@ -75,6 +73,10 @@ TEST_F(TextEditTest, TheKeyTableEditsAsEachRowSays)
        {keyEvent(letter('f'), ctrl), keyEvent(letter('f'), ctrl), keyEvent(letter('b'), ctrl)},
        "abc", 2},
       {"Ctrl+D deletes forward", "", "abc", 1, {keyEvent(letter('d'), ctrl)}, "ac", 1},
+      {"Ctrl+P is Up: without a history nothing", "", "abc", 1, {keyEvent(letter('p'), ctrl)},
+       "abc", 1},
+      {"Ctrl+N is Down: without a history it empties", "", "abc", 1,
+       {keyEvent(letter('n'), ctrl)}, "", 0},
       {"Ctrl+Delete clears", "", "abc", 1, {keyEvent(KEY_DELETE, ctrl)}, "", 0},
       {"Backspace at 0 does nothing", "", "abc", 0, {keyEvent(KEY_BACKSPACE)}, "abc", 0},
       {"Backspace with any modifier", "", "abc", 2, {keyEvent(KEY_BACKSPACE, meta)}, "ac", 1},
@@ -270,6 +272,9 @@ TEST_F(TextEditTest, SetTextReplacesTheFieldButAnEmptyTextKeepsTheBaseText)
    run("Edit.setText(\"\");");
    EXPECT_EQ(run("return Edit.getText();"), "");
    EXPECT_STREQ(edit->GuiTextCtrl::getText(), "base");
+   run("Edit.setTextNoStringTable(\"label only\");");
+   EXPECT_EQ(run("return Edit.getText();"), "");
+   EXPECT_STREQ(edit->GuiTextCtrl::getText(), "label only");
    run("Edit.setValue(\"value\");");
    EXPECT_EQ(run("return Edit.getValue();"), "value");
    EXPECT_EQ(run("return Edit.getCursorPos();"), "5");
@@ -352,13 +357,7 @@ TEST_F(TextEditTest, TheCaretBlinksOnlyWithTheKeysAndUnfocusedFieldsShowNoSelect
    auto caretLines = [&] {
       DrawCapture capture(rec);
       edit->onRender(Point2F(100, 100), RectF(0, 0, 1280, 800));
-      int lines = 0;
-      for (const CapturedPrimitive& p : drawn())
-         for (size_t i = 0; p.mode == GL_LINES && i + 1 < p.vertices.size(); i += 2)
-            if (p.vertices[i].x == p.vertices[i + 1].x &&
-                std::fabs(p.vertices[i + 1].y - p.vertices[i].y) == 16)
-               ++lines;
-      return lines;
+      return uprightLines(16);
    };
    EXPECT_EQ(caretLines(), 1);
    edit->selectAllText();

@@ -9,6 +9,7 @@
 
 #include "gui/controls/guiTextEditCtrl.h"
 
+#include <cmath>
 #include <set>
 #include <string>
 
@@ -78,6 +79,18 @@ protected:
    {
       advanceVirtualTime(milliseconds);
       canvas->renderFrame(false, false);
+   }
+
+   /// Upright lines of the length in the last capture.
+   static int uprightLines(float length)
+   {
+      int lines = 0;
+      for (const CapturedPrimitive& p : drawn())
+         for (size_t i = 0; p.mode == GL_LINES && i + 1 < p.vertices.size(); i += 2)
+            if (p.vertices[i].x == p.vertices[i + 1].x &&
+                std::fabs(p.vertices[i + 1].y - p.vertices[i].y) == length)
+               ++lines;
+      return lines;
    }
 
    /// The characters drawn in the last capture, left to right by glyph.

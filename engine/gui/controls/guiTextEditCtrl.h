@@ -66,6 +66,8 @@ public:
    /// value); an empty or missing one empties only the edited text.  The
    /// caret goes to the end; no command runs.
    void setText(const char* text) override;
+   /// Sets only the base text; the field keeps what it holds.
+   void setTextNoStringTable(const char* text) override { Parent::setText(text); }
 
    // Drawing and the mouse.
    void getCursor(GuiCursor*& cursor, bool& showCursor, const GuiEvent& lastEvent) override;
