@@ -6,7 +6,8 @@
 // shows a dialog, Tab moves between the buttons, P saves a screenshot; O
 // shows an options screen of tab pages, a window, a pane and a grid of
 // items in a pan control), runs a few timed calls over several frames and
-// keeps a note in the user folder.  It plays until Escape; with the
+// keeps a note in the user folder.  The hero's animations are added to its
+// shape from sequence files (hero.cs).  It plays until Escape; with the
 // argument "-demo" it also shows and hides the dialog and the options,
 // saves a screenshot and quits by itself.
 
@@ -14,6 +15,7 @@ exec("./greeting.cs");
 exec("./ui/profiles.cs");
 exec("./screen.cs");
 exec("./options.cs");
+exec("./hero.cs");
 
 function onExit()
 {

@@ -68,6 +68,15 @@ int main(int argc, char** argv)
        !writeSequenceFiles(desc, *shape, outFolder.string().c_str(), error))
       return report(descPath, error);
 
+   // Sequences kept for the sequence files are left out of the shape file.
+   const size_t described = desc.sequences.size();
+   std::erase_if(desc.sequences, [](const ShapeDesc::Sequence& s) { return s.separate; });
+   if (desc.sequences.size() != described)
+   {
+      shape.reset(buildShape(desc, error));
+      if (!shape)
+         return report(descPath, error);
+   }
    const std::vector<U8> bytes = writeShapeBytes(*shape, desc.version);
    std::unique_ptr<TSShape> again(readShapeBytes(bytes));
    if (!again)

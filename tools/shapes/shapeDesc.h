@@ -170,6 +170,8 @@ struct ShapeDesc
       F32 duration = 1.0f;
       S32 numKeyframes = 4;
       F32 toolBegin = 0.0f;
+      /// Only in the sequence files: the shape file leaves it out.
+      bool separate = false;
       std::vector<NodeKeys> nodeKeys;
       std::vector<ObjectKeys> objectKeys;
       std::vector<std::pair<std::string, std::vector<S32>>> decalKeys;

@@ -866,6 +866,8 @@ private:
             sequence.flags |= TSShape::Blend;
          else if (accept("path"))
             sequence.flags |= TSShape::MakePath;
+         else if (accept("separate"))
+            sequence.separate = true;
          else if (accept("priority"))
          {
             if (!integer(sequence.priority, "the priority"))

@@ -1,0 +1,16 @@
+// The hero's game sequences: each comes from a sequence file beside the
+// shape and is added to it, with the named triggers a character listens
+// for, before any object shows the hero.
+datablock TSShapeConstructor(HeroDts)
+{
+   baseShape = "shapes/hero.dts";
+   sequence0 = "shapes/hero_root.dsq root";
+   sequence1 = "shapes/hero_run.dsq run";
+   sequence2 = "shapes/hero_attack.dsq attack";
+   sequence3 = "shapes/hero_hit.dsq hit";
+   sequence4 = "shapes/hero_death.dsq death";
+   sequence5 = "shapes/hero_look.dsq look";
+   animTrigger = "run 0.25 footL";
+   animTrigger = "run 0.75 footR";
+   animTrigger = "attack 0.5 hit";
+};
