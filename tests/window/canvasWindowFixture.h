@@ -15,8 +15,20 @@
 
 #include <SDL/SDL.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
+
+/// A pixel read back, without alpha.
+struct Rgb
+{
+   int r, g, b;
+   bool operator==(const Rgb& o) const { return r == o.r && g == o.g && b == o.b; }
+};
+inline std::ostream& operator<<(std::ostream& out, const Rgb& c)
+{
+   return out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
+}
 
 struct CanvasWindowFixture : FontFolder
 {
@@ -50,6 +62,15 @@ struct CanvasWindowFixture : FontFolder
       std::vector<U8> pixels(800 * 600 * 4);
       EXPECT_EQ(readFrameBuffer(0, 0, 800, 600, pixels.data()), pixels.size());
       return pixels;
+   }
+
+   /// The window pixel under a canvas point of a frame read back: the
+   /// canvas's 1280 x 800 units fill (0, 50, 800, 500).
+   static Rgb canvasPixel(const std::vector<U8>& pixels, F32 x, F32 y)
+   {
+      const S32 px = S32(x * 0.625f), py = S32(50 + y * 0.625f);
+      const U8* p = &pixels[(size_t(py) * 800 + px) * 4];
+      return Rgb{p[0], p[1], p[2]};
    }
 
    GuiCanvas* canvas = nullptr;

@@ -18,16 +18,6 @@
 
 namespace {
 
-struct Rgb
-{
-   int r, g, b;
-   bool operator==(const Rgb& o) const { return r == o.r && g == o.g && b == o.b; }
-};
-std::ostream& operator<<(std::ostream& out, const Rgb& c)
-{
-   return out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
-}
-
 const Rgb Red{255, 0, 0}, Green{0, 255, 0}, Blue{0, 0, 255}, White{255, 255, 255};
 
 /// An RGBA bitmap in the resource cache under the path.
@@ -97,12 +87,7 @@ struct ControlsWindow : CanvasWindowFixture
       pixels = readWindow();
    }
    /// The window pixel under a canvas point.
-   Rgb at(F32 x, F32 y) const
-   {
-      const S32 px = S32(x * 0.625f), py = S32(50 + y * 0.625f);
-      const U8* p = &pixels[(size_t(py) * 800 + px) * 4];
-      return Rgb{p[0], p[1], p[2]};
-   }
+   Rgb at(F32 x, F32 y) const { return canvasPixel(pixels, x, y); }
    /// The four quarters of a control at (x, y) of size s, read near their centres.
    std::vector<Rgb> quarters(F32 x, F32 y, F32 s) const
    {

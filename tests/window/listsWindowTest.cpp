@@ -14,16 +14,6 @@
 
 namespace {
 
-struct Rgb
-{
-   int r, g, b;
-   bool operator==(const Rgb& o) const { return r == o.r && g == o.g && b == o.b; }
-};
-std::ostream& operator<<(std::ostream& out, const Rgb& c)
-{
-   return out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
-}
-
 const Rgb Black{0, 0, 0}, White{255, 255, 255};
 
 struct ListsWindow : CanvasWindowFixture
@@ -54,12 +44,7 @@ struct ListsWindow : CanvasWindowFixture
       canvas->renderFrame(false, true);
       pixels = readWindow();
    }
-   Rgb at(F32 x, F32 y) const
-   {
-      const S32 px = S32(x * 0.625f), py = S32(50 + y * 0.625f);
-      const U8* p = &pixels[(size_t(py) * 800 + px) * 4];
-      return Rgb{p[0], p[1], p[2]};
-   }
+   Rgb at(F32 x, F32 y) const { return canvasPixel(pixels, x, y); }
 
    std::vector<U8> pixels;
 };

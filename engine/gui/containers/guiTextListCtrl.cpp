@@ -360,39 +360,50 @@ void GuiTextListCtrl::sortBy(S32 column, bool increasing, bool numerical)
 {
    if (mList.size() < 2)
       return;
-   auto key = [column](const Entry& row, U32& length) {
-      return findField(row.text.c_str(), column, length);
+   // Each row's key is worked out once, not at every comparison: the text
+   // with A-Z folded to a-z as strCompareNoCase folds it in the C locale (so
+   // a byte compare gives its order), or the number.  Keys that read as no
+   // number at all (NaN) count as 0, so the order stays a strict one and the
+   // sort cannot run off the rows.
+   struct Keyed
+   {
+      std::string text;
+      F32 number = 0;
    };
-   // Keys that read as no number at all (NaN) count as 0, so the order
-   // stays a strict one and the sort cannot run off the rows.
-   auto number = [&](const Entry& row) {
+   std::vector<Keyed> keys(mList.size());
+   for (U32 i = 0; i < mList.size(); ++i)
+   {
       U32 length;
-      const char* field = key(row, length);
-      char buffer[64];
-      const U32 n = length < sizeof(buffer) - 1 ? length : U32(sizeof(buffer) - 1);
-      std::memcpy(buffer, field, n);
-      buffer[n] = '\0';
-      const F32 value = strToFloat(buffer);
-      return std::isnan(value) ? 0.0f : value;
-   };
-   auto compare = [&](const Entry& a, const Entry& b) {
-      S32 order;
+      const char* field = findField(mList[i].text.c_str(), column, length);
+      Keyed& key = keys[i];
+      key.text.assign(field, length);
       if (numerical)
       {
-         const F32 difference = number(a) - number(b);
-         order = difference < 0 ? -1 : (difference > 0 ? 1 : 0);
+         const F32 value = strToFloat(key.text.c_str());
+         key.number = std::isnan(value) ? 0.0f : value;
       }
       else
-      {
-         U32 lengthA, lengthB;
-         const char* fieldA = key(a, lengthA);
-         const char* fieldB = key(b, lengthB);
-         const std::string keyA(fieldA, lengthA), keyB(fieldB, lengthB);
-         order = strCompareNoCase(keyA.c_str(), keyB.c_str());
-      }
-      return increasing ? order < 0 : order > 0;
+         for (char& c : key.text)
+            if (c >= 'A' && c <= 'Z')
+               c = char(c - 'A' + 'a');
+   }
+   // Row numbers are sorted, not the keys: they are small to swap.
+   std::vector<U32> order(keys.size());
+   for (U32 i = 0; i < order.size(); ++i)
+      order[i] = i;
+   auto before = [&keys, numerical](U32 a, U32 b) {
+      return numerical ? keys[a].number < keys[b].number : keys[a].text < keys[b].text;
    };
-   std::sort(mList.begin(), mList.end(), compare);
+   if (increasing)
+      std::sort(order.begin(), order.end(), before);
+   else
+      std::sort(order.begin(), order.end(), [&before](U32 a, U32 b) { return before(b, a); });
+
+   std::vector<Entry> sorted;
+   sorted.reserve(mList.size());
+   for (U32 row : order)
+      sorted.push_back(std::move(mList[row]));
+   mList = std::move(sorted);
    setUpdate();
 }
 
