@@ -111,13 +111,20 @@ void drawRect(const RectF& rect, const ColorI& color)
 
 void drawRectFillPoints(const Point2F& a, const Point2F& b, const ColorI& color)
 {
+   drawRectFillCorners(RectF(a, b - a), color, color, color, color);
+}
+
+void drawRectFillCorners(const RectF& rect, const ColorI& topLeft, const ColorI& topRight,
+                         const ColorI& bottomRight, const ColorI& bottomLeft)
+{
+   const Point2F a = rect.point, b = rect.point + rect.extent;
    beginUntextured();
    const F32 z = gDraw2D.depth;
    beginPrimitive(PrimQuads, VertexPC, 4);
-   coloredVertex(a.x, a.y, z, color);
-   coloredVertex(a.x, b.y, z, color);
-   coloredVertex(b.x, b.y, z, color);
-   coloredVertex(b.x, a.y, z, color);
+   coloredVertex(a.x, a.y, z, topLeft);
+   coloredVertex(a.x, b.y, z, bottomLeft);
+   coloredVertex(b.x, b.y, z, bottomRight);
+   coloredVertex(b.x, a.y, z, topRight);
    endPrimitive();
 }
 

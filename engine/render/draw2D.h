@@ -108,6 +108,9 @@ void drawRectFillPoints(const Point2F& corner1, const Point2F& corner2, const Co
 void drawRectFill(const RectF& rect, const ColorI& color);
 /// A filled triangle in one colour.
 void drawTriangleFill(const Point2F& a, const Point2F& b, const Point2F& c, const ColorI& color);
+/// Filled with a colour per corner, interpolated across the rectangle.
+void drawRectFillCorners(const RectF& rect, const ColorI& topLeft, const ColorI& topRight,
+                         const ColorI& bottomRight, const ColorI& bottomLeft);
 
 // --- textured quads (a null colour means the drawing colour) ------------------------
 

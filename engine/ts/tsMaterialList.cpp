@@ -404,6 +404,16 @@ void TSMaterialList::loadTexture(U32 index, const char* folder)
    MaterialList::loadMaterial(index, folder && folder[0] ? folder : nullptr);
 }
 
+void TSMaterialList::setMaterialTexture(U32 index, const TextureRef& texture, const char* path)
+{
+   if (index >= size())
+      return;
+   getMaterial(index) = texture;
+   if (index < mDefaultShader.size() && mDefaultShader[index])
+      if (Shader* shader = getShader(index))
+         setTexturePath(shader, "baseTexture", path);
+}
+
 bool TSMaterialList::load(U32 textureType, const char* folder, bool clamp)
 {
    setTextureType(textureType);

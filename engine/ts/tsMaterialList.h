@@ -102,6 +102,9 @@ public:
                     S32 detailMap, F32 detailScale, F32 reflectionAmount);
    /// The shader that draws a material, or null.
    Shader* getShader(U32 index) const;
+   /// Gives a material another texture, loaded from path; a material drawn by
+   /// the default toon shader made for it draws the new texture too.
+   void setMaterialTexture(U32 index, const TextureRef& texture, const char* path);
 
    /// A shader entry of the file's shader block, as text.
    struct ParameterText

@@ -2,6 +2,7 @@
 // golden scripts (scriptrun registers them; the game never does).
 #include "console/console.h"
 #include "console/sim.h"
+#include "game/guiPlayerView.h"
 #include "gui/containers/guiMessageVectorCtrl.h"
 #include "gui/controls/guiRockerCtrl.h"
 
@@ -19,6 +20,41 @@ ConsoleFunction(testRockerState, const char*, 2, 2, "testRockerState(rocker)")
    std::snprintf(buffer, 32, "%d %d %d", rocker->getLeftState(), rocker->getRightState(),
                  rocker->isFocused() ? 1 : 0);
    return buffer;
+}
+
+/// "distance minimum yaw pitch / camera position / near far fov of the last
+/// frame / sequence / model weapon drawn-weapon".
+ConsoleFunction(testPlayerViewState, const char*, 2, 2, "testPlayerViewState(view)")
+{
+   GuiPlayerView* view = nullptr;
+   if (!Sim::findObject(argv[1], view))
+      return "";
+   const Point3F& p = view->getCameraPosition();
+   char* buffer = Con::getReturnBuffer(256);
+   const CameraQuery& query = view->getLastCameraQuery();
+   std::snprintf(buffer, 256,
+                 "distance %g min %g yaw %g pitch %g / camera %g %g %g / near %g far %g fov %.7g / "
+                 "seq %d / model %d weapon %d drawn %d",
+                 view->getOrbitDistance(), view->getMinOrbitDistance(), view->getYaw(),
+                 view->getPitch(), p.x, p.y, p.z, query.nearPlane, query.farPlane, query.fov,
+                 view->getSequence(), view->getModel() ? 1 : 0, view->getWeapon() ? 1 : 0,
+                 view->drawsWeapon() ? 1 : 0);
+   return buffer;
+}
+
+/// The texture name a material gets under a skin; "" when it keeps its own.
+ConsoleFunction(testSkinMaterialName, const char*, 3, 3, "testSkinMaterialName(material, skin)")
+{
+   char* buffer = Con::getReturnBuffer(GuiPlayerView::MaxTextureNameLength + 1);
+   if (!GuiPlayerView::skinMaterialName(argv[1], argv[2], buffer,
+                                        GuiPlayerView::MaxTextureNameLength + 1))
+      buffer[0] = 0;
+   return buffer;
+}
+
+ConsoleFunction(testPlayerWeapon, const char*, 2, 2, "testPlayerWeapon(shapeName)")
+{
+   return GuiPlayerView::weaponShapeFor(argv[1]);
 }
 
 /// One message's records: "wrap (s,e)... links p:s-e... runs [s-e] or

@@ -38,28 +38,32 @@ U32 unitsIn(const char* text, S32 start, S32 end)
 
 /// Measures a text one character at a time exactly as the font's precise
 /// width does for each prefix: the advances so far, the overhang of the
-/// last character, plus one, truncated.
+/// last character, plus one, truncated.  The ASCII characters' advances
+/// and overhangs are looked up once per message.
 class PrefixMeasure
 {
 public:
-   explicit PrefixMeasure(const GFont& font)
-      : mFont(font), mTab(3.0f * font.getCharInfo(' ').xIncrement)
+   explicit PrefixMeasure(const GFont& font) : mFont(font)
    {
+      for (UTF16 c = 0; c < AsciiCount; ++c)
+         metrics(c, mAdvance[c], mOverhang[c]);
    }
+
+   /// Starts a new line.
+   void reset() { mSum = 0.0f; }
 
    /// Adds one character; gives the precise width of the prefix ending there.
    U32 add(UTF16 c)
    {
-      F32 overhang = 0.0f;
-      if (mFont.isValidChar(c))
+      F32 advance, overhang;
+      if (c < AsciiCount)
       {
-         const GlyphInfo& glyph = mFont.getCharInfo(c);
-         mSum += glyph.xIncrement;
-         if (glyph.width > glyph.xIncrement)
-            overhang = glyph.width - glyph.xIncrement;
+         advance = mAdvance[c];
+         overhang = mOverhang[c];
       }
-      else if (c == '\t')
-         mSum += mTab;
+      else
+         metrics(c, advance, overhang);
+      mSum += advance;
       return truncate(mSum + overhang + 1.0f);
    }
    /// The width of the prefix without its last overhang: a lower bound of
@@ -67,9 +71,28 @@ public:
    U32 floorWidth() const { return truncate(mSum + 1.0f); }
 
 private:
+   static constexpr UTF16 AsciiCount = 128;
+
+   /// As the font measures: a character without a glyph adds nothing,
+   /// except a tab, which adds three spaces.
+   void metrics(UTF16 c, F32& advance, F32& overhang) const
+   {
+      advance = overhang = 0.0f;
+      if (mFont.isValidChar(c))
+      {
+         const GlyphInfo& glyph = mFont.getCharInfo(c);
+         advance = glyph.xIncrement;
+         if (glyph.width > glyph.xIncrement)
+            overhang = glyph.width - glyph.xIncrement;
+      }
+      else if (c == '\t')
+         advance = 3.0f * mFont.getCharInfo(' ').xIncrement;
+   }
    static U32 truncate(F32 value) { return value > 0.0f ? U32(value) : 0; }
+
    const GFont& mFont;
-   const F32 mTab;
+   F32 mAdvance[AsciiCount];
+   F32 mOverhang[AsciiCount];
    F32 mSum = 0.0f;
 };
 
@@ -241,6 +264,13 @@ GuiMessageVectorCtrl::LinkList GuiMessageVectorCtrl::findLinks(const char* text)
 
 GuiMessageVectorCtrl::LineWrap GuiMessageVectorCtrl::wrapLine(const char* text) const
 {
+   const S64 width = mBounds.extent.x > 0 ? S64(U32(mBounds.extent.x)) : 0;
+   return wrapText(mProfile ? mProfile->mFont : nullptr, text, width, mLineContinuedIndex);
+}
+
+GuiMessageVectorCtrl::LineWrap GuiMessageVectorCtrl::wrapText(const GFont* font, const char* text,
+                                                              S64 width, S32 continuedIndent)
+{
    LineWrap wrap;
    std::vector<LinePair>& pairs = wrap.lines;
    const S32 length = S32(std::strlen(text));
@@ -254,13 +284,11 @@ GuiMessageVectorCtrl::LineWrap GuiMessageVectorCtrl::wrapLine(const char* text) 
    if (start < length || pairs.empty())
       pairs.push_back({start, length - 1});
 
-   const GFont* font = mProfile ? mProfile->mFont : nullptr;
    if (!font)
       return wrap;
-
    // Signed, so that an indent wider than the view leaves no room at all
    // (one character a line) instead of wrapping around to a huge width.
-   S64 width = mBounds.extent.x > 0 ? S64(U32(mBounds.extent.x)) : 0;
+   PrefixMeasure measure(*font);
    for (std::size_t i = 0; i < pairs.size(); ++i)
    {
       const LinePair pair = pairs[i];
@@ -270,7 +298,7 @@ GuiMessageVectorCtrl::LineWrap GuiMessageVectorCtrl::wrapLine(const char* text) 
          // passes the width.  Only when an overhang alone made a prefix too
          // wide must the rest of the line be measured to know the whole
          // line does not fit.
-         PrefixMeasure measure(*font);
+         measure.reset();
          S32 fitEnd = -1;       // the last byte of the characters that fit
          S32 firstCharEnd = -1; // the last byte of the first character
          bool exceeded = false, wholeExceeds = false;
@@ -278,7 +306,9 @@ GuiMessageVectorCtrl::LineWrap GuiMessageVectorCtrl::wrapLine(const char* text) 
          for (S32 at = pair.start; at <= pair.end;)
          {
             U32 used = 1;
-            const UTF16 c = UTF16(oneUTF8toUTF32(reinterpret_cast<const UTF8*>(text + at), &used));
+            UTF16 c = UTF16(U8(text[at]));
+            if (c >= 0x80)
+               c = UTF16(oneUTF8toUTF32(reinterpret_cast<const UTF8*>(text + at), &used));
             const S32 charEnd = std::min(at + S32(std::max(used, 1u)) - 1, pair.end);
             prefixWidth = measure.add(c);
             if (firstCharEnd < 0)
@@ -321,7 +351,7 @@ GuiMessageVectorCtrl::LineWrap GuiMessageVectorCtrl::wrapLine(const char* text) 
          }
       }
       if (i == 0)
-         width = std::max<S64>(width - mLineContinuedIndex, 0);
+         width = std::max<S64>(width - continuedIndent, 0);
    }
    return wrap;
 }

@@ -37,6 +37,8 @@
 
 #include <vector>
 
+class GFont;
+
 class GuiMessageVectorCtrl : public GuiControl
 {
    typedef GuiControl Parent;
@@ -107,6 +109,10 @@ public:
    LinkList findLinks(const char* text) const;
    /// The physical lines of a text at the control's width.
    LineWrap wrapLine(const char* text) const;
+   /// The physical lines of a text in a font at a width, continued lines
+   /// indented (and narrowed) by continuedIndent; without a font, the hard
+   /// lines alone.
+   static LineWrap wrapText(const GFont* font, const char* text, S64 width, S32 continuedIndent);
    /// The runs of each physical line.
    static LineLayout buildLineLayout(const LineWrap& wrap, const LinkList& links);
    /// The message and link under a local point; -1 for each when none.

@@ -1,0 +1,162 @@
+// bench_message_view: wrapping message-view lines against GNU fold.
+//
+// 1000 messages of 2000 characters (words of 1 to 12 letters and single
+// blanks) in a fixed-advance font (every glyph advances 8 and is 8 wide) at
+// a width of 80 columns (8 x 80 + 1 units, no continued-line indent), so
+// the view breaks exactly where `fold -s -w 80` does: after the last blank
+// that fits, or after the 80th character of a word that does not.  The
+// program checks that both give the same number of lines, then times the
+// view's wrapping of all messages against fold on the same text (fold's
+// time includes starting the process and reading the file).  It also wraps
+// one message of 2000 and one of 200000 characters: linear wrapping takes
+// the same time per character for both.  Target: linear, no slower than
+// fold.
+//
+//   bench_message_view
+#include "console/console.h"
+#include "core/frameAllocator.h"
+#include "core/memStream.h"
+#include "core/resourceManager.h"
+#include "core/stringTable.h"
+#include "dgl/gBitmap.h"
+#include "dgl/gFont.h"
+#include "dgl/textureManager.h"
+#include "gui/containers/guiMessageVectorCtrl.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int Columns = 80;
+constexpr int Advance = 8;
+
+GFont* makeFixedFont()
+{
+   GBitmap* page = new GBitmap(256, 256, false, GBitmap::RGBA);
+   page->setPath("fonts/benchFixed.png");
+   ResourceMgr::getShared()->add(page);
+   page->release();
+   std::string glyphs;
+   int count = 0;
+   for (unsigned c = 32; c < 127; ++c, ++count)
+      glyphs += "char id=" + std::to_string(c) + " x=" + std::to_string((count % 32) * 8) +
+                " y=" + std::to_string((count / 32) * 12) + " width=8 height=11 xoffset=0 " +
+                "yoffset=1 xadvance=" + std::to_string(Advance) + " page=0 chnl=15\n";
+   std::string d = "info face=\"BenchFixed\" size=14 bold=0 italic=0\n"
+                   "common lineHeight=16 base=12 pages=1\npage id=0 file=\"benchFixed.png\"\n"
+                   "chars count=" + std::to_string(count) + "\n" + glyphs;
+   std::vector<U8> bytes(d.begin(), d.end());
+   MemStream stream(U32(bytes.size()), bytes.data(), true, false);
+   GFont* font = new GFont;
+   if (!font->readFNT(stream))
+      std::abort();
+   return font;
+}
+
+/// Words of 1 to 12 letters and single blanks, from a fixed seed.
+std::string makeMessage(size_t length, unsigned& seed)
+{
+   std::string text;
+   while (text.size() < length)
+   {
+      seed = seed * 1103515245u + 12345u;
+      const size_t word = 1 + (seed >> 16) % 12;
+      for (size_t i = 0; i < word && text.size() < length; ++i)
+         text += char('a' + (seed >> (i % 8)) % 26);
+      if (text.size() < length)
+         text += ' ';
+   }
+   return text;
+}
+
+double secondsSince(std::chrono::steady_clock::time_point start)
+{
+   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+/// Wraps every message; the number of physical lines.
+size_t wrapAll(const GFont& font, const std::vector<std::string>& messages)
+{
+   size_t lines = 0;
+   for (const std::string& message : messages)
+      lines += GuiMessageVectorCtrl::wrapText(&font, message.c_str(), Columns * Advance + 1, 0)
+                  .lines.size();
+   return lines;
+}
+
+/// Nanoseconds per character of wrapping one message, best of a few runs.
+double nanosPerChar(const GFont& font, const std::string& message)
+{
+   double best = 1e30;
+   for (int run = 0; run < 5; ++run)
+   {
+      const auto start = std::chrono::steady_clock::now();
+      GuiMessageVectorCtrl::wrapText(&font, message.c_str(), Columns * Advance + 1, 0);
+      best = std::min(best, secondsSince(start));
+   }
+   return best * 1e9 / double(message.size());
+}
+
+} // namespace
+
+int main()
+{
+   StringTable::create();
+   FrameAllocator::init();
+   TextureManager::create();
+   // The descriptor's page is looked up in the font folder.
+   Con::setVariable("$fontPath", "fonts");
+   GFont* font = makeFixedFont();
+
+   unsigned seed = 1;
+   std::vector<std::string> messages;
+   for (int i = 0; i < 1000; ++i)
+      messages.push_back(makeMessage(2000, seed));
+
+   const char* path = "bench_message_view.txt";
+   FILE* file = std::fopen(path, "w");
+   if (!file)
+      return 1;
+   for (const std::string& message : messages)
+      std::fprintf(file, "%s\n", message.c_str());
+   std::fclose(file);
+
+   // The same break points: fold's output has as many lines as the view.
+   const std::string count = "fold -s -w " + std::to_string(Columns) + " " + path + " | wc -l";
+   FILE* pipe = popen(count.c_str(), "r");
+   size_t foldLines = 0;
+   if (!pipe || std::fscanf(pipe, "%zu", &foldLines) != 1)
+      return 1;
+   pclose(pipe);
+   const size_t viewLines = wrapAll(*font, messages);
+   std::printf("lines: view %zu, fold %zu (%s)\n", viewLines, foldLines,
+               viewLines == foldLines ? "the same" : "DIFFERENT");
+
+   double viewBest = 1e30, foldBest = 1e30;
+   const std::string fold = "fold -s -w " + std::to_string(Columns) + " " + path + " > /dev/null";
+   for (int run = 0; run < 5; ++run)
+   {
+      auto start = std::chrono::steady_clock::now();
+      wrapAll(*font, messages);
+      viewBest = std::min(viewBest, secondsSince(start));
+      start = std::chrono::steady_clock::now();
+      if (std::system(fold.c_str()) != 0)
+         return 1;
+      foldBest = std::min(foldBest, secondsSince(start));
+   }
+   std::printf("1000 messages of 2000 characters: view %.2f ms, fold %.2f ms (%.2fx)\n",
+               viewBest * 1e3, foldBest * 1e3, viewBest / foldBest);
+
+   unsigned longSeed = 7;
+   const std::string shortMessage = makeMessage(2000, longSeed);
+   const std::string longMessage = makeMessage(200000, longSeed);
+   std::printf("per character: %.1f ns at 2000 characters, %.1f ns at 200000\n",
+               nanosPerChar(*font, shortMessage), nanosPerChar(*font, longMessage));
+   std::remove(path);
+   font->release();
+   return 0;
+}
