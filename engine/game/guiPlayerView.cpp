@@ -200,12 +200,12 @@ void GuiPlayerView::renderWorld(const RectF& updateRect)
    clearBuffers(ClearDepthBuffer, 0, 0, 0, 0);
    setDepthFunc(4);  // less or equal
 
-   mModel->animateAllSubtrees(false);
+   mModel->animate();
    mModel->render();
 
    if (drawsWeapon())
    {
-      mWeapon->animateAllSubtrees(false);
+      mWeapon->animate();
       MatrixF mount = mModel->nodeTransforms[std::size_t(mModelMountNode)];
       const Point3F point = mWeapon->nodeTransforms[std::size_t(mWeaponMountNode)].getPosition();
       MatrixF shift;
