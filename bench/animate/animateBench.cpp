@@ -88,6 +88,24 @@ void pickKeys(const PlainThread& thread, S32& k1, S32& k2, F32& t)
    k2 = k1 == last ? 0 : k1 + 1;
 }
 
+/// Calls visit(node, rotation) for every node a thread's sequence rotates.
+template <class Visit>
+void forEachRotation(const TSShape& shape, const PlainThread& thread, Visit visit)
+{
+   const TSShape::Sequence& sequence = *thread.sequence;
+   S32 k1, k2;
+   F32 f;
+   pickKeys(thread, k1, k2, f);
+   S32 j = 0;
+   for (S32 n = sequence.rotationMatters.firstMember(); n < NodeCount;
+        sequence.rotationMatters.nextMember(n), ++j)
+   {
+      const size_t base = size_t(sequence.baseRotation + j * sequence.numKeyframes);
+      visit(n, interpolateRotation(shape.nodeRotations[base + k1].getQuatF(),
+                                   shape.nodeRotations[base + k2].getQuatF(), f));
+   }
+}
+
 /// The plain frame of one instance.
 void plainFrame(const TSShape& shape, PlainInstance& instance, std::vector<QuatF>& rotations,
                 std::vector<Point3F>& translations)
@@ -107,18 +125,12 @@ void plainFrame(const TSShape& shape, PlainInstance& instance, std::vector<QuatF
    {
       const PlainThread& thread = instance.threads[t];
       const TSShape::Sequence& sequence = *thread.sequence;
+      forEachRotation(shape, thread,
+                      [&](S32 n, const QuatF& q) { rotations[size_t(n)] = q; });
       S32 k1, k2;
       F32 f;
       pickKeys(thread, k1, k2, f);
       S32 j = 0;
-      for (S32 n = sequence.rotationMatters.firstMember(); n < NodeCount;
-           sequence.rotationMatters.nextMember(n), ++j)
-      {
-         const size_t base = size_t(sequence.baseRotation + j * sequence.numKeyframes);
-         rotations[size_t(n)] = interpolateRotation(shape.nodeRotations[base + k1].getQuatF(),
-                                                    shape.nodeRotations[base + k2].getQuatF(), f);
-      }
-      j = 0;
       for (S32 n = sequence.translationMatters.firstMember(); n < NodeCount;
            sequence.translationMatters.nextMember(n), ++j)
       {
@@ -132,22 +144,11 @@ void plainFrame(const TSShape& shape, PlainInstance& instance, std::vector<QuatF
       rotations[size_t(i)].setMatrix(&instance.transforms[size_t(i)]);
       instance.transforms[size_t(i)].setPosition(translations[size_t(i)]);
    }
-   const PlainThread& blend = instance.threads[2];
-   const TSShape::Sequence& sequence = *blend.sequence;
-   S32 k1, k2;
-   F32 f;
-   pickKeys(blend, k1, k2, f);
-   S32 j = 0;
-   for (S32 n = sequence.rotationMatters.firstMember(); n < NodeCount;
-        sequence.rotationMatters.nextMember(n), ++j)
-   {
-      const size_t base = size_t(sequence.baseRotation + j * sequence.numKeyframes);
+   forEachRotation(shape, instance.threads[2], [&](S32 n, const QuatF& q) {
       MatrixF delta;
-      interpolateRotation(shape.nodeRotations[base + k1].getQuatF(),
-                          shape.nodeRotations[base + k2].getQuatF(), f)
-         .setMatrix(&delta);
+      q.setMatrix(&delta);
       instance.transforms[size_t(n)].mul(delta);
-   }
+   });
    for (S32 i = 1; i < NodeCount; ++i)
       instance.transforms[size_t(i)] =
          instance.transforms[size_t(shape.nodes[i].parentIndex)] * instance.transforms[size_t(i)];

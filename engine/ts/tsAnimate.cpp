@@ -205,6 +205,14 @@ void TSShapeInstance::animateNodeSubtrees(bool forceFull)
 
 // --- node transforms -----------------------------------------------------------------
 
+const TSThread* TSShapeInstance::findPoseThread() const
+{
+   for (const TSThread* thread : mThreads)
+      if (thread->getSequence().flags & TSShape::HasDefaultPose)
+         return thread;
+   return nullptr;
+}
+
 void TSShapeInstance::animateNodes(S32 subTree)
 {
    const TSShape& shape = *mShape;
@@ -236,13 +244,7 @@ void TSShapeInstance::animateNodes(S32 subTree)
    translationDone.addSet(maskedPosition);
    translationDone.removeSet(mHandsOffNodes);
 
-   const TSThread* poseThread = nullptr;
-   for (const TSThread* thread : mThreads)
-      if (thread->getSequence().flags & TSShape::HasDefaultPose)
-      {
-         poseThread = thread;
-         break;
-      }
+   const TSThread* poseThread = findPoseThread();
    for (S32 i = a; i < b; ++i)
    {
       const TSShape::Sequence* pose = poseThread ? &poseThread->getSequence() : nullptr;
@@ -582,13 +584,7 @@ void TSShapeInstance::animateVisibility(S32 subTree)
    const S32 first = std::max(shape.subTreeFirstObject[subTree], 0);
    const S32 end =
       std::min(first + shape.subTreeNumObjects[subTree], S32(meshObjects.size()));
-   const TSThread* poseThread = nullptr;
-   for (const TSThread* thread : mThreads)
-      if (thread->getSequence().flags & TSShape::HasDefaultPose)
-      {
-         poseThread = thread;
-         break;
-      }
+   const TSThread* poseThread = findPoseThread();
    for (S32 o = first; o < end; ++o)
    {
       MeshObjectInstance& object = meshObjects[size_t(o)];

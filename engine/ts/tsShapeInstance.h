@@ -448,6 +448,10 @@ private:
    /// transition and restarts them for their remaining time.
    void captureTransitionStart();
    void rebuildTransitionSets();
+   /// The nodes a transitioning thread had and has join the transition sets.
+   void addTransitionNodes(const TSThread& thread);
+   /// The first thread whose sequence carries a default pose, or null.
+   const TSThread* findPoseThread() const;
    void addGroundMotion(const TSThread& thread, F32 start, F32 end, MatrixF& ground) const;
    /// The shape stores animated scale as arbitrary, else as aligned.
    bool isArbitraryScale() const;

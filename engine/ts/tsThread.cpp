@@ -333,12 +333,7 @@ void TSShapeInstance::transitionToSequence(TSThread* thread, S32 sequence, F32 p
    if (next.flags & TSShape::AnyScale)
       mScaleAnimated = true;
 
-   mTransitionRotationNodes.addSet(thread->mPriorRotationNodes);
-   mTransitionRotationNodes.addSet(next.rotationMatters);
-   mTransitionTranslationNodes.addSet(thread->mPriorTranslationNodes);
-   mTransitionTranslationNodes.addSet(next.translationMatters);
-   mTransitionScaleNodes.addSet(thread->mPriorScaleNodes);
-   mTransitionScaleNodes.addSet(next.scaleMatters);
+   addTransitionNodes(*thread);
    if (std::find(mTransitioningThreads.begin(), mTransitioningThreads.end(), thread) ==
        mTransitioningThreads.end())
       mTransitioningThreads.push_back(thread);
@@ -366,15 +361,18 @@ void TSShapeInstance::rebuildTransitionSets()
    mTransitionTranslationNodes.clearAll();
    mTransitionScaleNodes.clearAll();
    for (const TSThread* thread : mTransitioningThreads)
-   {
-      const TSShape::Sequence& sequence = thread->getSequence();
-      mTransitionRotationNodes.addSet(thread->mPriorRotationNodes);
-      mTransitionRotationNodes.addSet(sequence.rotationMatters);
-      mTransitionTranslationNodes.addSet(thread->mPriorTranslationNodes);
-      mTransitionTranslationNodes.addSet(sequence.translationMatters);
-      mTransitionScaleNodes.addSet(thread->mPriorScaleNodes);
-      mTransitionScaleNodes.addSet(sequence.scaleMatters);
-   }
+      addTransitionNodes(*thread);
+}
+
+void TSShapeInstance::addTransitionNodes(const TSThread& thread)
+{
+   const TSShape::Sequence& sequence = thread.getSequence();
+   mTransitionRotationNodes.addSet(thread.mPriorRotationNodes);
+   mTransitionRotationNodes.addSet(sequence.rotationMatters);
+   mTransitionTranslationNodes.addSet(thread.mPriorTranslationNodes);
+   mTransitionTranslationNodes.addSet(sequence.translationMatters);
+   mTransitionScaleNodes.addSet(thread.mPriorScaleNodes);
+   mTransitionScaleNodes.addSet(sequence.scaleMatters);
 }
 
 F32 TSShapeInstance::getPos(TSThread* thread) const
