@@ -1,7 +1,9 @@
 // Any bytes as a sequence file imported into a generated shape (seeds:
 // tests/fuzz/seeds/make_sequence_seeds.sh).  A refused file leaves the shape
 // as it was; an accepted one leaves every sequence inside the key arrays,
-// and the shape's own sequence file imports again into a fresh copy of it.
+// every sequence plays on an instance (advanced over its ends both ways,
+// animated, with its ground motion), and the shape's own sequence file
+// imports again into a fresh copy of it.
 #include "console/console.h"
 #include "core/frameAllocator.h"
 #include "core/memStream.h"
@@ -9,6 +11,7 @@
 #include "dgl/textureManager.h"
 #include "shapes/shapeDesc.h"
 #include "ts/tsShape.h"
+#include "ts/tsShapeInstance.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -86,6 +89,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                         shape->nodeRotations.size())
          abort();
    }
+   TSShapeInstance instance(shape.get(), false);
+   for (size_t i = 0; i < shape->sequences.size() && i < 8; ++i)
+   {
+      TSThread* thread = instance.addThread();
+      instance.setSequence(thread, S32(i), 0.5f);
+      instance.advanceByPosition(0.7f, thread);
+      instance.animate();
+      instance.setTimeScale(thread, -1.0f);
+      instance.advanceThreadTime(1.3f, thread);
+      instance.transitionToSequence(thread, 0, 0.25f, 0.5f, true);
+      instance.advanceThreadTime(0.2f, thread);
+      instance.animateGround();
+      instance.animate();
+   }
+
    std::vector<U8> file(1 << 20);
    MemStream out(U32(file.size()), file.data(), false, true);
    if (!shape->writeSequenceFile(out))
