@@ -104,3 +104,41 @@ TEST_F(ListsWindow, AColouredItemShowsItsSwatchAndItsTextMovesRight)
    EXPECT_EQ(at(176, 408), Black);
    EXPECT_EQ(at(165, 408), White);
 }
+
+TEST_F(ListsWindow, OpenPopUpRowsTakeTheirSchemesColoursWhichClearingKeeps)
+{
+   run("new GuiControlProfile(PopProfile) { fontType = \"Solid\"; fontSize = 20;"
+       " fontColor = \"255 255 255 255\"; fontColorHL = \"255 255 0 255\";"
+       " fontColorSEL = \"0 255 255 255\"; canKeyFocus = true; };");
+   show("new GuiPopUpMenuCtrl(Pop) { Profile = PopProfile; Position = \"160 160\";"
+        " Extent = \"200 24\"; };");
+   const std::string fill = "Pop.add(\"WWW\", 1, 5); Pop.add(\"WWW\", 2);";
+   run("Pop.addScheme(5, \"255 0 0\", \"0 255 0\", \"0 0 255\");" + fill);
+   // Opened below the control; rows are 22 high once the list wakes.
+   const F32 row0 = 184 + 8, row1 = 184 + 22 + 8;
+   auto open = [&] {
+      run("Pop.forceOnAction();");
+      canvas->renderFrame(false, true);
+      pixels = readWindow();
+   };
+   open();
+   EXPECT_EQ(at(175, row0), (Rgb{255, 0, 0}));  // the scheme's colour
+   EXPECT_EQ(at(175, row1), White);             // the profile's
+   EXPECT_EQ(at(175, 170), Black);              // nothing picked yet
+
+   run("Canvas.getObject(1).getObject(0).getObject(0).setSelectedRow(0);");
+   canvas->renderFrame(false, true);
+   pixels = readWindow();
+   EXPECT_EQ(at(175, row0), (Rgb{0, 0, 255}));  // the scheme's selected colour
+
+   // A pick shows the entry's text on the closed control in the font colour.
+   run("Pop.forceClose();");
+   canvas->renderFrame(false, true);
+   pixels = readWindow();
+   EXPECT_EQ(at(175, 170), White);
+   EXPECT_EQ(at(175, row0), Black);
+
+   run("Pop.clear();" + fill);
+   open();
+   EXPECT_EQ(at(175, row0), (Rgb{255, 0, 0}));
+}
