@@ -297,8 +297,8 @@ void CollisionShape::render(const ColorF& lineColor, bool drawFilled, const Colo
       {
          const U32 index = mesh.indices[k];
          const Point3F& p = index < mesh.vertices.size() ? mesh.vertices[index] : Point3F();
-         color4f(color.red, color.green, color.blue, color.alpha);
          vertex3f(p.x, p.y, p.z);
+         color4f(color.red, color.green, color.blue, color.alpha);
       }
       endPrimitive();
    };

@@ -120,6 +120,26 @@ TEST_F(RenderWindow, PhysicsGeomsDrawFilledThenLined)
    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
+TEST_F(RenderWindow, CollisionShapesFillInTheirSurfaceColour)
+{
+   ASSERT_FALSE(findRenderScene("collision")->draw()) << "no world, nothing to draw";
+   vode::init();
+   const bool drawn = findRenderScene("collision")->draw();
+   vode::shutdown();
+   ASSERT_TRUE(drawn);
+   expectSamples(readWindow(),
+                 {
+                    {350, 320, 0, 128, 0},    // grass, either side of the diagonal
+                    {450, 280, 0, 128, 0},
+                    {300, 300, 255, 255, 0},  // the sides and the diagonal in the line colour
+                    {400, 400, 255, 255, 0},
+                    {400, 300, 255, 255, 0},
+                    {296, 300, 0, 0, 0},
+                    {600, 300, 0, 0, 0},
+                 });
+   EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
 TEST_F(RenderWindow, TheDefaultTextureIsACheckerOfOpaqueBlackAndWhite)
 {
    U8 texels[16] = {};

@@ -12,6 +12,7 @@ const RenderScene kScenes[] = {
    {"shadow", drawShadowScene},
    {"2d", drawTwoDScene},
    {"physics", drawPhysicsScene},
+   {"collision", drawCollisionScene},
    {"mesh", drawMeshScene},
    {"mesh-override", drawMeshOverrideScene},
 };

@@ -36,6 +36,7 @@ bool drawToonFixedFunctionScene();
 bool drawShadowScene();
 bool drawTwoDScene();
 bool drawPhysicsScene();
+bool drawCollisionScene();
 bool drawMeshScene();
 bool drawMeshOverrideScene();
 
