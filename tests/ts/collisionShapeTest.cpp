@@ -218,3 +218,48 @@ TEST_F(CollisionShapeTest, RaysLandOnTheGroundsTriangles)
       EXPECT_GT(result.normal.z, 0.0f);
    }
 }
+
+TEST_F(CollisionShapeTest, OddMeshesGiveDefinedResults)
+{
+   struct Case
+   {
+      const char* what;
+      const char* meshes;
+      S32 geoms;
+   };
+   const Case cases[] = {
+      {"a skinned mesh", "node root\nobject Col subtree 0\nmesh box 1 1 1 skin root\n", 0},
+      {"degenerate and zero-area triangles",
+       "object Col subtree 0\nmesh raw\nvertex 0 0 0\nvertex 1 0 0\nvertex 2 0 0\n"
+       "vertex 0 1 0\ntris 0 0 0 0 1 2 0 3 1\n",
+       1},
+      {"a mesh of 65,508 indices", "object Col subtree 0\nmesh grid 106 103 1 1\n", 1},
+   };
+   for (const Case& c : cases)
+   {
+      SCOPED_TRACE(c.what);
+      std::unique_ptr<TSShape> shape =
+         makeShape(std::string("version 29\n") + c.meshes + "detail Collision-1 -1\n");
+      ASSERT_TRUE(shape);
+      TSShapeInstance instance(shape.get(), false);
+      Owner owner;
+      vode::CollisionShape collision;
+      collision.build(&owner, &instance, true, false);
+      EXPECT_EQ(dSpaceGetNumGeoms(collision.getSpace()), c.geoms);
+      collision.updateTransforms();
+      vode::RayCastResult result;
+      vode::castRay(&result, Point3F(0.3f, 0.2f, 5), Point3F(0.3f, 0.2f, -5), 0xFFFFFFFF, nullptr);
+      RayHit hit;
+      instance.castRay(Point3F(0.3f, 0.2f, 5), Point3F(0.3f, 0.2f, -5), &hit, 0);
+   }
+
+   // A material the list does not hold names no surface.
+   std::unique_ptr<TSShape> shape = makeShape(boxAndStrip("grass"));
+   ASSERT_TRUE(shape);
+   shape->meshes[0]->primitives[0].matIndex = 999;
+   TSShapeInstance instance(shape.get(), false);
+   Owner owner;
+   vode::CollisionShape collision;
+   collision.build(&owner, &instance, true, true);
+   EXPECT_EQ(collision.getCategoryBits(), 0x1u);
+}
