@@ -104,6 +104,32 @@ const MatrixF* TSShapeInstance::objectNodeTransform(const MeshObjectInstance& ob
              : &identityMatrix();
 }
 
+namespace {
+
+/// Walks the objects of a query that have a slot at the object detail, with
+/// their node transforms and whether the node differs from the previous
+/// object's (consecutive objects on one node share what was made for it).
+/// visit returns false to stop the walk.
+template <class Visit>
+void forEachQueryObject(TSShapeInstance& instance, S32 first, S32 end, S32 objectDetail,
+                        Visit visit)
+{
+   const MatrixF* current = nullptr;
+   for (S32 i = first; i < end; ++i)
+   {
+      TSShapeInstance::MeshObjectInstance& object = instance.meshObjects[size_t(i)];
+      if (objectDetail >= object.meshCount)
+         continue;
+      const MatrixF* node = instance.objectNodeTransform(object);
+      const bool changed = node != current;
+      current = node;
+      if (!visit(object, *node, changed))
+         return;
+   }
+}
+
+} // namespace
+
 bool TSShapeInstance::buildPolyList(AbstractPolyList* polyList, S32 detail)
 {
    S32 first, end, objectDetail;
@@ -117,22 +143,17 @@ bool TSShapeInstance::buildPolyList(AbstractPolyList* polyList, S32 detail)
 
    bool added = false;
    U32 surfaceKey = 0;
-   const MatrixF* current = nullptr;
-   for (S32 i = first; i < end; ++i)
-   {
-      MeshObjectInstance& object = meshObjects[size_t(i)];
-      if (objectDetail >= object.meshCount)
-         continue;
-      const MatrixF* node = objectNodeTransform(object);
-      if (node != current)
-      {
-         MatrixF transform;
-         transform.mul(scaled, *node);
-         polyList->setTransform(transform, Point3F(1.0f, 1.0f, 1.0f));
-         current = node;
-      }
-      added |= object.buildPolyList(objectDetail, polyList, surfaceKey);
-   }
+   forEachQueryObject(*this, first, end, objectDetail,
+                      [&](MeshObjectInstance& object, const MatrixF& node, bool changed) {
+                         if (changed)
+                         {
+                            MatrixF transform;
+                            transform.mul(scaled, node);
+                            polyList->setTransform(transform, Point3F(1.0f, 1.0f, 1.0f));
+                         }
+                         added |= object.buildPolyList(objectDetail, polyList, surfaceKey);
+                         return true;
+                      });
    polyList->setTransform(saved, savedScale);
    return added;
 }
@@ -149,37 +170,34 @@ bool TSShapeInstance::castRay(const Point3F& start, const Point3F& end, RayHit* 
    RayHit candidate = hit ? *hit : RayHit();
    RayHit kept;
    const MatrixF* keptNode = nullptr;
+   bool anyHit = false;
    F32 bestT = 1.0f;
-   const MatrixF* current = nullptr;
    Point3F nodeStart, nodeEnd;
-   for (S32 i = first; i < last; ++i)
-   {
-      MeshObjectInstance& object = meshObjects[size_t(i)];
-      if (objectDetail >= object.meshCount)
-         continue;
-      const MatrixF* node = objectNodeTransform(object);
-      if (node != current)
-      {
-         MatrixF toNode = *node;
-         toNode.inverse();
-         nodeStart = toNode.mulP(start);
-         nodeEnd = toNode.mulP(end);
-         current = node;
-      }
-      if (!object.castRay(objectDetail, nodeStart, nodeEnd, hit ? &candidate : nullptr))
-         continue;
-      if (!hit)
-         return true;
-      // At an equal t the later object wins.
-      if (candidate.t <= bestT)
-      {
-         kept = candidate;
-         keptNode = node;
-         bestT = candidate.t;
-      }
-   }
-   if (!keptNode)
-      return false;
+   forEachQueryObject(*this, first, last, objectDetail,
+                      [&](MeshObjectInstance& object, const MatrixF& node, bool changed) {
+                         if (changed)
+                         {
+                            MatrixF toNode = node;
+                            toNode.inverse();
+                            nodeStart = toNode.mulP(start);
+                            nodeEnd = toNode.mulP(end);
+                         }
+                         if (!object.castRay(objectDetail, nodeStart, nodeEnd,
+                                             hit ? &candidate : nullptr))
+                            return true;
+                         anyHit = true;
+                         // A bare question ends at the first hit; otherwise at
+                         // an equal t the later object wins.
+                         if (hit && candidate.t <= bestT)
+                         {
+                            kept = candidate;
+                            keptNode = &node;
+                            bestT = candidate.t;
+                         }
+                         return hit != nullptr;
+                      });
+   if (!hit || !keptNode)
+      return anyHit && !hit;
    *hit = kept;
    hit->normal = keptNode->mulV(kept.normal);
    hit->normal.normalize();
@@ -196,21 +214,15 @@ bool TSShapeInstance::getFeatures(const MatrixF& matrix, const Point3F& directio
    ContextScope context(*this, detail);
    bool any = false;
    U32 surfaceKey = 0;
-   const MatrixF* current = nullptr;
    MatrixF transform;
-   for (S32 i = first; i < end; ++i)
-   {
-      MeshObjectInstance& object = meshObjects[size_t(i)];
-      if (objectDetail >= object.meshCount)
-         continue;
-      const MatrixF* node = objectNodeTransform(object);
-      if (node != current)
-      {
-         transform.mul(matrix, *node);
-         current = node;
-      }
-      any |= object.getFeatures(objectDetail, transform, direction, features, surfaceKey);
-   }
+   forEachQueryObject(*this, first, end, objectDetail,
+                      [&](MeshObjectInstance& object, const MatrixF& node, bool changed) {
+                         if (changed)
+                            transform.mul(matrix, node);
+                         any |= object.getFeatures(objectDetail, transform, direction, features,
+                                                   surfaceKey);
+                         return true;
+                      });
    return any;
 }
 
@@ -227,34 +239,29 @@ Point3F TSShapeInstance::support(const Point3F& direction, S32 detail)
    constexpr F32 NoDot = -1.0e9f;
    F32 bestDot = NoDot;
    Point3F best(0.0f, 0.0f, 0.0f);
-   const MatrixF* current = nullptr;
    Point3F nodeDirection;
-   for (S32 i = first; i < end; ++i)
-   {
-      MeshObjectInstance& object = meshObjects[size_t(i)];
-      if (objectDetail >= object.meshCount || !object.getCollisionMesh(objectDetail))
-         continue;
-      const MatrixF* node = objectNodeTransform(object);
-      if (node != current)
-      {
-         MatrixF toNode = *node;
-         toNode.inverse();
-         nodeDirection = toNode.mulV(direction);
-         current = node;
-      }
-      F32 maxDot = NoDot;
-      Point3F point;
-      object.support(objectDetail, nodeDirection, &maxDot, &point);
-      if (maxDot == NoDot)
-         continue;
-      const Point3F objectPoint = node->mulP(point);
-      const F32 dot = mDot(objectPoint, direction);
-      if (dot > bestDot)
-      {
-         bestDot = dot;
-         best = objectPoint;
-      }
-   }
+   forEachQueryObject(*this, first, end, objectDetail,
+                      [&](MeshObjectInstance& object, const MatrixF& node, bool changed) {
+                         if (changed)
+                         {
+                            MatrixF toNode = node;
+                            toNode.inverse();
+                            nodeDirection = toNode.mulV(direction);
+                         }
+                         F32 maxDot = NoDot;
+                         Point3F point;
+                         object.support(objectDetail, nodeDirection, &maxDot, &point);
+                         if (maxDot == NoDot)
+                            return true;
+                         const Point3F objectPoint = node.mulP(point);
+                         const F32 dot = mDot(objectPoint, direction);
+                         if (dot > bestDot)
+                         {
+                            bestDot = dot;
+                            best = objectPoint;
+                         }
+                         return true;
+                      });
    return best;
 }
 

@@ -1,11 +1,7 @@
 // Drawing shape instances with every OpenGL call recorded: skinned buffers
 // per instance and frame, which objects a detail draws in each pass, motion
 // trails, the skeleton, and the detail-map bit.
-#include "dgl/textureManager.h"
-#include "noteShader.h"
-#include "render/draw2D.h"
-#include "render/drawCapture.h"
-#include "render/renderTest.h"
+#include "shapeRenderTest.h"
 #include "shapeTestUtil.h"
 #include "ts/tsMaterialList.h"
 #include "ts/tsShapeInstance.h"
@@ -28,28 +24,14 @@ mesh box 1 1 1 material glass
 detail d0 2
 )";
 
-class ShapeInstanceRenderTest : public RenderTest
+class ShapeInstanceRenderTest : public ShapeRenderTest
 {
 protected:
-   void SetUp() override
-   {
-      RenderTest::SetUp();
-      TextureManager::setDevice(getRenderTextureDevice());
-      // Every primitive draws once, with or without a material.
-      pushShaderStack(&mOverride);
-      setFrustum(-1.0f, 1.0f, -1.0f, 1.0f, 0.1f, 100.0f);
-      MatrixF view(Point3F(0, 0, 0), Point3F(0, -10, 0));
-      view.affineInverse();
-      setMatrix(MatrixView, &view);
-   }
    void TearDown() override
    {
-      while (topShaderStack())
-         popShaderStack();
       TSShapeInstance::smRenderOpaqueOnly = false;
       TSShapeInstance::smRenderTranslucentOnly = false;
-      TextureManager::setDevice(nullptr);
-      RenderTest::TearDown();
+      ShapeRenderTest::TearDown();
    }
 
    std::unique_ptr<TSShape> read(const char* text)
@@ -66,8 +48,6 @@ protected:
       instance.render(detail, 1.0f);
       return rec.count("glDrawElements");
    }
-
-   NoteShader mOverride{1};
 };
 
 } // namespace

@@ -1,11 +1,7 @@
 // Shape parts: breaking an instance along its node tree, each part's bounds,
 // its own detail sizes and polygon counts, and drawing a part at the level
 // the detail-level cache chose for it.
-#include "dgl/textureManager.h"
-#include "noteShader.h"
-#include "render/draw2D.h"
-#include "render/drawCapture.h"
-#include "render/renderTest.h"
+#include "shapeRenderTest.h"
 #include "shapeTestUtil.h"
 #include "ts/detailLevelCache.h"
 #include "ts/tsShapeInstance.h"
@@ -152,37 +148,10 @@ TEST(ShapePart, SizesSelectionsAndPolygonCounts)
    EXPECT_EQ(part.getPolyCount(3), 0);
 }
 
-namespace {
-
-class ShapePartRenderTest : public RenderTest
+TEST_F(ShapeRenderTest, ADebrisPartIsDrawnAtTheLevelChosenThatFrame)
 {
-protected:
-   void SetUp() override
-   {
-      RenderTest::SetUp();
-      TextureManager::setDevice(getRenderTextureDevice());
-      pushShaderStack(&mOverride);
-      setViewport(RectF(0, 0, 640, 480));
-      setFrustum(-1.0f, 1.0f, -0.75f, 0.75f, 1.0f, 100.0f);
-      MatrixF view(Point3F(0, 0, 0), Point3F(0, -10, 0));
-      view.affineInverse();
-      setMatrix(MatrixView, &view);
-   }
-   void TearDown() override
-   {
-      while (topShaderStack())
-         popShaderStack();
-      TextureManager::setDevice(nullptr);
-      RenderTest::TearDown();
-   }
-
-   NoteShader mOverride{1};
-};
-
-} // namespace
-
-TEST_F(ShapePartRenderTest, ADebrisPartIsDrawnAtTheLevelChosenThatFrame)
-{
+   setViewport(RectF(0, 0, 640, 480));
+   setFrustum(-1.0f, 1.0f, -0.75f, 0.75f, 1.0f, 100.0f);
    std::unique_ptr<TSShape> shape = makeShape(kBody);
    ASSERT_TRUE(shape);
    TSShapeInstance instance(shape.get(), false);
