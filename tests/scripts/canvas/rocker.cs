@@ -25,7 +25,18 @@ new GuiControl(Screen) { Extent = "1280 800";
       arrowLeftCommand = "ran(\"left\");"; arrowRightCommand = "ran(\"right\");";
       Command = "ran(\"select\");"; };
    new GuiRockerCtrl(Bare) { Position = "800 400"; Extent = "200 40"; };
+   new GuiRockerCtrl(Hidden) { Position = "400 680"; Extent = "200 40"; Active = true;
+      canHaveFocus = true; arrowLeftPad = "0 0"; arrowRightPad = "160 0"; arrowextent = "40 40";
+      hideArrowsWhenUnFocussed = true; bitmap = "ui/pane"; arrowbitmap = "ui/panArrow"; };
+   // A dropper over the tip of Hidden's left arrow (black in the image) reads what is drawn there.
+   new GuiColorPickerCtrl(Peek) { Position = "404 684"; Extent = "32 32"; DisplayMode = "Dropper";
+      Active = false; };
 };
+function setColorInfo(%r, %g, %b, %a)
+{
+   echo("  the left arrow's tip: " @ mFloor(%r * 255 + 0.5) SPC mFloor(%g * 255 + 0.5) SPC
+        mFloor(%b * 255 + 0.5));
+}
 Canvas.setContent(Screen);
 
 echo("a new rocker: text \"" @ Bare.text @ "\", pads " @ Bare.arrowLeftPad @ " / " @ Bare.arrowRightPad @
@@ -144,6 +155,21 @@ function step19()
         Live.textoffset);
    echo("a rocker shows no tooltip and draws without images");
    Canvas.repaint();
+}
+function step20()
+{
+   echo("hideArrowsWhenUnFocussed: without the focus the arrow is not drawn");
+   Peek.setSelectorPos("16 2");
+}
+function step21()
+{
+   echo("the mouse on its body gives it the focus: the arrow shows");
+   mouseTo(520, 712);
+}
+function step22()
+{
+   show(Hidden);
+   Peek.setSelectorPos("16 2");
 }
 
 runSteps();
