@@ -8,7 +8,8 @@
 // through exec, and then frames run until no timed event is left: each frame
 // goes through the game's own time handler (the server and client passes,
 // the connections' sends, the simulation's events), at most 32 ms of it, so
-// a script keeps connections talking by keeping an event scheduled.  Every
+// a script keeps connections talking by keeping an event scheduled; quit()
+// ends the run after the frame that handles it.  Every
 // frame pumps the platform's events first, as the game's frame loop does.
 // Script text posted with yield runs between frames.  Each --set gives a
 // global variable a value before the file runs.
@@ -100,11 +101,16 @@ void usage()
    std::fprintf(stderr, "usage: scriptrun [--window | --display] [--set NAME=VALUE]... FILE\n");
 }
 
-/// Posted script text and timed events, until neither is left.
+/// Posted script text and timed events, until neither is left or the game
+/// stops running (quit(), or a signal SDL turned into a quit event): a
+/// stopped game drops every event, so waiting for the queue to empty would
+/// never end.
 void runQueuedWork(ScriptRunGame& game)
 {
    for (;;)
    {
+      if (!game.isRunning())
+         return;
       game.ranScript = false;
       game.processEvents();
       SimTime next;
