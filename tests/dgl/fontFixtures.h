@@ -15,6 +15,7 @@
 #include "platform/platformAssert.h"
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -50,6 +51,16 @@ inline std::string fontDescriptor(const std::string& face, int size, int style, 
       out += line;
    }
    return out;
+}
+
+/// A fixed-advance font: every printable ASCII glyph a block 10 wide with
+/// advance 10, `height` high from the top of the line.
+inline std::vector<FixtureGlyph> fixedAdvanceGlyphs(int height)
+{
+   std::vector<FixtureGlyph> glyphs;
+   for (unsigned c = 32; c < 127; ++c)
+      glyphs.push_back({c, 0, 0, 10, height, 0, 0, 10, 0});
+   return glyphs;
 }
 
 /// The measuring font: advances 7 for 'A' and 8 for 'B' (10 wide), glyphs of
@@ -90,10 +101,12 @@ protected:
       StreamFolders::TearDown();
    }
 
-   /// A blank RGBA page in the resource cache as "fonts/NAME".
-   static void cachePage(const std::string& name, U32 width = 128, U32 height = 64)
+   /// An RGBA page in the resource cache as "fonts/NAME", every byte the
+   /// value (blank, or opaque white where glyphs are to show solid).
+   static void cachePage(const std::string& name, U32 width = 128, U32 height = 64, U8 value = 0)
    {
       GBitmap* page = new GBitmap(width, height, false, GBitmap::RGBA);
+      std::memset(page->getWritableBits(), value, size_t(width) * height * 4);
       page->setPath(("fonts/" + name).c_str());
       ResourceMgr::getShared()->add(page);
       page->release();

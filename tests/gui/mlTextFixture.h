@@ -17,14 +17,6 @@
 
 namespace mlfixture {
 
-inline std::vector<FixtureGlyph> fixedGlyphs()
-{
-   std::vector<FixtureGlyph> glyphs;
-   for (unsigned c = 32; c < 127; ++c)
-      glyphs.push_back({c, 0, 0, 10, 16, 0, 0, 10, 0});
-   return glyphs;
-}
-
 /// Lines as "y:height[x,width|start+length]" with "..." after a cut run.
 inline std::string describe(const GuiMLTextCtrl& text)
 {
@@ -50,9 +42,9 @@ protected:
       CanvasTest::SetUp();
       cachePage("fixed.png", 16, 16);
       mountFonts({{"Fixed 10.fnt", fontDescriptor("Fixed", 10, 0, 16, 12, {"fixed.png"},
-                                                  fixedGlyphs())},
+                                                  fixedAdvanceGlyphs(16))},
                   {"Fixed Bold 10.fnt", fontDescriptor("Fixed", 10, 1, 20, 15, {"fixed.png"},
-                                                       fixedGlyphs())}});
+                                                       fixedAdvanceGlyphs(16))}});
       registerBitmap("wide100", 100, 40);
       registerBitmap("wide300", 300, 10);
       run("new GuiControlProfile(MLProfile) { fontType = \"Fixed\"; fontSize = 10;"

@@ -9,7 +9,6 @@
 
 #include "canvasWindowFixture.h"
 
-#include <cstring>
 #include <string>
 
 namespace {
@@ -22,11 +21,7 @@ struct ListsWindow : CanvasWindowFixture
    {
       CanvasWindowFixture::SetUp();
       // One opaque white page; 'W' and '_' cover 10 x 16 of it.
-      GBitmap* page = new GBitmap(64, 64, false, GBitmap::RGBA);
-      page->setPath("fonts/solid.png");
-      std::memset(page->getWritableBits(), 255, 64 * 64 * 4);
-      ResourceMgr::getShared()->add(page);
-      page->release();
+      cachePage("solid.png", 64, 64, 255);
       mountFonts({{"Solid 20.fnt",
                    fontDescriptor("Solid", 20, 0, 20, 16, {"solid.png"},
                                   {{'W', 0, 0, 10, 16, 0, 0, 10, 0},
