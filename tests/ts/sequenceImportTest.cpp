@@ -368,3 +368,48 @@ TEST(SequenceImport, OldKeysAreTransposedToMemberOrder)
    EXPECT_EQ(std::vector<S32>(translations + 1, translations + 5), (std::vector<S32>{1, 3, 2, 4}));
    EXPECT_FALSE(TSShape::convertOldSequenceKeys(sequence, {2, 0, 0}, regions));
 }
+
+TEST(SequenceImport, DescribedFilesCarryChosenSequencesOverChosenNodes)
+{
+   // Over the two "arm" nodes and the tip: the root's keys stay behind, and
+   // the doubled name finds the second arm again by its occurrence.
+   ShapeDesc desc;
+   std::string error;
+   ASSERT_TRUE(parseShapeDesc((kNodes + R"(
+sequence wave cyclic keys 3
+spin @2 0 0 1
+move tip 0 0 1
+spin root 0 0 1
+sequence idle keys 2
+rotate arm 1 0 0 0 30
+sequencefile part.dsq wave nodes @1 @2 tip
+sequencefile idle.dsq version 27 idle
+sequencefile bad.dsq wave nodes tip tip
+)").c_str(), desc, error)) << error;
+   std::unique_ptr<TSShape> source(buildShape(desc, error));
+   ASSERT_TRUE(source) << error;
+   TempFolder folder;
+   EXPECT_FALSE(writeSequenceFiles(desc, *source, folder.path.c_str(), error));
+   EXPECT_NE(error.find("node 'tip' twice"), std::string::npos) << error;
+   desc.sequenceFiles.pop_back();
+   ASSERT_TRUE(writeSequenceFiles(desc, *source, folder.path.c_str(), error)) << error;
+
+   auto readFile = [&](const char* name) {
+      std::ifstream in(folder.path + "/" + name, std::ios::binary);
+      return std::vector<U8>(std::istreambuf_iterator<char>(in), {});
+   };
+   std::unique_ptr<TSShape> shape = makeShape(kNodes);
+   ASSERT_TRUE(importBytes(*shape, readFile("part.dsq")).ok);
+   ASSERT_TRUE(importBytes(*shape, readFile("idle.dsq")).ok);
+   ASSERT_EQ(shape->sequences.size(), 2u);
+   const TSShape::Sequence& wave = shape->sequences[0];
+   EXPECT_STREQ(shape->getName(wave.nameIndices[0]), "wave");
+   EXPECT_FALSE(wave.rotationMatters.test(0));
+   EXPECT_TRUE(wave.rotationMatters.test(2));
+   EXPECT_TRUE(wave.translationMatters.test(3));
+   const TSShape::Sequence& original = source->sequences[0];
+   for (S32 k = 0; k < 3; ++k) // the second arm is the source's second rotated member
+      EXPECT_EQ(shape->nodeRotations[size_t(wave.baseRotation + k)],
+                source->nodeRotations[size_t(original.baseRotation + 3 + k)]);
+   EXPECT_STREQ(shape->getName(shape->sequences[1].nameIndices[0]), "idle");
+}

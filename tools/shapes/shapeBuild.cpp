@@ -76,18 +76,7 @@ private:
    }
 
    /// A node by name (the first of that name) or "@index"; -1 when absent.
-   S32 findNode(const std::string& ref) const
-   {
-      if (!ref.empty() && ref[0] == '@')
-      {
-         const S32 index = std::atoi(ref.c_str() + 1);
-         return index >= 0 && size_t(index) < d.nodes.size() ? index : -1;
-      }
-      for (size_t i = 0; i < d.nodes.size(); ++i)
-         if (d.nodes[i].name == ref)
-            return S32(i);
-      return -1;
-   }
+   S32 findNode(const std::string& ref) const { return findDescNode(d, ref); }
 
    template <class Record>
    static S32 findByName(const std::vector<Record>& records, const std::string& name)
@@ -903,4 +892,17 @@ private:
 TSShape* buildShape(const ShapeDesc& desc, std::string& error)
 {
    return Builder(desc, error).build();
+}
+
+S32 findDescNode(const ShapeDesc& desc, const std::string& ref)
+{
+   if (!ref.empty() && ref[0] == '@')
+   {
+      const S32 index = std::atoi(ref.c_str() + 1);
+      return index >= 0 && size_t(index) < desc.nodes.size() ? index : -1;
+   }
+   for (size_t i = 0; i < desc.nodes.size(); ++i)
+      if (desc.nodes[i].name == ref)
+         return S32(i);
+   return -1;
 }

@@ -5,6 +5,7 @@
 #include "ts/tsShape.h"
 
 #include <fstream>
+#include <memory>
 
 namespace {
 
@@ -83,6 +84,56 @@ TSShape* readShapeBytes(const std::vector<U8>& bytes)
    return nullptr;
 }
 
+namespace {
+
+/// A description of the chosen nodes and sequences, with only the keys of
+/// those nodes: what a sequence file over part of the skeleton holds.  A
+/// sequence file names its nodes but not their parents, so every node
+/// stands alone.  False with "line N: why" in error.
+bool describeNodeSubset(const ShapeDesc& desc, const ShapeDesc::SequenceFile& file,
+                        const std::vector<S32>& chosen, ShapeDesc& out, std::string& error)
+{
+   const std::string where = "line " + std::to_string(file.line) + ": ";
+   std::vector<S32> newIndex(desc.nodes.size(), -1);
+   for (const std::string& ref : file.nodes)
+   {
+      const S32 node = findDescNode(desc, ref);
+      if (node < 0 || newIndex[size_t(node)] >= 0)
+      {
+         error = where + (node < 0 ? "no node '" + ref + "'" : "node '" + ref + "' twice");
+         return false;
+      }
+      newIndex[size_t(node)] = S32(out.nodes.size());
+      out.nodes.push_back(desc.nodes[size_t(node)]);
+   }
+   auto rewrite = [&](const std::string& ref) {
+      const S32 node = findDescNode(desc, ref);
+      return node >= 0 && newIndex[size_t(node)] >= 0 ? "@" + std::to_string(newIndex[size_t(node)])
+                                                      : std::string();
+   };
+   for (ShapeDesc::Node& node : out.nodes)
+      node.parent.clear();
+   for (S32 index : chosen)
+   {
+      ShapeDesc::Sequence sequence = desc.sequences[size_t(index)];
+      sequence.objectKeys.clear();
+      sequence.decalKeys.clear();
+      sequence.iflMatters.clear();
+      std::vector<ShapeDesc::NodeKeys> kept;
+      for (ShapeDesc::NodeKeys keys : sequence.nodeKeys)
+      {
+         keys.node = rewrite(keys.node);
+         if (!keys.node.empty())
+            kept.push_back(keys);
+      }
+      sequence.nodeKeys = kept;
+      out.sequences.push_back(sequence);
+   }
+   return true;
+}
+
+} // namespace
+
 bool writeSequenceFiles(const ShapeDesc& desc, const TSShape& shape, const char* folder,
                         std::string& error)
 {
@@ -99,10 +150,26 @@ bool writeSequenceFiles(const ShapeDesc& desc, const TSShape& shape, const char*
          }
          chosen.push_back(sequence);
       }
+      // Over part of the nodes the file comes from a shape of those nodes.
+      const TSShape* source = &shape;
+      std::unique_ptr<TSShape> subset;
+      if (!file.nodes.empty())
+      {
+         for (S32 i = 0; chosen.empty() && i < S32(desc.sequences.size()); ++i)
+            chosen.push_back(i);
+         ShapeDesc part;
+         if (!describeNodeSubset(desc, file, chosen, part, error))
+            return false;
+         subset.reset(buildShape(part, error));
+         if (!subset)
+            return false;
+         source = subset.get();
+         chosen.clear();
+      }
       std::vector<U8> bytes(1 << 22);
       MemStream stream(U32(bytes.size()), bytes.data(), false, true);
       const std::string path = std::string(folder) + "/" + file.file;
-      if (!shape.writeSequenceFile(stream, file.version, chosen.empty() ? nullptr : &chosen))
+      if (!source->writeSequenceFile(stream, file.version, chosen.empty() ? nullptr : &chosen))
       {
          error = "cannot write " + path;
          return false;

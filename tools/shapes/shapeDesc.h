@@ -189,6 +189,8 @@ struct ShapeDesc
       std::string file;
       S32 version = 29;
       std::vector<std::string> sequences;
+      /// Node references (names or @I); empty for all of the shape's nodes.
+      std::vector<std::string> nodes;
    };
 
    S32 version = 29;
@@ -214,6 +216,8 @@ struct ShapeDesc
    std::string folder;
 };
 
+/// The node a reference names (a name: its first node; "@I": node I), or -1.
+S32 findDescNode(const ShapeDesc& desc, const std::string& ref);
 /// Reads the text form; false with "line N: why" in error.
 bool parseShapeDesc(const char* text, ShapeDesc& out, std::string& error);
 /// The shape the description holds, set up as a read shape is; null with

@@ -1119,12 +1119,19 @@ private:
          return false;
       if (file.version < 22 || file.version > 29)
          return fail("sequence files are written in versions 22 to 29");
-      for (std::string name; more();)
+      for (std::string name; more() && !peek("nodes");)
       {
          if (!word(name, "a sequence"))
             return false;
          file.sequences.push_back(name);
       }
+      if (accept("nodes"))
+         for (std::string node; more();)
+         {
+            if (!word(node, "a node"))
+               return false;
+            file.nodes.push_back(node);
+         }
       d.sequenceFiles.push_back(file);
       return true;
    }
