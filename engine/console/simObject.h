@@ -47,6 +47,7 @@ public:
       Removed = 1 << 1,
       Added = 1 << 3,
       Selected = 1 << 4,
+      Expanded = 1 << 5,  ///< the object's row is open in a tree view
       ModStaticFields = 1 << 6,
       ModDynamicFields = 1 << 7,
    };
@@ -177,6 +178,8 @@ public:
    bool isRemoved() const { return (mFlags & (Deleted | Removed)) != 0; }
    bool isSelected() const { return (mFlags & Selected) != 0; }
    void setSelected(bool selected);
+   bool isExpanded() const { return (mFlags & Expanded) != 0; }
+   void setExpanded(bool expanded) { mFlags = expanded ? mFlags | Expanded : mFlags & ~Expanded; }
    void setModStaticFields(bool modifiable);
    void setModDynamicFields(bool modifiable);
 
