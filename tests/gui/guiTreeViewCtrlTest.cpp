@@ -10,6 +10,7 @@
 #include "gui/containers/guiTreeViewCtrl.h"
 #include "platform/platformFile.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -77,11 +78,20 @@ protected:
       return e;
    }
 
+   /// Names compare in lower case: the string table keeps the first spelling
+   /// of a name it met, which an earlier test may have chosen.
+   static std::string lower(std::string text)
+   {
+      for (char& c : text)
+         c = char(std::tolower(static_cast<unsigned char>(c)));
+      return text;
+   }
+   /// The rows' display texts (lower case), indented by a dot per level.
    static std::vector<std::string> texts(GuiTreeViewCtrl* tree)
    {
       std::vector<std::string> out;
       for (const Item* item : tree->getVisibleItems())
-         out.push_back(std::string(item->tabLevel, '.') + tree->getDisplayText(item));
+         out.push_back(lower(std::string(item->tabLevel, '.') + tree->getDisplayText(item)));
       return out;
    }
    static std::string id(const char* name) { return run(std::string("return ") + name + ".getId();"); }
@@ -89,7 +99,7 @@ protected:
    {
       run("function memberNames(%set) { %s = \"\"; for (%i = 0; %i < %set.getCount(); %i++)"
           " %s = %s SPC %set.getObject(%i).getName(); return trim(%s); }");
-      return run(std::string("return memberNames(") + set + ");");
+      return lower(run(std::string("return memberNames(") + set + ");"));
    }
    /// Rows of an object tree: the named groups below one root, all open.
    GuiTreeViewCtrl* objectTree(const std::string& groups)
@@ -129,10 +139,10 @@ TEST_F(TreeTest, ObjectRowsShowIdClassAndNameAndFollowTheirSets)
    const std::string a = id("A"), named = id("Named");
    const S32 plain = std::atoi(named.c_str()) + 2;
    EXPECT_EQ(texts(tree), (std::vector<std::string>{
-                             id("Top") + ": SimGroup - Top", "." + a + ": SimGroup - A",
-                             ".." + named + ": ScriptObject - Named",
-                             ".." + std::to_string(plain - 1) + ": ScriptObject [inner]",
-                             ".." + std::to_string(plain) + ": ScriptObject"}));
+                             id("Top") + ": simgroup - top", "." + a + ": simgroup - a",
+                             ".." + named + ": scriptobject - named",
+                             ".." + std::to_string(plain - 1) + ": scriptobject [inner]",
+                             ".." + std::to_string(plain) + ": scriptobject"}));
 
    // Text calls on object items report and give nothing.
    ConsoleCapture console;
@@ -152,7 +162,7 @@ TEST_F(TreeTest, ObjectRowsShowIdClassAndNameAndFollowTheirSets)
       tree->onPreRender();
    EXPECT_EQ(tree->getVisibleItems().size(), 5u);
    tree->onPreRender();
-   EXPECT_EQ(texts(tree), std::vector<std::string>{id("Top") + ": SimGroup - Top"});
+   EXPECT_EQ(texts(tree), std::vector<std::string>{id("Top") + ": simgroup - top"});
 }
 
 TEST_F(TreeTest, RowsThatVanishNeverDeleteTheObjectsTheyShowed)
@@ -177,10 +187,10 @@ TEST_F(TreeTest, AnObjectMovedByOtherCodeKeepsItsOldRowAndGainsANewOne)
    expandAll(tree);
    const std::string mover = id("Mover");
    EXPECT_EQ(texts(tree), (std::vector<std::string>{
-                             id("Top") + ": SimGroup - Top", "." + id("A") + ": SimGroup - A",
-                             ".." + mover + ": ScriptObject - Mover",
-                             "." + id("B") + ": SimGroup - B",
-                             ".." + mover + ": ScriptObject - Mover"}));
+                             id("Top") + ": simgroup - top", "." + id("A") + ": simgroup - a",
+                             ".." + mover + ": scriptobject - mover",
+                             "." + id("B") + ": simgroup - b",
+                             ".." + mover + ": scriptobject - mover"}));
 }
 
 TEST_F(TreeTest, OpenFallsBackToTheRootGroupAndNamesOnlyShowsNames)
@@ -191,7 +201,7 @@ TEST_F(TreeTest, OpenFallsBackToTheRootGroupAndNamesOnlyShowsNames)
    EXPECT_EQ(tree->getVisibleItems()[0]->object.getObject(), Sim::getRootGroup());
    run("new SimGroup(Top) { new ScriptObject(Leaf); }; Tree.open(Top, true, \"\");");
    expandAll(tree);
-   EXPECT_EQ(texts(tree), (std::vector<std::string>{"Top", ".Leaf"}));
+   EXPECT_EQ(texts(tree), (std::vector<std::string>{"top", ".leaf"}));
 }
 
 TEST_F(TreeTest, ItemIdsRunOutAfter32767ItemsUntilTheTreeIsCleared)
@@ -208,6 +218,42 @@ TEST_F(TreeTest, ItemIdsRunOutAfter32767ItemsUntilTheTreeIsCleared)
    EXPECT_EQ(console.lines().size(), 1u);
    tree->destroyTree();
    EXPECT_EQ(tree->insertItem(0, "fresh", "", ""), 1);
+}
+
+TEST_F(TreeTest, DefaultIconsLoadTheirNamesInOrderAndClassesPickTheirIcons)
+{
+   // Icon i is cached i + 1 wide under its name, so each slot tells which name it loaded.
+   const char* const names[] = {
+      "common/ui/default", "common/ui/simgroup", "common/ui/simgroup_closed",
+      "common/ui/simgroup_selected", "common/ui/simgroup_selected_closed", "common/ui/audio",
+      "common/ui/camera", "common/ui/fxfoliage", "common/ui/fxlight",
+      "common/ui/fxshapereplicator", "common/ui/fxsunlight", "common/ui/hidden",
+      "common/ui/interior", "common/ui/lightning", "common/ui/common/ui/shll_icon_passworded_hi",
+      "common/ui/shll_icon_passworded", "common/ui/mission_area", "common/ui/particle",
+      "common/ui/path", "common/ui/pathmarker", "common/ui/physical_area",
+      "common/ui/precipitation", "common/ui/shape", "common/ui/sky", "common/ui/static_shape",
+      "common/ui/sun", "common/ui/terrain", "common/ui/trigger", "common/ui/water"};
+   for (U32 i = 0; i < 29; ++i)
+      cacheBitmap((std::string(names[i]) + ".png").c_str(), i + 1, 4);
+   GuiTreeViewCtrl* tree = make();
+   run("new SimGroup(Top); Tree.open(Top);");
+   for (U32 i = 0; i < 29; ++i)
+      EXPECT_EQ(tree->getIcon(i).getWidth(), i + 1) << names[i];
+   EXPECT_EQ(tree->getIcon(29).getWidth(), 1u);  // "common/ui/default" again
+   EXPECT_FALSE(tree->getIcon(30));
+
+   // A list replaces the first slots only; text after a tab does not count.
+   EXPECT_EQ(run("return Tree.buildIconTable(\"common/ui/sky:common/ui/sun\tcommon/ui/water\");"), "1");
+   EXPECT_EQ(tree->getIcon(0).getWidth(), 24u);
+   EXPECT_EQ(tree->getIcon(1).getWidth(), 26u);
+   EXPECT_EQ(tree->getIcon(2).getWidth(), 3u);
+
+   const std::pair<const char*, S32> classes[] = {
+      {"Sky", 23}, {"WaterBlock", 28}, {"TerrainBlock", 26}, {"ParticleEmitterNode", 17},
+      {"Marker", 19}, {"SimGroup", 1}, {"InteriorInstance", 12}, {"CellGroup", 26},
+      {"Item", 22}, {"sky", 29}, {"ScriptObject", 29}, {nullptr, 29}};
+   for (const auto& [name, icon] : classes)
+      EXPECT_EQ(GuiTreeViewCtrl::iconIndexForClass(name), icon) << (name ? name : "(none)");
 }
 
 // --- selection by mouse and keys ----------------------------------------------------------------
@@ -341,8 +387,8 @@ TEST_F(DragTest, ThreeObjectsDroppedOntoAnEmptyGroupJoinItAndOpenIt)
    select(tree, {"X", "Y", "Z"});
    press(tree);
    drag(tree, rowOf(tree, "Empty"), 0);
-   EXPECT_EQ(members("Empty"), "X Y Z");
-   EXPECT_EQ(members("Top"), "Empty");
+   EXPECT_EQ(members("Empty"), "x y z");
+   EXPECT_EQ(members("Top"), "empty");
    EXPECT_TRUE(tree->isExpanded(tree->getItem(itemOf(tree, "Empty"))));
 }
 
@@ -354,15 +400,15 @@ TEST_F(DragTest, DropsAboveAndBelowFollowTheRows)
    select(tree, {"G1"});
    press(tree);
    drag(tree, rowOf(tree, "G2"), 7);
-   EXPECT_EQ(members("Top"), "G G1 M N");
-   EXPECT_EQ(members("G"), "G2");
+   EXPECT_EQ(members("Top"), "g g1 m n");
+   EXPECT_EQ(members("G"), "g2");
 
    // Above a row with a previous sibling: between the two.
    expandAll(tree);
    select(tree, {"N"});
    press(tree);
    drag(tree, rowOf(tree, "M"), -7);
-   EXPECT_EQ(members("Top"), "G G1 N M");
+   EXPECT_EQ(members("Top"), "g g1 n m");
 }
 
 TEST_F(DragTest, RefusedDropsChangeNothing)
@@ -380,8 +426,8 @@ TEST_F(DragTest, RefusedDropsChangeNothing)
    tree->onMouseDragged(over);
    EXPECT_FALSE(tree->getItem(itemOf(tree, "Locked"))->has(Item::MouseOverText));
    tree->onMouseUp(over);
-   EXPECT_EQ(members("Top"), "G Locked Free");
-   EXPECT_EQ(members("G"), "Within");
+   EXPECT_EQ(members("Top"), "g locked free");
+   EXPECT_EQ(members("G"), "within");
 }
 
 TEST_F(DragTest, WithoutDropsOntoItemsALeafTargetMeansItsParent)
@@ -393,7 +439,7 @@ TEST_F(DragTest, WithoutDropsOntoItemsALeafTargetMeansItsParent)
    select(tree, {"Outside"});
    press(tree);
    drag(tree, rowOf(tree, "G1"), 0);
-   EXPECT_EQ(members("G"), "Outside G1");
+   EXPECT_EQ(members("G"), "outside g1");
 }
 
 TEST_F(DragTest, TheFirstVisibleRowTakesADrop)
@@ -402,7 +448,7 @@ TEST_F(DragTest, TheFirstVisibleRowTakesADrop)
    select(tree, {"Deep"});
    press(tree);
    drag(tree, 0, 0);
-   EXPECT_EQ(members("Top"), "Deep G");
+   EXPECT_EQ(members("Top"), "deep g");
 }
 
 TEST_F(DragTest, AltArrowsMoveOneLevelAndScriptMovesReportBadIds)
@@ -411,10 +457,10 @@ TEST_F(DragTest, AltArrowsMoveOneLevelAndScriptMovesReportBadIds)
                                       " new ScriptObject(Mover);");
    select(tree, {"Mover"});
    EXPECT_TRUE(tree->onKeyDown(key(KEY_RIGHT, InputModAlt)));
-   EXPECT_EQ(members("G"), "G1 Mover");
+   EXPECT_EQ(members("G"), "g1 mover");
    EXPECT_TRUE(tree->onKeyDown(key(KEY_LEFT, InputModAlt)));
-   EXPECT_EQ(members("G"), "G1");
-   EXPECT_EQ(members("Top"), "G Mover");
+   EXPECT_EQ(members("G"), "g1");
+   EXPECT_EQ(members("Top"), "g mover");
 
    ConsoleCapture console;
    run("Tree.moveItemUp(1); Tree.moveItemUp(999); Tree.moveItemDown(999);");
