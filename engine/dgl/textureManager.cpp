@@ -355,7 +355,8 @@ TextureObject* TextureManager::loadTexture(const char* name, U32 type, U32 clamp
       return nullptr;
    // The resource cache keeps its reference; the object takes one of its own.
    bitmap->retain();
-   return registerTexture(key, bitmap, type, clamp);
+   // The key is cut already: cutting it again would take "red.hero" for "red".
+   return registerInterned(key, bitmap, type, clamp);
 }
 
 TextureObject* TextureManager::registerTexture(const char* name, GBitmap* bitmap, U32 type,
@@ -369,6 +370,12 @@ TextureObject* TextureManager::registerTexture(const char* name, GBitmap* bitmap
          bitmap->release();
       return nullptr;
    }
+   return registerInterned(key, bitmap, type, clamp);
+}
+
+TextureObject* TextureManager::registerInterned(StringTableEntry key, GBitmap* bitmap, U32 type,
+                                                U32 clamp)
+{
    prepareBumpLevel(bitmap, type);
 
    TextureObject* object = find(key, type, clamp);

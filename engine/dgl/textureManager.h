@@ -204,6 +204,11 @@ public:
    /// The newest object (the list runs newest first through next).
    static TextureObject* getFirst();
    static const char* getTypeName(U32 type);
+
+private:
+   /// registerTexture for a key already interned with its extension cut.
+   static TextureObject* registerInterned(StringTableEntry key, GBitmap* bitmap, U32 type,
+                                          U32 clamp);
 };
 
 /// A counted holder of one TextureObject.

@@ -50,6 +50,14 @@ TEST_F(TextureTest, OneObjectPerNameTypeAndClamp)
    EXPECT_EQ(TextureManager::loadTexture("art/x", MeshTexture, 0), png);
    EXPECT_EQ(TextureManager::loadTexture("ART/X", MeshTexture, 0), png);
 
+   // Only the file's extension is cut, once: a name with a second dot keeps it.
+   cacheBitmap("art/red.hero.png", makeBitmap(4, 4, GBitmap::RGB, 3));
+   TextureObject* dotted = TextureManager::loadTexture("art/red.hero.png", MeshTexture, 0);
+   ASSERT_NE(dotted, nullptr);
+   EXPECT_STREQ(dotted->name, "art/red.hero");
+   EXPECT_EQ(dotted->bitmap->getBits(0)[0], 3);
+   EXPECT_EQ(TextureManager::find(StringTable->insert("art/red.hero"), MeshTexture, 0), dotted);
+
    TextureObject* otherType = TextureManager::loadTexture("art/x", BitmapTexture, 0);
    TextureObject* clamped = TextureManager::loadTexture("art/x", MeshTexture, 1);
    EXPECT_NE(otherType, png);
