@@ -88,21 +88,19 @@ void pickKeys(const PlainThread& thread, S32& k1, S32& k2, F32& t)
    k2 = k1 == last ? 0 : k1 + 1;
 }
 
-/// Calls visit(node, rotation) for every node a thread's sequence rotates.
+/// Calls visit(node, first key, second key, fraction) for every member of
+/// one of a thread's sets, whose keys start at base.
 template <class Visit>
-void forEachRotation(const TSShape& shape, const PlainThread& thread, Visit visit)
+void forEachMember(const PlainThread& thread, const TSIntegerSet& set, S32 base, Visit visit)
 {
-   const TSShape::Sequence& sequence = *thread.sequence;
    S32 k1, k2;
    F32 f;
    pickKeys(thread, k1, k2, f);
    S32 j = 0;
-   for (S32 n = sequence.rotationMatters.firstMember(); n < NodeCount;
-        sequence.rotationMatters.nextMember(n), ++j)
+   for (S32 n = set.firstMember(); n < NodeCount; set.nextMember(n), ++j)
    {
-      const size_t base = size_t(sequence.baseRotation + j * sequence.numKeyframes);
-      visit(n, interpolateRotation(shape.nodeRotations[base + k1].getQuatF(),
-                                   shape.nodeRotations[base + k2].getQuatF(), f));
+      const size_t keys = size_t(base + j * thread.sequence->numKeyframes);
+      visit(n, keys + size_t(k1), keys + size_t(k2), f);
    }
 }
 
@@ -125,30 +123,32 @@ void plainFrame(const TSShape& shape, PlainInstance& instance, std::vector<QuatF
    {
       const PlainThread& thread = instance.threads[t];
       const TSShape::Sequence& sequence = *thread.sequence;
-      forEachRotation(shape, thread,
-                      [&](S32 n, const QuatF& q) { rotations[size_t(n)] = q; });
-      S32 k1, k2;
-      F32 f;
-      pickKeys(thread, k1, k2, f);
-      S32 j = 0;
-      for (S32 n = sequence.translationMatters.firstMember(); n < NodeCount;
-           sequence.translationMatters.nextMember(n), ++j)
-      {
-         const size_t base = size_t(sequence.baseTranslation + j * sequence.numKeyframes);
-         const Point3F& a = shape.nodeTranslations[base + k1];
-         translations[size_t(n)] = a + (shape.nodeTranslations[base + k2] - a) * f;
-      }
+      forEachMember(thread, sequence.rotationMatters, sequence.baseRotation,
+                    [&](S32 n, size_t a, size_t b, F32 f) {
+                       rotations[size_t(n)] =
+                          interpolateRotation(shape.nodeRotations[a].getQuatF(),
+                                              shape.nodeRotations[b].getQuatF(), f);
+                    });
+      forEachMember(thread, sequence.translationMatters, sequence.baseTranslation,
+                    [&](S32 n, size_t a, size_t b, F32 f) {
+                       const Point3F& from = shape.nodeTranslations[a];
+                       translations[size_t(n)] = from + (shape.nodeTranslations[b] - from) * f;
+                    });
    }
    for (S32 i = 0; i < NodeCount; ++i)
    {
       rotations[size_t(i)].setMatrix(&instance.transforms[size_t(i)]);
       instance.transforms[size_t(i)].setPosition(translations[size_t(i)]);
    }
-   forEachRotation(shape, instance.threads[2], [&](S32 n, const QuatF& q) {
-      MatrixF delta;
-      q.setMatrix(&delta);
-      instance.transforms[size_t(n)].mul(delta);
-   });
+   const TSShape::Sequence& blend = *instance.threads[2].sequence;
+   forEachMember(instance.threads[2], blend.rotationMatters, blend.baseRotation,
+                 [&](S32 n, size_t a, size_t b, F32 f) {
+                    MatrixF delta;
+                    interpolateRotation(shape.nodeRotations[a].getQuatF(),
+                                        shape.nodeRotations[b].getQuatF(), f)
+                       .setMatrix(&delta);
+                    instance.transforms[size_t(n)].mul(delta);
+                 });
    for (S32 i = 1; i < NodeCount; ++i)
       instance.transforms[size_t(i)] =
          instance.transforms[size_t(shape.nodes[i].parentIndex)] * instance.transforms[size_t(i)];
@@ -163,11 +163,8 @@ int main(int argc, char** argv)
    StringTable::create();
    Con::init();
 
-   ShapeDesc desc;
    std::string error;
-   std::unique_ptr<TSShape> shape;
-   if (parseShapeDesc(description().c_str(), desc, error))
-      shape.reset(buildShape(desc, error));
+   std::unique_ptr<TSShape> shape(buildShapeFromText(description().c_str(), error));
    if (!shape)
    {
       std::fprintf(stderr, "bench_animate: %s\n", error.c_str());

@@ -80,11 +80,8 @@ int main(int argc, char** argv)
    Con::addOutputListener([](U32, const char* text) { std::fprintf(stderr, "%s\n", text); });
    TextureManager::create();
 
-   ShapeDesc desc;
    std::string error;
-   std::unique_ptr<TSShape> shape;
-   if (parseShapeDesc(description().c_str(), desc, error))
-      shape.reset(buildShape(desc, error));
+   std::unique_ptr<TSShape> shape(buildShapeFromText(description().c_str(), error));
    if (!shape)
    {
       std::fprintf(stderr, "bench_shape_load: %s\n", error.c_str());

@@ -23,11 +23,8 @@
 /// The shape a description makes; null (and a failed test) on an error.
 inline std::unique_ptr<TSShape> makeShape(const std::string& text)
 {
-   ShapeDesc desc;
    std::string error;
-   TSShape* shape = nullptr;
-   if (parseShapeDesc(text.c_str(), desc, error))
-      shape = buildShape(desc, error);
+   TSShape* shape = buildShapeFromText(text.c_str(), error);
    EXPECT_NE(shape, nullptr) << error;
    return std::unique_ptr<TSShape>(shape);
 }

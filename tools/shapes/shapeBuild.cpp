@@ -906,3 +906,9 @@ S32 findDescNode(const ShapeDesc& desc, const std::string& ref)
          return S32(i);
    return -1;
 }
+
+TSShape* buildShapeFromText(const char* text, std::string& error)
+{
+   ShapeDesc desc;
+   return parseShapeDesc(text, desc, error) ? buildShape(desc, error) : nullptr;
+}

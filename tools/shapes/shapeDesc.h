@@ -223,6 +223,9 @@ bool parseShapeDesc(const char* text, ShapeDesc& out, std::string& error);
 /// The shape the description holds, set up as a read shape is; null with
 /// "line N: why" in error.
 TSShape* buildShape(const ShapeDesc& desc, std::string& error);
+/// parseShapeDesc then buildShape: the shape a text describes, or null with
+/// "line N: why" in error.
+TSShape* buildShapeFromText(const char* text, std::string& error);
 /// Writes the textures and image-file lists into folder; false with the
 /// failing file's name in error.
 bool writeShapeContent(const ShapeDesc& desc, const char* folder, std::string& error);
