@@ -338,8 +338,12 @@ bool TSMesh::readRecord(bool skip, SharedArrays& record)
 
    for (S32 p = 0; p < primitives.size(); ++p)
       primitiveBoxes[p] = primitiveBox(primitives[p]);
+   // Old files hold no bounds: they come from the vertices.
    if (version < 19)
+   {
       computeOwnBounds();
+      cullBox = bounds;
+   }
    createBuffers(this);
    textureEntry = TextureManager::registerEventCallback(createBuffers, releaseBuffers, this);
    return true;

@@ -154,7 +154,13 @@ void TSShape::Sequence::write(Stream& stream, bool writeNameIndex, S32 version) 
       stream.write(nameIndices[0]);
    if (version >= 22)
       stream.write(flags);
-   stream.write(numKeyframes);
+   if (version >= 17)
+      stream.write(numKeyframes);
+   else
+   {
+      stream.write(firstKey);
+      stream.write(firstKey + numKeyframes);
+   }
    stream.write(duration);
    if (version <= 21)
    {
@@ -165,7 +171,8 @@ void TSShape::Sequence::write(Stream& stream, bool writeNameIndex, S32 version) 
    stream.write(priority);
    stream.write(firstGroundFrame);
    stream.write(numGroundFrames);
-   stream.write(baseRotation);
+   if (version >= 17)
+      stream.write(baseRotation);
    if (version >= 22)
    {
       stream.write(baseTranslation);
@@ -173,11 +180,18 @@ void TSShape::Sequence::write(Stream& stream, bool writeNameIndex, S32 version) 
    }
    if (version >= 27)
       stream.write(baseNodeVisibility);
-   stream.write(baseObjectState);
-   stream.write(baseDecalState);
-   stream.write(firstTrigger);
-   stream.write(numTriggers);
-   stream.write(toolBegin);
+   if (version >= 17)
+   {
+      stream.write(baseObjectState);
+      stream.write(baseDecalState);
+   }
+   if (version >= 9)
+   {
+      stream.write(firstTrigger);
+      stream.write(numTriggers);
+   }
+   if (version >= 8)
+      stream.write(toolBegin);
    rotationMatters.write(stream);
    if (version >= 22)
    {
@@ -186,9 +200,16 @@ void TSShape::Sequence::write(Stream& stream, bool writeNameIndex, S32 version) 
    }
    if (version >= 27)
       nodeVisibilityMatters.write(stream);
-   decalMatters.write(stream);
-   iflMatters.write(stream);
+   const TSIntegerSet none;
+   if (version <= 16)
+      none.write(stream);
+   if (version >= 11)
+      decalMatters.write(stream);
+   if (version >= 6)
+      iflMatters.write(stream);
    visibilityMatters.write(stream);
    frameMatters.write(stream);
    matFrameMatters.write(stream);
+   if (version <= 16)
+      none.write(stream);
 }

@@ -166,7 +166,7 @@ public:
       /// Reads one record in the layout of readVersion; false when the stream
       /// ends or a set is damaged.
       bool read(Stream& stream, bool readNameIndex);
-      /// Writes one record in the layout of the given version (17 and later).
+      /// Writes one record in the layout of the given version (14 and later).
       void write(Stream& stream, bool writeNameIndex, S32 version = 29) const;
       /// Recomputes dirtyFlags from the sets.
       void computeDirtyFlags();
@@ -246,6 +246,22 @@ public:
    /// Writes the shape in an earlier layout (19 to 29): what the tools that
    /// make test content use.  Things the version cannot hold are left out.
    bool writeVersion(Stream& stream, S32 version) const;
+   /// The three streams that a file of version 18 or older becomes: the
+   /// buffer of the direct versions, which the assembly then reads.
+   struct OldShapeBuffers
+   {
+      std::vector<U32> words;
+      std::vector<S16> halves;
+      std::vector<U8> bytes;
+   };
+   /// Converts a stream of version 18 or older after its version word
+   /// (tsShapeOld.cpp); its sequences and material list go straight into
+   /// the shape.  False when the stream is damaged.
+   bool readOldShape(Stream& stream, OldShapeBuffers& out);
+   /// Writes the shape in the layout of version 14 to 18, for the tools that
+   /// make test content; false for other versions.  Merge indices and meshes
+   /// that share another's arrays cannot be written there and are left out.
+   bool writeOldShape(Stream& stream, S32 version) const;
    /// Builds the shape from the shape buffer's streams; false when they are
    /// damaged (the buffer is failed).
    bool assembleShape();
@@ -421,6 +437,8 @@ public:
    static constexpr S32 currentVersion = 29;
    /// The oldest version read directly.
    static constexpr S32 oldestDirectVersion = 19;
+   /// The oldest version the content tools write.
+   static constexpr S32 oldestWrittenVersion = 14;
 
 private:
    /// Frees everything: the shape is as constructed.
@@ -439,6 +457,8 @@ private:
    /// The scale-kind bits of `flags`: the largest any sequence animates, at
    /// least aligned; the other bits are kept.
    void updateScaleKind();
+   /// The material-list block of a shape file (an empty list without one).
+   void writeMaterialBlock(Stream& stream, S32 version) const;
    /// The body of importSequences; it may leave the shape half-changed.
    bool readSequenceFile(Stream& stream);
 };

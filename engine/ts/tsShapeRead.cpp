@@ -208,7 +208,8 @@ bool TSShape::read(Stream& stream)
    MemStream in(fileSize, file, true, false);
 
    U32 versionWord = 0;
-   in.read(&versionWord);
+   if (!in.read(&versionWord))
+      return refuse();
    readVersion = S32(versionWord & 0xFF);
    exporterVersion = S16(versionWord >> 16);
    if (readVersion > currentVersion)
@@ -219,37 +220,55 @@ bool TSShape::read(Stream& stream)
       clear();
       return false;
    }
-   // Shapes older than the direct versions are converted first; this
-   // program does not read them yet.
+   // Shapes older than the direct versions are converted into the buffer
+   // of the direct versions; the converter reads their sequences and
+   // material list itself.
+   const U32* words = nullptr;
+   const S16* halves = nullptr;
+   const U8* bytes = nullptr;
+   U32 start16 = 0, halfCount = 0, byteCount = 0;
+   OldShapeBuffers old;
    if (readVersion < oldestDirectVersion)
-      return refuse();
-
-   U32 sizeWords = 0, start16 = 0, start8 = 0;
-   in.read(&sizeWords);
-   in.read(&start16);
-   in.read(&start8);
-   if (in.getStatus() != Stream::StreamOk || start16 > start8 || start8 > sizeWords ||
-       U64(sizeWords) * 4 > in.getBytesLeft())
-      return refuse();
-   const U8* bufferStart = file + in.getPosition();
-   const U32* words = reinterpret_cast<const U32*>(bufferStart);
-   const S16* halves = reinterpret_cast<const S16*>(bufferStart + U64(start16) * 4);
-   const U8* bytes = bufferStart + U64(start8) * 4;
-   const U32 halfCount = (start8 - start16) * 2;
-   const U32 byteCount = (sizeWords - start8) * 4;
-   in.setPosition(in.getPosition() + sizeWords * 4);
-
-   U32 sequenceCount = 0;
-   if (!in.read(&sequenceCount) || sequenceCount > in.getBytesLeft() / MinSequenceBytes)
-      return refuse();
-   sequences.resize(sequenceCount);
-   for (Sequence& sequence : sequences)
-      if (!sequence.read(in, true))
+   {
+      Con::printf("... Shape with old version.");
+      if (!readOldShape(in, old))
          return refuse();
+      words = old.words.data();
+      start16 = U32(old.words.size());
+      halves = old.halves.data();
+      halfCount = U32(old.halves.size());
+      bytes = old.bytes.data();
+      byteCount = U32(old.bytes.size());
+   }
+   else
+   {
+      U32 sizeWords = 0, start8 = 0;
+      in.read(&sizeWords);
+      in.read(&start16);
+      in.read(&start8);
+      if (in.getStatus() != Stream::StreamOk || start16 > start8 || start8 > sizeWords ||
+          U64(sizeWords) * 4 > in.getBytesLeft())
+         return refuse();
+      const U8* bufferStart = file + in.getPosition();
+      words = reinterpret_cast<const U32*>(bufferStart);
+      halves = reinterpret_cast<const S16*>(bufferStart + U64(start16) * 4);
+      bytes = bufferStart + U64(start8) * 4;
+      halfCount = (start8 - start16) * 2;
+      byteCount = (sizeWords - start8) * 4;
+      in.setPosition(in.getPosition() + sizeWords * 4);
 
-   materialList = new TSMaterialList;
-   if (!materialList->read(in, getFolder()))
-      return refuse();
+      U32 sequenceCount = 0;
+      if (!in.read(&sequenceCount) || sequenceCount > in.getBytesLeft() / MinSequenceBytes)
+         return refuse();
+      sequences.resize(sequenceCount);
+      for (Sequence& sequence : sequences)
+         if (!sequence.read(in, true))
+            return refuse();
+
+      materialList = new TSMaterialList;
+      if (!materialList->read(in, getFolder()))
+         return refuse();
+   }
 
    TSShapeBuffer& buffer = TSShapeBuffer::get();
    buffer.beginRead(words, start16, halves, halfCount, bytes, byteCount, true);
@@ -363,6 +382,21 @@ bool TSShape::assembleShape()
    placeRecords(buffer, subTreeNumDecals, n.subTrees, true);
    buffer.readGuards();
 
+   // Files of version 15 and older list the mesh slots: a negative entry is
+   // an absent mesh without a record, any other takes the next record.
+   const U32* oldMeshList = nullptr;
+   if (version <= 15)
+   {
+      const S32 slots = buffer.readWord32();
+      if (buffer.failed() || slots < 0 || U32(slots) > buffer.wordsLeft())
+      {
+         buffer.fail();
+         return false;
+      }
+      oldMeshList = buffer.skip32(U32(slots));
+      n.meshes = slots;
+   }
+
    // 9. The default pose and the node keys.
    if (U64(n.nodes) * 4 > buffer.halvesLeft())
       buffer.fail();
@@ -466,7 +500,8 @@ bool TSShape::assembleShape()
    }
 
    // 18. Meshes.
-   if (U32(n.meshes) > buffer.wordsLeft())
+   // (A listed file's slots were bounded by the words holding the list.)
+   if (!oldMeshList && U32(n.meshes) > buffer.wordsLeft())
    {
       buffer.fail();
       return false;
@@ -478,7 +513,8 @@ bool TSShape::assembleShape()
    for (S32 i = 0; i < n.meshes; ++i)
    {
       const bool skip = isMeshSkipped(i, objectCursor, decalCursor, skippedDetails);
-      const U32 type = U32(buffer.readWord32());
+      const bool listed = !oldMeshList || S32(oldMeshList[i]) >= 0;
+      const U32 type = listed ? U32(buffer.readWord32()) : U32(TSMesh::NullMeshType);
       TSMesh* mesh = buffer.failed() ? nullptr : TSMesh::assembleMesh(type, skip);
       if (meshes.address && !TSMesh::isPlaceholder(mesh))
          meshes[i] = mesh;

@@ -9,6 +9,7 @@
 #include "ts/tsMaterialList.h"
 #include "ts/tsMesh.h"
 #include "ts/tsShapeBuffer.h"
+#include "ts/tsSkinMesh.h"
 #include "ts/ts_local.h"
 
 #include <algorithm>
@@ -51,6 +52,93 @@ S32 oldGroundStart(const TSShape& shape, bool* append)
    return shape.nodes.size() + S32(*append ? keys : tail);
 }
 
+/// The node keys of a layout before version 22, after the default keys:
+/// both lists padded to one length, the ground frames after them unless
+/// they already end them.
+void oldNodeKeys(const TSShape& shape, std::vector<Quat16>& rotations,
+                 std::vector<Point3F>& translations)
+{
+   bool appendGround = false;
+   oldGroundStart(shape, &appendGround);
+   const size_t keys = std::max(shape.nodeRotations.size(), shape.nodeTranslations.size());
+   rotations = shape.nodeRotations;
+   translations = shape.nodeTranslations;
+   rotations.resize(keys);
+   translations.resize(keys);
+   if (appendGround)
+   {
+      translations.insert(translations.end(), shape.groundTranslations.begin(),
+                          shape.groundTranslations.end());
+      rotations.insert(rotations.end(), shape.groundRotations.begin(), shape.groundRotations.end());
+   }
+}
+
+/// Older files keep skinned meshes apart as skins, listed detail by detail
+/// (an object's mesh j draws at detail j); a reader makes objects of them
+/// again.  Skins index only skins, so one that shares another mesh's tables
+/// cannot be written there and is left out.
+void collectOldSkins(const TSShape& shape, std::vector<const TSMesh*>& skins,
+                     std::vector<S32>& firstSkin, std::vector<S32>& skinsInDetail)
+{
+   for (S32 d = 0; d < shape.details.size(); ++d)
+   {
+      firstSkin.push_back(S32(skins.size()));
+      for (const TSShape::Object& object : shape.objects)
+      {
+         const S32 i = object.startMeshIndex + d;
+         const TSMesh* mesh =
+            d < object.numMeshes && i >= 0 && i < shape.meshes.size() ? shape.meshes[i] : nullptr;
+         if (mesh && (mesh->meshType & TSMesh::TypeMask) == TSMesh::SkinMeshType &&
+             mesh->parentMesh < 0)
+            skins.push_back(mesh);
+      }
+      skinsInDetail.push_back(S32(skins.size()) - firstSkin.back());
+   }
+}
+
+/// Which meshes a file holds: those of an object's range, and the meshes
+/// whose arrays they share (else the written file could not be read back).
+std::vector<U8> writtenMeshes(const TSShape& shape)
+{
+   const TSFixedArray<TSMesh*>& meshes = shape.meshes;
+   std::vector<U8> written(size_t(meshes.size()), 0);
+   for (const TSShape::Object& object : shape.objects)
+      for (S32 i = std::max(object.startMeshIndex, 0);
+           i < object.startMeshIndex + object.numMeshes && i < meshes.size(); ++i)
+         written[size_t(i)] = 1;
+   for (S32 i = meshes.size() - 1; i >= 0; --i)
+      if (written[size_t(i)] && meshes[i] && meshes[i]->parentMesh >= 0 &&
+          meshes[i]->parentMesh < i)
+         written[size_t(meshes[i]->parentMesh)] = 1;
+   return written;
+}
+
+/// A sequence as a layout before version 24 holds it: before version 22
+/// node key bases count one default key per node and ground frames lie
+/// among the node keys; versions 22 and 23 hold no ground frames.
+TSShape::Sequence writtenSequence(const TSShape::Sequence& held, S32 version, S32 nodeCount,
+                                  S32 groundOffset)
+{
+   TSShape::Sequence sequence = held;
+   if (version < 22)
+   {
+      sequence.baseRotation += nodeCount;
+      sequence.baseTranslation += nodeCount;
+      sequence.firstGroundFrame += groundOffset;
+   }
+   else
+      sequence.firstGroundFrame = sequence.numGroundFrames = 0;
+   return sequence;
+}
+
+/// The trigger word of shape files: bit 31 on, bit 30 inverted when passed
+/// backward, bits 0-7 the trigger's number.
+U32 triggerWord(const TSShape::Trigger& trigger)
+{
+   return (trigger.on ? 0x80000000u : 0) | (trigger.invertOnReverse ? 0x40000000u : 0) |
+          U32(trigger.index & 0xFF);
+}
+
 } // namespace
 
 bool TSShape::write(Stream& stream) const
@@ -60,36 +148,31 @@ bool TSShape::write(Stream& stream) const
 
 bool TSShape::writeVersion(Stream& stream, S32 version) const
 {
+   if (version < oldestDirectVersion)
+      return writeOldShape(stream, version);
    stream.write(U32(exporterVersion) << 16 | U32(version));
    TSShapeBuffer& buffer = TSShapeBuffer::get();
    buffer.beginWrite();
    disassembleShape(version);
    buffer.write(stream);
 
-   // Before version 22 node key bases count one default key per node and
-   // ground frames follow the node keys; versions 22 and 23 hold none.
    bool appendGround = false;
    const S32 groundOffset = oldGroundStart(*this, &appendGround);
    stream.write(U32(sequences.size()));
    for (const Sequence& held : sequences)
    {
       if (version >= 24)
-      {
          held.write(stream, true, version);
-         continue;
-      }
-      Sequence sequence = held;
-      if (version < 22)
-      {
-         sequence.baseRotation += nodes.size();
-         sequence.baseTranslation += nodes.size();
-         sequence.firstGroundFrame += groundOffset;
-      }
       else
-         sequence.firstGroundFrame = sequence.numGroundFrames = 0;
-      sequence.write(stream, true, version);
+         writtenSequence(held, version, nodes.size(), groundOffset).write(stream, true, version);
    }
 
+   writeMaterialBlock(stream, version);
+   return stream.getStatus() == Stream::StreamOk;
+}
+
+void TSShape::writeMaterialBlock(Stream& stream, S32 version) const
+{
    // An image-file list's placeholder is written under the list's name.
    std::vector<const char*> placeholderNames;
    if (materialList)
@@ -103,7 +186,6 @@ bool TSShape::writeVersion(Stream& stream, S32 version) const
    }
    else
       TSMaterialList().write(stream, version);
-   return stream.getStatus() == Stream::StreamOk;
 }
 
 void TSShape::disassembleShape(S32 version) const
@@ -117,25 +199,10 @@ void TSShape::disassembleShape(S32 version) const
    oldGroundStart(*this, &appendGround);
    const S32 oldKeys = nodeKeys + (appendGround ? S32(groundTranslations.size()) : 0);
 
-   // Older files keep skinned meshes apart as skins, listed detail by detail
-   // (an object's mesh j draws at detail j); a reader makes objects of them
-   // again.  Skins index only skins, so one that shares another mesh's
-   // tables cannot be written there and is left out.
    std::vector<const TSMesh*> skins;
    std::vector<S32> firstSkin, skinsInDetail;
    if (version < 23)
-      for (S32 d = 0; d < details.size(); ++d)
-      {
-         firstSkin.push_back(S32(skins.size()));
-         for (const Object& object : objects)
-         {
-            const S32 i = object.startMeshIndex + d;
-            const TSMesh* mesh = d < object.numMeshes && i >= 0 && i < meshes.size() ? meshes[i] : nullptr;
-            if (mesh && (mesh->meshType & TSMesh::TypeMask) == TSMesh::SkinMeshType && mesh->parentMesh < 0)
-               skins.push_back(mesh);
-         }
-         skinsInDetail.push_back(S32(skins.size()) - firstSkin.back());
-      }
+      collectOldSkins(*this, skins, firstSkin, skinsInDetail);
 
    // 1. Counts.
    buffer.writeWord32(nodeCount);
@@ -204,16 +271,9 @@ void TSShape::disassembleShape(S32 version) const
    }
    else
    {
-      std::vector<Point3F> translations = nodeTranslations;
-      std::vector<Quat16> rotations = nodeRotations;
-      translations.resize(size_t(nodeKeys));
-      rotations.resize(size_t(nodeKeys));
-      if (appendGround)
-      {
-         translations.insert(translations.end(), groundTranslations.begin(),
-                             groundTranslations.end());
-         rotations.insert(rotations.end(), groundRotations.begin(), groundRotations.end());
-      }
+      std::vector<Quat16> rotations;
+      std::vector<Point3F> translations;
+      oldNodeKeys(*this, rotations, translations);
       writeKeys32(buffer, translations);
       writeRotations16(buffer, rotations);
    }
@@ -250,25 +310,15 @@ void TSShape::disassembleShape(S32 version) const
    for (S32 t = 0; t < fileTriggerCount && size_t(t) < triggers.size(); ++t)
    {
       const Trigger& trigger = triggers[t];
-      buffer.writeWord32(S32((trigger.on ? 0x80000000u : 0) | (trigger.invertOnReverse ? 0x40000000u : 0) |
-                             U32(trigger.index & 0xFF)));
+      buffer.writeWord32(S32(triggerWord(trigger)));
       buffer.writeFloat32(trigger.pos);
    }
    buffer.writeGuards();
    writeRecords(buffer, details);
    buffer.writeGuards();
 
-   // 18. Meshes: those of an object's range, and the meshes whose arrays
-   // they share (else the written file could not be read back).
-   std::vector<U8> written(size_t(meshes.size()), 0);
-   for (const Object& object : objects)
-      for (S32 i = std::max(object.startMeshIndex, 0);
-           i < object.startMeshIndex + object.numMeshes && i < meshes.size(); ++i)
-         written[size_t(i)] = 1;
-   for (S32 i = meshes.size() - 1; i >= 0; --i)
-      if (written[size_t(i)] && meshes[i] && meshes[i]->parentMesh >= 0 &&
-          meshes[i]->parentMesh < i)
-         written[size_t(meshes[i]->parentMesh)] = 1;
+   // 18. Meshes.
+   const std::vector<U8> written = writtenMeshes(*this);
    for (S32 i = 0; i < meshes.size(); ++i)
    {
       const TSMesh* mesh = written[size_t(i)] ? meshes[i] : nullptr;
@@ -296,4 +346,233 @@ void TSShape::disassembleShape(S32 version) const
          skin->disassemble(version);
       buffer.writeGuards();
    }
+}
+
+// --- the layout of version 18 and older (see tsShapeOld.cpp) -----------------------
+
+namespace {
+
+template <class T>
+void writeCounted(Stream& stream, const T* values, S32 count)
+{
+   stream.write(count);
+   if (count > 0)
+      stream.write(U32(count) * U32(sizeof(T)), values);
+}
+
+/// The body of an old mesh record and, for a skinned mesh, its tables (no
+/// initial vertices: the bind pose is the mesh's own).
+void writeOldMesh(Stream& stream, const TSMesh& mesh, S32 version)
+{
+   stream.write(mesh.numFrames);
+   stream.write(mesh.numMatFrames);
+   writeCounted(stream, mesh.verts.address, mesh.verts.size());
+   writeCounted(stream, mesh.tverts.address, mesh.tverts.size());
+   writeCounted(stream, mesh.norms.address, mesh.norms.size());
+   stream.write(mesh.primitives.size());
+   for (const TSMesh::Primitive& primitive : mesh.primitives)
+   {
+      if (version >= 18)
+      {
+         stream.write(S16(primitive.start));
+         stream.write(S16(primitive.numElements));
+      }
+      else
+      {
+         stream.write(S32(primitive.start));
+         stream.write(S32(primitive.numElements));
+      }
+      stream.write(primitive.matIndex);
+   }
+   stream.write(mesh.indices.size());
+   for (U16 index : mesh.indices)
+   {
+      if (version >= 18)
+         stream.write(S16(index));
+      else
+         stream.write(S32(index));
+   }
+   stream.write(mesh.vertsPerFrame);
+   stream.write(S32(mesh.meshType));
+   if ((mesh.meshType & TSMesh::TypeMask) != TSMesh::SkinMeshType)
+      return;
+   const TSSkinMesh& skin = static_cast<const TSSkinMesh&>(mesh);
+   stream.write(S32(0));
+   stream.write(S32(0));
+   writeCounted(stream, skin.initialTransforms.address, skin.initialTransforms.size());
+   writeCounted(stream, skin.vertexIndices.address, skin.vertexIndices.size());
+   writeCounted(stream, skin.boneIndices.address, skin.boneIndices.size());
+   writeCounted(stream, skin.nodeIndices.address, skin.nodeIndices.size());
+   writeCounted(stream, skin.weights.address, skin.weights.size());
+}
+
+} // namespace
+
+bool TSShape::writeOldShape(Stream& stream, S32 version) const
+{
+   if (version < oldestWrittenVersion || version >= oldestDirectVersion)
+      return false;
+   const S32 nodeCount = nodes.size();
+   stream.write(U32(exporterVersion) << 16 | U32(version));
+   stream.write(radius);
+   stream.write(tubeRadius);
+   stream.write(U32(sizeof(center)), &center);
+   stream.write(U32(sizeof(bounds)), &bounds);
+
+   stream.write(nodeCount);
+   for (const Node& node : nodes)
+   {
+      stream.write(node.nameIndex);
+      stream.write(node.parentIndex);
+      if (version <= 16)
+         stream.write(U8(0));
+   }
+   stream.write(objects.size());
+   for (const Object& object : objects)
+      for (S32 value : {object.nameIndex, object.numMeshes, object.startMeshIndex, object.nodeIndex})
+         stream.write(value);
+   stream.write(decals.size());
+   for (const Decal& decal : decals)
+      for (S32 value : {decal.nameIndex, decal.numMeshes, decal.startMeshIndex, decal.objectIndex})
+         stream.write(value);
+   stream.write(iflMaterials.size());
+   for (const IflMaterial& ifl : iflMaterials)
+   {
+      stream.write(ifl.nameIndex);
+      stream.write(ifl.materialSlot);
+   }
+   writeCounted(stream, subTreeFirstNode.address, subTreeFirstNode.size());
+   writeCounted(stream, subTreeFirstObject.address, subTreeFirstObject.size());
+   writeCounted(stream, subTreeFirstDecal.address, subTreeFirstDecal.size());
+
+   // Which meshes get a record: skins have a section of their own, and old
+   // meshes share no arrays.
+   std::vector<const TSMesh*> skins;
+   std::vector<S32> firstSkin, skinsInDetail;
+   collectOldSkins(*this, skins, firstSkin, skinsInDetail);
+   const std::vector<U8> written = writtenMeshes(*this);
+   std::vector<const TSMesh*> records(size_t(meshes.size()), nullptr);
+   S32 recordCount = 0;
+   for (S32 i = 0; i < meshes.size(); ++i)
+   {
+      const TSMesh* mesh = meshes[i];
+      if (written[size_t(i)] && mesh && mesh->parentMesh < 0 &&
+          (mesh->meshType & TSMesh::TypeMask) == TSMesh::StandardMeshType)
+      {
+         records[size_t(i)] = mesh;
+         ++recordCount;
+      }
+   }
+   if (version <= 15)
+   {
+      stream.write(meshes.size());
+      for (S32 i = 0; i < meshes.size(); ++i)
+         stream.write(records[size_t(i)] ? i : -1);
+   }
+
+   // Node keys with the default keys first; version 16 and older keep a
+   // sequence's keys key by key, found through one table entry per key.
+   std::vector<Quat16> rotations(defaultRotations.begin(), defaultRotations.end());
+   std::vector<Point3F> translations(defaultTranslations.begin(), defaultTranslations.end());
+   {
+      std::vector<Quat16> keyRotations;
+      std::vector<Point3F> keyTranslations;
+      oldNodeKeys(*this, keyRotations, keyTranslations);
+      rotations.insert(rotations.end(), keyRotations.begin(), keyRotations.end());
+      translations.insert(translations.end(), keyTranslations.begin(), keyTranslations.end());
+   }
+   std::vector<ObjectState> states(objectStates.begin(), objectStates.end());
+   std::vector<DecalState> decalKeys(decalStates.begin(), decalStates.end());
+   std::vector<Sequence> written16;
+   bool appendGround = false;
+   const S32 groundOffset = oldGroundStart(*this, &appendGround);
+   for (const Sequence& held : sequences)
+      written16.push_back(writtenSequence(held, version, nodeCount, groundOffset));
+   if (version <= 16)
+   {
+      std::vector<OldKey> table;
+      for (Sequence& sequence : written16)
+      {
+         TSIntegerSet objectSet = sequence.frameMatters;
+         objectSet.addSet(sequence.matFrameMatters);
+         objectSet.addSet(sequence.visibilityMatters);
+         const S32 keys = sequence.numKeyframes;
+         const S32 r = TSLocal::countMembers(sequence.rotationMatters);
+         const S32 o = TSLocal::countMembers(objectSet);
+         const S32 d = TSLocal::countMembers(sequence.decalMatters);
+         // Member by member back to key by key: the same reordering with
+         // the roles of keys and members exchanged.
+         auto keyByKey = [keys](auto& array, S32 base, S32 members) {
+            if (members && keys > 0 && base >= 0 &&
+                S64(base) + S64(keys) * members <= S64(array.size()))
+               transposeKeys(base, members, keys, reinterpret_cast<U8*>(array.data()),
+                             S32(sizeof(array[0])));
+         };
+         keyByKey(rotations, sequence.baseRotation, r);
+         keyByKey(translations, sequence.baseTranslation, r);
+         keyByKey(states, sequence.baseObjectState, o);
+         keyByKey(decalKeys, sequence.baseDecalState, d);
+         // Bases of kinds a sequence does not animate read as 0.
+         const S32 nodeBase = r ? sequence.baseRotation : 0;
+         const S32 objectBase = o ? sequence.baseObjectState : 0;
+         const S32 decalBase = d ? sequence.baseDecalState : 0;
+         sequence.firstKey = S32(table.size());
+         for (S32 k = 0; k < keys; ++k)
+            table.push_back(OldKey{nodeBase + k * r, objectBase + k * o, decalBase + k * d});
+      }
+      writeCounted(stream, table.data(), S32(table.size()));
+   }
+   stream.write(S32(rotations.size()));
+   for (size_t k = 0; k < rotations.size(); ++k)
+   {
+      stream.write(U32(sizeof(Quat16)), &rotations[k]);
+      stream.write(U32(sizeof(Point3F)), &translations[k]);
+   }
+   writeCounted(stream, states.data(), S32(states.size()));
+   writeCounted(stream, decalKeys.data(), S32(decalKeys.size()));
+   stream.write(fileTriggerCount);
+   for (S32 t = 0; t < fileTriggerCount && size_t(t) < triggers.size(); ++t)
+   {
+      stream.write(triggerWord(triggers[t]));
+      stream.write(triggers[t].pos);
+   }
+   stream.write(details.size());
+   for (const Detail& detail : details)
+   {
+      stream.write(detail.nameIndex);
+      stream.write(detail.subTreeNum);
+      stream.write(detail.objectDetailNum);
+      stream.write(detail.size);
+   }
+   stream.write(U32(written16.size()));
+   for (const Sequence& sequence : written16)
+      sequence.write(stream, true, version);
+
+   stream.write(version <= 15 ? recordCount : meshes.size());
+   for (const TSMesh* mesh : records)
+   {
+      if (mesh)
+      {
+         stream.write(S32(TSMesh::StandardMeshType));
+         writeOldMesh(stream, *mesh, version);
+      }
+      else if (version >= 16)
+         stream.write(S32(TSMesh::NullMeshType));
+   }
+   stream.write(S32(names.size()));
+   for (StringTableEntry name : names)
+   {
+      const U32 length = U32(std::strlen(name));
+      stream.write(length);
+      stream.write(length, name);
+   }
+   stream.write(U32(materialList ? 1 : 0));
+   if (materialList)
+      writeMaterialBlock(stream, version);
+   stream.write(S32(skins.size()));
+   for (const TSMesh* skin : skins)
+      writeOldMesh(stream, *skin, version);
+   if (!skins.empty())
+      writeCounted(stream, firstSkin.data(), S32(firstSkin.size()));
+   return stream.getStatus() == Stream::StreamOk;
 }

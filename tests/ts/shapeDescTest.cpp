@@ -25,7 +25,8 @@ TEST(ShapeDesc, ErrorsNameTheirLine)
       const char* error;
    } cases[] = {
       {"node a\nfrobnicate\n", "line 2: unknown statement 'frobnicate'"},
-      {"version 30\n", "line 1: version 30: only 19 to 29 are written"},
+      {"version 30\n", "line 1: version 30: only 14 to 29 are written"},
+      {"version 13\n", "line 1: version 13: only 14 to 29 are written"},
       {"node a parent b\n", "line 1: no node 'b'"},
       {"node a parent b\nnode b parent a\n", "line 1: node 'a' is its own ancestor"},
       {"node a\nnode b\nnode c parent a\n", "line 3: the nodes of a tree are declared together"},

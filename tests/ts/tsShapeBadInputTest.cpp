@@ -276,10 +276,4 @@ TEST(ShapeBadInput, SkinnedMeshesAreNotReadYet)
    ASSERT_TRUE(shape);
    shape->meshes[0]->meshType = TSMesh::SkinMeshType;
    expectRefused(writeShapeBytes(*shape, 29), "a skinned mesh");
-
-   // Shapes older than version 19 are converted first, which this program
-   // does not do yet.
-   std::vector<U8> old = writeShapeBytes(*makeShape(kShape), 29);
-   setWord(old, 0, 18);
-   expectRefused(old, "a version 18 shape");
 }

@@ -199,8 +199,9 @@ private:
    {
       if (!integer(d.version, "the version"))
          return false;
-      if (d.version < 19 || d.version > 29)
-         return fail("version %d: only 19 to 29 are written", d.version);
+      if (d.version < TSShape::oldestWrittenVersion || d.version > TSShape::currentVersion)
+         return fail("version %d: only %d to %d are written", d.version,
+                     TSShape::oldestWrittenVersion, TSShape::currentVersion);
       if (accept("exporter") && !integer(d.exporterVersion, "the exporter version"))
          return false;
       return end();
