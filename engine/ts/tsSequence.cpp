@@ -81,7 +81,8 @@ bool TSShape::Sequence::read(Stream& stream, bool readNameIndex)
       S32 endKey = 0;
       stream.read(&firstKey);
       stream.read(&endKey);
-      numKeyframes = endKey - firstKey;
+      // Wrapped, not overflowed: the reader refuses a damaged count.
+      numKeyframes = S32(U32(endKey) - U32(firstKey));
    }
    stream.read(&duration);
    if (version <= 21)

@@ -288,8 +288,10 @@ void appendCounts(std::vector<U32>& words, size_t firsts, S32 n, S32 total)
 {
    for (S32 i = 0; i < n; ++i)
    {
-      const S32 next = i + 1 < n ? S32(words[firsts + size_t(i) + 1]) : total;
-      words.push_back(U32(next - S32(words[firsts + size_t(i)])));
+      // Unsigned: a damaged file's firsts may lie anywhere; the assembly
+      // refuses the ranges they make.
+      const U32 next = i + 1 < n ? words[firsts + size_t(i) + 1] : U32(total);
+      words.push_back(next - words[firsts + size_t(i)]);
    }
 }
 
@@ -489,9 +491,8 @@ bool TSShape::readOldShape(Stream& stream, OldShapeBuffers& buffers)
       out.w().resize(out.w().size() - size_t(detailCount));
       for (S32 d = 0; d < detailCount; ++d)
       {
-         const S32 next = d + 1 < detailCount ? S32(out.w()[skinRangesAt + size_t(d) + 1]) : skinCount;
-         out.w()[skinRangesAt + size_t(detailCount + d)] =
-            U32(next - S32(out.w()[skinRangesAt + size_t(d)]));
+         const U32 next = d + 1 < detailCount ? out.w()[skinRangesAt + size_t(d) + 1] : U32(skinCount);
+         out.w()[skinRangesAt + size_t(detailCount + d)] = next - out.w()[skinRangesAt + size_t(d)];
       }
    }
    out.guards();

@@ -575,12 +575,16 @@ bool TSShape::assembleShape()
             return false;
          }
          sequence.firstGroundFrame = S32(groundTranslations.size());
-         groundTranslations.insert(groundTranslations.end(), nodeTranslations.begin() + first,
-                                   nodeTranslations.begin() + first + count);
-         groundRotations.insert(groundRotations.end(), nodeRotations.begin() + first,
-                                nodeRotations.begin() + first + count);
-         sequence.baseRotation -= n.nodes;
-         sequence.baseTranslation -= n.nodes;
+         if (count > 0)
+         {
+            groundTranslations.insert(groundTranslations.end(), nodeTranslations.begin() + first,
+                                      nodeTranslations.begin() + first + count);
+            groundRotations.insert(groundRotations.end(), nodeRotations.begin() + first,
+                                   nodeRotations.begin() + first + count);
+         }
+         // Wrapped, not overflowed: the checks that follow refuse a damaged base.
+         sequence.baseRotation = S32(U32(sequence.baseRotation) - U32(n.nodes));
+         sequence.baseTranslation = S32(U32(sequence.baseTranslation) - U32(n.nodes));
          sequence.baseScale = 0;
       }
    return true;
@@ -734,12 +738,13 @@ bool TSShape::validate() const
    const S32 nameCount = S32(names.size());
    auto badName = [nameCount](S32 index) { return index < 0 || index >= nameCount; };
 
-   // Parents in range, and no node its own ancestor.
+   // Parents in range (all of them first: the walk up reads ancestors
+   // declared later), and no node its own ancestor.
+   for (const Node& node : nodes)
+      if (badName(node.nameIndex) || node.parentIndex < -1 || node.parentIndex >= nodes.size())
+         return false;
    for (S32 i = 0; i < nodes.size(); ++i)
    {
-      if (badName(nodes[i].nameIndex) || nodes[i].parentIndex < -1 ||
-          nodes[i].parentIndex >= nodes.size())
-         return false;
       S32 steps = 0;
       for (S32 p = nodes[i].parentIndex; p >= 0; p = nodes[p].parentIndex)
          if (++steps > nodes.size())

@@ -408,3 +408,15 @@ detail low 8 objectdetail 1
       EXPECT_GT(weights, 0u);
    }
 }
+
+TEST(OldShape, AParentOfAParentIsCheckedBeforeTheWalkUp)
+{
+   // Node 0 hangs on node 1, whose own parent lies far outside the nodes.
+   std::vector<U8> bytes = describedBytes("version 18\nnode leaf parent root\nnode root\n");
+   const size_t secondParent = 4 + 11 * 4 + 4 + 2 * 4 + 4;
+   ASSERT_EQ(wordAt(bytes, secondParent), U32(-1));
+   setWord(bytes, secondParent, 100000);
+   ReadResult read = readBytes(bytes);
+   EXPECT_FALSE(read.shape);
+   EXPECT_EQ(read.lines, kOldRefused);
+}
