@@ -179,12 +179,7 @@ TEST(OldShape, OldExportersMarkTranslucentMaterialsWithoutWrap)
       std::string text = "version 18 exporter " + std::to_string(exporter) +
                          "\nmaterial a translucent\nmaterial b translucent swrap\nmaterial c\n"
                          "node root\n";
-      ShapeDesc desc;
-      std::string error;
-      ASSERT_TRUE(parseShapeDesc(text.c_str(), desc, error)) << error;
-      std::unique_ptr<TSShape> shape(buildShape(desc, error));
-      ASSERT_TRUE(shape) << error;
-      ReadResult read = readBytes(writeShapeBytes(*shape, 18));
+      ReadResult read = readBytes(describedBytes(text));
       ASSERT_TRUE(read.shape);
       const std::vector<U32>& flags = read.shape->materialList->flags;
       EXPECT_EQ((flags[0] & 0x100) != 0, exporter == 115);
