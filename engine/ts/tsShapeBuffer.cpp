@@ -156,10 +156,12 @@ U8* TSShapeBuffer::take(U32 bytes, U32 alignment)
       return nullptr;
    }
    mByteCount += padding;
-   U8* at = mDestination ? mDestination + padding : nullptr;
+   // A skipped mesh (multiplier 0) takes no room: it gets no address either,
+   // or its copies would land on whatever is reserved next.
+   U8* at = mDestination && factor ? mDestination + padding : nullptr;
    mByteCount = U32(end);
-   if (mDestination)
-      mDestination = at + bytes * factor;
+   if (at)
+      mDestination = at + bytes;
    return at;
 }
 
