@@ -182,22 +182,32 @@ bool GuiTreeViewCtrl::isParent(const Item* item) const
    return item->child != nullptr;
 }
 
-std::string GuiTreeViewCtrl::getDisplayText(const Item* item) const
+const char* GuiTreeViewCtrl::formatDisplayText(const Item* item, char* buffer, U32 size) const
 {
    if (!item->isInspectorData())
-      return item->text;
+      return item->text.c_str();
    SimObject* object = item->object;
    if (!object)
-      return std::string();
+      return "";
    const char* name = object->getName();
    if (item->has(Item::NamesOnly))
       return name ? name : "";
-   const std::string head = std::to_string(object->getId()) + ": " + object->getClassName();
+   const char* internal = object->getInternalName();
+   const U32 id = object->getId();
    if (name && name[0])
-      return head + " - " + name;
-   if (const char* internal = object->getInternalName(); internal && internal[0])
-      return head + " [" + internal + "]";
-   return head;
+      std::snprintf(buffer, size, "%u: %s - %s", id, object->getClassName(), name);
+   else if (internal && internal[0])
+      std::snprintf(buffer, size, "%u: %s [%s]", id, object->getClassName(), internal);
+   else
+      std::snprintf(buffer, size, "%u: %s", id, object->getClassName());
+   return buffer;
+}
+
+std::string GuiTreeViewCtrl::getDisplayText(const Item* item) const
+{
+   // Names are interned and short; the class text is a class name: 1024 holds all.
+   char buffer[1024];
+   return formatDisplayText(item, buffer, sizeof(buffer));
 }
 
 S32 GuiTreeViewCtrl::insertItem(S32 parentId, const char* text, const char* value,
@@ -267,7 +277,7 @@ void GuiTreeViewCtrl::insertLastChild(Item* item, Item* parent)
    item->previous = last;
 }
 
-GuiTreeViewCtrl::Item* GuiTreeViewCtrl::insertObjectItem(Item* parent, SimObject* object)
+GuiTreeViewCtrl::Item* GuiTreeViewCtrl::createObjectItem(SimObject* object)
 {
    Item* item = createItem(iconIndexForClass(object->getClassName()));
    if (!item)
@@ -276,6 +286,14 @@ GuiTreeViewCtrl::Item* GuiTreeViewCtrl::insertObjectItem(Item* parent, SimObject
    item->set(Item::NamesOnly, (mFlags & NamesOnlyFlag) != 0);
    item->set(Item::VirtualParent, dynamic_cast<SimSet*>(object) != nullptr);
    item->object = object;
+   return item;
+}
+
+GuiTreeViewCtrl::Item* GuiTreeViewCtrl::insertObjectItem(Item* parent, SimObject* object)
+{
+   Item* item = createObjectItem(object);
+   if (!item)
+      return nullptr;
    if (parent)
    {
       insertLastChild(item, parent);
@@ -373,14 +391,7 @@ void GuiTreeViewCtrl::destroyItem(Item* item, bool deleteObjects)
       doomed = item->object;
    item->object = nullptr;
 
-   if (item->previous)
-      item->previous->next = item->next;
-   if (item->next)
-      item->next->previous = item->previous;
-   if (item->parent && item->parent->child == item)
-      item->parent->child = item->next;
-   if (mRoot == item)
-      mRoot = item->next;
+   unlink(item);
    // Children left behind (only a caller that destroyed them first may
    // destroy a parent) lose their link to it.
    for (Item* child = item->child; child; child = child->next)
@@ -473,7 +484,9 @@ void GuiTreeViewCtrl::buildItem(Item* item, U32 tabLevel, bool forceFullUpdate)
    mVisibleItems.push_back(item);
    if (mFont)
    {
-      S32 width = S32(tabLevel + 1) * mTabSize + textWidth(getDisplayText(item).c_str()) +
+      char buffer[1024];
+      S32 width = S32(tabLevel + 1) * mTabSize +
+                  textWidth(formatDisplayText(item, buffer, sizeof(buffer))) +
                   S32(tabLevel + 1) * mItemHeight;
       if (!mProfile->mBitmapArrayRects.empty())
          width += S32(mProfile->mBitmapArrayRects[0].extent.x);
@@ -504,9 +517,23 @@ bool GuiTreeViewCtrl::onVirtualParentBuild(Item* item, bool forceFullUpdate)
    SimSet* set = dynamic_cast<SimSet*>(item->object.getObject());
    if (!set)
       return true;
-   // The objects the item's subtree shows already, gathered once: a member
-   // gets a new child item only when none shows it (members that left the
-   // set keep theirs).
+   // The usual case, every rebuild: the children show the members in order
+   // and nothing is new.
+   {
+      const Item* child = item->child;
+      SimSet::iterator member = set->begin();
+      while (child && member != set->end() && child->isInspectorData() &&
+             child->object.getObject() == *member)
+      {
+         child = child->next;
+         ++member;
+      }
+      if (member == set->end())
+         return true;
+   }
+   // Otherwise the objects the item's subtree shows already are gathered
+   // once: a member gets a new child item only when none shows it (members
+   // that left the set keep theirs).
    std::unordered_set<const SimObject*> shown;
    std::vector<const Item*> stack;
    for (const Item* child = item->child; child; child = child->next)
@@ -520,9 +547,24 @@ bool GuiTreeViewCtrl::onVirtualParentBuild(Item* item, bool forceFullUpdate)
       for (const Item* child = top->child; child; child = child->next)
          stack.push_back(child);
    }
+   // New children go after the last one, found once: a group of thousands
+   // is listed in one pass.  (A build is running: the rows are rebuilt by it.)
+   Item* last = item->child;
+   while (last && last->next)
+      last = last->next;
    for (SimObject* member : *set)
-      if (shown.insert(member).second)
-         insertObjectItem(item, member);
+   {
+      if (!shown.insert(member).second)
+         continue;
+      Item* child = createObjectItem(member);
+      if (!child)
+         break;
+      if (last)
+         insertAfter(child, last);
+      else
+         insertFirstChild(child, item);
+      last = child;
+   }
    return true;
 }
 

@@ -148,6 +148,8 @@ public:
    void setExpanded(Item* item, bool expanded);
    bool isParent(const Item* item) const;
    std::string getDisplayText(const Item* item) const;
+   /// The same text, formed in the buffer for object items (no allocation).
+   const char* formatDisplayText(const Item* item, char* buffer, U32 size) const;
    static S32 iconIndexForClass(const char* className);
 
    // --- selection and input (guiTreeViewSelection.cpp) --------------------------------------
@@ -198,6 +200,8 @@ protected:
    };
 
    Item* createItem(S32 icon);
+   /// An unlinked object item for the object.
+   Item* createObjectItem(SimObject* object);
    bool removeItem(S32 id, bool deleteObjects);
    void destroyItem(Item* item, bool deleteObjects);
    void buildItem(Item* item, U32 tabLevel, bool forceFullUpdate);
@@ -218,7 +222,8 @@ protected:
 
    // Moving items: the set of a row, unlinking and linking.
    SimSet* setOfRow(Item* item) const;
-   static void unlink(Item* item);
+   /// Takes the item out of its sibling chain (the first root passes to the next).
+   void unlink(Item* item);
    void insertAfter(Item* item, Item* after);
    void insertFirstChild(Item* item, Item* parent);
    void insertLastChild(Item* item, Item* parent);

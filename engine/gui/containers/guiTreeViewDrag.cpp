@@ -43,6 +43,8 @@ SimSet* GuiTreeViewCtrl::setOfRow(Item* item) const
 
 void GuiTreeViewCtrl::unlink(Item* item)
 {
+   if (mRoot == item)
+      mRoot = item->next;
    if (item->previous)
       item->previous->next = item->next;
    if (item->next)
@@ -219,8 +221,6 @@ void GuiTreeViewCtrl::onMouseUp(const GuiEvent& event)
       Item* oldParent = item->parent;
       item->set(Item::MouseOverBmp | Item::MouseOverText, false);
       SimSet* oldSet = setOfRow(oldParent);
-      if (mRoot == item)
-         mRoot = item->next;
       unlink(item);
 
       switch (mDragMidPoint)
