@@ -144,6 +144,15 @@ TEST_F(TreeTest, ObjectRowsShowIdClassAndNameAndFollowTheirSets)
                              ".." + std::to_string(plain - 1) + ": scriptobject [inner]",
                              ".." + std::to_string(plain) + ": scriptobject"}));
 
+   // Row widths follow a renamed object (they are measured again only then).
+   const F32 width = tree->getExtent().x;
+   run("Named.setName(\"NamedWithAMuchLongerNameThanAnyOtherRow\");");
+   tree->buildVisibleTree(false);
+   EXPECT_GT(tree->getExtent().x, width);
+   run("NamedWithAMuchLongerNameThanAnyOtherRow.setName(\"Named\");");
+   tree->buildVisibleTree(false);
+   EXPECT_EQ(tree->getExtent().x, width);
+
    // Text calls on object items report and give nothing.
    ConsoleCapture console;
    EXPECT_EQ(run("return Tree.findItemByName(\"A\");"), "0");

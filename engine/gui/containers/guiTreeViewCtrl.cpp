@@ -436,6 +436,7 @@ bool GuiTreeViewCtrl::editItem(S32 id, const char* text, const char* value)
    }
    item->text = text;
    item->value = value;
+   item->textWidth = -1;
    buildVisibleTree(false);
    return true;
 }
@@ -445,6 +446,25 @@ bool GuiTreeViewCtrl::editItem(S32 id, const char* text, const char* value)
 S32 GuiTreeViewCtrl::textWidth(const char* text) const
 {
    return mFont ? S32(mFont->getTextWidth(text)) : 0;
+}
+
+S32 GuiTreeViewCtrl::displayTextWidth(Item* item) const
+{
+   SimObject* object = item->isInspectorData() ? item->object.getObject() : nullptr;
+   const char* name = object ? object->getName() : nullptr;
+   const char* internal = object ? object->getInternalName() : nullptr;
+   const U32 id = object ? U32(object->getId()) : 0;
+   if (item->textWidth < 0 || item->widthFont != mFont || item->widthName != name ||
+       item->widthInternal != internal || item->widthId != id)
+   {
+      char buffer[1024];
+      item->textWidth = textWidth(formatDisplayText(item, buffer, sizeof(buffer)));
+      item->widthFont = mFont;
+      item->widthName = name;
+      item->widthInternal = internal;
+      item->widthId = id;
+   }
+   return item->textWidth;
 }
 
 void GuiTreeViewCtrl::buildVisibleTree(bool forceFullUpdate)
@@ -484,9 +504,7 @@ void GuiTreeViewCtrl::buildItem(Item* item, U32 tabLevel, bool forceFullUpdate)
    mVisibleItems.push_back(item);
    if (mFont)
    {
-      char buffer[1024];
-      S32 width = S32(tabLevel + 1) * mTabSize +
-                  textWidth(formatDisplayText(item, buffer, sizeof(buffer))) +
+      S32 width = S32(tabLevel + 1) * mTabSize + displayTextWidth(item) +
                   S32(tabLevel + 1) * mItemHeight;
       if (!mProfile->mBitmapArrayRects.empty())
          width += S32(mProfile->mBitmapArrayRects[0].extent.x);

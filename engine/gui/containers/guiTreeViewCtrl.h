@@ -65,6 +65,14 @@ public:
       std::string text, value;
       SimObjectPtr<SimObject> object;
 
+      // The font width of the display text at the last build, and what it
+      // was measured from (rebuilds run often; texts rarely change).
+      S32 textWidth = -1;
+      const void* widthFont = nullptr;
+      const char* widthName = nullptr;
+      const char* widthInternal = nullptr;
+      U32 widthId = 0;
+
       bool isInspectorData() const { return (state & InspectorData) != 0; }
       bool has(U32 bits) const { return (state & bits) != 0; }
       void set(U32 bits, bool on) { state = on ? state | bits : state & ~bits; }
@@ -219,6 +227,9 @@ protected:
    static S32 glyphIndex(const Item* item, bool parent, bool expanded);
    S32 bitmapRectCount() const;
    S32 textWidth(const char* text) const;
+   /// The font width of the item's display text, measured again only when
+   /// the font or what the text is formed from changed.
+   S32 displayTextWidth(Item* item) const;
 
    // Moving items: the set of a row, unlinking and linking.
    SimSet* setOfRow(Item* item) const;
