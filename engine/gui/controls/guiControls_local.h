@@ -1,6 +1,7 @@
 #pragma once
 // Helpers shared by the controls of this folder only.
 
+#include "platform/platform.h"
 #include "platform/types.h"
 
 #include <cstring>
@@ -34,4 +35,35 @@ inline bool cutBoundValue(const char* value, S32 maxLength, char (&out)[Size])
    memcpy(out, value, kept);
    out[kept] = '\0';
    return n == length;
+}
+
+/// A label's text at wake (the plain label and the fading one share these
+/// rules; Label befriends the two functions below): the text of its id
+/// variable when one is named, then the bound variable's value.  A longer
+/// value shows cut to maxLength until the next frame's pass sets the whole
+/// value.  Then the label fits its text.
+template <class Label>
+void wakeLabelText(Label& label)
+{
+   if (label.mInitialTextID[0])
+      label.setTextID(label.mInitialTextID);
+   const char* value = label.getVariable();
+   if (value && value[0])
+   {
+      char cut[Label::MaxTextLength + 1];
+      if (cutBoundValue(value, label.mMaxStrLen, cut))
+         label.setScriptValue(value);
+      else
+         label.showText(cut, false);
+   }
+   label.autoSize();
+}
+
+/// Each frame a label follows its bound variable when the value changed.
+template <class Label>
+void followBoundValue(Label& label)
+{
+   const char* value = label.getVariable();
+   if (value && value[0] && strCompareNoCase(value, label.getText()) != 0)
+      label.setText(value);
 }

@@ -141,20 +141,7 @@ bool GuiTextCtrl::onWake()
    if (!Parent::onWake())
       return false;
    holdFont();
-   if (mInitialTextID[0])
-      setTextID(mInitialTextID);
-   const char* value = getVariable();
-   if (value && value[0])
-   {
-      // A longer value shows cut to maxLength until the next frame's pass
-      // sets the whole value.
-      char cut[MaxTextLength + 1];
-      if (cutBoundValue(value, mMaxStrLen, cut))
-         setScriptValue(value);
-      else
-         showText(cut, false);
-   }
-   autoSize();
+   wakeLabelText(*this);
    return true;
 }
 
@@ -166,9 +153,7 @@ void GuiTextCtrl::onSleep()
 
 void GuiTextCtrl::onPreRender()
 {
-   const char* value = getVariable();
-   if (value && value[0] && strCompareNoCase(value, mText) != 0)
-      setText(value);
+   followBoundValue(*this);
 }
 
 void GuiTextCtrl::setHighlight(bool on)

@@ -16,6 +16,10 @@ class GFont;
 
 class GuiTextCtrl : public GuiControl
 {
+   // The wake and per-frame rules both labels share.
+   template <class Label> friend void wakeLabelText(Label&);
+   template <class Label> friend void followBoundValue(Label&);
+
    typedef GuiControl Parent;
 
 public:

@@ -122,20 +122,7 @@ bool GuiTextFadeCtrl::onWake()
    if (!Parent::onWake())
       return false;
    holdProfileFont(mProfile, mFont);
-   if (mInitialTextID[0])
-      setTextID(mInitialTextID);
-   const char* value = getVariable();
-   if (value && value[0])
-   {
-      // A longer value shows cut to maxLength until the next frame's pass
-      // sets the whole value.
-      char cut[MaxTextLength + 1];
-      if (cutBoundValue(value, mMaxStrLen, cut))
-         setScriptValue(value);
-      else
-         showText(cut, false);
-   }
-   autoSize();
+   wakeLabelText(*this);
    return true;
 }
 
@@ -147,9 +134,7 @@ void GuiTextFadeCtrl::onSleep()
 
 void GuiTextFadeCtrl::onPreRender()
 {
-   const char* value = getVariable();
-   if (value && value[0] && strCompareNoCase(value, mText) != 0)
-      setText(value);
+   followBoundValue(*this);
 }
 
 // --- the fade ------------------------------------------------------------------------------------

@@ -12,6 +12,10 @@ class GFont;
 
 class GuiTextFadeCtrl : public GuiTickCtrl
 {
+   // The wake and per-frame rules both labels share.
+   template <class Label> friend void wakeLabelText(Label&);
+   template <class Label> friend void followBoundValue(Label&);
+
    typedef GuiTickCtrl Parent;
 
 public:
