@@ -11,15 +11,15 @@ namespace {
 
 const char* const PacketTypeNames[] = {"DataPacket", "PingPacket", "AckPacket"};
 
-/// A 9-bit wire number widened against a 32-bit counter: the counter's high
-/// bits, one lap (512) later when that would fall behind the counter.
-U32 widenSequence(U32 wire, U32 counter)
-{
-   U32 wide = (counter & ~0x1FFu) | wire;
-   if (wide < counter)
-      wide += 512;
-   return wide;
-}
+/// How far a 9-bit wire number lies at or after a 32-bit counter: the
+/// counter plus this is the number widened.  Counted as a distance, so
+/// neither the widening nor a walk up to it can wrap past the top of the
+/// counters' range.
+U32 distanceAhead(U32 wire, U32 counter) { return (wire - counter) & 0x1FFu; }
+
+/// Whether the counter value lies at or before the other one, counted
+/// modulo 2^32 as the counters are.
+bool isAtOrBefore(U32 value, U32 counter) { return counter - value < 0x80000000u; }
 
 } // namespace
 
@@ -89,30 +89,33 @@ void ConnectionProtocol::processRawPacket(BitStream* stream)
    if (!stream->isValid())
       return;
 
-   U32 seqWide = widenSequence(seq, mLastReceivedSeq);
-   if (seqWide > mLastReceivedSeq + 31)
+   U32 seqAhead = distanceAhead(seq, mLastReceivedSeq);
+   if (seqAhead > 31)
       return;
-   U32 ackWide = widenSequence(highestAck, mHighestAckedSeq);
-   if (ackWide > mLastSentSeq)
+   U32 ackAhead = distanceAhead(highestAck, mHighestAckedSeq);
+   if (ackAhead > mLastSentSeq - mHighestAckedSeq)
       return;
+   U32 seqWide = mLastReceivedSeq + seqAhead;
+   U32 ackWide = mHighestAckedSeq + ackAhead;
 
    if (gNetLogging)
    {
-      for (U32 missed = mLastReceivedSeq + 1; missed < seqWide; missed++)
-         Con::printf("Not recv %d", missed);
+      for (U32 missed = 1; missed < seqAhead; missed++)
+         Con::printf("Not recv %d", mLastReceivedSeq + missed);
       Con::printf("Recv %d %s", seqWide, PacketTypeNames[packetType]);
    }
 
-   mAckMask <<= seqWide - mLastReceivedSeq;
+   mAckMask <<= seqAhead;
    if (packetType == DataPacket)
       mAckMask |= 1;
 
    // Verdicts run into the layers above, which may call out: the connection
    // can be gone when one returns.
    DeletionWatch watch(this);
-   for (U32 seqAcked = mHighestAckedSeq + 1; seqAcked <= ackWide; seqAcked++)
+   for (U32 step = 1; step <= ackAhead; step++)
    {
-      U32 bit = ackWide - seqAcked;
+      U32 seqAcked = mHighestAckedSeq + step;
+      U32 bit = ackAhead - step;
       bool received = bit < 32 && ((ackMask >> bit) & 1);
       onPacketNotify(received);
       if (watch.isGone())
@@ -179,9 +182,19 @@ bool ConnectionProtocol::readDemoState(BitStream* stream)
    U8 established;
    if (stream->read(&established))
       mEstablished = established != 0;
-   // Receiving keeps the acknowledged number within 32 of the last received
-   // one, so that the acknowledgement mask of a header fits its 4 bytes.
-   return mLastReceivedSeq - mLastAckedReceivedSeq <= 32;
+   if (!stream->isValid())
+      return false;
+   // The counters keep within the windows that sending and receiving keep
+   // them in: the acknowledged number within 32 of the last received one
+   // (the acknowledgement mask of a header fits its 4 bytes), no more data
+   // packets without a verdict than the window lets out, and each of those
+   // sent when no more had been received than now.
+   if (mLastReceivedSeq - mLastAckedReceivedSeq > 32 || mLastSentSeq - mHighestAckedSeq > MaxUnackedPackets)
+      return false;
+   for (U32 step = 1; step <= mLastSentSeq - mHighestAckedSeq; step++)
+      if (!isAtOrBefore(mAckAtSend[(mHighestAckedSeq + step) & 0x1F], mLastReceivedSeq))
+         return false;
+   return true;
 }
 
 ConsoleFunction(DNetSetLogging, void, 2, 2, "")

@@ -156,8 +156,9 @@ void NetConnection::handleDemoBlock(U32 type, U32 size, const void* data)
 
 namespace {
 
-/// No more packets wait for their verdict than the window lets out.
-constexpr U32 MaxDemoNotifyRecords = 32;
+/// Round trip times are milliseconds, which script reads as a 32-bit
+/// integer: a time from 2^31 on is no measurement.
+constexpr F32 MaxDemoRoundTripTime = 2147483648.0f;
 
 /// Event numbers start at 0 and rise by one per event; a file naming one
 /// beyond this is damaged, and the numbering past it would overflow.
@@ -189,12 +190,17 @@ bool NetConnection::readDemoState(BitStream* stream)
       return false;
    stream->read(&mRoundTripTime);
    stream->read(&mPacketLoss);
+   // A time in milliseconds that script reads as an integer, and a fraction.
+   if (!(mRoundTripTime >= 0.0f && mRoundTripTime < MaxDemoRoundTripTime) ||
+       !(mPacketLoss >= 0.0f && mPacketLoss <= 1.0f))
+      return false;
    if (!mStringTable)
       setTranslatesStrings(true);
    mStringTable->readDemoState(stream);
+   // One record per data packet still waiting for its verdict.
    U32 notes = 0;
    stream->read(&notes);
-   if (!stream->isValid() || notes > MaxDemoNotifyRecords)
+   if (!stream->isValid() || notes != mLastSentSeq - mHighestAckedSeq)
       return false;
    // Empty records stand for the packets in flight, so that the
    // acknowledgements in the recorded packets line up.

@@ -4,6 +4,8 @@
 
 #include "console/console.h"
 
+#include <limits>
+
 namespace {
 
 /// Two unconnected ends that keep their packets: the test carries them.
@@ -275,6 +277,139 @@ TEST_F(ProtocolPair, DemoStateRoundTrip)
    EXPECT_EQ(copy->getHighestAckedSeq(), 3u);
    EXPECT_TRUE(copy->isEstablished());
    delete copy;
+}
+
+/// Gives up after 64 verdicts by deleting itself: a walk over
+/// acknowledgements that would never end ends.
+class BoundedConnection : public TestConnection
+{
+public:
+   void onPacketNotify(bool received) override
+   {
+      TestConnection::onPacketNotify(received);
+      if (verdicts.size() == 64)
+         deleteObject();
+   }
+};
+
+TEST(ConnectionCounters, VerdictsAtTheTopOfTheCounterRange)
+{
+   BoundedConnection* end = new BoundedConnection;
+   ASSERT_TRUE(end->registerObject());
+   SimObjectId id = end->getId();
+   end->holdPackets = true;
+   // The last number of the range went out and waits for its verdict.
+   end->mHighestAckedSeq = 0xFFFFFFFEu;
+   end->mLastSentSeq = 0xFFFFFFFFu;
+
+   receive(end, craftHeader({0, 1, 0x1FF, 0, 0, 0}));
+   ASSERT_NE(Sim::findObject(id), nullptr) << "the acknowledgement walk ran on past the top";
+   EXPECT_EQ(end->verdicts, (std::vector<bool>{false}));
+   EXPECT_EQ(end->getHighestAckedSeq(), 0xFFFFFFFFu);
+
+   // Numbering goes on from 0, and so do the verdicts.
+   end->checkPacketSend();
+   EXPECT_EQ(end->getLastSentSeq(), 0u);
+   receive(end, craftHeader({0, 2, 0, 0, 1, 1}));
+   EXPECT_EQ(end->verdicts, (std::vector<bool>{false, true}));
+   EXPECT_EQ(end->getHighestAckedSeq(), 0u);
+   // An acknowledgement past the last one sent is still refused.
+   receive(end, craftHeader({0, 3, 1, 0, 1, 1}));
+   EXPECT_EQ(end->verdicts.size(), 2u);
+   end->deleteObject();
+}
+
+TEST(ConnectionCounters, RestoredCountersMustFitTogether)
+{
+   // A connection in the middle of things: it has sent 5 data packets, 2 of
+   // them without a verdict, and received 4.
+   TestConnection* source = new TestConnection;
+   ASSERT_TRUE(source->registerObject());
+   source->holdPackets = true;
+   for (int i = 0; i < 5; ++i)
+      source->checkPacketSend();
+   for (U32 seq = 1; seq <= 4; ++seq)
+      receive(source, craftHeader({0, seq, 3, 0, 0, 0}));
+   ASSERT_EQ(source->getHighestAckedSeq(), 3u);
+
+   const struct
+   {
+      const char* what;
+      std::function<void(TestConnection*)> damage;
+      bool accepted;
+   } cases[] = {
+      {"as recorded", [](TestConnection*) {}, true},
+      {"shifted to the top of the range",
+       [](TestConnection* c) {
+          c->mHighestAckedSeq = 0xFFFFFFFEu;
+          c->mLastSentSeq = 0;
+          c->mAckAtSend[31] = c->mAckAtSend[0] = 4;
+       },
+       true},
+      {"the last acknowledged received packet 33 back",
+       [](TestConnection* c) { c->mLastAckedReceivedSeq = c->mLastReceivedSeq - 33; }, false},
+      {"the last acknowledged received packet ahead of the last received",
+       [](TestConnection* c) { c->mLastAckedReceivedSeq = c->mLastReceivedSeq + 1; }, false},
+      {"more packets in flight than the window lets out",
+       [](TestConnection* c) { c->mHighestAckedSeq = c->mLastSentSeq - 31; }, false},
+      {"an acknowledged packet never sent",
+       [](TestConnection* c) { c->mHighestAckedSeq = c->mLastSentSeq + 1; }, false},
+      {"the counters at the top and 0xFFFFFFFF in flight",
+       [](TestConnection* c) {
+          c->mHighestAckedSeq = 0;
+          c->mLastSentSeq = 0xFFFFFFFFu;
+       },
+       false},
+      {"a packet in flight sent after more were received than now",
+       [](TestConnection* c) { c->mAckAtSend[c->mLastSentSeq & 0x1F] = c->mLastReceivedSeq + 1; }, false},
+      {"a round trip time that is no number",
+       [](TestConnection* c) { c->mRoundTripTime = std::numeric_limits<F32>::quiet_NaN(); }, false},
+      {"a round trip time beyond an integer",
+       [](TestConnection* c) { c->mRoundTripTime = 3e9f; }, false},
+      {"a negative round trip time", [](TestConnection* c) { c->mRoundTripTime = -1.0f; }, false},
+      {"a packet loss above 1", [](TestConnection* c) { c->mPacketLoss = 1.5f; }, false},
+   };
+   for (const auto& c : cases)
+   {
+      SCOPED_TRACE(c.what);
+      // The damage is done to a restored copy, so the source stays as it was.
+      TestConnection* damaged = new TestConnection;
+      ASSERT_TRUE(damaged->registerObject());
+      InfiniteBitStream state;
+      source->writeDemoState(&state);
+      state.setPosition(0);
+      ASSERT_TRUE(damaged->readDemoState(&state));
+      c.damage(damaged);
+      InfiniteBitStream written;
+      damaged->writeDemoState(&written);
+      damaged->deleteObject();
+
+      TestConnection* restored = new TestConnection;
+      ASSERT_TRUE(restored->registerObject());
+      written.setPosition(0);
+      EXPECT_EQ(restored->readDemoState(&written), c.accepted);
+      restored->deleteObject();
+   }
+
+   // The notify records stand for the packets in flight: a block that
+   // lists another number of them is refused.
+   for (U32 notes : {1u, 3u, 32u})
+   {
+      SCOPED_TRACE(notes);
+      InfiniteBitStream state;
+      source->writeDemoState(&state);
+      std::vector<U8> bytes(state.getBuffer(), state.getBuffer() + state.getPosition());
+      // protocol, two floats and 32 string-map flags (no strings) come first
+      const size_t at = ConnectionProtocol::DemoStateSize + 8 + 4;
+      for (int i = 0; i < 4; ++i)
+         bytes[at + i] = U8(notes >> (8 * i));
+      BitStream in(bytes.data(), S32(bytes.size()));
+      TestConnection* restored = new TestConnection;
+      ASSERT_TRUE(restored->registerObject());
+      EXPECT_FALSE(restored->readDemoState(&in));
+      restored->deleteObject();
+   }
+   source->deleteObject();
 }
 
 } // namespace

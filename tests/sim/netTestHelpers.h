@@ -75,14 +75,18 @@ public:
       to->processRawPacket(&stream);
    }
 
+   using NetConnection::mAckAtSend;
    using NetConnection::mAckMask;
    using NetConnection::mCurRate;
+   using NetConnection::mHighestAckedSeq;
    using NetConnection::mLastAckedEventSeq;
    using NetConnection::mLastAckedReceivedSeq;
    using NetConnection::mLastReceivedSeq;
    using NetConnection::mLastSentSeq;
    using NetConnection::mNextRecvEventSeq;
+   using NetConnection::mPacketLoss;
    using NetConnection::mPingSendCount;
+   using NetConnection::mRoundTripTime;
    using NetConnection::mWaitSeqEvents;
 
    DECLARE_CONOBJECT(TestConnection);
