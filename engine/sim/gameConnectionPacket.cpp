@@ -296,8 +296,10 @@ bool GameConnection::areMovesPending()
 
 bool GameConnection::isBacklogged()
 {
-   return isConnectionToServer() && mLastClientMove - mFirstMoveIndex == mMoveList.size() &&
-          mMoveList.size() >= MaxMoveCount;
+   // A playing demo reads the acknowledgements that clear a backlog in the
+   // blocks its ticks play: holding its ticks would hold it for good.
+   return isConnectionToServer() && !isPlayingBack() &&
+          mLastClientMove - mFirstMoveIndex == mMoveList.size() && mMoveList.size() >= MaxMoveCount;
 }
 
 void GameConnection::incMoveCredit(U32 ticks)

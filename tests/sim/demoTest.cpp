@@ -310,6 +310,36 @@ TEST_F(Demos, DamagedStartBlocksAreRefusedOrPlayedToTheEnd)
    }
 }
 
+TEST_F(Demos, ARecordingStartedWhileBackloggedPlaysToItsEnd)
+{
+   controlShape(7);
+   // The server hears nothing: the client runs its moves until 30 wait for
+   // an acknowledgement and then stops ticking.
+   client->holdPackets = true;
+   for (int i = 0; i < 40; ++i)
+      frame();
+   ASSERT_TRUE(client->isBacklogged());
+   ASSERT_TRUE(client->startDemoRecord(path.c_str()));
+   frame();
+   // The held packets arrive late; the acknowledgements clear the backlog and
+   // ticking goes on.
+   client->holdPackets = false;
+   for (U32 i = 0; i < client->held.size(); ++i)
+      client->deliverHeld(i, server);
+   for (int i = 0; i < 10; ++i)
+      frame();
+   ASSERT_FALSE(client->isBacklogged());
+   client->stopDemoRecord();
+   for (SimObjectId id : {clientId, serverId})
+      if (SimObject* object = Sim::findObject(id))
+         object->deleteObject();
+
+   // The file opens with the 30 moves in its start block and none
+   // acknowledged; its packets carry the acknowledgements.
+   EXPECT_TRUE(play(path));
+   EXPECT_EQ(PlayerConnection::playbacksDone, 1u);
+}
+
 TEST_F(Demos, AnUnwritableFileRecordsNothing)
 {
    std::filesystem::create_directories(root + "/a-folder.dem");
