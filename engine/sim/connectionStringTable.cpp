@@ -90,12 +90,12 @@ U32 ConnectionStringTable::checkString(U32 id, bool* confirmed)
    return entry->index;
 }
 
-U32 ConnectionStringTable::getNetSendId(U32 id) const
+S32 ConnectionStringTable::getNetSendId(U32 id) const
 {
    for (const Entry* walk = mHashTable[id % EntryCount]; walk; walk = walk->nextHash)
       if (walk->string == id)
-         return walk->index;
-   return 0;
+         return S32(walk->index);
+   return -1;
 }
 
 void ConnectionStringTable::confirm(U32 slot, U32 id)

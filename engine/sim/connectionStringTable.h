@@ -37,8 +37,8 @@ public:
    /// string in no slot takes the least recently used one, and the peer is
    /// told of it; *confirmed says whether the peer is known to have it.
    U32 checkString(U32 id, bool* confirmed = nullptr);
-   /// The send slot that holds the string, or 0 when none does.
-   U32 getNetSendId(U32 id) const;
+   /// The send slot that holds the string, or -1 when none does.
+   S32 getNetSendId(U32 id) const;
    /// Whether the peer is known to have the string of a send slot.
    bool isConfirmed(U32 slot) const { return mEntries[slot & (EntryCount - 1)].receiveConfirmed; }
    /// The peer has the string of a send slot, if the slot still holds it.

@@ -61,7 +61,9 @@ public:
 
    /// Entry i of argv goes out as it is, or, for a tag text, as the slot
    /// the connection's map holds the string in; the string is held until
-   /// the event goes.
+   /// the event goes.  A tag that names no live string is in no slot: it
+   /// goes as an empty text, since any slot number would name another
+   /// string at the peer.
    RemoteCommandEvent(NetConnection* connection, S32 argc, const char** argv) : mArgc(argc)
    {
       ConnectionStringTable* table = connection->getStringTable();
@@ -73,9 +75,11 @@ public:
             continue;
          }
          mTagv[i + 1] = NetStringHandle(NetStringTable::parseTag(argv[i]));
-         char slot[NetStringTable::TagTextSize];
-         NetStringTable::formatTag(slot, table ? table->getNetSendId(mTagv[i + 1].getIndex()) : 0);
-         mArgv[i + 1] = strDuplicate(slot);
+         S32 slot = table ? table->getNetSendId(mTagv[i + 1].getIndex()) : 0;
+         char text[NetStringTable::TagTextSize] = "";
+         if (slot >= 0)
+            NetStringTable::formatTag(text, U32(slot));
+         mArgv[i + 1] = strDuplicate(text);
       }
    }
 

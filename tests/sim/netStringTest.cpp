@@ -169,7 +169,7 @@ TEST_F(StringPair, ASlotIsConfirmedOnceThePeerHasItsString)
    U32 slot = serverMap().checkString(door.getIndex(), &confirmed);
    EXPECT_EQ(slot, 0u);
    EXPECT_FALSE(confirmed);
-   EXPECT_EQ(serverMap().getNetSendId(door.getIndex()), 0u);
+   EXPECT_EQ(serverMap().getNetSendId(door.getIndex()), 0);
    settle();
    EXPECT_EQ(clientMap().lookupString(slot), door.getIndex());
    EXPECT_EQ(serverMap().checkString(door.getIndex(), &confirmed), slot);

@@ -92,6 +92,37 @@ TEST_F(RemoteCommands, TwentyEntriesOfTwoHundredFiftyFiveCharacters)
       EXPECT_EQ(recorded()[i + 1], args[i]);
 }
 
+TEST_F(RemoteCommands, ATagOfNoLiveStringArrivesEmpty)
+{
+   std::string command = tagText("TestRecord");
+   std::string other = tagText("other text");
+   // An id no string has, and one of a string that is gone.
+   std::string unknown = "\x01" "99999";
+   U32 goneId = gNetStringTable->addString("gone soon");
+   gNetStringTable->removeString(goneId);
+   char gone[NetStringTable::TagTextSize];
+   NetStringTable::formatTag(gone, goneId);
+
+   for (const std::string& dead : {unknown, std::string(gone)})
+   {
+      SCOPED_TRACE(dead.substr(1));
+      recorded().clear();
+      Con::executef("commandToServer", command.c_str(), other.c_str(), dead.c_str(), "last");
+      frame();
+      ASSERT_EQ(recorded().size(), 4u);
+      EXPECT_EQ(recorded()[2], "");
+      EXPECT_EQ(recorded()[3], "last");
+
+      // As the command it names none.
+      ConsoleCapture capture;
+      recorded().clear();
+      Con::executef("commandToServer", dead.c_str(), "1");
+      frame();
+      EXPECT_TRUE(recorded().empty());
+      EXPECT_TRUE(capture.texts().empty());
+   }
+}
+
 TEST_F(RemoteCommands, ArgumentsArriveAsValues)
 {
    std::string tag = tagText("TestRecord");
