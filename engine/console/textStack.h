@@ -33,8 +33,10 @@ public:
       InitialReturnSize = 4096,
       /// Room for a call's result ahead of its arguments.
       ResultRoom = 512,
-      /// The function name and up to 20 arguments.
-      MaxArgs = 21,
+      /// The function name and up to 21 arguments: as many as the widest
+      /// registered function takes (commandToClient: the connection, the
+      /// command and 19 arguments), so no call a record allows loses one.
+      MaxArgs = 22,
       /// Room for one number's text.
       NumberSize = 32,
    };
@@ -149,7 +151,7 @@ public:
       mStart += ResultRoom;
       ensure(mStart + 1);
    }
-   /// Closes the innermost call frame: argv[0] is name, then at most 20 argument texts.
+   /// Closes the innermost call frame: argv[0] is name, then at most 21 argument texts.
    void takeArguments(StringTableEntry name, U32& argc, const char**& argv)
    {
       mArgV[0] = name;

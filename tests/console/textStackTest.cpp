@@ -102,7 +102,7 @@ TEST_F(TextStackTest, RewoundTextsKnowTheirLength)
    EXPECT_EQ(stack.mLen, 4u);
 }
 
-TEST_F(TextStackTest, CallTakesNameAndTwentyArguments)
+TEST_F(TextStackTest, CallTakesNameAndTwentyOneArguments)
 {
    stack.setText("before");
    stack.openCallFrame();
@@ -111,10 +111,10 @@ TEST_F(TextStackTest, CallTakesNameAndTwentyArguments)
    U32 argc;
    const char** argv;
    stack.takeArguments(StringTable->insert("fn"), argc, argv);
-   ASSERT_EQ(argc, 21u);
+   ASSERT_EQ(argc, 22u);
    EXPECT_STREQ(argv[0], "fn");
    EXPECT_STREQ(argv[1], "0");
-   EXPECT_STREQ(argv[20], "19");
+   EXPECT_STREQ(argv[21], "20");
    EXPECT_EQ(stack.getFrameCount(), 0u);
    EXPECT_EQ(stack.getSegmentCount(), 0u);
    EXPECT_STREQ(stack.getText(), "before");  // the text current when the frame opened

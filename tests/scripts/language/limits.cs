@@ -24,7 +24,7 @@ schedule(3, 0, "deepExpression");
 function afterwards() { echo("scripts run again: ", 1 + 1); }
 schedule(4, 0, "afterwards");
 
-// 25 arguments: the function gets the first 20.
+// 25 arguments: the function gets the first 21.
 function many(%a1, %a2, %a3, %a4, %a5, %a6, %a7, %a8, %a9, %a10, %a11, %a12, %a13, %a14, %a15,
               %a16, %a17, %a18, %a19, %a20, %a21)
 {

@@ -68,6 +68,21 @@ commandToServer('NoSuchCommand', "with \"quotes\"; and \\ backslashes");
 commandToClient(RootGroup, 'Result', "nobody");
 commandToClient(123456, 'Result', "nobody");
 
+// The most a command carries: 19 arguments after it, either way.
+function serverCmdNineteen(%client, %a1, %a2, %a3, %a4, %a5, %a6, %a7, %a8, %a9, %a10, %a11, %a12,
+                           %a13, %a14, %a15, %a16, %a17, %a18, %a19)
+{
+   echo("serverCmdNineteen: [" @ %a1 @ "] [" @ %a18 @ "] [" @ %a19 @ "]");
+}
+function clientCmdNineteen(%a1, %a2, %a3, %a4, %a5, %a6, %a7, %a8, %a9, %a10, %a11, %a12, %a13,
+                           %a14, %a15, %a16, %a17, %a18, %a19)
+{
+   echo("clientCmdNineteen: [" @ %a1 @ "] [" @ %a18 @ "] [" @ %a19 @ "]");
+}
+commandToServer('Nineteen', 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19);
+commandToClient(LocalClientConnection, 'Nineteen', 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15,
+                16, 17, 18, 19);
+
 ServerConnection.setBlackOut(true, 0);
 
 // The server end goes with the reason it was given; the client's end stays
