@@ -18,6 +18,52 @@ namespace {
 
 bool gInteractive = true;
 
+void printDialogLine(const char* title, const char* message)
+{
+   if (Log::isConsoleActive())
+      Log::errorf("%s: %s", title, message);
+   std::fprintf(stderr, "%s: %s\n", title, message);
+}
+
+void (*gFullScreenLeaver)() = nullptr;
+
+/// A modal dialog runs FLTK's own loop; a quit signal closes it (with the
+/// default answer) at the next poll.
+constexpr double QuitSignalPollSeconds = 0.1;
+
+void pollQuitSignal(void*)
+{
+   if (isQuitSignalled())
+   {
+      while (Fl_Window* window = Fl::first_window())
+         window->hide();
+      return;
+   }
+   Fl::repeat_timeout(QuitSignalPollSeconds, pollQuitSignal);
+}
+
+/// Leaves full screen and shows the mouse cursor for the dialog's time, and
+/// watches for a quit signal while it is up.
+struct CursorShown
+{
+   bool video = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+   CursorShown()
+   {
+      leaveFullScreen();
+      if (video)
+         SDL_ShowCursor(SDL_ENABLE);
+      Fl::add_timeout(QuitSignalPollSeconds, pollQuitSignal);
+   }
+   ~CursorShown()
+   {
+      Fl::remove_timeout(pollQuitSignal);
+      if (video)
+         SDL_ShowCursor(SDL_DISABLE);
+   }
+};
+
+} // namespace
+
 /// FLTK ends the process when it cannot open its display, so the display is
 /// tried first.  A run that asked for no windows (SDL's dummy video driver)
 /// shows no dialogs either: nobody could answer them.
@@ -40,41 +86,27 @@ bool canShowDialogs()
    return displayOpens == 1;
 }
 
-void printDialogLine(const char* title, const char* message)
+namespace {
+
+/// Whether the dialog prints its line instead of showing: nobody could
+/// answer it, or the game is on its way out.
+bool printsInstead()
 {
-   if (Log::isConsoleActive())
-      Log::errorf("%s: %s", title, message);
-   std::fprintf(stderr, "%s: %s\n", title, message);
+   return !canShowDialogs() || isQuitSignalled();
 }
-
-void (*gFullScreenLeaver)() = nullptr;
-
-/// Leaves full screen and shows the mouse cursor for the dialog's time.
-struct CursorShown
-{
-   bool video = SDL_WasInit(SDL_INIT_VIDEO) != 0;
-   CursorShown()
-   {
-      leaveFullScreen();
-      if (video)
-         SDL_ShowCursor(SDL_ENABLE);
-   }
-   ~CursorShown()
-   {
-      if (video)
-         SDL_ShowCursor(SDL_DISABLE);
-   }
-};
 
 bool chooseFile(const char* title, const char* filter, char* buffer, U32 size)
 {
-   if (!canShowDialogs())
+   if (printsInstead())
    {
       printDialogLine(title, "no file chooser is available; cancelled");
       return false;
    }
    CursorShown cursor;
    const char* chosen = fl_file_chooser(title, filter, buffer && buffer[0] ? buffer : nullptr);
+   // Closed by a quit signal: cancelled, whatever the chooser held.
+   if (isQuitSignalled())
+      return false;
    if (!chosen || !buffer || size == 0)
       return false;
    strFormat(buffer, size, "%s", chosen);
@@ -95,7 +127,7 @@ void leaveFullScreen()
 
 void alertDialog(const char* title, const char* message)
 {
-   if (!canShowDialogs())
+   if (printsInstead())
    {
       printDialogLine(title, message);
       return;
@@ -106,13 +138,15 @@ void alertDialog(const char* title, const char* message)
 
 bool confirmDialog(const char* title, const char* message)
 {
-   if (!canShowDialogs())
+   if (printsInstead())
    {
       printDialogLine(title, message);
       return false;
    }
    CursorShown cursor;
-   return fl_choice("%s: %s", "Cancel", "OK", nullptr, title, message) == 0;
+   const bool cancelled = fl_choice("%s: %s", "Cancel", "OK", nullptr, title, message) == 0;
+   // Closed by a quit signal: the default answer.
+   return cancelled && !isQuitSignalled();
 }
 
 bool openFileDialog(const char* filter, char* buffer, U32 size)

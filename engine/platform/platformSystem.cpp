@@ -1,4 +1,4 @@
-// Opening addresses, the quit request and input activation.
+// Opening addresses, the quit request, quit signals and input activation.
 #include "platform/platformSystem.h"
 
 #include "platform/gameInterface.h"
@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/random.h>
 #include <sys/wait.h>
@@ -20,7 +21,36 @@ namespace {
 bool gInputActive = false;
 InputSwitch gInputSwitch;
 
+volatile std::sig_atomic_t gQuitSignal = 0;
+
+void noteQuitSignal(int)
+{
+   gQuitSignal = 1;
+}
+
 } // namespace
+
+void installQuitSignals()
+{
+   struct sigaction action = {};
+   action.sa_handler = noteQuitSignal;
+   sigemptyset(&action.sa_mask);
+   // The handler is reset by its first signal: a second one ends the
+   // process with the signal's own default.
+   action.sa_flags = SA_RESETHAND | SA_RESTART;
+   ::sigaction(SIGTERM, &action, nullptr);
+   ::sigaction(SIGINT, &action, nullptr);
+}
+
+bool isQuitSignalled() { return gQuitSignal != 0; }
+
+bool takeQuitSignal()
+{
+   if (!gQuitSignal)
+      return false;
+   gQuitSignal = 0;
+   return true;
+}
 
 bool openUrl(const char* address)
 {
@@ -78,6 +108,14 @@ void platformDebugOutput(const char*) {}
 
 const char* platformExecutableName() { return "main"; }
 
+void postQuitEvent()
+{
+   if (!Game)
+      return;
+   QuitEvent quit = {{QuitEventType, sizeof(QuitEvent)}};
+   Game->postEvent(&quit.header);
+}
+
 void pushSdlQuitEvent()
 {
    // SDL's event queue runs with its video services; without them the
@@ -85,11 +123,7 @@ void pushSdlQuitEvent()
    // start video can still quit.
    if (!SDL_WasInit(SDL_INIT_VIDEO))
    {
-      if (Game)
-      {
-         QuitEvent quit = {{QuitEventType, sizeof(QuitEvent)}};
-         Game->postEvent(&quit.header);
-      }
+      postQuitEvent();
       return;
    }
    SDL_Event event = {};

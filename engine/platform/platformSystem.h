@@ -4,15 +4,32 @@
 //
 // Dialogs and choosers are modal FLTK windows on the main thread.  Where no
 // window system can show them (no display, or SDL_VIDEODRIVER=dummy for a
-// run without windows), each prints one line (to the console while it is
-// active, and to standard error) and gives its default answer: an alert
-// nothing, a question "OK" (false), a file chooser "cancelled" (false).
+// run without windows), where nobody would answer them (see
+// setDialogsInteractive) or once a quit signal arrived, each prints one line
+// (to the console while it is active, and to standard error) and gives its
+// default answer: an alert nothing, a question "OK" (false), a file chooser
+// "cancelled" (false).  A quit signal closes an open one the same way.
 
 #include "platform/types.h"
 
-/// A run that nobody watches (a tool, a test) shows no dialogs even where a
-/// display exists: each prints its line and gives its default answer.
+/// A run that nobody watches (a tool, a test, a run with no terminal or a
+/// scripted demo) shows no dialogs even where a display exists: each prints
+/// its line and gives its default answer.
 void setDialogsInteractive(bool interactive);
+/// Whether a dialog would show as a window (an interactive run with a
+/// display that opens); where not, nobody is there to look at a browser
+/// either.
+bool canShowDialogs();
+
+/// SIGTERM and SIGINT ask the game to quit: the handler only notes the
+/// request, which the frame loop turns into the quit event and an open
+/// dialog answers by closing with its default answer.  A second signal ends
+/// the process at once, so a game stuck in a script can still be stopped.
+void installQuitSignals();
+/// Whether a quit signal arrived and was not taken yet.
+bool isQuitSignalled();
+/// Takes the pending quit signal: true once per signal.
+bool takeQuitSignal();
 
 /// What leaves full screen before a dialog shows and after an address opens
 /// (the video layer fills it; it does nothing while the loading screen runs).
@@ -47,6 +64,9 @@ void platformDebugOutput(const char* text);
 
 /// The executable's name as scripts see it: "main".
 const char* platformExecutableName();
+
+/// Posts the quit event to the game interface, when there is one.
+void postQuitEvent();
 
 /// Asks the window system to quit; the main loop ends the program at the next
 /// frame.  Without SDL's video services the quit event goes to the game

@@ -89,6 +89,8 @@ const char NoDisplayMessage[] =
    "    (EXT/SGIS)_texture_edge_clamp\n\n"
    "The console.log file should contain more information on the actual error,\n"
    "trying to open it in your web browser...";
+/// The end of the message that a run without a browser replaces by the log's path.
+const char TryingBrowser[] = "trying to open it in your web browser...";
 
 } // namespace
 
@@ -366,9 +368,19 @@ void initVideo(Point2I, const char* title)
       return;
    }
 
-   alertDialog("Error", NoDisplayMessage);
-   std::string url = std::string("file://") + getUserDirectory() + "/console.log";
-   openUrl(url.c_str());
+   std::string log = std::string(getUserDirectory()) + "/console.log";
+   // Where no dialog can show, nobody is there to look at a browser either:
+   // the message ends with the log's path instead.
+   if (canShowDialogs())
+   {
+      alertDialog("Error", NoDisplayMessage);
+      openUrl(("file://" + log).c_str());
+   }
+   else
+   {
+      std::string message(NoDisplayMessage, sizeof(NoDisplayMessage) - 1 - strLength(TryingBrowser));
+      alertDialog("Error", (message + log).c_str());
+   }
    std::exit(1);
 }
 

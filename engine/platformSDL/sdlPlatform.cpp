@@ -20,6 +20,7 @@
 #include <X11/Xlib.h>
 
 #include <cstdlib>
+#include <unistd.h>
 
 PlatformState gPlatformState;
 ProcessorInfo gProcessor;
@@ -40,15 +41,22 @@ int runPlatformEntry(int argc, const char** argv)
 {
    gPlatformState = PlatformState();
    gGLCaps = GLCapabilities();
+   // Nobody answers a dialog in a run without a terminal or in the scripted
+   // demo: dialogs print their text and take their default answer.
+   bool interactive = ::isatty(STDIN_FILENO) == 1;
    for (int i = 1; i < argc; ++i)
    {
-      if (strCompareNoCase(argv[i], "-nouserdir") == 0)
+      if (strCompareNoCase(argv[i], "-demo") == 0)
+         interactive = false;
+      else if (strCompareNoCase(argv[i], "-nouserdir") == 0)
          gPlatformState.noUserDirectory = true;
       else if (strCompareNoCase(argv[i], "-usingquorlen") == 0)
          gPlatformState.scriptDebugger = true;
       else if (strFindStringConst(argv[i], ".tmp"))
          gPlatformState.noUserDirectory = gPlatformState.scriptDebugger = true;
    }
+   setDialogsInteractive(interactive);
+   installQuitSignals();
    setNoUserDirectory(gPlatformState.noUserDirectory);
    resetDirectories();
    return Game ? Game->main(argc, argv) : 0;
@@ -114,6 +122,8 @@ void initPlatform()
 
 void pumpPlatformEvents()
 {
+   if (takeQuitSignal())
+      postQuitEvent();
    if (!SDL_WasInit(SDL_INIT_VIDEO))
       return;
    SDL_PumpEvents();
@@ -131,10 +141,8 @@ void pumpPlatformEvents()
       {
          if (events[i].type == SDL_SYSWMEVENT)
             X11Clipboard::handleEvent(events[i]);
-         if (events[i].type != SDL_QUIT || !Game)
-            continue;
-         QuitEvent quit = {{QuitEventType, sizeof(QuitEvent)}};
-         Game->postEvent(&quit.header);
+         if (events[i].type == SDL_QUIT)
+            postQuitEvent();
       }
    }
 }

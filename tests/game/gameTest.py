@@ -14,13 +14,18 @@ Cases with more to check than their output (bad input, the journal) are
 functions below; every other case is a plain golden run.
 """
 import argparse
+import ctypes
+import ctypes.util
 import os
+import pty
 import re
 import shutil
+import signal
 import struct
 import subprocess
 import sys
 import tempfile
+import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -53,7 +58,7 @@ class Runner:
     def compile(self, script):
         subprocess.run([self.scriptc, script], check=True)
 
-    def run(self, folder, args, home=True, env_extra=None, timeout=60):
+    def environment(self, home=True, env_extra=None):
         env = dict(os.environ)
         env["SDL_VIDEODRIVER"] = "x11" if self.display else "dummy"
         env.pop("HOME", None)
@@ -62,6 +67,10 @@ class Runner:
         elif home:
             env["HOME"] = home
         env.update(env_extra or {})
+        return env
+
+    def run(self, folder, args, home=True, env_extra=None, timeout=60):
+        env = self.environment(home, env_extra)
         done = subprocess.run([self.game] + args, cwd=folder, env=env, capture_output=True,
                               timeout=timeout)
         out = done.stdout.decode("utf-8", "replace")
@@ -155,6 +164,167 @@ def case_long_paths(r):
 def case_finder_launch(r):
     out, _ = r.run(r.folder("quick"), ["-psn_0_12345", "ignored"])
     return expect_golden("finder_launch", out)
+
+
+# The windowed runs below end under Mesa, whose driver LeakSanitizer cannot
+# tell from ours at exit (tests/display/with_display.sh).
+NO_LEAK_CHECK = {"ASAN_OPTIONS": os.environ.get("ASAN_OPTIONS", "") + ":detect_leaks=0"}
+PLAY = os.path.join(HERE, "..", "..", "scripts", "play.sh")
+
+
+def wait_for_line(process, text, timeout=60):
+    """Reads the process's output until a line holding text; the lines read."""
+    lines = []
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        line = process.stdout.readline()
+        if not line:
+            break
+        lines.append(line)
+        if text in line:
+            return lines
+    raise AssertionError("no line with %r in:\n%s" % (text, "".join(lines)))
+
+
+def xvfb_of(output):
+    """The private server's display number, from play.sh's first line."""
+    found = re.search(r"private Xvfb \(:([0-9]+)\)", output)
+    return int(found.group(1)) if found else None
+
+
+def case_play_no_display(r):
+    """scripts/play.sh without DISPLAY: the demo on a private Xvfb, the screenshot it names,
+    the game's status and no server left; then a Ctrl+C during a game that never quits by
+    itself ends the game cleanly and stops the server too."""
+    ok = True
+    env = r.environment(env_extra=NO_LEAK_CHECK)
+    env.pop("DISPLAY", None)
+    env.pop("SDL_VIDEODRIVER", None)
+    sample = os.path.join(r.root, "sample")
+    shutil.copytree(r.sample, sample)
+    done = subprocess.run(["bash", PLAY, r.game, sample, "extra"], env=env, capture_output=True,
+                          text=True, timeout=120, stdin=subprocess.DEVNULL)
+    shot = os.path.join(r.home, "Library/Preferences/TernwickGames/MudgraveEp2/screenshot.png")
+    number = xvfb_of(done.stdout)
+    checks = [
+        (done.returncode == 0, "exit status %d" % done.returncode),
+        ("  2: extra" in done.stdout, "the argument did not reach the game"),
+        ("Screenshots of this run:\n  %s\n" % shot in done.stdout, "the screenshot is not named"),
+        (os.path.isfile(shot), "no screenshot at " + shot),
+        (number is not None, "no private Xvfb named"),
+    ]
+    if number is not None:
+        checks.append((not os.path.exists("/tmp/.X11-unix/X%d" % number), "the Xvfb still runs"))
+    for good, what in checks:
+        if not good:
+            sys.stderr.write("play.sh: %s\n%s%s" % (what, done.stdout, done.stderr))
+            ok = False
+
+    # Ctrl+C: the terminal signals the whole foreground group, script and game.
+    process = subprocess.Popen(["bash", PLAY, r.game, r.folder("endless", "endless")], env=env,
+                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
+                               stdin=subprocess.DEVNULL, start_new_session=True)
+    try:
+        lines = wait_for_line(process, "Ready.")
+        os.killpg(process.pid, signal.SIGINT)
+        rest, _ = process.communicate(timeout=30)
+    finally:
+        if process.poll() is None:
+            os.killpg(process.pid, signal.SIGKILL)
+    output = "".join(lines) + rest
+    number = xvfb_of(output)
+    if process.returncode != 0 or "Goodbye." not in output or number is None or \
+            os.path.exists("/tmp/.X11-unix/X%d" % number):
+        sys.stderr.write("Ctrl+C: status %d\n%s" % (process.returncode, output))
+        ok = False
+    return ok
+
+
+class XWindows:
+    """The names of the X server's top-level windows, through libX11."""
+
+    def __init__(self):
+        x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
+        x11.XOpenDisplay.restype = ctypes.c_void_p
+        x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        x11.XDefaultRootWindow.restype = ctypes.c_ulong
+        x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        x11.XQueryTree.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
+                                   ctypes.POINTER(ctypes.c_ulong),
+                                   ctypes.POINTER(ctypes.POINTER(ctypes.c_ulong)),
+                                   ctypes.POINTER(ctypes.c_uint)]
+        x11.XFetchName.argtypes = [ctypes.c_void_p, ctypes.c_ulong,
+                                   ctypes.POINTER(ctypes.c_char_p)]
+        x11.XFree.argtypes = [ctypes.c_void_p]
+        x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self.x11 = x11
+
+    def names(self):
+        x11 = self.x11
+        display = x11.XOpenDisplay(None)
+        if not display:
+            return []
+        root, parent = ctypes.c_ulong(), ctypes.c_ulong()
+        children, count = ctypes.POINTER(ctypes.c_ulong)(), ctypes.c_uint()
+        names = []
+        if x11.XQueryTree(display, x11.XDefaultRootWindow(display), ctypes.byref(root),
+                          ctypes.byref(parent), ctypes.byref(children), ctypes.byref(count)):
+            for i in range(count.value):
+                name = ctypes.c_char_p()
+                named = x11.XFetchName(display, children[i], ctypes.byref(name)) and name.value
+                names.append(name.value.decode("utf-8", "replace") if named else "")
+            if children:
+                x11.XFree(children)
+        x11.XCloseDisplay(display)
+        return names
+
+
+def case_dialog_signals(r):
+    """initGame fails on a display: a run with no terminal or with -demo prints the alert and
+    ends; an interactive run shows it, and SIGTERM closes it and ends the game cleanly."""
+    ok = True
+    folder = r.folder()
+    env = r.environment(env_extra=NO_LEAK_CHECK)
+    alert = "Error: Failed to initialize game, shutting down."
+    master, slave = pty.openpty()
+    try:
+        for stdin, args in ((subprocess.DEVNULL, []), (slave, ["-demo"])):
+            try:
+                done = subprocess.run([r.game] + args, cwd=folder, env=env, stdin=stdin,
+                                      capture_output=True, text=True, timeout=30)
+            except subprocess.TimeoutExpired:
+                sys.stderr.write("%s: the game waits in a dialog\n" % args)
+                ok = False
+                continue
+            if done.returncode != 1 or alert not in done.stderr:
+                sys.stderr.write("%s: status %d, stderr:\n%s" % (args, done.returncode, done.stderr))
+                ok = False
+
+        windows = XWindows()
+        before = windows.names()
+        process = subprocess.Popen([r.game], cwd=folder, env=env, stdin=slave,
+                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        try:
+            end = time.monotonic() + 30
+            while time.monotonic() < end and len(windows.names()) <= len(before):
+                time.sleep(0.1)
+            shown = len(windows.names()) > len(before)
+            process.send_signal(signal.SIGTERM)
+            out, err = process.communicate(timeout=10)
+        except subprocess.TimeoutExpired:
+            out, err = "", "(the game did not end on SIGTERM)"
+        finally:
+            if process.poll() is None:
+                process.kill()
+                process.wait()
+        if not shown or process.returncode != 1 or "Loopback Device" not in out:
+            sys.stderr.write("interactive: alert shown %s, status %d\n%s%s" %
+                             (shown, process.returncode, out, err))
+            ok = False
+    finally:
+        os.close(master)
+        os.close(slave)
+    return ok
 
 
 JOURNAL_RECORD_SIZES = {0: 24, 1: 16, 3: 8, 4: 4, 6: 516, 8: 28, 9: 12}
