@@ -268,9 +268,9 @@ void TSShapeBuffer::writeArray8(const void* values, U32 n)
 
 void TSShapeBuffer::writeGuards()
 {
-   mWords.push_back(U32(mGuard32++));
-   mHalves.push_back(mGuard16++);
-   mBytes.push_back(U8(mGuard8++));
+   writeGuard32();
+   writeGuard16();
+   writeGuard8();
 }
 
 void TSShapeBuffer::write(Stream& stream)

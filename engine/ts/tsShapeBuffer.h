@@ -118,6 +118,15 @@ public:
    void writeArray8(const void* values, U32 n);
    /// Appends each stream's guard counter to it and counts on.
    void writeGuards();
+   /// The same for one stream.
+   void writeGuard32() { mWords.push_back(U32(mGuard32++)); }
+   void writeGuard16() { mHalves.push_back(mGuard16++); }
+   void writeGuard8() { mBytes.push_back(U8(mGuard8++)); }
+   /// Appends n zeroed values and gives them for the caller to fill; they
+   /// stay valid until the next append to the same stream.
+   U32* extend32(U32 n) { return extend(mWords, n); }
+   S16* extend16(U32 n) { return extend(mHalves, n); }
+   U8* extend8(U32 n) { return extend(mBytes, n); }
    /// The file form of the three arrays: buffer size in words, start of the
    /// 16-bit part, start of the 8-bit part, then the arrays padded to whole
    /// words.  The arrays are emptied afterwards; like the room for files
@@ -137,6 +146,13 @@ public:
    S32 getGuard8() const { return mGuard8 - 1; }
 
 private:
+   template <class T>
+   static T* extend(std::vector<T>& values, U32 n)
+   {
+      const size_t first = values.size();
+      values.resize(first + n);
+      return values.data() + first;
+   }
    /// Advances the shape memory by bytes x multiplier after padding to the
    /// alignment; the destination before the advance (null while counting).
    U8* take(U32 bytes, U32 alignment);

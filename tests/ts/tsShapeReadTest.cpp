@@ -3,6 +3,7 @@
 #include "shapeTestUtil.h"
 #include "ts/tsMaterialList.h"
 #include "ts/tsMesh.h"
+#include "ts/tsShapeBuffer.h"
 
 namespace {
 
@@ -262,4 +263,58 @@ TEST(ShapeRead, WriteThenReadGivesTheSameShape)
    EXPECT_EQ(b.materialList->getShaderTexts().size(), 2u);
    // A decal's meshes belong to no object: they come back absent.
    EXPECT_EQ(b.meshes.size(), a.meshes.size());
+}
+
+TEST(ShapeRead, SingleStreamGuardsAndExtendedRunsReadBackInPlace)
+{
+   // Each stream counts its own guards; extended room is filled after the
+   // call and survives the arrays growing past their first 1024 values.
+   TSShapeBuffer& buffer = TSShapeBuffer::get();
+   buffer.beginWrite();
+   buffer.writeGuard32();
+   buffer.writeGuard32();
+   buffer.writeGuard16();
+   U32* words = buffer.extend32(1500);
+   for (U32 i = 0; i < 1500; ++i)
+      words[i] = i * 3;
+   S16* halves = buffer.extend16(3);
+   halves[0] = -1;
+   halves[2] = 7;
+   U8* bytes = buffer.extend8(2000);
+   bytes[1999] = 0xAB;
+   buffer.writeGuards();
+   EXPECT_EQ(buffer.getGuard32(), 2);
+   EXPECT_EQ(buffer.getGuard16(), 1);
+   EXPECT_EQ(buffer.getGuard8(), 0);
+
+   std::vector<U8> file(16 + buffer.getWordCount() * 4 + buffer.getHalfCount() * 2 + 8 +
+                        buffer.getByteWriteCount());
+   const U32 wordCount = buffer.getWordCount(), halfCount = buffer.getHalfCount(),
+             byteCount = buffer.getByteWriteCount();
+   EXPECT_EQ(wordCount, 1503u);
+   EXPECT_EQ(halfCount, 5u);
+   EXPECT_EQ(byteCount, 2001u);
+   MemStream out(U32(file.size()), file.data(), false, true);
+   buffer.write(out);
+
+   std::vector<U32> read((out.getPosition() - 12) / 4);
+   std::memcpy(read.data(), file.data() + 12, read.size() * 4);
+   buffer.beginRead(read.data(), wordCount, reinterpret_cast<const S16*>(read.data() + wordCount),
+                    halfCount, reinterpret_cast<const U8*>(read.data() + wordCount + 3), byteCount,
+                    true);
+   EXPECT_TRUE(buffer.checkGuard32());
+   EXPECT_TRUE(buffer.checkGuard32());
+   EXPECT_TRUE(buffer.checkGuard16());
+   const U32* placed = buffer.skip32(1500);
+   ASSERT_NE(placed, nullptr);
+   EXPECT_EQ(placed[1499], 4497u);
+   EXPECT_EQ(buffer.readWord16(), -1);
+   EXPECT_EQ(buffer.readWord16(), 0);
+   EXPECT_EQ(buffer.readWord16(), 7);
+   EXPECT_NE(buffer.skip8(1999), nullptr);
+   EXPECT_EQ(buffer.readWord8(), 0xAB);
+   EXPECT_TRUE(buffer.checkGuard32());
+   EXPECT_TRUE(buffer.checkGuard16());
+   EXPECT_TRUE(buffer.checkGuard8());
+   EXPECT_FALSE(buffer.failed());
 }
