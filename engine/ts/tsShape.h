@@ -18,8 +18,9 @@
 //
 // Every loaded shape satisfies what the reader checks: parents, objects,
 // decals, subtrees, details and names index what exists, node parents form
-// no cycle, sequences' key ranges lie inside the key arrays, and every
-// mesh's indices lie inside its vertices.  Code may index by them freely.
+// no cycle, every object and decal has its default state, sequences' key
+// ranges lie inside the key arrays, and every mesh's indices lie inside its
+// vertices.  Code may index by them freely.
 //
 // Main thread only; the reader's buffer and `readVersion` are class-wide.
 

@@ -763,7 +763,10 @@ bool TSShape::validate() const
    for (const Detail& detail : details)
       if (badName(detail.nameIndex))
          return false;
-   // Every object and decal has its default state.
+   // Every object and decal has its default state.  The stream form lets a
+   // file list fewer states than objects, but instances take an object's
+   // and a decal's default state by its index, so such a file is refused
+   // rather than read past its states (writers always give one each).
    if (objectStates.size() < objects.size() || decalStates.size() < decals.size())
       return false;
    for (const Sequence& sequence : sequences)
