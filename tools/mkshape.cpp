@@ -56,7 +56,7 @@ int main(int argc, char** argv)
    ShapeDesc desc;
    desc.folder = std::filesystem::absolute(descPath).parent_path().string();
    std::string error;
-   if (!parseShapeDesc(text.str().c_str(), desc, error))
+   if (!parseShapeDesc(text.str().c_str(), desc, error) || !checkReadsBack(desc, error))
       return report(descPath, error);
    std::unique_ptr<TSShape> shape(buildShape(desc, error));
    if (!shape)

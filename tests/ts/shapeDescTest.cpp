@@ -9,7 +9,7 @@ std::string errorOf(const std::string& text)
 {
    ShapeDesc desc;
    std::string error;
-   if (!parseShapeDesc(text.c_str(), desc, error))
+   if (!parseShapeDesc(text.c_str(), desc, error) || !checkReadsBack(desc, error))
       return error;
    std::unique_ptr<TSShape> shape(buildShape(desc, error));
    return shape ? "" : error;
@@ -43,7 +43,13 @@ TEST(ShapeDesc, ErrorsNameTheirLine)
       {"node n\nsequence s keys 2\nspin m 0 0 1\n", "line 3: no node 'm'"},
       {"node n\nsequence s keys 2\ntranslate n 1 2 3\n", "line 3: 1 keys given, the sequence has 2"},
       {"node n\nsequence s keys 1\nscale n uniform 2\nversion 21\n", "line 3: scale keys: only in version 22 and later"},
-      {"version 23\nsequence s\nwalk 1 0 2\n", "line 2: versions 22 and 23 hold no ground frames"},
+      {"version 23\nsequence s\nwalk 1 0 2\n", "line 3: versions 22 and 23 hold no ground frames"},
+      {"version 22\nnode n\nsequence s keys 2\nspin n 0 0 1\nground 0 0 0 0 1 1 1 90\n",
+       "line 5: versions 22 and 23 hold no ground frames"},
+      {"object o subtree 0\nmesh raw\nvertex 0 0 0\nvertex 1 0 0\nstrip 0 1\n",
+       "line 5: a strip has at least three indices"},
+      {"object o subtree 0\nmesh raw\nvertex 0 0 0\nfan material none 0\n",
+       "line 4: a fan has at least three indices"},
       {"rotate n 0 0 1 90\n", "line 1: 'rotate' needs a sequence before it"},
       {"node \"a\n", "line 1: a quoted word has no end"},
       {"detail d 1 subtree 2\nsmallest 0 5\n", "the smallest visible detail 5 is not one of the 1 details"},

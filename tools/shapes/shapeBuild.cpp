@@ -588,7 +588,7 @@ private:
    bool otherKeys(const ShapeDesc::Sequence& desc, TSShape::Sequence& sequence)
    {
       if (!desc.groundTranslations.empty() && (d.version == 22 || d.version == 23))
-         return fail(desc.line, "versions 22 and 23 hold no ground frames");
+         return fail(desc.groundLine, "versions 22 and 23 hold no ground frames");
       sequence.firstGroundFrame = S32(mShape->groundTranslations.size());
       sequence.numGroundFrames = S32(desc.groundTranslations.size());
       mShape->groundTranslations.insert(mShape->groundTranslations.end(),

@@ -37,6 +37,7 @@ struct ShapeDesc
       U32 kind = 0;       ///< TSMesh::Primitive::Triangles, Strip or Fan
       std::string material; ///< empty: no material
       std::vector<U16> indices;
+      S32 line = 0;       ///< its tris, strip or fan line (0: generated)
    };
 
    struct Mesh
@@ -175,6 +176,8 @@ struct ShapeDesc
       std::vector<NodeKeys> nodeKeys;
       std::vector<ObjectKeys> objectKeys;
       std::vector<std::pair<std::string, std::vector<S32>>> decalKeys;
+      /// The first `ground` or `walk` line (0: none).
+      S32 groundLine = 0;
       std::vector<Point3F> groundTranslations;
       std::vector<QuatF> groundRotations;
       std::vector<std::string> iflMatters;
@@ -220,6 +223,11 @@ struct ShapeDesc
 S32 findDescNode(const ShapeDesc& desc, const std::string& ref);
 /// Reads the text form; false with "line N: why" in error.
 bool parseShapeDesc(const char* text, ShapeDesc& out, std::string& error);
+/// What the reader would drop from the written file, refused at its line
+/// ("line N: why" in error): strips and fans of fewer than three indices.
+/// mkshape writes only shapes that read back as described; the shape tests
+/// may build such meshes on purpose.
+bool checkReadsBack(const ShapeDesc& desc, std::string& error);
 /// The shape the description holds, set up as a read shape is; null with
 /// "line N: why" in error.
 TSShape* buildShape(const ShapeDesc& desc, std::string& error);

@@ -597,6 +597,7 @@ private:
             return fail("index %d is not a 16-bit index", index);
          primitive.indices.push_back(U16(index));
       }
+      primitive.line = mLine;
       mesh->primitives.push_back(primitive);
       return true;
    }
@@ -1083,6 +1084,8 @@ private:
          return false;
       if (values.empty() || values.size() % 4)
          return fail("ground frames are x y z and a turn in degrees each");
+      if (!sequence->groundLine)
+         sequence->groundLine = mLine;
       for (size_t i = 0; i < values.size(); i += 4)
       {
          sequence->groundTranslations.push_back(Point3F(values[i], values[i + 1], values[i + 2]));
@@ -1101,6 +1104,8 @@ private:
          return false;
       if (frames < 1 || frames > 10000)
          return fail("a walk has 1 to 10000 ground frames");
+      if (!sequence->groundLine)
+         sequence->groundLine = mLine;
       for (S32 f = 1; f <= frames; ++f)
       {
          const F32 t = F32(f) / F32(frames);
@@ -1184,4 +1189,19 @@ private:
 bool parseShapeDesc(const char* text, ShapeDesc& out, std::string& error)
 {
    return Parser(out, error).parse(text);
+}
+
+bool checkReadsBack(const ShapeDesc& desc, std::string& error)
+{
+   for (const ShapeDesc::Object& object : desc.objects)
+      for (const ShapeDesc::Mesh& mesh : object.meshes)
+         for (const ShapeDesc::Primitive& primitive : mesh.primitives)
+            if (primitive.kind != TSMesh::Primitive::Triangles && primitive.indices.size() < 3)
+            {
+               error = "line " + std::to_string(primitive.line) + ": a " +
+                       (primitive.kind == TSMesh::Primitive::Strip ? "strip" : "fan") +
+                       " has at least three indices";
+               return false;
+            }
+   return true;
 }
