@@ -78,8 +78,10 @@ bool decode(GifFileType* gif, GBitmap& bitmap)
    const U32 screenHeight = U32(gif->SHeight);
    const U32 width = image.Width ? U32(image.Width) : screenWidth;
    const U32 height = image.Height ? U32(image.Height) : screenHeight;
-   if (!isAcceptedSize(screenWidth, screenHeight) || image.Left < 0 || image.Top < 0 ||
-       U64(image.Left) + width > screenWidth || U64(image.Top) + height > screenHeight)
+   // The screen is allocated and filled whatever the image's size.
+   if (!isAcceptedSize(screenWidth, screenHeight))
+      return refuse("image size out of range");
+   if (image.Left < 0 || image.Top < 0 || U64(image.Left) + width > screenWidth || U64(image.Top) + height > screenHeight)
       return refuse("the image does not lie inside the screen");
    const ColorMapObject* map = image.ColorMap ? image.ColorMap : gif->SColorMap;
    if (!map || !map->Colors)

@@ -56,11 +56,12 @@ inline bool streamOk(const Stream& stream)
    return stream.getStatus() == Stream::StreamOk;
 }
 
-/// The pixel cap of outside files: both sides from 1 to MaxImageSide.
+/// The pixel cap of outside files: both sides from 1 to MaxImageSide and at
+/// most MaxImagePixels pixels.
 inline bool isAcceptedSize(U32 width, U32 height)
 {
    return width >= 1 && height >= 1 && width <= GBitmap::MaxImageSide &&
-          height <= GBitmap::MaxImageSide;
+          height <= GBitmap::MaxImageSide && U64(width) * height <= GBitmap::MaxImagePixels;
 }
 
 /// The bytes of one row of level 0.

@@ -16,7 +16,9 @@
 //
 // A chain holds at most 14 levels: a mip chain stops there even when the
 // smallest level is still larger than 1 x 1.  Readers of outside files refuse
-// a side longer than MaxImageSide pixels before they allocate anything.
+// a side longer than MaxImageSide pixels, or more than MaxImagePixels pixels
+// in all, before they allocate anything: a few bytes of a compressed format
+// may declare a screen or an image that no real file of the engine needs.
 
 #include "core/resourceDict.h"
 #include "math/mColor.h"
@@ -53,6 +55,8 @@ public:
    static constexpr U32 FaceCount = 6;
    /// The longest side a reader accepts (the pixel cap of outside files).
    static constexpr U32 MaxImageSide = 16384;
+   /// The most pixels a reader accepts (an 8192 x 8192 image).
+   static constexpr U32 MaxImagePixels = 8192 * 8192;
    /// Level and face offsets that were never set.
    static constexpr U32 NoOffset = 0xFFFFFFFF;
 

@@ -77,6 +77,9 @@ TEST_F(BadInput, EachDamagedFileGivesOneError)
        {"dds over the pixel cap", "write-dds",
         R"({"width": 32768, "height": 4, "fourcc": "DXT1", "truncate": 128})", &GBitmap::readDDS,
         "GBitmap::readDDS: image size"},
+       {"dds over the pixel total", "write-dds",
+        R"({"width": 16384, "height": 8192, "fourcc": "DXT1", "truncate": 128})", &GBitmap::readDDS,
+        "GBitmap::readDDS: image size"},
        // PNG
        {"png signature", "write-png", R"({"width": 2, "height": 2, "colorType": 2, "truncate": 6})",
         &GBitmap::readPNG, "GBitmap::readPNG: not a PNG"},
@@ -87,6 +90,7 @@ TEST_F(BadInput, EachDamagedFileGivesOneError)
        {"png over the pixel cap", "write-png",
         R"({"width": 16385, "height": 1, "colorType": 0})", &GBitmap::readPNG,
         "GBitmap::readPNG: image size"},
+
        // JPEG
        {"jpeg cmyk", "magick", "-size 8x8 xc:red -colorspace cmyk cmyk.jpg", &GBitmap::readJPEG,
         "GBitmap::readJPEG: only grey and RGB"},
@@ -97,6 +101,9 @@ TEST_F(BadInput, EachDamagedFileGivesOneError)
         "GBitmap::readGIF: no colour map"},
        {"gif image off screen", "write-gif", R"({"screen": [4, 4], "image": [2, 0, 3, 4], "colors": 2})",
         &GBitmap::readGIF, "GBitmap::readGIF: the image does not lie"},
+       {"gif screen over the pixel cap", "write-gif",
+        R"({"screen": [15651, 11008], "image": [0, 0, 1, 1], "colors": 2})", &GBitmap::readGIF,
+        "GBitmap::readGIF: image size"},
        {"gif short", "write-gif", R"({"screen": [20, 20], "colors": 2, "truncate": 40})",
         &GBitmap::readGIF, "GBitmap::readGIF: damaged"},
        {"gif not one", "write-png", R"({"width": 2, "height": 2, "colorType": 2})",
