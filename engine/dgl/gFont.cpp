@@ -89,11 +89,25 @@ const char* fontFolder() { return Con::getVariable("$fontPath"); }
 
 GFont::GFont() : mGlyphIndex(new S32[CodeUnitCount])
 {
-   std::memset(mGlyphIndex, 0xFF, CodeUnitCount * sizeof(S32));
+   std::memset(mGlyphIndex.get(), 0xFF, CodeUnitCount * sizeof(S32));
    mFaceName = StringTable->insert("");
 }
 
-GFont::~GFont() { delete[] mGlyphIndex; }
+GFont::GFont(std::shared_ptr<S32[]> glyphIndex) : mGlyphIndex(std::move(glyphIndex))
+{
+   mFaceName = StringTable->insert("");
+}
+
+GFont::~GFont() = default;
+
+S32 GFont::release()
+{
+   // The cache holds one reference of its own: at two, this is the last
+   // user's (remove does nothing when the copy is no longer cached).
+   if (mCachedCopy && getRefCount() == 2)
+      ResourceMgr::getShared()->remove(this);
+   return RefCountedObj::release();
+}
 
 ResourceObj* GFont::createResource() { return new GFont; }
 
@@ -210,7 +224,8 @@ const GlyphInfo& GFont::getCharInfo(UTF16 c) const
 
 GFont* GFont::createScaledCopy(const GFont& source, U32 size)
 {
-   GFont* copy = new GFont;
+   // The index table is the same for every size (glyph numbers, not metrics).
+   GFont* copy = new GFont(source.mGlyphIndex);
    const F32 c = source.mSize ? F32(size) / F32(source.mSize) : 1.0f;
    copy->mFaceName = StringTable->insert(source.mFaceName);
    copy->mSize = size;
@@ -232,7 +247,6 @@ GFont* GFont::createScaledCopy(const GFont& source, U32 size)
       glyph.yOrigin *= c;
       glyph.xIncrement *= c;
    }
-   std::memcpy(copy->mGlyphIndex, source.mGlyphIndex, CodeUnitCount * sizeof(S32));
    return copy;
 }
 
@@ -296,6 +310,7 @@ GFont* GFont::create(const char* face, U32 size, U32 style, const char* cacheFol
    // The copy stands in for the exact descriptor, so the next request finds it.
    GFont* copy = createScaledCopy(*source, size);
    copy->setPath(path);
+   copy->mCachedCopy = true;
    ResourceMgr::getShared()->add(copy);
    return copy;
 }

@@ -18,8 +18,14 @@
 // 14 in bold is "F Bold 14.fnt" there, its size-less descriptor "F Bold.fnt".
 // GFont::create picks the nearest listed size of a face and makes a scaled
 // copy for any other size: the copy shares its source's page textures and
-// multiplies only the metrics, drawing its glyphs from the same texels
-// (textureScale maps its sizes back to texels).
+// glyph index table and multiplies only the metrics, drawing its glyphs from
+// the same texels (textureScale maps its sizes back to texels).
+//
+// Lifetime: fonts are counted references.  A loaded font stays in the
+// resource cache (its descriptor is on disk, so their number is bounded);
+// a scaled copy is cached only while someone holds it: the release that
+// leaves the cache's reference alone takes it out of the cache and frees it,
+// so texts that ask for ever new sizes do not pile up copies.
 //
 // Metrics: y runs down from the top of a line; a glyph's image starts at
 // baseline - yOrigin and xOrigin right of the pen.  Measuring converts UTF-8
@@ -29,6 +35,7 @@
 #include "dgl/textureManager.h"
 #include "platform/tVector.h"
 
+#include <memory>
 #include <vector>
 
 class ResourceMgr;
@@ -69,6 +76,10 @@ public:
 
    GFont();
    ~GFont() override;
+
+   /// One reference less; a scaled copy left held by the resource cache alone
+   /// leaves it and is freed (see the top of the file).  Gives the new count.
+   S32 release();
 
    /// The resource manager's create and read functions of ".fnt".
    static ResourceObj* createResource();
@@ -132,6 +143,9 @@ public:
 private:
    friend GFont* findFont(const char* face, const char* fontFolder, U32 style, U32 charset);
 
+   /// A font that shares the glyph index table (see createScaledCopy).
+   explicit GFont(std::shared_ptr<S32[]> glyphIndex);
+
    /// The sum of the advances of the first count units, a tab without a glyph
    /// counting as three spaces; count is updated to the units seen.
    F32 sumAdvances(const UTF16* units, U32& count) const;
@@ -151,7 +165,10 @@ private:
    F32 mTextureScale = 1.0f;
    Vector<S32> mAvailableSizes;
    Vector<GlyphInfo> mGlyphs;
-   S32* mGlyphIndex;  ///< CodeUnitCount entries
+   /// CodeUnitCount entries; written only by readFNT, before anything shares it.
+   std::shared_ptr<S32[]> mGlyphIndex;
+   /// A scaled copy that create cached: cached only while held (see release).
+   bool mCachedCopy = false;
    U32 mLastBreakKind = BreakFitted;
 };
 

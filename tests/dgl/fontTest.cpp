@@ -298,6 +298,9 @@ TEST_F(FontTest, AScaledCopyDoublesMetricsOverTheSameTexelsAndIsFoundAgain)
    EXPECT_EQ(again, copy);
    for (GFont* font : {source, copy, again})
       font->release();
+   // The copy left the cache with its last user; the loaded font stays.
+   EXPECT_EQ(ResourceMgr::getShared()->find("fonts/Twice Bold 28.fnt"), nullptr);
+   EXPECT_EQ(ResourceMgr::getShared()->find("fonts/Twice Bold 14.fnt"), source);
 }
 
 TEST_F(FontTest, WithoutTheFallbackFontCreateAssertsAndGivesNothing)

@@ -100,6 +100,34 @@ TEST_F(MLTextTest, StylesNestAndTagsSetColoursFontsAndLinks)
    EXPECT_EQ(text->getLines()->runs->next->length, 15u);  // the second tag is text
 }
 
+TEST_F(MLTextTest, ATextHoldsABoundedNumberOfFontsAndReleasesWhatItNoLongerUses)
+{
+   // Every new size of a face is a scaled copy cached under its own path.
+   auto heldCopies = [] {
+      U32 held = 0;
+      for (int size = 11; size < 1011; ++size)
+         held += ResourceMgr::getShared()->find(
+                    ("fonts/Fixed " + std::to_string(size) + ".fnt").c_str()) != nullptr;
+      return held;
+   };
+   std::string markup;
+   for (int size = 11; size < 1011; ++size)
+      markup += "<font:Fixed:" + std::to_string(size) + ">x";
+   layout(markup, 100000);
+   // The profile's font and 31 copies; the tags beyond leave the font as it is.
+   EXPECT_EQ(heldCopies(), GuiMLTextCtrl::MaxTextFonts - 1);
+   const auto* last = text->getLines()->runs;
+   while (last->next)
+      last = last->next;
+   EXPECT_EQ(last->style->font->size, 10u + GuiMLTextCtrl::MaxTextFonts - 1);
+
+   // The next text keeps the copy it still uses; the others leave the cache.
+   layout("<font:Fixed:12>a");
+   EXPECT_EQ(heldCopies(), 1u);
+   layout("plain");
+   EXPECT_EQ(heldCopies(), 0u);
+}
+
 TEST_F(MLTextTest, MarkersResizeAndScrolling)
 {
    ConsoleCapture console;

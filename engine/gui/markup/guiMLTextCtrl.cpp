@@ -63,11 +63,9 @@ void GuiMLTextCtrl::initPersistFields()
 
 void GuiMLTextCtrl::releaseResources()
 {
-   for (FontEntry* entry = mFonts; entry; entry = entry->next)
-      entry->font->release();
+   releaseFonts(false);
    for (BitmapEntry* entry = mBitmapEntries; entry; entry = entry->next)
       entry->texture.~TextureRef();
-   mFonts = nullptr;
    mBitmapEntries = nullptr;
    mResourceMemory.freeBlocks();
    clearLayout();

@@ -13,9 +13,14 @@
 // shrinks its height to the text and raises onResize.
 //
 // Memory: styles, runs, lines, floats, links and markers live in the layout
-// memory, freed whole by the next reflow; font and bitmap entries live in
-// the resource memory and survive passes until the control sleeps.  Run
-// texts are converted to UTF-8 in frame-temporary memory.
+// memory, freed whole by the next reflow; bitmap entries live in the
+// resource memory and survive passes until the control sleeps.  Font
+// entries are kept from one pass to the next while a pass still uses them;
+// the rest are released when the pass ends, and one pass loads at most
+// MaxTextFonts distinct fonts (a font tag beyond them leaves the font as it
+// is), so a text that asks for ever new sizes (a chat message is markup from
+// a peer) holds a bounded number of fonts.  Run texts are converted to UTF-8
+// in frame-temporary memory.
 //
 // Positions are UTF-16 unit indexes of the text.  Main thread only.
 
@@ -34,13 +39,17 @@ class GuiMLTextCtrl : public GuiControl
    typedef GuiControl Parent;
 
 public:
+   /// The most distinct fonts one layout pass loads.
+   static constexpr U32 MaxTextFonts = 32;
+
    struct FontEntry
    {
-      char* faceName;
+      char* faceName;  ///< new[]ed with the entry
       U32 faceLength;
       U32 size;
       U32 style;     ///< bit 0 bold, bit 1 italic
       GFont* font;   ///< one reference, the entry's
+      bool used;     ///< asked for by the current pass
       FontEntry* next;
    };
    struct BitmapEntry
@@ -212,6 +221,11 @@ protected:
 private:
    // --- markup scan (guiMLTextLayout.cpp) ----------------------------------------------
    FontEntry* findOrLoadFont(const char* face, U32 faceLength, U32 size, U32 style);
+   /// The layout pass of reflow.
+   void layoutText();
+   /// Releases the font entries the last pass did not ask for (all of them
+   /// when unusedOnly is false).
+   void releaseFonts(bool unusedOnly);
    BitmapEntry* findOrLoadBitmap(const char* name, U32 nameLength);
    TextStyle* newStyleFrom(TextStyle* style);
    /// The current style, first copied when a run uses it.

@@ -54,20 +54,48 @@ T* allocIn(ChunkAllocator& memory)
 GuiMLTextCtrl::FontEntry* GuiMLTextCtrl::findOrLoadFont(const char* face, U32 faceLength, U32 size,
                                                         U32 style)
 {
+   U32 usedCount = 0;
    for (FontEntry* entry = mFonts; entry; entry = entry->next)
+   {
       if (entry->faceLength == faceLength && entry->size == size && entry->style == style &&
           std::memcmp(entry->faceName, face, faceLength) == 0)
+      {
+         entry->used = true;
          return entry;
-   char* name = static_cast<char*>(mResourceMemory.alloc(faceLength + 1));
+      }
+      usedCount += entry->used;
+   }
+   if (usedCount >= MaxTextFonts)
+      return nullptr;
+   char* name = new char[faceLength + 1];
    std::memcpy(name, face, faceLength);
    name[faceLength] = '\0';
    GFont* font = GFont::create(name, size, style, Con::getVariable("$GUI::fontCacheDirectory"), 0);
    if (!font)
+   {
+      delete[] name;
       return nullptr;
-   FontEntry* entry = allocIn<FontEntry>(mResourceMemory);
-   *entry = {name, faceLength, size, style, font, mFonts};
+   }
+   FontEntry* entry = new FontEntry{name, faceLength, size, style, font, true, mFonts};
    mFonts = entry;
    return entry;
+}
+
+void GuiMLTextCtrl::releaseFonts(bool unusedOnly)
+{
+   FontEntry** link = &mFonts;
+   while (FontEntry* entry = *link)
+   {
+      if (unusedOnly && entry->used)
+      {
+         link = &entry->next;
+         continue;
+      }
+      *link = entry->next;
+      entry->font->release();
+      delete[] entry->faceName;
+      delete entry;
+   }
 }
 
 GuiMLTextCtrl::BitmapEntry* GuiMLTextCtrl::findOrLoadBitmap(const char* name, U32 nameLength)
@@ -144,9 +172,15 @@ void GuiMLTextCtrl::reflow()
 {
    mDirty = false;
    clearLayout();
-   if (!mProfile)
-      return;
+   for (FontEntry* entry = mFonts; entry; entry = entry->next)
+      entry->used = false;
+   if (mProfile)
+      layoutText();
+   releaseFonts(true);
+}
 
+void GuiMLTextCtrl::layoutText()
+{
    const F32 scale = Video::getResolutionScale();
    mLayoutWidth = mBounds.extent.x;
    S32 size = mProfile->mFontSize;
