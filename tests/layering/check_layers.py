@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
 """check_layers.py [--root DIR]
 
-Reads every #include "..." line of the engine's sources (engine/ and, once it
-exists, game/) and fails, naming file and line, on an include of a folder that
-is not below the including folder in the layer table below, and on an include
-of another folder's internal header (*_local.h).  Exit status 0 when every
-include keeps to the layers, 1 otherwise.
+Reads every #include line of the engine's sources (engine/ and, once it
+exists, game/): quoted ones, angle-bracket ones that name a project header,
+and paths with ".." resolved against the including file's folder.  Fails,
+naming file and line, on an include of a folder that is not below the
+including folder in the layer table below, on an include of another folder's
+internal header (*_local.h), and on a ".." path that leaves the sources' root.
+Exit status 0 when every include keeps to the layers, 1 otherwise.
+check_links.py checks the same layers on the built libraries.
 """
 import argparse
 import os
@@ -100,7 +103,7 @@ EXCEPTIONS = [
 ]
 
 SOURCE_ENDINGS = (".h", ".hpp", ".c", ".cpp", ".y", ".l")
-INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+INCLUDE = re.compile(r'^\s*#\s*include\s*(["<])([^">]+)[">]')
 
 
 def folder_of(path):
@@ -146,13 +149,22 @@ def check(root):
             lines = f.read().split("\n")
         for number, line in enumerate(lines, 1):
             match = INCLUDE.match(line)
-            if not match or "/" not in match.group(1):
+            if not match or "/" not in match.group(2):
                 continue
-            include = match.group(1)
+            written = include = match.group(2)
+            # <...> names a system header unless a project header has that path.
+            if match.group(1) == "<" and not is_project_header(root, include):
+                continue
+            if ".." in include.split("/"):
+                include = os.path.normpath(os.path.join(os.path.dirname(rel), include))
+                if include.startswith(".."):
+                    problems.append(f"{shown}:{number}: includes \"{written}\", which leaves "
+                                    f"the sources' root")
+                    continue
             target = folder_of(include)
             if target is None:
                 if is_project_header(root, include):
-                    problems.append(f"{shown}:{number}: includes \"{include}\", whose folder is "
+                    problems.append(f"{shown}:{number}: includes \"{written}\", whose folder is "
                                     f"not in the layer table")
                 continue
             if target == own:
@@ -163,10 +175,10 @@ def check(root):
                 used_exceptions.add(exception)
                 continue
             if os.path.basename(include).endswith("_local.h"):
-                problems.append(f"{shown}:{number}: includes \"{include}\", an internal header "
+                problems.append(f"{shown}:{number}: includes \"{written}\", an internal header "
                                 f"of {target}")
             elif rank[target] > rank[own]:
-                problems.append(f"{shown}:{number}: includes \"{include}\", but {target} is not "
+                problems.append(f"{shown}:{number}: includes \"{written}\", but {target} is not "
                                 f"below {own} in the layer table")
     for i, (shown, include, _) in enumerate(EXCEPTIONS):
         if i not in used_exceptions and os.path.isfile(os.path.join(root, shown)):
