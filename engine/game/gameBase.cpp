@@ -1,25 +1,58 @@
-// GameBase: the place in a process list and the base answers to a game
-// connection.
+// GameBase: datablock binding, the place in a process list, the datablock
+// callbacks and the base answers to a game connection.
 #include "game/gameBase.h"
 
+#include "console/console.h"
+#include "console/consoleTypes.h"
 #include "game/processList.h"
+#include "platform/platform.h"
 
 IMPLEMENT_CO_NETOBJECT(GameBase);
 
-GameBase::GameBase()
+GameBase::GameBase() : mNameTag(StringTable->insert(""))
 {
    mNetFlags |= Ghostable;
    mTypeMask |= GameBaseObjectType;
+   addCategoryBits(VehicleBlockerObjectType);
    mProcessLink.object = this;
+   mContexts.setOwner(this);
 }
 
 GameBase::~GameBase() { mProcessLink.unlink(); }
 
+void GameBase::initPersistFields()
+{
+   Parent::initPersistFields();
+   addGroup("Misc");
+   addField("nameTag", TypeCaseString, Offset(mNameTag, GameBase));
+   addField("dataBlock", TypeGameBaseDataPtr, Offset(mDataBlock, GameBase));
+   endGroup("Misc");
+   addGroup("Context");
+   addField("Contexts", TypeContextDatablockPtr, Offset(mContexts.slots, GameBase),
+            ContextInterface::MaxContexts, nullptr);
+   endGroup("Context");
+}
+
 bool GameBase::onAdd()
 {
+   // Checked before the scene object's add, which an object that cannot be
+   // added must not have run.
+   if (!mDataBlock)
+      return false;
    if (!Parent::onAdd())
       return false;
-   (isGhost() ? gClientProcessList : gServerProcessList).addObject(this);
+   if (isGhost())
+   {
+      gClientProcessList.addObject(this);
+      return true;
+   }
+   if (!onNewDataBlock(mDataBlock))
+      return false;
+   gServerProcessList.addObject(this);
+   // Scripts may define methods on the object's own name.
+   StringTableEntry name = getName();
+   if (name && name[0] && Con::linkNamespaces(getClassName(), name))
+      mNameSpace = Con::lookupNamespace(name);
    return true;
 }
 
@@ -29,10 +62,93 @@ void GameBase::onRemove()
    Parent::onRemove();
 }
 
+void GameBase::onStaticModified(const char* slotName)
+{
+   Parent::onStaticModified(slotName);
+   if (!isGhost() && slotName && !strCompare(slotName, "Contexts"))
+      setMaskBits(ContextMask);
+}
+
+void GameBase::inspectPostApply()
+{
+   Parent::inspectPostApply();
+   setMaskBits(ExtendedInfoMask);
+}
+
+// --- datablock ------------------------------------------------------------------------
+
+bool GameBase::setDataBlock(GameBaseData* block)
+{
+   if (!isGhost() && !isProperlyAdded())
+   {
+      mDataBlock = block;
+      return true;
+   }
+   return mDataBlock == block || onNewDataBlock(block);
+}
+
+bool GameBase::onNewDataBlock(GameBaseData* block)
+{
+   mDataBlock = block;
+   if (!block)
+      return false;
+   setMaskBits(DataBlockMask);
+   return true;
+}
+
+namespace {
+
+/// Raises a callback on the object's datablock with the object's id first.
+void raiseDataBlockCallback(GameBase* object, const char* name)
+{
+   if (object->isGhost() || !object->getDataBlock())
+      return;
+   char id[16];
+   strFormat(id, sizeof(id), "%d", S32(object->getId()));
+   Con::executefObject(object->getDataBlock(), name, id);
+}
+
+} // namespace
+
+void GameBase::scriptOnAdd() { raiseDataBlockCallback(this, "onAdd"); }
+
+void GameBase::scriptOnNewDataBlock() { raiseDataBlockCallback(this, "onNewDataBlock"); }
+
+void GameBase::scriptOnRemove() { raiseDataBlockCallback(this, "onRemove"); }
+
+// --- ticks --------------------------------------------------------------------------------
+
 void GameBase::processTick(const Move*) { mLastDelta = 0.0f; }
 
 void GameBase::interpolateTick(F32 delta) { mLastDelta = delta; }
 
 void GameBase::advanceTime(F32 seconds) { mLastFrameTime = seconds; }
+
+void GameBase::setProcessAfter(GameBase* other)
+{
+   mAfterObject = other;
+   if (other && other->mAfterObject.getObject() == this)
+      other->mAfterObject = nullptr;
+   (isGhost() ? gClientProcessList : gServerProcessList).markDirty();
+}
+
+// --- what a game connection asks -------------------------------------------------------
+
+void GameBase::setControllingClient(GameConnection* connection)
+{
+   if (isGhost())
+   {
+      // Either callback may delete the object.
+      SimObjectPtr<GameBase> self = this;
+      if (mControllingClient)
+         Con::executefObject(this, "setControl", "0");
+      if (self && connection)
+         Con::executefObject(this, "setControl", "1");
+      if (!self)
+         return;
+   }
+   mControllingClient = connection;
+   setMaskBits(ControlMask);
+}
 
 void GameBase::getCameraTransform(F32*, MatrixF* transform) { *transform = getRenderTransform(); }

@@ -23,6 +23,60 @@ U32 clientTickOffset() { return gClientProcessList.getLastDelta(); }
 
 void ProcessList::addObject(GameBase* object) { object->mProcessLink.linkBefore(&mHead); }
 
+void processListPause(bool keepSimEventsRunning)
+{
+   ProcessList::smPaused = true;
+   ProcessList::smKeepSimEventsRunning = keepSimEventsRunning;
+}
+
+void processListResume()
+{
+   ProcessList::smPaused = false;
+   ProcessList::smKeepSimEventsRunning = false;
+}
+
+bool isProcessListPaused() { return ProcessList::smPaused; }
+
+ConsoleFunction(ProcessListPause, void, 1, 2, "([bool keepSimEventsRunning])")
+{
+   processListPause(argc > 1 && strToBool(argv[1]));
+}
+
+ConsoleFunction(ProcessListResume, void, 1, 1, "()") { processListResume(); }
+
+void ProcessList::orderList()
+{
+   if (++mCurrentTag == 0)
+      mCurrentTag = 1;
+   ProcessLink pending;
+   if (mHead.isLinked())
+   {
+      pending.linkBefore(mHead.next);
+      mHead.unlink();
+   }
+   while (pending.isLinked())
+   {
+      ProcessLink* link = pending.next;
+      GameBase* object = link->object;
+      object->mProcessTag = mCurrentTag;
+      link->unlink();
+      // The chain of prerequisites gathers in a ring before the object,
+      // deepest first; an object placed in this pass ends it (a cycle, or a
+      // chain already appended), and so does one in no list.
+      GameBase* walk = object;
+      while (GameBase* after = walk->mAfterObject)
+      {
+         if (after->mProcessTag == mCurrentTag || !after->mProcessLink.isLinked())
+            break;
+         after->mProcessTag = mCurrentTag;
+         after->mProcessLink.linkBefore(&walk->mProcessLink);
+         walk = after;
+      }
+      walk->mProcessLink.join(&mHead);
+   }
+   mDirty = false;
+}
+
 template <class Fn>
 void ProcessList::forEachObject(Fn fn)
 {
@@ -79,6 +133,8 @@ bool ProcessList::advanceServerTime(U32 milliseconds)
 {
    if (smPaused)
       return false;
+   if (mDirty)
+      orderList();
    U32 targetTime = mLastTime + milliseconds;
    U32 targetTick = targetTime & ~U32(TickMask);
    U32 ticks = (targetTick - mLastTick) / TickMs;
@@ -101,6 +157,8 @@ bool ProcessList::advanceClientTime(U32 milliseconds)
 {
    if (smPaused)
       return false;
+   if (mDirty)
+      orderList();
    U32 targetTime = mLastTime + milliseconds;
    U32 targetTick = (targetTime + TickMask) & ~U32(TickMask);
    U32 ticks = (targetTick - mLastTick) / TickMs;

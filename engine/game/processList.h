@@ -13,10 +13,24 @@
 // the frame time.  While the connection to the server is backlogged (30
 // moves sent and none acknowledged) the client skips its ticks.
 //
-// Objects are stepped in the order they joined their list.  A pass moves the
-// list onto a head on its stack and takes objects off it one by one, so an
+// Objects are stepped in the order they joined their list, except that an
+// object with a process-after link (GameBase::setProcessAfter) is stepped
+// after the object it names: a change of a link marks the list dirty, and
+// the next advance reorders it first (orderList), appending each chain
+// deepest prerequisite first.  Unlinked objects keep their relative order;
+// a cycle ends at the first object already placed.  A pass moves the list
+// onto a head on its stack and takes objects off it one by one, so an
 // object deleted during a pass (it unlinks itself) or added during it (it
-// joins the end, after the pass) never disturbs the walk.
+// joins the end, after the pass) never disturbs the walk, and no pass
+// allocates.
+//
+// One global pause (processListPause, the script function
+// "ProcessListPause") freezes both lists: an advance while paused does
+// nothing and its time is dropped, so the lists resume where they stopped.
+// The frame glue skips the physics step too; state props, particles, lights
+// and characters read isProcessListPaused.  The second flag the pause
+// takes keeps the simulation's timed events running meanwhile (the time
+// event reads it).
 
 #include "platform/types.h"
 
@@ -43,26 +57,34 @@ public:
 
    /// Appends an object (GameBase::onAdd).
    void addObject(GameBase* object);
+   /// Reorders the list by the process-after links.
+   void orderList();
+   /// One tick: every object steps, control objects with their moves.
+   void tickObjects();
+   /// Asks for a reorder before the next advance.
+   void markDirty() { mDirty = true; }
+   bool isDirty() const { return mDirty; }
    /// How far the next tick lies ahead of the list's time, 0 to 31 ms
    /// (client list).
    U32 getLastDelta() const { return mLastDelta; }
    U32 getLastTick() const { return mLastTick; }
    U32 getLastTime() const { return mLastTime; }
 
-   /// Set by the script function "ProcessListPause": the server pass stops
-   /// and, unless simulation events are kept running, so does the
-   /// simulation's event queue.
+   /// Set by processListPause: both lists and the physics step stop and,
+   /// unless simulation events are kept running, so does the simulation's
+   /// event queue.
    static bool smPaused;
    static bool smKeepSimEventsRunning;
 
 private:
-   /// One tick: every object steps, control objects with their moves.
-   void tickObjects();
    /// Calls fn on every object of the list, safe against deletions.
    template <class Fn>
    void forEachObject(Fn fn);
 
    ProcessLink mHead;
+   /// Stamp of the latest ordering pass; never 0 after the first.
+   U32 mCurrentTag = 0;
+   bool mDirty = false;
    U32 mLastTick = 0;
    U32 mLastTime = 0;
    U32 mLastDelta = 0;
@@ -70,3 +92,9 @@ private:
 
 extern ProcessList gServerProcessList;
 extern ProcessList gClientProcessList;
+
+/// Pauses both lists; keepSimEventsRunning lets timed events run meanwhile.
+void processListPause(bool keepSimEventsRunning);
+/// Clears both flags.
+void processListResume();
+bool isProcessListPaused();

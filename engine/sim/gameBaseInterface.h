@@ -37,10 +37,13 @@ public:
    virtual void setControllingClient(GameConnection* connection) = 0;
    virtual GameConnection* getControllingClient() = 0;
 
-   /// The object that controls this one, and the one this one controls: a
-   /// chain the connection walks to find the object whose view it takes.
+   /// The object that controls this one.
    virtual GameBaseInterface* getControllingObject() = 0;
-   virtual GameBaseInterface* getControlledObject() = 0;
+   /// The object this one is mounted on: a chain the connection walks to
+   /// find the object whose view it takes.
+   virtual GameBaseInterface* getObjectMount() = 0;
+   /// Called with none on the controlling object of a connection's new
+   /// camera or control object.
    virtual void clearControlledObject() = 0;
    /// Whether the camera takes this object's eye rather than its camera
    /// position (a datablock setting).

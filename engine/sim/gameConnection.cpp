@@ -417,7 +417,7 @@ GameBaseInterface* lastOfControlChain(GameBaseInterface* face)
 {
    if (!face)
       return nullptr;
-   while (GameBaseInterface* next = face->getControlledObject())
+   while (GameBaseInterface* next = face->getObjectMount())
       face = next;
    return face;
 }
@@ -432,7 +432,7 @@ bool GameConnection::getControlCameraTransform(F32, MatrixF* transform)
    // The view is the camera object's, unless an object down the chain it
    // controls asks for its own eye.
    GameBaseInterface* view = face;
-   for (GameBaseInterface* walk = face->getControlledObject(); walk; walk = walk->getControlledObject())
+   for (GameBaseInterface* walk = face->getObjectMount(); walk; walk = walk->getObjectMount())
       if (walk->useEyePoint())
          view = walk;
    F32 position = 0.0f;

@@ -71,8 +71,16 @@ struct Light;
 enum SceneObjectTypes : U32
 {
    StaticObjectType = 0x1,
+   InteriorObjectType = 0x8,
+   WaterObjectType = 0x10,
    MarkerObjectType = 0x40,
    GameBaseObjectType = 0x400,
+   ShapeBaseObjectType = 0x800,
+   StaticShapeObjectType = 0x2000,
+   PlayerObjectType = 0x4000,
+   ItemObjectType = 0x8000,
+   VehicleBlockerObjectType = 0x20000,
+   ProjectileObjectType = 0x40000,
 };
 
 /// The lighting colour an object blends towards over time.
