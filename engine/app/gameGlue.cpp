@@ -17,6 +17,7 @@
 #include "math/mMathFn.h"
 #include "platform/platformTime.h"
 #include "game/processList.h"
+#include "game/shapeBase.h"
 #include "gui/core/guiCanvas.h"
 #include "physics/vode.h"
 #include "sim/gameConnection.h"
@@ -43,6 +44,7 @@ void initGameGlue()
    initPlaytestLog();
    SoundSystem::setListenerQuery(getCameraListenerPosition);
    GameConnection::setCameraFovSetter(setCameraFovNow);
+   ShapeBase::setCameraFovSetter(setCameraFovNow);
    // Showing the cursor stops the controlled character; hiding it frees it.
    setPlayerMovementLockHook(lockControlPlayerMovement);
 }

@@ -25,7 +25,8 @@ struct GlueConnection
          NetStringTable::create();
       Con::setVariable("Pref::Server::Password", "");
       Con::evaluate("new GameConnection(GlueClient); GlueClient.connectLocal();"
-                    "new ShapeBase(GlueCamera);"
+                    "datablock ShapeBaseData(GlueCameraData) { category = \"test\"; };"
+                    "new ShapeBase(GlueCamera) { dataBlock = GlueCameraData; };"
                     "GlueClient.setControlObject(GlueCamera);");
       client = GameConnection::getConnectionToServer();
       camera = dynamic_cast<ShapeBase*>(Sim::findObject("GlueCamera"));

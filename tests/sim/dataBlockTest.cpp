@@ -322,7 +322,7 @@ TEST_F(DataBlocks, ADecalDatablockReachesTheClientWhole)
    arrive(client, bytes);
    DecalData* received = dynamic_cast<DecalData*>(Sim::findObject(id));
    ASSERT_NE(received, nullptr);
-   EXPECT_TRUE(received->isPacked());
+   EXPECT_FALSE(received->isPacked()) << "read from the stream, then preloaded";
    EXPECT_EQ(received->sizeX, 2.0f);
    EXPECT_EQ(received->sizeY, 1.0f);
    EXPECT_EQ(received->scaleOverTime, 1.5f);

@@ -394,8 +394,7 @@ TEST_F(GameParts, GhostIndexesThatNameNoControlObjectAreRefused)
 {
    TestShape* shape = controlShape();
    (void)shape;
-   TestGameBase* plain = new TestGameBase;
-   plain->registerObject();
+   TestGameBase* plain = makeGameBase();
    extra.push_back(plain->getId());
    for (U32 i = 0; i < 4; ++i)
       frame();
@@ -544,12 +543,14 @@ TEST_F(GameParts, TheControlCameraFollowsTheCameraObject)
    server->setControlObject(shape);
    ASSERT_TRUE(server->getControlCameraTransform(0.032f, &transform));
    EXPECT_EQ(transform.getPosition(), Point3F(1.0f, 2.0f, 3.0f));
+   // The shape starts at its datablock's default and keeps within its
+   // datablock's bounds (5 to 90).
    ASSERT_TRUE(server->getControlCameraFov(&fov));
-   EXPECT_FLOAT_EQ(fov, 90.0f);
+   EXPECT_FLOAT_EQ(fov, 64.0f);
    EXPECT_TRUE(server->setControlCameraFov(500.0f));
-   EXPECT_FLOAT_EQ(shape->getCameraFov(), 179.0f);
+   EXPECT_FLOAT_EQ(shape->getCameraFov(), 90.0f);
    EXPECT_TRUE(server->setControlCameraFov(-5.0f));
-   EXPECT_FLOAT_EQ(shape->getCameraFov(), 1.0f);
+   EXPECT_FLOAT_EQ(shape->getCameraFov(), 5.0f);
    EXPECT_TRUE(server->isValidControlCameraFov(45.0f));
    EXPECT_FALSE(server->isValidControlCameraFov(120.0f));
    EXPECT_TRUE(server->getControlCameraVelocity(&velocity));

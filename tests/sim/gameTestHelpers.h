@@ -123,13 +123,39 @@ public:
    DECLARE_CONOBJECT(TestGameBase);
 };
 
+/// The datablock of a kind named `name`, made (and kept) on first use.
+template <class T>
+T* testDataBlock(const char* name)
+{
+   T* block = nullptr;
+   if (Sim::findObject(name, block))
+      return block;
+   block = new T;
+   if (!block->assignId() || !block->registerObject(name))
+   {
+      delete block;
+      return nullptr;
+   }
+   return block;
+}
+
 /// Makes a registered test shape (a server object).
 inline TestShape* makeShape(S32 state = 0)
 {
    TestShape* shape = new TestShape;
    shape->state = state;
+   shape->setDataBlock(testDataBlock<ShapeBaseData>("TestShapeData"));
    shape->registerObject();
    return shape;
+}
+
+/// Makes a registered test game object that is no shape (a server object).
+inline TestGameBase* makeGameBase()
+{
+   TestGameBase* object = new TestGameBase;
+   object->setDataBlock(testDataBlock<GameBaseData>("TestGameBaseData"));
+   object->registerObject();
+   return object;
 }
 
 /// A client game connection joined to its server end in this process.

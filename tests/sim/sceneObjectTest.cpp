@@ -141,7 +141,8 @@ TEST(SceneObject, ChangesThatClientsMustHearMarkUpdateBits)
    Con::evaluate("Mover.faceCameraIndirect();");
    EXPECT_EQ(mover->getDirtyMask(), 0u) << "no local client";
    Con::evaluate("new GameConnection(FaceServer); FaceServer.connectLocal();"
-                 "new ShapeBase(FaceEye) { rotation = \"0 -1 0 1 0 0 0 0 1\"; };"
+                 "datablock ShapeBaseData(FaceEyeData) { category = \"test\"; };"
+                 "new ShapeBase(FaceEye) { dataBlock = FaceEyeData; rotation = \"0 -1 0 1 0 0 0 0 1\"; };"
                  "LocalClientConnection.setControlObject(FaceEye);"
                  "Mover.faceCameraIndirect();");
    EXPECT_EQ(mover->getDirtyMask(), U32(SceneObject::ScaleMask));

@@ -10,7 +10,8 @@ Statue.faceCameraIndirect();
 echo("without a camera: forward ", Statue.getForwardVector());
 
 // A camera looking along +x and down: the statue faces -x, upright.
-new ShapeBase(Eye) { position = "-20 5 10"; rotation = "0 -1 0 0.6 0 0.8 -0.8 0 0.6"; };
+datablock ShapeBaseData(EyeData) { category = "test"; };
+new ShapeBase(Eye) { dataBlock = EyeData; position = "-20 5 10"; rotation = "0 -1 0 0.6 0 0.8 -0.8 0 0.6"; };
 LocalClientConnection.setControlObject(Eye);
 Statue.faceCameraIndirect();
 echo("facing the camera: forward ", Statue.getForwardVector(), " up ", Statue.getUpVector(),

@@ -1,0 +1,200 @@
+// Static shapes: the datablock, add and remove with their callbacks, the
+// transform and lighting updates, the powered flag.
+#include "game/staticShape.h"
+
+#include "console/console.h"
+#include "console/consoleTypes.h"
+#include "core/bitStream.h"
+#include "sim/netConnection.h"
+
+IMPLEMENT_CO_DATABLOCK(StaticShapeData);
+IMPLEMENT_CO_NETOBJECT(StaticShape);
+IMPLEMENT_CO_DATABLOCK(ScopeAlwaysShapeData);
+IMPLEMENT_CO_NETOBJECT(ScopeAlwaysShape);
+
+namespace {
+
+constexpr U32 LightGroupCountBits = 3;
+constexpr U32 LightGroupIdBits = 12;
+
+} // namespace
+
+// --- StaticShapeData ----------------------------------------------------------------
+
+StaticShapeData::StaticShapeData()
+{
+   shadowEnable = true;
+   shadowCanMove = false;
+   shadowCanAnimate = true;
+}
+
+void StaticShapeData::initPersistFields()
+{
+   Parent::initPersistFields();
+   addField("noIndividualDamage", TypeBool, Offset(noIndividualDamage, StaticShapeData));
+   addField("dynamicType", TypeS32, Offset(dynamicType, StaticShapeData));
+}
+
+void StaticShapeData::packData(BitStream* stream)
+{
+   Parent::packData(stream);
+   stream->writeFlag(noIndividualDamage);
+   stream->write(dynamicType);
+}
+
+void StaticShapeData::unpackData(BitStream* stream)
+{
+   Parent::unpackData(stream);
+   noIndividualDamage = stream->readFlag();
+   stream->read(&dynamicType);
+}
+
+// --- StaticShape ------------------------------------------------------------------------
+
+StaticShape::StaticShape() { mTypeMask |= StaticShapeObjectType | StaticObjectType; }
+
+void StaticShape::initPersistFields()
+{
+   Parent::initPersistFields();
+   addGroup("Lighting");
+   addField("receiveSunLight", TypeBool, Offset(mReceiveSunLight, StaticShape));
+   addField("receiveLMLighting", TypeBool, Offset(mReceiveLMLighting, StaticShape));
+   addField("useAdaptiveSelfIllumination", TypeBool, Offset(mUseAdaptiveSelfIllumination, StaticShape));
+   addField("useCustomAmbientLighting", TypeBool, Offset(mUseCustomAmbientLighting, StaticShape));
+   addField("customAmbientSelfIllumination", TypeBool,
+            Offset(mCustomAmbientSelfIllumination, StaticShape));
+   addField("customAmbientLighting", TypeColorF, Offset(mCustomAmbientLighting, StaticShape));
+   addField("lightGroupName", TypeString, Offset(mLightGroupName, StaticShape));
+   endGroup("Lighting");
+}
+
+bool StaticShape::onNewDataBlock(GameBaseData* block)
+{
+   if (!dynamic_cast<StaticShapeData*>(block) || !Parent::onNewDataBlock(block))
+      return false;
+   scriptOnNewDataBlock();
+   return true;
+}
+
+bool StaticShape::onAdd()
+{
+   if (!Parent::onAdd())
+      return false;
+   mTypeMask |= U32(static_cast<StaticShapeData*>(mShapeData)->dynamicType) & 0xFFFFFFu;
+   addToScene();
+   scriptOnAdd();
+   return true;
+}
+
+void StaticShape::onRemove()
+{
+   scriptOnRemove();
+   removeFromScene();
+   Parent::onRemove();
+}
+
+void StaticShape::setTransform(const MatrixF& transform)
+{
+   Parent::setTransform(transform);
+   setMaskBits(PositionMask);
+}
+
+void StaticShape::inspectPostApply()
+{
+   Parent::inspectPostApply();
+   if (isServerObject())
+      setMaskBits(0xFFFFFFFFu);
+}
+
+void StaticShape::setPoweredState(bool powered)
+{
+   if (isServerObject())
+      mPowered = powered;
+}
+
+U32 StaticShape::packUpdate(NetConnection* connection, U32 mask, BitStream* stream)
+{
+   U32 retMask = Parent::packUpdate(connection, mask, stream);
+   if (stream->writeFlag(mask & PositionMask))
+   {
+      stream->writeAffineTransform(mObjToWorld);
+      stream->write(mObjScale.x);
+      stream->write(mObjScale.y);
+      stream->write(mObjScale.z);
+   }
+   stream->writeFlag(mPowered);
+   if (stream->writeFlag(mask & LightingMask))
+   {
+      stream->writeFlag(mReceiveSunLight);
+      stream->writeFlag(mUseAdaptiveSelfIllumination);
+      stream->writeFlag(mUseCustomAmbientLighting);
+      stream->writeFlag(mCustomAmbientSelfIllumination);
+      stream->writeColorF(mCustomAmbientLighting);
+      stream->writeFlag(mReceiveLMLighting);
+      // The ids are rebuilt from the names, which records none yet.
+      resetLightGroupIds();
+      U32 count = mLightGroupIds.size() < MaxLightGroups ? mLightGroupIds.size() : MaxLightGroups;
+      stream->writeInt(S32(count), LightGroupCountBits);
+      for (U32 i = 0; i < count; ++i)
+         stream->writeInt(S32(mLightGroupIds[i]), LightGroupIdBits);
+   }
+   return retMask;
+}
+
+void StaticShape::unpackUpdate(NetConnection* connection, BitStream* stream)
+{
+   Parent::unpackUpdate(connection, stream);
+   if (!stream->isValid() || NetConnection::hasLastError())
+      return;
+   if (stream->readFlag())
+   {
+      MatrixF transform;
+      stream->readAffineTransform(&transform);
+      Point3F scale;
+      stream->read(&scale.x);
+      stream->read(&scale.y);
+      stream->read(&scale.z);
+      if (!stream->isValid())
+         return;
+      // Applied without marking the update again.
+      ShapeBase::setTransform(transform);
+      setRenderTransform(transform);
+      setScale(scale);
+   }
+   mPowered = stream->readFlag();
+   if (stream->readFlag())
+   {
+      mReceiveSunLight = stream->readFlag();
+      mUseAdaptiveSelfIllumination = stream->readFlag();
+      mUseCustomAmbientLighting = stream->readFlag();
+      mCustomAmbientSelfIllumination = stream->readFlag();
+      stream->readColorF(&mCustomAmbientLighting);
+      mReceiveLMLighting = stream->readFlag();
+      mLightGroupIds.clear();
+      U32 count = U32(stream->readInt(LightGroupCountBits));
+      for (U32 i = 0; i < count && stream->isValid(); ++i)
+      {
+         U32 id = U32(stream->readInt(LightGroupIdBits));
+         if (stream->isValid())
+            mLightGroupIds.push_back(id);
+      }
+   }
+}
+
+ConsoleMethod(StaticShape, setPoweredState, void, 3, 3, "(bool isPowered)")
+{
+   object->setPoweredState(strToBool(argv[2]));
+}
+
+ConsoleMethod(StaticShape, getPoweredState, bool, 2, 2, "()")
+{
+   return object->isServerObject() && object->isPowered();
+}
+
+// --- ScopeAlwaysShape ----------------------------------------------------------------------
+
+ScopeAlwaysShape::ScopeAlwaysShape()
+{
+   mNetFlags |= Ghostable | ScopeAlways;
+   mTypeMask |= ScopeAlwaysShapeObjectType;
+}
