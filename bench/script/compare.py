@@ -11,6 +11,11 @@ little) counts, less the best time of an empty program, so that process
 start-up (the engine's console and simulation, Lua's state) is left out.
 Scripts run compiled in memory ($Scripts::ignoreDSOs), as Lua compiles its
 source on every run.
+
+Each program's output is checked against Lua's: they must print the same
+text, except where the script's single-precision variables cannot hold
+Lua's value (a sum past 2^24): there the difference is printed.  A program
+that prints anything else fails the comparison (exit status 1).
 """
 import os
 import resource
@@ -20,7 +25,9 @@ import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-PROGRAMS = ["fib", "loop", "concat", "methods"]
+# Each program, and whether the script's result is exact (else it is a sum
+# too large for single precision and only close to Lua's).
+PROGRAMS = [("fib", True), ("loop", False), ("concat", True), ("methods", True)]
 
 
 def cpu_seconds():
@@ -42,6 +49,24 @@ def best_time(command, runs, env):
     return best, output
 
 
+def compare_results(script_out, lua_out, exact):
+    """The results column and whether the results agree as they must."""
+    if script_out == lua_out:
+        return "same: %s" % script_out, True
+    try:
+        script_value = float(script_out)
+        lua_value = float(lua_out)
+    except ValueError:
+        return "DIFFERENT: %s | %s" % (script_out, lua_out), False
+    difference = script_value - lua_value
+    relative = abs(difference) / abs(lua_value) if lua_value else abs(difference)
+    note = "%s | %s, difference %.6g (%.2g relative)" % (script_out, lua_out, difference, relative)
+    if exact:
+        return "DIFFERENT: " + note, False
+    # Single-precision sums drift from the exact sum, but only by a few percent here.
+    return note + " (single precision)", relative < 0.1
+
+
 def main():
     root = os.path.abspath(os.path.join(HERE, "..", ".."))
     # The programs run from this folder: a path relative to the caller's folder is resolved first.
@@ -60,15 +85,20 @@ def main():
         base_script, _ = best_time(script_cmd("empty"), runs, env)
         base_lua, _ = best_time(lua_cmd("empty"), runs, env)
         print("%-8s %10s %10s %7s   %s" % ("program", "script s", "lua s", "ratio", "results"))
-        for name in PROGRAMS:
+        failed = False
+        for name, exact in PROGRAMS:
             script_time, script_out = best_time(script_cmd(name), runs, env)
             lua_time, lua_out = best_time(lua_cmd(name), runs, env)
             s = max(script_time - base_script, 1e-6)
             l = max(lua_time - base_lua, 1e-6)
-            print("%-8s %10.4f %10.4f %6.2fx   %s | %s" % (name, s, l, s / l, script_out, lua_out))
+            results, agree = compare_results(script_out, lua_out, exact)
+            failed = failed or not agree
+            print("%-8s %10.4f %10.4f %6.2fx   %s" % (name, s, l, s / l, results))
         print("start-up: script %.4f s, lua %.4f s (subtracted)" % (base_script, base_lua))
     finally:
         shutil.rmtree(home, ignore_errors=True)
+    if failed:
+        sys.exit("results differ from Lua's")
 
 
 if __name__ == "__main__":

@@ -6,8 +6,12 @@ function Counter::add(%this, %amount)
 function run()
 {
    %counter = new ScriptObject(TheCounter) { class = "Counter"; total = 0; };
-   for (%i = 0; %i < 300000; %i++)
-      %counter.add(2);
+   for (%round = 0; %round < 10; %round++)
+   {
+      %counter.total = 0;
+      for (%i = 0; %i < 300000; %i++)
+         %counter.add(2);
+   }
    echo(%counter.total);
    %counter.delete();
 }

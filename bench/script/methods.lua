@@ -7,8 +7,11 @@ end
 
 local function run()
    local counter = setmetatable({ total = 0 }, Counter)
-   for i = 0, 299999 do
-      counter:add(2)
+   for round = 0, 9 do
+      counter.total = 0
+      for i = 0, 299999 do
+         counter:add(2)
+      end
    end
    print(counter.total)
 end

@@ -5,8 +5,9 @@
 // gives the resolved layout), together with the namespace sequence it was
 // found under: any later change of namespaces, entries or packages moves the
 // sequence on, and the site then looks the name up again, so a package
-// activated after the first call still takes effect.  Method and parent
-// calls look the name up each time, with its hash worked out once.
+// activated after the first call still takes effect.  A method call keeps
+// its function the same way for the namespace of the object it last ran on.
+// Parent calls look the name up each time, with its hash worked out once.
 //
 // Native results that the next instruction converts to a number go straight
 // to the value stack, skipping the text round trip.
@@ -78,6 +79,43 @@ inline U32 nameHash(CodeWord* kindWord, StringTableEntry name)
    return U32(*kindWord >> 32);
 }
 
+/// The function name of a method call site, resolved or not.
+inline StringTableEntry methodName(const CodeWord* code, U32 ip)
+{
+   if (code[ip + 3] & Op::CallResolved)
+      return reinterpret_cast<const Namespace::Entry*>(uintptr_t(code[ip + 3] & ~CodeWord(7)))
+          ->mFunctionName;
+   return identifier(code[ip + 1]);
+}
+
+/// The function a method call site reaches in the namespace of its object,
+/// from the site's words while they hold for that namespace, else looked up
+/// and kept there.
+Namespace::Entry* findMethod(CodeWord* code, U32 ip, StringTableEntry name, Namespace* ns)
+{
+   CodeWord& kindWord = code[ip + 3];
+   if (kindWord & Op::CallResolved)
+   {
+      if (code[ip + 2] == pointerWord(ns) && U32(code[ip + 1]) == Namespace::lookupSequence())
+         return reinterpret_cast<Namespace::Entry*>(uintptr_t(kindWord & ~CodeWord(7)));
+   }
+   else if (!name)
+      return nullptr;
+   const U32 hash = kindWord & Op::CallResolved ? U32(code[ip + 1] >> 32) : nameHash(&kindWord, name);
+   Namespace::Entry* entry = ns ? ns->lookup(name, hash) : nullptr;
+   if (!entry)
+   {
+      code[ip + 1] = Compiler::wordFromIdentifier(name);
+      code[ip + 2] = 0;
+      kindWord = 1 | Op::CallHashed | (CodeWord(hash) << 32);
+      return nullptr;
+   }
+   code[ip + 1] = Namespace::lookupSequence() | (CodeWord(hash) << 32);
+   code[ip + 2] = pointerWord(ns);
+   kindWord = pointerWord(entry) | Op::CallResolved | 1;
+   return entry;
+}
+
 /// Leaves a native number result where the next instruction wants it.
 /// Gives the position to continue at.
 template <class T>
@@ -140,6 +178,8 @@ U32 Interp::executeCall(Activation& act, U32 ip)
          return next;
       }
    }
+   else if (kind == 1)
+      name = methodName(code, ip);
    else
       name = identifier(code[ip + 1]);
 
@@ -160,8 +200,7 @@ U32 Interp::executeCall(Activation& act, U32 ip)
                     act.unit->getFileLine(ip), argc > 1 ? argv[1] : "", name ? name : "");
          return next;
       }
-      Namespace* ns = object->getNamespace();
-      entry = ns && name ? ns->lookup(name, nameHash(&code[ip + 3], name)) : nullptr;
+      entry = findMethod(code, ip, name, object->getNamespace());
    }
    else if (kind == 2)
    {

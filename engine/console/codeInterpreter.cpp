@@ -81,6 +81,8 @@ enum
 /// The names of a variable cache.  Every activation starts with an empty one,
 /// cleared with a few wide stores: a plain clear of this size compiles to a
 /// string instruction whose start-up costs every call more than the stores.
+/// The stores are written out one by one, since the optimiser turns a loop
+/// of them back into that string instruction.
 union VariableCacheNames
 {
    typedef U64 Pair __attribute__((vector_size(16)));
@@ -89,8 +91,16 @@ union VariableCacheNames
 
    void clear()
    {
-      for (Pair& pair : pairs)
-         pair = Pair{0, 0};
+      static_assert(VariableCacheSize == 16, "one store per pair of names");
+      const Pair empty = {0, 0};
+      pairs[0] = empty;
+      pairs[1] = empty;
+      pairs[2] = empty;
+      pairs[3] = empty;
+      pairs[4] = empty;
+      pairs[5] = empty;
+      pairs[6] = empty;
+      pairs[7] = empty;
    }
    StringTableEntry& operator[](U32 index) { return names[index]; }
 };

@@ -183,9 +183,20 @@ static_assert(Count == 80, "the compiled-file version fixes the opcode numbers")
 // namespace.  A lookup that finds nothing puts back o1 the function name, o2
 // the namespace name and o3 0 (kind 0, unresolved); the opcode stays Call.
 //
-// Method and parent calls (kinds 1 and 2) look their function up on every
-// run and keep o1 and o2; the first run adds CallHashed to o3 and the hash of
-// the function name (StringTable::hashString) in o3's upper 32 bits.
+// A method call (kind 1) that finds its function keeps it for the namespace
+// of the object it was called on:
+//   o1      the lookup sequence in the low 32 bits, the hash of the function
+//           name (StringTable::hashString) in the upper 32
+//   o2      the object's Namespace*
+//   o3      the Namespace::Entry* found, with CallResolved and kind 1
+// A later run on an object of the same namespace under the same sequence
+// calls the entry directly; any other run looks the name up again.  A lookup
+// that finds nothing puts back o1 the function name, o2 none and o3 kind 1
+// with CallHashed and the name's hash in its upper 32 bits.
+//
+// Parent calls (kind 2), and method calls before they find a function, look
+// their function up on every run and keep o1 and o2; the first run adds
+// CallHashed to o3 and the hash of the function name in o3's upper 32 bits.
 enum : CodeWord
 {
    CallKindMask = 3,
