@@ -5,6 +5,7 @@
 #include "console/console.h"
 #include "sim/sceneObject.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vode {
@@ -20,7 +21,7 @@ constexpr F32 StepSeconds = 1.0f / 60.0f;
 /// step in F32 arithmetic.
 constexpr F32 StepsPerSecond = 59.999996f;
 constexpr U32 MaxStepsPerCall = 5;
-/// What the accumulator holds when a call had more than five steps of time.
+/// What the accumulator holds when a call had more than five whole steps of time.
 constexpr F32 MaxStepTime = 0.083333336f;
 /// The step ODE is given (1/60 s as the world's step size).
 constexpr dReal WorldStepSeconds = 0.01666667;
@@ -172,15 +173,14 @@ void step(F32 seconds)
 
    gState.accumulator += seconds;
    const F32 due = gState.accumulator * StepsPerSecond;
-   U32 steps = 0;
-   if (due > F32(MaxStepsPerCall))
+   // The whole count decides: a frame of five steps and a part keeps its
+   // part for the next frame; only whole steps beyond five are dropped.
+   U32 steps = due >= 1.0f ? U32(std::min(due, F32(MaxStepsPerCall + 1))) : 0;
+   if (steps > MaxStepsPerCall)
    {
-      // The rest of a long frame is dropped.
       steps = MaxStepsPerCall;
       gState.accumulator = MaxStepTime;
    }
-   else if (due > 0.0f)
-      steps = U32(due);
    if (steps == 0)
       return;
    gState.accumulator -= F32(steps) * StepSeconds;

@@ -56,6 +56,8 @@ TEST(PhysicsWorld, StepsComeInFixedSixtiethsAtMostFivePerFrame)
        {0.01f, 1},
        {std::numeric_limits<F32>::quiet_NaN(), 0},  // no time at all
        {1.0f / 60.0f, 1},
+       {0.09f, 5},   // five steps and a part: the part carries over
+       {0.012f, 1},  // and completes a sixth with the next frame
    };
    U32 steps = 0;
    std::vector<F32> done;
