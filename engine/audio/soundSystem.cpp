@@ -583,9 +583,13 @@ F32 SoundSystem::setMasterVolume(F32 volume)
 
 void SoundSystem::fadeOutAll(F32 seconds)
 {
+   // Without the master category there is nothing to fade, now or later: a
+   // fade kept until sound starts would stop its first events.
+   FMOD::EventCategory master = sState.categories[Master];
+   if (!master)
+      return;
    F32 volume = sState.savedMasterVolume;
-   if (sState.categories[Master])
-      fmodErrCheck(sState.categories[Master].getVolume(&volume));
+   fmodErrCheck(master.getVolume(&volume));
    sState.fadeStart = FMOD::getClockMilliseconds();
    sState.fadeDuration = seconds;
    sState.savedMasterVolume = volume;
