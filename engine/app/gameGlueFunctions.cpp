@@ -183,16 +183,15 @@ bool takeScreenShot(const char* name, const char* format)
    FileStream stream;
    if (!openShotFile(stream, name))
       return false;
-   const RectF viewport = Video::getGuiViewport();
-   const Point2I window = Video::getWindowSize();
-   const S32 width = S32(viewport.extent.x);
-   const S32 height = S32(viewport.extent.y);
+   // The pixels the GUI was drawn on, rounded as the render device rounds
+   // its viewport (a fractional corner would otherwise shift the rows).
+   const RectI viewport = toViewportPixels(Video::getGuiViewport());
+   const S32 width = viewport.extent.x;
+   const S32 height = viewport.extent.y;
    if (width < 1 || height < 1)
       return false;
    GBitmap bitmap(U32(width), U32(height), false, GBitmap::RGBA);
-   // The back buffer's rows count from the window's bottom.
-   const S32 bottom = window.y - S32(viewport.point.y) - height;
-   readFrameBuffer(S32(viewport.point.x), bottom, width, height, bitmap.getWritableBits());
+   readFrameBuffer(viewport.point.x, viewport.point.y, width, height, bitmap.getWritableBits());
    if (std::strcmp(format, "JPEG") != 0)
       return bitmap.writePNG(stream);
    // JPEG holds no alpha: the writer takes the colour channels only.

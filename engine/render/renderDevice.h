@@ -201,6 +201,11 @@ U32 getMatrixSerial(U32 stack);
 void setViewportRect(const RectF& rect);
 RectF getViewportRect();
 void getViewportRect(F32* x, F32* y, F32* w, F32* h);
+/// The window pixels OpenGL's viewport covers for a viewport rectangle (in
+/// window pixels, y down): the corner's x and y counted up from the window's
+/// bottom, and the size, each truncated.  Whoever reads the drawn viewport
+/// back reads these.
+RectI toViewportPixels(const RectF& rect);
 
 /// glOrtho's and glFrustum's matrices into the projection stack.
 void loadOrthoProjection(F32 left, F32 right, F32 bottom, F32 top, F32 nearDist, F32 farDist);

@@ -17,12 +17,17 @@ void loadGLMatrix(GLenum mode, const MatrixF& matrix)
    gGL.LoadTransposeMatrixf(matrix.m);
 }
 
+RectI toViewportPixels(const RectF& rect)
+{
+   return RectI(toPixels(rect.point.x),
+                toPixels(F32(gRenderDevice.windowSize().y) - rect.point.y - rect.extent.y),
+                toPixels(rect.extent.x), toPixels(rect.extent.y));
+}
+
 void applyGLViewport()
 {
-   const RectF& vp = gRenderDevice.viewport();
-   gGL.Viewport(toPixels(vp.point.x),
-                toPixels(F32(gRenderDevice.windowSize().y) - vp.point.y - vp.extent.y),
-                toPixels(vp.extent.x), toPixels(vp.extent.y));
+   const RectI pixels = toViewportPixels(gRenderDevice.viewport());
+   gGL.Viewport(pixels.point.x, pixels.point.y, pixels.extent.x, pixels.extent.y);
 }
 
 void loadGLProjection()

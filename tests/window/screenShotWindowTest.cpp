@@ -11,6 +11,8 @@
 #include "dgl/gBitmap.h"
 #include "game/guiTSControl.h"
 
+#include <algorithm>
+
 namespace {
 
 GBitmap* readShot(const char* name, bool png)
@@ -129,4 +131,46 @@ TEST_F(CanvasWindowFixture, AScreenShotIsTheGuiViewportOfTheBackBuffer)
    GBitmap* png = readShot("shot2.png", true);
    EXPECT_NE(png, nullptr);
    delete png;
+}
+
+TEST_F(CanvasWindowFixture, AShotOfAFractionalViewportHoldsTheRowsTheGuiWasDrawnOn)
+{
+   // A safe frame of 0.95 puts the 760 x 475 viewport at (20, 62.5).
+   run("new GuiControlProfile(GuiDefaultProfile) { opaque = true; fillColor = \"0 0 255 255\"; };"
+       "Canvas.setClearColor(0, 1, 0, 1);"
+       "Canvas.setContent(new GuiControl(Screen));"
+       "Canvas.cursorOff();");
+   Video::setSafeFrame(0.95f);
+   canvas->renderFrame(false, false);
+   const std::vector<U8> window = readWindow();
+   ASSERT_TRUE(takeScreenShot("frame.png", "PNG"));
+   Video::setSafeFrame(1.0f);
+
+   // The GUI's rows and columns: where the window is blue.
+   S32 top = -1, bottom = -1, left = -1, right = -1;
+   for (S32 y = 0; y < 600; ++y)
+      for (S32 x = 0; x < 800; ++x)
+         if (window[(size_t(y) * 800 + x) * 4 + 2] == 255)
+         {
+            top = top < 0 ? y : top;
+            bottom = y;
+            left = left < 0 || x < left ? x : left;
+            right = std::max(right, x);
+         }
+   ASSERT_GE(top, 0);
+   GBitmap* shot = readShot("frame.png", true);
+   ASSERT_NE(shot, nullptr);
+   ASSERT_EQ(S32(shot->getWidth()), right - left + 1);
+   ASSERT_EQ(S32(shot->getHeight()), bottom - top + 1);
+   U32 differing = 0;
+   for (S32 y = top; y <= bottom; ++y)
+      for (S32 x = left; x <= right; ++x)
+      {
+         ColorI color;
+         ASSERT_TRUE(shot->getPixelColor(U32(x - left), U32(y - top), color));
+         const U8* p = &window[(size_t(y) * 800 + x) * 4];
+         differing += color.red != p[0] || color.green != p[1] || color.blue != p[2];
+      }
+   EXPECT_EQ(differing, 0u) << "the GUI covers rows " << top << " to " << bottom;
+   delete shot;
 }
