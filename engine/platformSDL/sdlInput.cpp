@@ -407,14 +407,16 @@ public:
             handleJoystickButton(event.jbutton);
       });
       repeatPadButtons();
-      takeEvents(SDL_MOUSEEVENTMASK, [](const SDL_Event& event) {
-         if (event.type == SDL_MOUSEMOTION)
+      // Mouse and keyboard in the order they came: a modifier pressed or
+      // released just before a click applies to that click.
+      takeEvents(SDL_MOUSEEVENTMASK | SDL_KEYDOWNMASK | SDL_KEYUPMASK, [](const SDL_Event& event) {
+         if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP)
+            handleKey(event.key);
+         else if (event.type == SDL_MOUSEMOTION)
             handleMouseMotion(event.motion);
          else
             handleMouseButton(event.button);
       });
-      takeEvents(SDL_KEYDOWNMASK | SDL_KEYUPMASK,
-                 [](const SDL_Event& event) { handleKey(event.key); });
    }
 };
 

@@ -273,6 +273,27 @@ TEST_F(Input, MouseButtonsWheelAndMotion)
    pass();
 }
 
+TEST_F(Input, AModifierChangedInTheSameBatchAsAClickAppliesToIt)
+{
+   // Shift down, click, shift up, click: all in one pass, in the order made.
+   key(SDLK_LSHIFT, true);
+   mouseButton(SDL_BUTTON_LEFT, true);
+   mouseButton(SDL_BUTTON_LEFT, false);
+   key(SDLK_LSHIFT, false);
+   mouseButton(SDL_BUTTON_LEFT, true);
+   motion(5, 6, 0, 0);
+   mouseButton(SDL_BUTTON_LEFT, false);
+   EXPECT_EQ(pass(), (Records{
+                        "dev 2/0 type 0xa code 0x75 act 1 val 1 mod 0x3 ch 0",
+                        "dev 1/0 type 0x2 code 0x100 act 1 val 1 mod 0x3 ch 0",
+                        "dev 1/0 type 0x2 code 0x100 act 2 val 0 mod 0x3 ch 0",
+                        "dev 2/0 type 0xa code 0x75 act 2 val 0 mod 0 ch 0",
+                        "dev 1/0 type 0x2 code 0x100 act 1 val 1 mod 0 ch 0",
+                        "move 5 6 mod 0",
+                        "dev 1/0 type 0x2 code 0x100 act 2 val 0 mod 0 ch 0",
+                     }));
+}
+
 TEST_F(Input, LeftStickWorksTheDpadAndLogicalPadWithRepeats)
 {
    joyAxis(0, 0, 26214);  // 0.8 right
