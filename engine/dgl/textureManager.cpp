@@ -672,6 +672,14 @@ void TextureManager::unregisterEventCallback(DeviceResourceEntry* entry)
    delete entry;
 }
 
+U32 TextureManager::getEventCallbackCount()
+{
+   U32 count = 0;
+   for (DeviceResourceEntry* entry = sState.callbacksHead; entry; entry = entry->next)
+      ++count;
+   return count;
+}
+
 void TextureManager::killDeviceResources()
 {
    // A callback may unregister its own entry.

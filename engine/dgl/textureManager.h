@@ -189,6 +189,8 @@ public:
                                                      DeviceResourceCallback kill, void* userData);
    /// Removes a registration; null does nothing.
    static void unregisterEventCallback(DeviceResourceEntry* entry);
+   /// How many registrations are live (for tests that check none is left behind).
+   static U32 getEventCallbackCount();
 
    /// The key to remove the listener with.
    static U32 addEventListener(EventCallback callback, U32 userValue);

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <thread>
 
 namespace {
 
@@ -34,6 +35,12 @@ F64 getRealMicroseconds() { return F64(getRealMilliseconds()) * 1000.0; }
 U32 getVirtualMilliseconds() { return gVirtualTime; }
 
 void advanceVirtualTime(U32 milliseconds) { gVirtualTime += milliseconds; }
+
+void platformDelay(S32 milliseconds)
+{
+   if (milliseconds > 0)
+      std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
 
 void getLocalTime(LocalTime& out)
 {

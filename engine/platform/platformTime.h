@@ -32,6 +32,9 @@ void advanceVirtualTime(U32 milliseconds);
 
 void getLocalTime(LocalTime& out);
 
+/// Suspends the calling thread for at least the given milliseconds (none for 0 or less).
+void platformDelay(S32 milliseconds);
+
 /// Posts the frame's time event carrying the real milliseconds since the
 /// previous call (0 on the first call).  Main thread, once per frame.
 void postTimeEvent();

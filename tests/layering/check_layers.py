@@ -71,6 +71,7 @@ LAYERS = [
     ("dgl", "textures, bitmaps, fonts, image conversion"),
     ("render", "the render device over OpenGL: state, matrices, resource handles, shaders, draws; "
                "2-D drawing, which writes through the device"),
+    ("flash", "the Flash player: movies, timelines, actions, shapes, sounds and caches"),
     ("gui/core", "GUI framework: profiles, cursors, standard borders"),
     ("gui/controls", "GUI framework: the standard controls: text labels, buttons, check boxes, bitmaps, "
                      "backgrounds and borders"),

@@ -1,0 +1,134 @@
+// What one display sends to the render handler, and the sounds a movie
+// hands to the sound handler.
+#include "flashFixture.h"
+
+#include <cstdio>
+
+using namespace gameswf;
+using namespace flashtest;
+
+namespace {
+
+using DisplayTest = FlashTest;
+
+TEST_F(DisplayTest, RedSquareIsOneColouredTriangleList)
+{
+   load("shapes");
+   const std::vector<std::string> calls = displayCalls();
+   ASSERT_GE(calls.size(), 2u);
+   EXPECT_EQ(calls.front(),
+             "begin_display background 255 255 255 255 viewport 0 0 0 0 frame 0 4000 0 4000");
+   EXPECT_EQ(calls.back(), "end_display");
+   EXPECT_EQ(matching(calls, "fill_style_"), (std::vector<std::string>{"fill_style_color 0 255 0 0 255"}));
+   EXPECT_EQ(matching(calls, "draw_"), (std::vector<std::string>{"draw_triangle_list_floats 6"}));
+
+   movie->set_background_alpha(0.5f);
+   movie->set_display_viewport(1, 2, 300, 400);
+   EXPECT_EQ(displayCalls().front(),
+             "begin_display background 255 255 255 127 viewport 1 2 300 400 frame 0 4000 0 4000");
+}
+
+TEST_F(DisplayTest, BitmapFillGetsTheInverseMatrixAndItsWrap)
+{
+   load("shapes");
+   EXPECT_EQ(matching(render.m_calls, "create_bitmap_info"),
+             (std::vector<std::string>{"create_bitmap_info 1 kind 1 8x8",
+                                       "create_bitmap_info 2 kind 1 8x8"}));
+   EXPECT_EQ(def->get_bitmap_info_count(), 2);
+   movie->goto_frame(1, false, movie_interface::STOP);
+   const std::vector<std::string> fills = matching(displayCalls(), "fill_style_bitmap");
+   ASSERT_EQ(fills.size(), 2u);
+   // The PNG fill: 2 pixels a texel at (10, 20) pixels; movie units to texels.
+   F32 m[6];
+   char wrap[16];
+   S32 bitmap = 0;
+   ASSERT_EQ(std::sscanf(fills[0].c_str(), "fill_style_bitmap 0 bitmap %d matrix %f %f %f %f %f %f %15s",
+                         &bitmap, &m[0], &m[1], &m[2], &m[3], &m[4], &m[5], wrap),
+             8);
+   EXPECT_EQ(bitmap, 1);
+   EXPECT_FLOAT_EQ(m[0], 1.0f / 40);
+   EXPECT_FLOAT_EQ(m[1], 0);
+   EXPECT_FLOAT_EQ(m[2], -5);
+   EXPECT_FLOAT_EQ(m[3], 0);
+   EXPECT_FLOAT_EQ(m[4], 1.0f / 40);
+   EXPECT_FLOAT_EQ(m[5], -10);
+   EXPECT_STREQ(wrap, "clamp");
+   // The JPEG fill repeats, one texel a pixel.
+   ASSERT_EQ(std::sscanf(fills[1].c_str(), "fill_style_bitmap 0 bitmap %d matrix %f %f %f %f %f %f %15s",
+                         &bitmap, &m[0], &m[1], &m[2], &m[3], &m[4], &m[5], wrap),
+             8);
+   EXPECT_EQ(bitmap, 2);
+   EXPECT_FLOAT_EQ(m[0], 1.0f / 20);
+   EXPECT_STREQ(wrap, "repeat");
+}
+
+TEST_F(DisplayTest, ClipDepthMasksTheObjectsUpToItsDepth)
+{
+   load("shapes");
+   movie->goto_frame(2, false, movie_interface::STOP);
+   std::vector<std::string> shape;
+   for (const std::string& c : displayCalls())
+      if (c.rfind("begin_submit", 0) == 0 || c.rfind("end_submit", 0) == 0 ||
+          c.rfind("disable_mask", 0) == 0 || c.rfind("set_matrix", 0) == 0 ||
+          c.rfind("set_cxform", 0) == 0)
+         shape.push_back(c);
+   EXPECT_EQ(shape, (std::vector<std::string>{
+                       "begin_submit_mask",
+                       "set_matrix 1 0 400 0 1 400",
+                       "set_cxform 1 0 1 0 1 0 1 0",
+                       "end_submit_mask",
+                       "set_matrix 1 0 0 0 1 0",
+                       "set_cxform 1 0 0.5 0 0.5 0 1 0",
+                       "set_matrix 1 0 800 0 1 800",
+                       "set_cxform 1 0 1 0 1 0 1 0",
+                       "disable_mask",
+                       "set_matrix 1 0 1600 0 1 1600",
+                       "set_cxform 1 0 1 0 1 0 1 0",
+                    }));
+}
+
+TEST_F(DisplayTest, CurvesAndLinesBecomeTrianglesAndLineStrips)
+{
+   load("shapes");
+   movie->goto_frame(3, false, movie_interface::STOP);
+   const std::vector<std::string> calls = displayCalls();
+   EXPECT_EQ(matching(calls, "line_style_width"), (std::vector<std::string>{"line_style_width 40"}));
+   const std::vector<std::string> strips = matching(calls, "draw_line_strip");
+   ASSERT_EQ(strips.size(), 1u);
+   S32 points = 0;
+   std::sscanf(strips[0].c_str(), "draw_line_strip %d", &points);
+   // Eight arcs, each at most 64 segments, at least a few at this size.
+   EXPECT_GT(points, 8 * 4);
+   EXPECT_LE(points, 8 * 64 + 1);
+   const std::vector<std::string> lists = matching(calls, "draw_triangle_list_floats");
+   ASSERT_EQ(lists.size(), 1u);
+   S32 corners = 0;
+   std::sscanf(lists[0].c_str(), "draw_triangle_list_floats %d", &corners);
+   EXPECT_EQ(corners % 3, 0);
+   EXPECT_GT(corners, 3 * 30);
+}
+
+using SoundTest = FlashTest;
+
+TEST_F(SoundTest, ToneIsFormatSevenPlayedWithItsLoopsAndDeletedWithItsMovie)
+{
+   load("sound");
+   EXPECT_EQ(sound.m_calls,
+             (std::vector<std::string>{
+                "create_sound 0 bytes 22050 samples 11025 format 7 rate 22050 mono",
+                "create_sound 1 bytes 4408 samples 1102 format 7 rate 11025 stereo",
+             }));
+   sound.m_calls.clear();
+   play(2);
+   EXPECT_EQ(sound.m_calls, (std::vector<std::string>{"play_sound 0 loops 3", "stop_sound 0"}));
+   sound.m_calls.clear();
+   movie->drop_ref();
+   movie = nullptr;
+   EXPECT_TRUE(sound.m_calls.empty()) << "the definition still holds the sounds";
+   def->drop_ref();
+   def = nullptr;
+   EXPECT_EQ(sound.m_calls.size(), 2u);
+   EXPECT_EQ(matching(sound.m_calls, "delete_sound").size(), 2u);
+}
+
+} // namespace
