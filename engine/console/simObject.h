@@ -16,9 +16,16 @@
 // pair.  A registered reference is the address of a pointer variable that is
 // set to null when the object goes (SimObjectPtr keeps one).
 //
+// Calls into script: script may delete any object from any callback, the one
+// that made the call included, and may change any table.  Native code that
+// touches an object again after a call into script runs the call through
+// Sim::survives (or callScript, which uses it) and stops when the object is
+// gone; a walk over a table script can change walks a copy.
+//
 // Main thread only, except that unregistration takes the event-queue lock to
 // cancel the object's events.
 
+#include "console/console.h"
 #include "console/consoleObject.h"
 #include "console/sim.h"
 #include "console/simFieldDictionary.h"
@@ -140,6 +147,12 @@ public:
    /// The field's text; "" when it has no value.
    const char* getDataField(StringTableEntry slotName, const char* index);
    SimFieldDictionary* getFieldDictionary() const { return mFieldDictionary; }
+   /// Calls a script method of this object with text arguments (as
+   /// Con::executefObject) and answers whether the object still lives after
+   /// it.
+   template <class... Args>
+   bool callScript(const char* method, const Args&... args);
+
    /// Copies the class's fields (same class only) and the dynamic fields of another object.
    void assignFieldsFrom(SimObject* source);
    bool getCanSaveDynamicFields() const { return mCanSaveFieldDictionary; }
@@ -268,3 +281,22 @@ private:
 /// What a field that points at an object reads as: the object's name, else
 /// its id, else "" for none (in a script return buffer).
 const char* getObjectFieldText(SimObject* object);
+
+namespace Sim
+{
+/// Runs `call`, which may run script, and answers whether `object` still
+/// lives afterwards.  The one way the engine asks this after calling out.
+template <class Call>
+inline bool survives(SimObject* object, Call&& call)
+{
+   SimObjectPtr<SimObject> alive(object);
+   call();
+   return !alive.isNull();
+}
+}  // namespace Sim
+
+template <class... Args>
+inline bool SimObject::callScript(const char* method, const Args&... args)
+{
+   return Sim::survives(this, [&] { Con::executefObject(this, method, args...); });
+}

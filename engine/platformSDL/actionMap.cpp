@@ -13,6 +13,8 @@
 #include "platform/platform.h"
 #include "platformSDL/platformInput.h"
 
+#include <vector>
+
 IMPLEMENT_CONOBJECT(ActionMap);
 
 namespace {
@@ -301,19 +303,23 @@ bool ActionMap::processAction(const InputEvent& event)
 {
    // The exact modifiers first, then none; a mouse axis carries its code as
    // its object type.
-   const Node* node = findNode(event.deviceType, event.deviceInst, event.modifier, event.objInst);
-   if (!node && event.modifier != 0)
-      node = findNode(event.deviceType, event.deviceInst, 0, event.objInst);
-   if (!node && event.deviceType == MouseDeviceType)
+   const Node* found = findNode(event.deviceType, event.deviceInst, event.modifier, event.objInst);
+   if (!found && event.modifier != 0)
+      found = findNode(event.deviceType, event.deviceInst, 0, event.objInst);
+   if (!found && event.deviceType == MouseDeviceType)
    {
-      node = findNode(event.deviceType, event.deviceInst, event.modifier, event.objType);
-      if (!node && event.modifier != 0)
-         node = findNode(event.deviceType, event.deviceInst, 0, event.objType);
+      found = findNode(event.deviceType, event.deviceInst, event.modifier, event.objType);
+      if (!found && event.modifier != 0)
+         found = findNode(event.deviceType, event.deviceInst, 0, event.objType);
    }
-   if (!node)
+   if (!found)
       return false;
    if (mFrozen)
       return true;
+   // The bound script may delete this map or bind more keys to it (moving
+   // its nodes): the binding is copied, and the map is asked after.
+   const Node copy = *found;
+   const Node* node = &copy;
 
    char value[32];
    const char* repeatBit = Con::getIntArg(S32(event.modifier & InputModPadRepeat));
@@ -323,17 +329,20 @@ bool ActionMap::processAction(const InputEvent& event)
    {
       F32 v = pressValue(event.fValue, node->flags, node->scale, node->deadZoneBegin,
                          node->deadZoneEnd, true);
-      if (node->flags & BindCommand)
-      {
-         if (node->makeCommand[0])
-            Con::evaluate(node->makeCommand);
-      }
-      else if (node->function && node->function[0])
-      {
-         strFormat(value, sizeof(value), "%g", v);
-         Con::executef(node->function, value, repeatBit);
-      }
-      enterBreak(event, *node);
+      const bool alive = Sim::survives(this, [&] {
+         if (node->flags & BindCommand)
+         {
+            if (node->makeCommand[0])
+               Con::evaluate(node->makeCommand);
+         }
+         else if (node->function && node->function[0])
+         {
+            strFormat(value, sizeof(value), "%g", v);
+            Con::executef(node->function, value, repeatBit);
+         }
+      });
+      if (alive)
+         enterBreak(event, *node);
       return true;
    }
    case InputActionMove:
@@ -398,15 +407,23 @@ bool ActionMap::handleEvent(const InputEvent& event)
    SimSet* active = Sim::getActiveActionMapSet();
    if (!active || active->size() < 2)
       return false;
-   // Top down, never back to the global map at the bottom.
+   // Top down, never back to the global map at the bottom.  A bound script
+   // may push, pop or delete maps: the walk goes over the maps as they were,
+   // skipping any that went, and each map's pass setting is read before it
+   // runs script.
+   std::vector<SimObjectPtr<ActionMap>> maps;
+   maps.reserve(active->size() - 1);
    for (U32 i = active->size() - 1; i >= 1; --i)
+      if (ActionMap* map = dynamic_cast<ActionMap*>((*active)[i]))
+         maps.emplace_back(map);
+   for (const SimObjectPtr<ActionMap>& map : maps)
    {
-      ActionMap* map = dynamic_cast<ActionMap*>((*active)[i]);
       if (!map)
          continue;
+      const bool allowPass = map->mAllowPass;
       if (map->processAction(event))
          return true;
-      if (!map->mAllowPass)
+      if (!allowPass)
          return false;
    }
    return false;

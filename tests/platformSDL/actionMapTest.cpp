@@ -340,4 +340,83 @@ TEST_F(ActionMaps, GameOrderGivesTheCanvasItsTurn)
    EXPECT_EQ(calls(), "");
 }
 
+// A bound function or command may delete its own map or grow it while the
+// map is handing it the event: the dispatch must not touch the freed map or
+// a moved binding, and the maps below go on working.
+TEST_F(ActionMaps, ABindingMayDeleteOrGrowItsOwnMap)
+{
+   Con::evaluate("function killMap(%v) { if (isObject(playMap)) playMap.delete(); }"
+                 "function killOnRelease(%v) { if (%v == 0) killMap(); }"
+                 "function bindMore(%v) {"
+                 "  for (%i = 0; %i < 64; %i++)"
+                 "    playMap.bind(keyboard, getWord(\"shift ctrl alt\", %i / 26) SPC"
+                 "      getSubStr(\"abcdefghijklmnopqrstuvwxyz\", %i % 26, 1), rec); }");
+   const struct
+   {
+      const char* name;
+      const char* bindText;  ///< the binding of playMap (keyboard x, or the mouse's x axis)
+      bool release;          ///< the release follows the press
+      bool mapStays;
+   } cases[] = {
+      {"function deletes on press", "function", false, false},
+      {"command deletes on press", "make", false, false},
+      {"function deletes on release", "release", true, false},
+      {"break command deletes", "break", true, false},
+      {"move deletes", "move", false, false},
+      {"function binds 64 more keys", "grow", true, true},
+   };
+   SimSet* active = Sim::getActiveActionMapSet();
+   active->pushObject(global);
+   for (const auto& c : cases)
+   {
+      SCOPED_TRACE(c.name);
+      if (!Sim::findObject("playMap"))
+         play = makeMap("playMap");
+      const std::string kind = c.bindText;
+      if (kind == "function")
+         Con::evaluate("playMap.bind(keyboard, x, killMap);");
+      else if (kind == "make")
+         Con::evaluate("playMap.bindCmd(keyboard, x, \"killMap();\", \"\");");
+      else if (kind == "release")
+         Con::evaluate("playMap.bind(keyboard, x, killOnRelease);");
+      else if (kind == "break")
+         Con::evaluate("playMap.bindCmd(keyboard, x, \"\", \"killMap();\");");
+      else if (kind == "move")
+         Con::evaluate("playMap.bind(mouse0, xaxis, killMap);");
+      else
+         Con::evaluate("playMap.bind(keyboard, x, bindMore);");
+      // Below it, a map that lets events pass and sees the release.
+      ActionMap* below = makeMap("belowMap");
+      below->setAllowPass(true);
+      Con::evaluate("belowMap.bind(keyboard, y, rec);");
+      active->pushObject(below);
+      active->pushObject(play);
+      calls();
+
+      if (kind == "move")
+         ActionMap::dispatchInput(event(MouseDeviceType, 0, InputActionMove, 2.0f, 0, INPUT_XAXIS),
+                                  nullptr);
+      else
+         ActionMap::dispatchInput(event(KeyboardDeviceType, KEY_A + 23, InputActionMake, 1.0f),
+                                  nullptr);
+      if (c.release)
+         ActionMap::dispatchInput(event(KeyboardDeviceType, KEY_A + 23, InputActionBreak, 0.0f),
+                                  nullptr);
+      EXPECT_EQ(Sim::findObject("playMap") != nullptr, c.mapStays);
+      if (c.mapStays)
+      {
+         EXPECT_EQ(play->getDeviceMaps()[0]->nodes.size(), 65u);
+         ActionMap::dispatchInput(event(KeyboardDeviceType, KEY_A + 1, InputActionMake, 1.0f, 0x03),
+                                  nullptr);
+         EXPECT_EQ(calls(), "[1,0]");
+         play->deleteObject();
+      }
+      // The map below still hears its key.
+      ActionMap::dispatchInput(event(KeyboardDeviceType, KEY_A + 24, InputActionMake, 1.0f),
+                               nullptr);
+      EXPECT_EQ(calls(), "[1,0]");
+      below->deleteObject();
+   }
+}
+
 } // namespace

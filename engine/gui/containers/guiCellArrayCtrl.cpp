@@ -52,8 +52,8 @@ bool GuiArrayCtrl::setSelectedCell(Point2I cell)
    }
    mSelectedCell = cell;
    scrollCellVisible(cell);
-   onCellSelected(cell);
-   setUpdate();
+   if (Sim::survives(this, [&] { onCellSelected(cell); }))
+      setUpdate();
    return true;
 }
 
@@ -80,12 +80,8 @@ void GuiArrayCtrl::onCellSelected(Point2I cell)
    char column[32], row[32];
    std::snprintf(column, sizeof(column), "%g", F64(cell.x));
    std::snprintf(row, sizeof(row), "%g", F64(cell.y));
-   Con::executefObject(this, "onSelect", column, row);
-   if (mConsoleCommand && mConsoleCommand[0])
-   {
-      Con::setVariable("$ThisControl", idToStaticString());
-      Con::evaluate(mConsoleCommand, false);
-   }
+   if (raiseCallback("onSelect", column, row))
+      runCommand(mConsoleCommand);
 }
 
 void GuiArrayCtrl::onCellHighlighted(Point2I) {}
@@ -213,7 +209,8 @@ void GuiArrayCtrl::onMouseDown(const GuiEvent& event)
    if (!isInGrid(cell))
       return;
    const Point2I before = mSelectedCell;
-   setSelectedCell(cell);
+   if (!Sim::survives(this, [&] { setSelectedCell(cell); }))
+      return;
    if (event.mouseClickCount > 1 && mSelectedCell == before && mAltConsoleCommand &&
        mAltConsoleCommand[0])
       Con::evaluate(mAltConsoleCommand, false);

@@ -268,24 +268,24 @@ S32 GuiListBoxCtrl::getItemIndex(const Item* item) const
 
 // --- selection ------------------------------------------------------------------------------
 
-void GuiListBoxCtrl::addSelection(Item* item, S32 index)
+bool GuiListBoxCtrl::addSelection(Item* item, S32 index)
 {
    if (mMultipleSelections)
    {
       if (std::find(mSelectedItems.begin(), mSelectedItems.end(), item) != mSelectedItems.end())
-         return;
+         return true;
    }
    else if (!mSelectedItems.empty())
    {
       if (mSelectedItems.front() == item)
-         return;
+         return true;
       clearSelection();
    }
    item->selected = true;
    mSelectedItems.insert(mSelectedItems.begin(), item);
    char number[16];
    std::snprintf(number, sizeof(number), "%d", index);
-   Con::executefObject(this, "onSelect", number, item->text);
+   return raiseCallback("onSelect", number, item->text);
 }
 
 void GuiListBoxCtrl::addSelection(S32 index)
@@ -298,16 +298,16 @@ void GuiListBoxCtrl::addSelection(S32 index)
    addSelection(mItems[index], index);
 }
 
-void GuiListBoxCtrl::removeSelection(Item* item, S32 index)
+bool GuiListBoxCtrl::removeSelection(Item* item, S32 index)
 {
    auto found = std::find(mSelectedItems.begin(), mSelectedItems.end(), item);
    if (found == mSelectedItems.end())
-      return;
+      return true;
    mSelectedItems.erase(found);
    item->selected = false;
    char number[16];
    std::snprintf(number, sizeof(number), "%d", index);
-   Con::executefObject(this, "onUnSelect", number, item->text);
+   return raiseCallback("onUnSelect", number, item->text);
 }
 
 void GuiListBoxCtrl::removeSelection(S32 index)
@@ -320,30 +320,33 @@ void GuiListBoxCtrl::removeSelection(S32 index)
    removeSelection(mItems[index], index);
 }
 
-void GuiListBoxCtrl::setCurSel(S32 index)
+bool GuiListBoxCtrl::setCurSel(S32 index)
 {
    if (index >= S32(mItems.size()) || index < -1)
    {
       Con::warnf("GuiListBoxCtrl::setCurSel - index out of range!");
-      return;
+      return true;
    }
-   if (index == -1)
-      clearSelection();
-   else
-      addSelection(mItems[index], index);
+   if (index != -1)
+      return addSelection(mItems[index], index);
+   clearSelection();
+   return true;
 }
 
-void GuiListBoxCtrl::setCurSelRange(S32 start, S32 stop)
+bool GuiListBoxCtrl::setCurSelRange(S32 start, S32 stop)
 {
    if (mItems.empty())
-      return;
+      return true;
    const S32 last = S32(mItems.size()) - 1;
    start = std::clamp(start, 0, last);
    stop = std::clamp(stop, 0, last);
    if (start > stop)
       std::swap(start, stop);
-   for (S32 i = start; i <= stop; ++i)
-      addSelection(mItems[i], i);
+   // A script's onSelect may delete the list or change its items.
+   for (S32 i = start; i <= stop && i < S32(mItems.size()); ++i)
+      if (!addSelection(mItems[i], i))
+         return false;
+   return true;
 }
 
 void GuiListBoxCtrl::clearSelection()
@@ -393,14 +396,18 @@ void GuiListBoxCtrl::onMouseDown(const GuiEvent& event)
             removeSelection(item, row);
             return;
          }
-         addSelection(item, row);
+         if (!addSelection(item, row))
+            return;
       }
       else if (event.modifier & ModifierShift)
       {
          if (!mLastClickItem && !mLastClickDeleted)
-            addSelection(item, row);
-         else
-            setCurSelRange(mLastClickItem ? getItemIndex(mLastClickItem) : -1, row);
+         {
+            if (!addSelection(item, row))
+               return;
+         }
+         else if (!setCurSelRange(mLastClickItem ? getItemIndex(mLastClickItem) : -1, row))
+            return;
       }
       else
       {
@@ -410,10 +417,11 @@ void GuiListBoxCtrl::onMouseDown(const GuiEvent& event)
             if (first != -1 && mItems[first] != item)
                clearSelection();
          }
-         addSelection(item, row);
+         if (!addSelection(item, row))
+            return;
       }
-      if (item == mLastClickItem && doubleClick)
-         Con::executefObject(this, "onDoubleClick");
+      if (item == mLastClickItem && doubleClick && !raiseCallback("onDoubleClick"))
+         return;
       mLastClickItem = item;
       mLastClickDeleted = false;
       return;
@@ -422,9 +430,10 @@ void GuiListBoxCtrl::onMouseDown(const GuiEvent& event)
    const S32 first = mSelectedItems.empty() ? -1 : getSelectedItem();
    if (row != first && first != -1)
       clearSelection();
-   setCurSel(row);
-   if (row == first && doubleClick)
-      Con::executefObject(this, "onDoubleClick");
+   if (!setCurSel(row))
+      return;
+   if (row == first && doubleClick && !raiseCallback("onDoubleClick"))
+      return;
    mLastClickItem = item;
    mLastClickDeleted = false;
    if (row == first && event.mouseClickCount > 1 && mAltConsoleCommand && mAltConsoleCommand[0])

@@ -76,12 +76,14 @@ public:
 
    // --- selection -------------------------------------------------------------------------
 
-   void addSelection(Item* item, S32 index);
+   // Each raises the script's onSelect or onUnSelect, and gives false when
+   // the script deleted the list.
+   bool addSelection(Item* item, S32 index);
    void addSelection(S32 index);
-   void removeSelection(Item* item, S32 index);
+   bool removeSelection(Item* item, S32 index);
    void removeSelection(S32 index);
-   void setCurSel(S32 index);
-   void setCurSelRange(S32 start, S32 stop);
+   bool setCurSel(S32 index);
+   bool setCurSelRange(S32 start, S32 stop);
    void clearSelection();
    S32 getSelectedItem() const;
    void getSelectedItems(std::vector<S32>& indices) const;

@@ -562,9 +562,7 @@ void GuiMessageVectorCtrl::findLinkAt(const Point2F& local, S32& lineIndex, S32&
 
 void GuiMessageVectorCtrl::onMouseDown(const GuiEvent& event)
 {
-   SimObjectPtr<GuiControl> alive(this);
-   Parent::onMouseDown(event);
-   if (!alive)
+   if (!Sim::survives(this, [&] { Parent::onMouseDown(event); }))
       return;
    mouseUnlock();
    mMouseDown = true;
@@ -573,9 +571,7 @@ void GuiMessageVectorCtrl::onMouseDown(const GuiEvent& event)
 
 void GuiMessageVectorCtrl::onMouseUp(const GuiEvent& event)
 {
-   SimObjectPtr<GuiControl> alive(this);
-   Parent::onMouseUp(event);
-   if (!alive)
+   if (!Sim::survives(this, [&] { Parent::onMouseUp(event); }))
       return;
    mouseUnlock();
    if (mMouseDown)
@@ -590,7 +586,8 @@ void GuiMessageVectorCtrl::onMouseUp(const GuiEvent& event)
          const Link& found = mLinks[U32(line)].links[U32(link)];
          const char* text = messageText(mMessageVector, U32(line));
          const std::string url(text + found.start, std::size_t(found.end - found.start + 1));
-         Con::executefObject(this, "urlClickCallback", url.c_str());
+         if (!raiseCallback("urlClickCallback", url.c_str()))
+            return;
       }
    }
    mMouseDown = false;

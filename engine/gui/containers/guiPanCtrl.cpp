@@ -361,9 +361,7 @@ bool GuiPanCtrl::onNavigationEvent(const GuiEvent& event)
             step(direction, 1.0f);
          SoundSystem::playEvent(PadSound);
          // The game's scripts listen for this name whichever way the pad pans.
-         SimObjectPtr<GuiPanCtrl> alive(this);
-         raiseCallback("onScrollRight");
-         if (!alive)
+         if (!raiseCallback("onScrollRight"))
             return true;
       }
       else if ((event.modifier & InputModPadReleased) && !(event.modifier & InputModPadRepeat) &&

@@ -202,14 +202,6 @@ S32 GuiPopUpMenuCtrl::getSelected() const
    return mSelIndex >= 0 && mSelIndex < S32(mEntries.size()) ? mEntries[mSelIndex].id : 0;
 }
 
-void GuiPopUpMenuCtrl::runCommand()
-{
-   if (!mConsoleCommand || !mConsoleCommand[0])
-      return;
-   Con::setVariable("$ThisControl", idToStaticString());
-   Con::evaluate(mConsoleCommand, false);
-}
-
 void GuiPopUpMenuCtrl::setSelected(S32 id)
 {
    for (U32 i = 0; i < mEntries.size(); ++i)
@@ -227,8 +219,8 @@ void GuiPopUpMenuCtrl::setSelected(S32 id)
    }
    setText("");
    mSelIndex = -1;
-   Con::executefObject(this, "onCancel");
-   runCommand();
+   if (raiseCallback("onCancel"))
+      runCommand(mConsoleCommand);
 }
 
 bool GuiPopUpMenuCtrl::getEntryFontColor(ColorI& out, S32 id, bool selected,
@@ -508,16 +500,18 @@ void GuiPopUpMenuCtrl::closePopUp()
       mBackground->deleteObject();
 
    setFirstResponder();
+   bool alive;
    if (mSelIndex == -1)
-      Con::executefObject(this, "onCancel");
+      alive = raiseCallback("onCancel");
    else
    {
       const std::string text = mEntries[mSelIndex].text;
       char idText[16];
       std::snprintf(idText, sizeof(idText), "%d", mEntries[mSelIndex].id);
-      Con::executefObject(this, "onSelect", idText, text.c_str());
+      alive = raiseCallback("onSelect", idText, text.c_str());
    }
-   runCommand();
+   if (alive)
+      runCommand(mConsoleCommand);
 }
 
 // --- script methods -------------------------------------------------------------------------

@@ -137,8 +137,6 @@ public:
 protected:
    /// Fills the open list from the last entry to the first.
    void fillListReversed();
-   /// Sets $ThisControl and evaluates `Command`, when there is one.
-   void runCommand();
 
    SimObjectPtr<GuiPopUpTextListCtrl> mTextList;
    SimObjectPtr<GuiScrollCtrl> mScrollCtrl;

@@ -187,12 +187,8 @@ void GuiTextListCtrl::onCellSelected(Point2I cell)
       return;
    char id[16];
    std::snprintf(id, sizeof(id), "%d", mList[cell.y].id);
-   Con::executefObject(this, "onSelect", id, mList[cell.y].text.c_str());
-   if (mConsoleCommand && mConsoleCommand[0])
-   {
-      Con::setVariable("$ThisControl", idToStaticString());
-      Con::evaluate(mConsoleCommand, false);
-   }
+   if (raiseCallback("onSelect", id, mList[cell.y].text.c_str()))
+      runCommand(mConsoleCommand);
 }
 
 // --- sizes ----------------------------------------------------------------------------------
@@ -304,8 +300,9 @@ bool GuiTextListCtrl::onKeyDown(const GuiEvent& event)
    switch (event.keyCode)
    {
    case KEY_RETURN:
-      if (mAltConsoleCommand && mAltConsoleCommand[0])
-         Con::evaluate(mAltConsoleCommand, false);
+      if (mAltConsoleCommand && mAltConsoleCommand[0] &&
+          !Sim::survives(this, [&] { Con::evaluate(mAltConsoleCommand, false); }))
+         return true;
       break;
    case KEY_END:
       if (count > 0)
@@ -342,7 +339,8 @@ bool GuiTextListCtrl::onKeyDown(const GuiEvent& event)
       {
          char id[16];
          std::snprintf(id, sizeof(id), "%d", mList[row].id);
-         Con::executefObject(this, "onDeleteKey", id);
+         if (!raiseCallback("onDeleteKey", id))
+            return true;
       }
       break;
    default:

@@ -118,8 +118,8 @@ void GuiTreeViewCtrl::addSelection(S32 id)
 {
    if (getItem(id))
    {
-      if (!mMultipleSelections)
-         clearSelection();
+      if (!mMultipleSelections && !Sim::survives(this, [&] { clearSelection(); }))
+         return;
       Item* item = getItem(id);
       if (!item)
          return;
@@ -154,8 +154,8 @@ void GuiTreeViewCtrl::addSelection(S32 id)
       Con::executefObject(this, "onAddSelection", idText(itemId));
       return;
    }
-   if (!mMultipleSelections)
-      clearSelection();
+   if (!mMultipleSelections && !Sim::survives(this, [&] { clearSelection(); }))
+      return;
    wantSelected(id, true);
 }
 
@@ -183,9 +183,11 @@ bool GuiTreeViewCtrl::setItemSelected(S32 id, bool select)
       if (!item)
          return false;
       const S32 itemId = item->id;
-      addSelection(itemId);
-      if ((item = getItem(itemId)) != nullptr)
-         onItemSelected(item);
+      if (!Sim::survives(this, [&] { addSelection(itemId); }))
+         return true;
+      if ((item = getItem(itemId)) != nullptr &&
+          !Sim::survives(this, [&] { onItemSelected(item); }))
+         return true;
       setUpdate();
       return true;
    }
@@ -196,7 +198,8 @@ bool GuiTreeViewCtrl::setItemSelected(S32 id, bool select)
       return false;
    const S32 itemId = item->id;
    item->set(Item::Selected, false);
-   Con::executefObject(this, "onUnSelect", idText(reportedId(item)));
+   if (!raiseCallback("onUnSelect", idText(reportedId(item))))
+      return true;
    if ((item = getItem(itemId)) != nullptr)
       dropSelectedItem(item);
    setUpdate();
@@ -208,7 +211,8 @@ void GuiTreeViewCtrl::clearSelection()
    while (!mSelectedItems.empty())
    {
       Item* oldest = mSelectedItems.back();
-      setItemSelected(oldest->id, false);
+      if (!Sim::survives(this, [&] { setItemSelected(oldest->id, false); }))
+         return;
       // A failed deselection, or a callback that selected it again, must
       // not keep the loop going.
       if (!mSelectedItems.empty() && mSelectedItems.back() == oldest)
@@ -252,16 +256,18 @@ void GuiTreeViewCtrl::onItemSelected(Item* item)
    if (!item->isInspectorData() || item->object)
    {
       const std::string reported = std::to_string(reportedId(item));
-      Con::executefObject(this, "onSelect", reported.c_str());
-      if (leaf)
-         Con::executefObject(this, "onInspect", reported.c_str());
+      if (!raiseCallback("onSelect", reported.c_str()))
+         return;
+      if (leaf && !raiseCallback("onInspect", reported.c_str()))
+         return;
    }
    mSelectedItem = id;
 }
 
 void GuiTreeViewCtrl::deleteSelection()
 {
-   Con::executefObject(this, "onDeleteSelection");
+   if (!raiseCallback("onDeleteSelection"))
+      return;
    if (mSelectedItems.empty())
    {
       // Only ids recorded as object ids: item ids (1, 2, ...) would name
@@ -289,7 +295,8 @@ void GuiTreeViewCtrl::deleteSelection()
       {
          if (!getItem(id))
             continue;  // went with an earlier one
-         setItemSelected(id, false);
+         if (!Sim::survives(this, [&] { setItemSelected(id, false); }))
+            return;
          // Root-level items are only deselected.
          if (Item* item = getItem(id); item && item->parent)
             removeItem(id);
@@ -375,13 +382,11 @@ void GuiTreeViewCtrl::onMouseDown(const GuiEvent& event)
       const bool wasSelected = item->has(Item::Selected);
       const bool isObject = item->isInspectorData() && item->object;
       const std::string objectId = isObject ? std::to_string(item->object->getId()) : "";
-      if (wasSelected)
-         removeSelection(id);
-      else
-         addSelection(id);
-      if (isObject)
-         Con::executefObject(this, wasSelected ? "onRemoveSelection" : "onAddSelection",
-                             objectId.c_str());
+      if (!Sim::survives(this, [&] { wasSelected ? removeSelection(id) : addSelection(id); }))
+         return;
+      if (isObject &&
+          !raiseCallback(wasSelected ? "onRemoveSelection" : "onAddSelection", objectId.c_str()))
+         return;
    }
    else if (event.modifier & InputModShift)
    {
@@ -402,9 +407,10 @@ void GuiTreeViewCtrl::onMouseDown(const GuiEvent& event)
                continue;
             const bool isObject = rowItem->isInspectorData() && rowItem->object;
             const std::string objectId = isObject ? std::to_string(rowItem->object->getId()) : "";
-            addSelection(rowId);
-            if (isObject)
-               Con::executefObject(this, "onAddSelection", objectId.c_str());
+            if (!Sim::survives(this, [&] { addSelection(rowId); }))
+               return;
+            if (isObject && !raiseCallback("onAddSelection", objectId.c_str()))
+               return;
          }
       }
    }
@@ -412,18 +418,21 @@ void GuiTreeViewCtrl::onMouseDown(const GuiEvent& event)
    {
       if (item->isInspectorData() && item->object)
       {
-         setInstantGroup(item->object);
+         if (!Sim::survives(this, [&] { setInstantGroup(item->object); }))
+            return;
          mInstantGroup = id;
       }
    }
    else if (!(hit & OnImage) && !isSelectedItem(item))
    {
-      clearSelection();
-      setItemSelected(id, true);
+      if (!Sim::survives(this, [&] { clearSelection(); }) ||
+          !Sim::survives(this, [&] { setItemSelected(id, true); }))
+         return;
    }
 
-   if ((hit & OnText) && event.mouseClickCount > 1 && mAltConsoleCommand && mAltConsoleCommand[0])
-      Con::evaluate(mAltConsoleCommand, false);
+   if ((hit & OnText) && event.mouseClickCount > 1 && mAltConsoleCommand && mAltConsoleCommand[0] &&
+       !Sim::survives(this, [&] { Con::evaluate(mAltConsoleCommand, false); }))
+      return;
 
    item = getItem(id);
    if (!item || !isParent(item))
@@ -506,16 +515,14 @@ bool GuiTreeViewCtrl::onKeyDown(const GuiEvent& event)
       }
       if (event.keyCode == KEY_DELETE && mDeleteObjectAllowed)
       {
-         if (!mSelectedItems.empty())
-         {
-            deleteSelection();
-            Con::executefObject(this, "onDeletion");
-         }
+         if (!mSelectedItems.empty() && Sim::survives(this, [&] { deleteSelection(); }))
+            raiseCallback("onDeletion");
          return true;
       }
       const std::string modifier = std::to_string(event.modifier);
       const std::string key = std::to_string(event.keyCode);
-      Con::executefObject(this, "onKeyDown", modifier.c_str(), key.c_str());
+      if (!raiseCallback("onKeyDown", modifier.c_str(), key.c_str()))
+         return true;
    }
    if (mSelectedItems.size() != 1)
       return true;
@@ -526,6 +533,10 @@ bool GuiTreeViewCtrl::onKeyDown(const GuiEvent& event)
       return arrow ? moveWithAltKey(event.keyCode, item) : Parent::onKeyDown(event);
 
    const S32 id = item->id;
+   // Each selection change raises script, which may delete the tree.
+   auto select = [this](S32 itemId, bool on) {
+      return Sim::survives(this, [&] { setItemSelected(itemId, on); });
+   };
    switch (event.keyCode)
    {
    case KEY_LEFT:
@@ -539,8 +550,8 @@ bool GuiTreeViewCtrl::onKeyDown(const GuiEvent& event)
       if (item->parent)
       {
          const S32 parentId = item->parent->id;
-         setItemSelected(id, false);
-         setItemSelected(parentId, true);
+         if (!select(id, false) || !select(parentId, true))
+            return true;
          if (Item* parent = getItem(parentId))
             scrollVisible(parent);
          return true;
@@ -554,8 +565,8 @@ bool GuiTreeViewCtrl::onKeyDown(const GuiEvent& event)
          if (item->child)
          {
             const S32 childId = item->child->id;
-            setItemSelected(id, false);
-            setItemSelected(childId, true);
+            if (!select(id, false) || !select(childId, true))
+               return true;
             if (Item* child = getItem(childId))
                scrollVisible(child);
          }
@@ -567,7 +578,8 @@ bool GuiTreeViewCtrl::onKeyDown(const GuiEvent& event)
       return true;
    case KEY_UP:
    case KEY_DOWN: {
-      clearSelection();
+      if (!Sim::survives(this, [&] { clearSelection(); }))
+         return true;
       if ((item = getItem(id)) == nullptr)
          return false;
       Item* target = nullptr;
@@ -593,7 +605,8 @@ bool GuiTreeViewCtrl::onKeyDown(const GuiEvent& event)
       if (!target)
          return false;
       const S32 targetId = target->id;
-      setItemSelected(targetId, true);
+      if (!select(targetId, true))
+         return true;
       if ((target = getItem(targetId)) != nullptr)
          scrollVisible(target);
       return true;

@@ -254,9 +254,7 @@ void GuiWindowCtrl::onMouseDown(const GuiEvent& event)
    mOrigBounds = mBounds;
    mMouseDownPosition = event.mousePoint;
    const Point2F p = globalToLocalCoord(event.mousePoint);
-   SimObjectPtr<GuiWindowCtrl> alive(this);
-   selectWindow();
-   if (!alive)
+   if (!Sim::survives(this, [&] { selectWindow(); }))
       return;
 
    if (p.y >= F32(mTitleHeight))

@@ -253,10 +253,8 @@ void GuiBitmapCtrl::onRender(Point2F offset, const RectF& updateRect)
 {
    if (mTextureHandle)
    {
-      SimObjectPtr<GuiControl> alive(this);
-      updateSpin();
-      // A spin callback may have deleted the control or put it to sleep.
-      if (!alive || !mTextureHandle)
+      // A spin callback may delete the control or put it to sleep.
+      if (!Sim::survives(this, [&] { updateSpin(); }) || !mTextureHandle)
          return;
 
       resetDrawColor();

@@ -158,8 +158,8 @@ void GuiButtonBaseCtrl::releaseByMouse()
 {
    mouseUnlock();
    setUpdate();
-   if (mDepressed)
-      onAction();
+   if (mDepressed && !Sim::survives(this, [&] { onAction(); }))
+      return;
    mDepressed = false;
 }
 
@@ -204,9 +204,7 @@ void GuiButtonBaseCtrl::onMouseLeave(const GuiEvent&)
 
 void GuiButtonBaseCtrl::onRightMouseUp(const GuiEvent& event)
 {
-   SimObjectPtr<GuiControl> alive(this);
-   raiseCallback("onRightClick");
-   if (alive)
+   if (raiseCallback("onRightClick"))
       Parent::onRightMouseUp(event);
 }
 
@@ -232,8 +230,8 @@ bool GuiButtonBaseCtrl::onKeyUp(const GuiEvent& event)
       return true;
    if (isPressKey(event) && mDepressed)
    {
-      onAction();
-      mDepressed = false;
+      if (Sim::survives(this, [&] { onAction(); }))
+         mDepressed = false;
       return true;
    }
    return Parent::onKeyUp(event);
@@ -255,7 +253,8 @@ void GuiButtonBaseCtrl::acceleratorKeyRelease(U32)
    if (mDepressed)
    {
       mDepressed = false;
-      onAction();
+      if (!Sim::survives(this, [&] { onAction(); }))
+         return;
    }
    setUpdate();
 }
@@ -264,9 +263,7 @@ void GuiButtonBaseCtrl::acceleratorKeyRelease(U32)
 
 void GuiButtonBaseCtrl::onGotFocus(bool quiet)
 {
-   SimObjectPtr<GuiControl> alive(this);
-   Parent::onGotFocus(false);
-   if (!alive)
+   if (!Sim::survives(this, [&] { Parent::onGotFocus(false); }))
       return;
    setUpdate();
    if (isMouseLocked())
@@ -280,13 +277,11 @@ void GuiButtonBaseCtrl::onGotFocus(bool quiet)
 
 void GuiButtonBaseCtrl::onLostFocus()
 {
-   SimObjectPtr<GuiControl> alive(this);
    setUpdate();
    if (isMouseLocked())
       mDepressed = false;
    mMouseOver = false;
-   Parent::onLostFocus();
-   if (alive)
+   if (Sim::survives(this, [&] { Parent::onLostFocus(); }))
       raiseCallback("onLostFocus");
 }
 
@@ -308,9 +303,7 @@ void GuiButtonBaseCtrl::onAction()
       messageSiblings(mRadioGroup);
    }
    setUpdate();
-   SimObjectPtr<GuiControl> alive(this);
-   raiseCallback("onClick");
-   if (alive)
+   if (raiseCallback("onClick"))
       Parent::onAction();
 }
 

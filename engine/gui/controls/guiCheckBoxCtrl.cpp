@@ -92,14 +92,8 @@ void GuiCheckBoxCtrl::onAction()
          mActive = false;
       if (mConsoleVariable && mConsoleVariable[0])
          Con::setBoolVariable(mConsoleVariable, mStateOn);
-      if (mConsoleCommand && mConsoleCommand[0])
-      {
-         Con::setVariable("$ThisControl", idToStaticString());
-         SimObjectPtr<GuiControl> alive(this);
-         Con::evaluate(mConsoleCommand, false);
-         if (!alive)
-            return;
-      }
+      if (!runCommand(mConsoleCommand))
+         return;
    }
    setUpdate();
    raiseCallback("onClick");

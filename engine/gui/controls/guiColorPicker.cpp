@@ -369,13 +369,8 @@ void GuiColorPickerCtrl::onRender(Point2F offset, const RectF& updateRect)
    {
       mPositionChanged = false;
       const bool pallet = mDisplayMode == Pallet || mDisplayMode > HorizBlendHSV;
-      if (!pallet)
-      {
-         SimObjectPtr<GuiControl> alive(this);
-         pickColor(offset);
-         if (!alive)
-            return;
-      }
+      if (!pallet && !Sim::survives(this, [&] { pickColor(offset); }))
+         return;
    }
    renderChildControls(offset, updateRect);
 }
@@ -486,9 +481,9 @@ void GuiColorPickerCtrl::onMouseMove(const GuiEvent& event)
 
 void GuiColorPickerCtrl::onMouseUp(const GuiEvent&)
 {
-   SimObjectPtr<GuiControl> alive(this);
-   if (mActive)
-   {
+   const bool alive = Sim::survives(this, [&] {
+      if (!mActive)
+         return;
       if (mMouseDown && mDisplayMode != Dropper)
       {
          mMouseDown = false;
@@ -496,7 +491,7 @@ void GuiColorPickerCtrl::onMouseUp(const GuiEvent&)
       }
       else if (mDisplayMode == Dropper && mAltConsoleCommand && mAltConsoleCommand[0])
          Con::evaluate(mAltConsoleCommand, false);
-   }
+   });
    if (alive)
       mouseUnlock();
 }

@@ -59,16 +59,6 @@ void GuiLevelCtrl::setValueFromPointer(const Point2F& point)
    setValue(mRange.x + fraction * (mRange.y - mRange.x));
 }
 
-bool GuiLevelCtrl::runCommand()
-{
-   if (!mConsoleCommand || !mConsoleCommand[0])
-      return true;
-   SimObjectPtr<GuiControl> alive(this);
-   Con::setVariable("$ThisControl", idToStaticString());
-   Con::evaluate(mConsoleCommand, false);
-   return bool(alive);
-}
-
 void GuiLevelCtrl::playSound(StringTableEntry path)
 {
    if (mActive && path && path[0])
@@ -82,10 +72,8 @@ void GuiLevelCtrl::onMouseDown(const GuiEvent& event)
    mouseLock();
    setFirstResponder();
    setValueFromPointer(event.mousePoint);
-   SimObjectPtr<GuiControl> alive(this);
-   raiseCallback("onMouseDown");
-   if (alive)
-      runCommand();
+   if (raiseCallback("onMouseDown"))
+      runCommand(mConsoleCommand);
 }
 
 void GuiLevelCtrl::onMouseDragged(const GuiEvent& event)
@@ -93,10 +81,8 @@ void GuiLevelCtrl::onMouseDragged(const GuiEvent& event)
    if (!takesMouse())
       return;
    setValueFromPointer(event.mousePoint);
-   SimObjectPtr<GuiControl> alive(this);
-   raiseCallback("onMouseDragged");
-   if (alive)
-      runCommand();
+   if (raiseCallback("onMouseDragged"))
+      runCommand(mConsoleCommand);
 }
 
 void GuiLevelCtrl::onMouseUp(const GuiEvent&)
@@ -107,7 +93,7 @@ void GuiLevelCtrl::onMouseUp(const GuiEvent&)
       if (FMOD::Event sound = SoundSystem::playEvent(mProfile->mSoundButtonDown))
          sound.setVolume(std::clamp(mValue, 0.0f, 1.0f));
    mouseUnlock();
-   runCommand();
+   runCommand(mConsoleCommand);
 }
 
 void GuiLevelCtrl::onMouseEnter(const GuiEvent&)
@@ -136,13 +122,8 @@ bool GuiLevelCtrl::onNavigationEvent(const GuiEvent& event)
          setValue(mValue - PadStep);
          callback = "onLeft";
       }
-      if (callback)
-      {
-         SimObjectPtr<GuiControl> alive(this);
-         raiseCallback(callback);
-         if (!alive)
-            return true;
-      }
+      if (callback && !raiseCallback(callback))
+         return true;
    }
    return Parent::onNavigationEvent(event);
 }

@@ -47,8 +47,6 @@ public:
 private:
    bool takesMouse() const;
    void setValueFromPointer(const Point2F& point);
-   /// `Command` with $ThisControl set; false when it deleted the control.
-   bool runCommand();
    void playSound(StringTableEntry path);
 
    Point2F mRange{0, 1};

@@ -220,21 +220,15 @@ void GuiRockerCtrl::onMouseDragged(const GuiEvent& event)
 void GuiRockerCtrl::onMouseUp(const GuiEvent& event)
 {
    // The command may delete the control.
-   SimObjectPtr<GuiRockerCtrl> alive(this);
    const S32 hit = hitArrow(globalToLocalCoord(event.mousePoint));
    if (hit == HitLeft)
    {
-      if (mLeftState & ArrowPressed)
-      {
-         onAction();
-         if (alive)
-            mLeftState &= U8(~ArrowPressed);
-      }
+      if ((mLeftState & ArrowPressed) && Sim::survives(this, [&] { onAction(); }))
+         mLeftState &= U8(~ArrowPressed);
    }
    else if (hit == HitRight && (mRightState & ArrowPressed))
    {
-      onAction();
-      if (alive)
+      if (Sim::survives(this, [&] { onAction(); }))
          mRightState &= U8(~ArrowPressed);
    }
 }
@@ -255,15 +249,14 @@ void GuiRockerCtrl::onAction()
       raiseCallback("onAction");
       return;
    }
-   Con::setVariable("$ThisControl", idToStaticString());
-   Con::evaluate(command, false);
+   runCommand(command);
 }
 
 // --- the pad and focus --------------------------------------------------------------------------------
 
 bool GuiRockerCtrl::onNavigationEvent(const GuiEvent& event)
 {
-   SimObjectPtr<GuiRockerCtrl> alive(this);
+   bool alive = true;
    const bool pressed = (event.modifier & InputModPadPressed) != 0;
    const bool released = (event.modifier & InputModPadReleased) != 0;
    constexpr U8 HoverPressed = ArrowHover | ArrowPressed;
@@ -276,7 +269,7 @@ bool GuiRockerCtrl::onNavigationEvent(const GuiEvent& event)
       else if (released)
       {
          other &= U8(~HoverPressed);
-         onAction();
+         alive = Sim::survives(this, [&] { onAction(); });
          if (alive)
             self &= U8(~HoverPressed);
       }
@@ -291,11 +284,8 @@ bool GuiRockerCtrl::onNavigationEvent(const GuiEvent& event)
       break;
    case LOGICAL_CLICK:
       // The select button runs Command whether or not the rocker is active.
-      if (event.modifier == InputModPadReleased && isSet(mConsoleCommand))
-      {
-         Con::setVariable("$ThisControl", idToStaticString());
-         Con::evaluate(mConsoleCommand, false);
-      }
+      if (event.modifier == InputModPadReleased)
+         alive = runCommand(mConsoleCommand);
       break;
    default:
       break;

@@ -134,9 +134,7 @@ void GuiSliderCtrl::onMouseDown(const GuiEvent& event)
       return;
    mouseLock();
    setFirstResponder();
-   SimObjectPtr<GuiControl> alive(this);
-   placeThumb(valueAtPointer(event.mousePoint), false);
-   if (alive)
+   if (Sim::survives(this, [&] { placeThumb(valueAtPointer(event.mousePoint), false); }))
       raiseCallback("onMouseDown");
 }
 
@@ -151,9 +149,7 @@ void GuiSliderCtrl::onMouseDragged(const GuiEvent& event)
       if (step != 0.0f)
          value = mRange.x + step * F32(S32((value - mRange.x) / step + 0.5f));
    }
-   SimObjectPtr<GuiControl> alive(this);
-   placeThumb(value, false);
-   if (alive)
+   if (Sim::survives(this, [&] { placeThumb(value, false); }))
       raiseCallback("onMouseDragged");
 }
 
@@ -162,11 +158,7 @@ void GuiSliderCtrl::onMouseUp(const GuiEvent&)
    if (!takesMouse())
       return;
    mouseUnlock();
-   if (mConsoleCommand && mConsoleCommand[0])
-   {
-      Con::setVariable("$ThisControl", idToStaticString());
-      Con::evaluate(mConsoleCommand, false);
-   }
+   runCommand(mConsoleCommand);
 }
 
 void GuiSliderCtrl::onMouseEnter(const GuiEvent&)
@@ -211,22 +203,15 @@ bool GuiSliderCtrl::onNavigationEvent(const GuiEvent& event)
          value -= PadStep;
       break;
    case LOGICAL_CLICK:
-      if ((event.modifier & InputModPadReleased) && isMethod("onAction"))
-      {
-         SimObjectPtr<GuiControl> alive(this);
-         raiseCallback("onAction");
-         if (!alive)
-            return true;
-      }
+      if ((event.modifier & InputModPadReleased) && isMethod("onAction") &&
+          !raiseCallback("onAction"))
+         return true;
       break;
    default:
       break;
    }
-   SimObjectPtr<GuiControl> alive(this);
-   placeThumb(value, false);
-   if (alive)
-      raiseCallback("onMouseDragged");
-   if (!alive)
+   if (!Sim::survives(this, [&] { placeThumb(value, false); }) ||
+       !raiseCallback("onMouseDragged"))
       return true;
    return Parent::onNavigationEvent(event);
 }

@@ -128,13 +128,11 @@ void GuiTextEditCtrl::setFirstResponder()
 
 void GuiTextEditCtrl::onLoseFirstResponder()
 {
-   SimObjectPtr<GuiControl> alive(this);
-   Parent::onLoseFirstResponder();
-   if (!alive)
+   if (!Sim::survives(this, [&] { Parent::onLoseFirstResponder(); }))
       return;
    endTextInput();
    recordLine(mEditText, true);
-   if (isSet(mValidateCommand) && !evaluateAsThis(mValidateCommand))
+   if (!runCommand(mValidateCommand))
       return;
    if (raiseIfDefined("onValidate"))
       setUpdate();
@@ -142,26 +140,14 @@ void GuiTextEditCtrl::onLoseFirstResponder()
 
 // --- script hooks ------------------------------------------------------------------------------
 
-bool GuiTextEditCtrl::evaluateAsThis(StringTableEntry text)
-{
-   SimObjectPtr<GuiControl> alive(this);
-   Con::setVariable("$ThisControl", idToStaticString());
-   Con::evaluate(text, false);
-   return bool(alive);
-}
-
 bool GuiTextEditCtrl::raiseIfDefined(const char* callback)
 {
-   if (!isMethod(callback))
-      return true;
-   SimObjectPtr<GuiControl> alive(this);
-   raiseCallback(callback);
-   return bool(alive);
+   return !isMethod(callback) || raiseCallback(callback);
 }
 
 void GuiTextEditCtrl::runChangeCommand()
 {
-   if (isSet(mConsoleCommand) && !evaluateAsThis(mConsoleCommand))
+   if (!runCommand(mConsoleCommand))
       return;
    if (isSet(mConsoleVariable))
    {
@@ -173,8 +159,7 @@ void GuiTextEditCtrl::runChangeCommand()
 
 void GuiTextEditCtrl::forceValidateText()
 {
-   if (isSet(mValidateCommand))
-      evaluateAsThis(mValidateCommand);
+   runCommand(mValidateCommand);
 }
 
 // --- positions -----------------------------------------------------------------------------------
@@ -319,10 +304,8 @@ bool GuiTextEditCtrl::typeCharacter(const GuiEvent& event)
 
 void GuiTextEditCtrl::backspace()
 {
-   SimObjectPtr<GuiControl> alive(this);
    saveUndo();
-   raiseCallback("onBackspace");
-   if (!alive)
+   if (!raiseCallback("onBackspace"))
       return;
    // The callback may have replaced the text.
    clampEditState();
@@ -400,17 +383,14 @@ void GuiTextEditCtrl::paste()
 
 void GuiTextEditCtrl::enterLine()
 {
-   SimObjectPtr<GuiControl> alive(this);
    const bool returnTab = mProfile && mProfile->mReturnTab;
-   if (returnTab)
-      onLoseFirstResponder();
-   else if (isSet(mValidateCommand))
-      evaluateAsThis(mValidateCommand);
+   const bool alive = returnTab ? Sim::survives(this, [&] { onLoseFirstResponder(); })
+                                : runCommand(mValidateCommand);
    if (!alive)
       return;
    recordLine(mEditText, true);
    mLineEdited = false;
-   if (isSet(mAltConsoleCommand) && !evaluateAsThis(mAltConsoleCommand))
+   if (!runCommand(mAltConsoleCommand))
       return;
    if (!raiseIfDefined("onReturn"))
       return;
@@ -606,9 +586,7 @@ bool GuiTextEditCtrl::onKeyDown(const GuiEvent& event)
          return true;
       case KEY_A + ('v' - 'a'):
       {
-         SimObjectPtr<GuiControl> alive(this);
-         paste();
-         if (alive)
+         if (Sim::survives(this, [&] { paste(); }))
             runChangeCommand();
          return true;
       }

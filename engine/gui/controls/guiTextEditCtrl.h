@@ -112,9 +112,6 @@ protected:
    void removeSelection();
    /// Moves the caret one unit per frame towards a drag outside the field.
    void stepAutoScroll();
-   /// Evaluates script text with $ThisControl set to this control; false
-   /// when the evaluation deleted it.
-   bool evaluateAsThis(StringTableEntry text);
    /// Raises the callback when the script defines it; false when it
    /// deleted the control.
    bool raiseIfDefined(const char* callback);

@@ -155,10 +155,8 @@ void GuiTextEditSliderCtrl::onMouseUp(const GuiEvent& event)
 {
    mRepeatRate = 0.0f;
    mouseUnlock();
-   Parent::onMouseUp(event);
-   SimObjectPtr<GuiControl> alive(this);
-   runChangeCommand();
-   if (alive)
+   if (Sim::survives(this, [&] { Parent::onMouseUp(event); }) &&
+       Sim::survives(this, [&] { runChangeCommand(); }))
       mPressArea = PressNone;
 }
 

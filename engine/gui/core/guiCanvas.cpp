@@ -155,10 +155,9 @@ void GuiCanvas::pushDialog(GuiControl* dialog, S32 layer)
 {
    if (!dialog)
       return;
-   SimObjectPtr<GuiControl> alive(dialog);
+   // Waking the dialog and its push run script, which may delete it.
    dialog->setLayer(layer);
-   addObject(dialog);
-   if (!alive || dialog->getGroup() != this)
+   if (!Sim::survives(dialog, [&] { addObject(dialog); }) || dialog->getGroup() != this)
       return;
    // Sorted by layer; a new dialog goes above those of its own layer.
    for (U32 i = 0; i < size(); ++i)
@@ -170,8 +169,7 @@ void GuiCanvas::pushDialog(GuiControl* dialog, S32 layer)
          break;
       }
    }
-   dialog->onDialogPush();
-   if (!alive)
+   if (!Sim::survives(dialog, [&] { dialog->onDialogPush(); }))
       return;
    if (GuiControl* tabable = dialog->findFirstTabable())
       setFirstResponder(tabable);
@@ -188,9 +186,7 @@ void GuiCanvas::popDialog(GuiControl* dialog)
    if (!dialog)
       dialog = static_cast<GuiControl*>(last());
 
-   SimObjectPtr<GuiControl> alive(dialog);
-   dialog->onDialogPop();
-   if (alive && dialog->getGroup() == this)
+   if (Sim::survives(dialog, [&] { dialog->onDialogPop(); }) && dialog->getGroup() == this)
       parkControl(dialog);
 
    if (empty())

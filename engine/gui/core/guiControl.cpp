@@ -173,7 +173,15 @@ void GuiControl::onRemove()
       parent->onChildRemoved(this);
 }
 
-void GuiControl::raiseCallback(const char* method) { Con::executefObject(this, method); }
+bool GuiControl::runCommand(const char* text)
+{
+   if (!text || !text[0])
+      return true;
+   return Sim::survives(this, [&] {
+      Con::setVariable("$ThisControl", idToStaticString());
+      Con::evaluate(text, false);
+   });
+}
 
 // --- the tree ------------------------------------------------------------------------------
 
@@ -196,13 +204,8 @@ void GuiControl::addObject(SimObject* object)
    // SimGroup refuses this control and its ancestors.
    if (control->getGroup() != this)
       return;
-   if (mAwake)
-   {
-      SimObjectPtr<GuiControl> alive(control);
-      control->awaken();
-      if (alive.isNull())
-         return;
-   }
+   if (mAwake && !Sim::survives(control, [&] { control->awaken(); }))
+      return;
    onChildAdded(control);
 }
 
@@ -228,7 +231,10 @@ void GuiControl::awaken()
       if (i < size() && at(i) == child)
          ++i;
    }
-   if (!onWake())
+   bool woke = true;
+   if (!Sim::survives(this, [&] { woke = onWake(); }))
+      return;
+   if (!woke)
    {
       Con::errorfCategory(Con::General, "GuiControl::awaken: failed onWake for obj: %s",
                           getName() ? getName() : "");
@@ -271,8 +277,9 @@ bool GuiControl::onWake()
       if (mProfile->mTabable && mProfile->mCanKeyFocus)
          setFirstResponder();
    }
-   raiseCallback("onWake");
-   return true;
+   // A script onWake that deletes the control ends the wake: classes that
+   // go on waking after this see false and stop.
+   return raiseCallback("onWake");
 }
 
 void GuiControl::onSleep()

@@ -313,8 +313,16 @@ protected:
    bool isTabable() const;
    /// Clears the first responder of each ancestor that points at this control.
    void clearFirstResponderUp();
-   /// Calls the script method when the control's namespace has it.
-   void raiseCallback(const char* method);
+   /// Calls the script method (with text arguments) when the control's
+   /// namespace has it; false when the call deleted the control.
+   template <class... Args>
+   bool raiseCallback(const char* method, const Args&... args)
+   {
+      return callScript(method, args...);
+   }
+   /// Evaluates script text (`Command` and its kin) with $ThisControl set to
+   /// this control, when there is any; false when it deleted the control.
+   bool runCommand(const char* text);
 
    StringTableEntry mClassName;
    StringTableEntry mSuperClassName;

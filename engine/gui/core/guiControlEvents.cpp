@@ -174,8 +174,7 @@ void GuiControl::onAction()
       raiseCallback("onAction");
       return;
    }
-   Con::setVariable("$ThisControl", idToStaticString());
-   Con::evaluate(mConsoleCommand, false);
+   runCommand(mConsoleCommand);
 }
 
 void GuiControl::onDialogPush() { raiseCallback("onDialogPush"); }
@@ -395,9 +394,7 @@ void GuiControl::setAdjacentControl(S32 direction, GuiControl* control)
 
 void GuiControl::onGotFocus(bool)
 {
-   SimObjectPtr<GuiControl> alive(this);
-   raiseCallback("onGotFocus");
-   if (!alive)
+   if (!raiseCallback("onGotFocus"))
       return;
    mFocusFlags |= HasNavigationFocus;
    setFirstResponder();
@@ -405,9 +402,7 @@ void GuiControl::onGotFocus(bool)
 
 void GuiControl::onLostFocus()
 {
-   SimObjectPtr<GuiControl> alive(this);
-   raiseCallback("onLostFocus");
-   if (alive)
+   if (raiseCallback("onLostFocus"))
       mFocusFlags &= ~HasNavigationFocus;
 }
 

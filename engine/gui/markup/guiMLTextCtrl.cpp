@@ -318,16 +318,20 @@ void GuiMLTextCtrl::scrollCaretIntoView()
 
 // --- input ------------------------------------------------------------------------------------
 
-void GuiMLTextCtrl::callHoverFunction(const char* state)
+bool GuiMLTextCtrl::callHoverFunction(const char* state)
 {
-   Con::setVariable("$ThisControl", SimObject::getIdString(this));
-   Con::executef(mHiLighOnMouseScript, state);
+   return Sim::survives(this, [&] {
+      Con::setVariable("$ThisControl", SimObject::getIdString(this));
+      Con::executef(mHiLighOnMouseScript, state);
+   });
 }
 
-void GuiMLTextCtrl::raiseOnParent(const char* callback)
+bool GuiMLTextCtrl::raiseOnParent(const char* callback)
 {
-   if (GuiControl* parent = getParent())
+   GuiControl* parent = getParent();
+   return !parent || Sim::survives(this, [&] {
       Con::executefObject(parent, callback, SimObject::getIdString(this));
+   });
 }
 
 namespace {
@@ -340,8 +344,8 @@ void GuiMLTextCtrl::onMouseDown(const GuiEvent& event)
 {
    if (!mActive)
       return;
-   if (mDirty)
-      reflow();
+   if (mDirty && !reflow())
+      return;
    const Point2F local = globalToLocalCoord(event.mousePoint);
    if (TextRun* run = runAt(local); run && !mEditable)
    {
@@ -365,8 +369,8 @@ void GuiMLTextCtrl::onMouseDragged(const GuiEvent& event)
 {
    if (!mActive || !isMouseLocked())
       return;
-   if (mDirty)
-      reflow();
+   if (mDirty && !reflow())
+      return;
    const Point2F local = globalToLocalCoord(event.mousePoint);
    if (mPressedLink)
    {
@@ -400,8 +404,8 @@ void GuiMLTextCtrl::onMouseUp(const GuiEvent& event)
    if (!mActive || !isMouseLocked())
       return;
    mouseUnlock();
-   if (mDirty)
-      reflow();
+   if (mDirty && !reflow())
+      return;
    const Point2F local = globalToLocalCoord(event.mousePoint);
    if (mPressedLink)
    {
@@ -415,8 +419,8 @@ void GuiMLTextCtrl::onMouseUp(const GuiEvent& event)
          char* text = static_cast<char*>(marker.alloc(size));
          target.getCopy8(text, size);
          mPressedLink = nullptr;
-         Con::executefObject(this, "onURL", text);
-         setUpdate();
+         if (raiseCallback("onURL", text))
+            setUpdate();
          return;
       }
    }
@@ -450,10 +454,11 @@ void GuiMLTextCtrl::onMouseEnter(const GuiEvent& event)
    if (!mHiLighOnMouseScript[0])
    {
       selectAll();
-      raiseOnParent("onMouseEnter");
+      if (!raiseOnParent("onMouseEnter"))
+         return;
    }
-   else
-      callHoverFunction("1");
+   else if (!callHoverFunction("1"))
+      return;
    setUpdate();
 }
 
@@ -468,12 +473,13 @@ void GuiMLTextCtrl::onGotFocus(bool flag)
 {
    if (!mActive)
       return;
-   Parent::onGotFocus(flag);
+   if (!Sim::survives(this, [&] { Parent::onGotFocus(flag); }))
+      return;
    selectAll();
    if (mProfile)
       playProfileSound(mProfile->mSoundButtonOver);
-   raiseOnParent("onMouseEnter");
-   setUpdate();
+   if (raiseOnParent("onMouseEnter"))
+      setUpdate();
 }
 
 bool GuiMLTextCtrl::onKeyDown(const GuiEvent& event)

@@ -139,8 +139,9 @@ public:
    bool onKeyDown(const GuiEvent& event) override;
    void onGotFocus(bool flag) override;
 
-   /// Lays the text out again (clears the dirty flag).
-   virtual void reflow();
+   /// Lays the text out again (clears the dirty flag); false when the
+   /// script's onResize deleted the control.
+   virtual bool reflow();
 
    // --- the text ----------------------------------------------------------------------
 
@@ -248,8 +249,9 @@ private:
    void clearLayout();
    /// The run of a line under a point in control coordinates.
    TextRun* runAt(const Point2F& point) const;
-   void callHoverFunction(const char* state);
-   void raiseOnParent(const char* callback);
+   // Both give false when the script deleted this control.
+   bool callHoverFunction(const char* state);
+   bool raiseOnParent(const char* callback);
    void drawRunPiece(const TextRun& run, U32 from, U32 to, const LayoutLine& line,
                      Point2F origin, Point2F offset, bool selected);
 

@@ -167,8 +167,8 @@ void GuiMLTextEditCtrl::handleMoveKeys(const GuiEvent& event)
    if (event.modifier & InputModShift)
       return;
    mSelectionActive = false;
-   if (isDirty())
-      reflow();
+   if (isDirty() && !reflow())
+      return;
    const LayoutLine* line = cursorLine();
    switch (event.keyCode)
    {

@@ -168,15 +168,17 @@ void GuiMLTextCtrl::clearLayout()
    mCurLink = nullptr;
 }
 
-void GuiMLTextCtrl::reflow()
+bool GuiMLTextCtrl::reflow()
 {
    mDirty = false;
    clearLayout();
    for (FontEntry* entry = mFonts; entry; entry = entry->next)
       entry->used = false;
-   if (mProfile)
-      layoutText();
+   // The script's onResize, raised as the layout ends, may delete the control.
+   if (mProfile && !Sim::survives(this, [&] { layoutText(); }))
+      return false;
    releaseFonts(true);
+   return true;
 }
 
 void GuiMLTextCtrl::layoutText()
@@ -763,16 +765,17 @@ void GuiMLTextCtrl::sizeToText()
    char width[16], textHeight[16];
    std::snprintf(width, sizeof(width), "%d", S32(mBounds.extent.x));
    std::snprintf(textHeight, sizeof(textHeight), "%d", S32(height));
-   Con::executefObject(this, "onResize", width, textHeight);
-   scrollCaretIntoView();
+   if (raiseCallback("onResize", width, textHeight))
+      scrollCaretIntoView();
 }
 
 // --- queries ----------------------------------------------------------------------------------
 
 S32 GuiMLTextCtrl::textPositionAt(const Point2F& point)
 {
-   if (mDirty)
-      reflow();
+   // Callers lay the text out first: the script's onResize may delete it.
+   if (mDirty && !reflow())
+      return -1;
    const S32 length = S32(mTextBuffer.length());
    if (!mLines)
       return length - 1;
