@@ -684,6 +684,22 @@ TEST_F(FolderTreeTest, FoldersAreListedLazilyAndReportTheirPaths)
    EXPECT_EQ(run("return $paths SPC Tree.getSelectedPath();"), "a/leaf a/leaf");
 }
 
+TEST_F(FolderTreeTest, APathIsSelectedWholeWhateverScriptTheCallbackRunsAndMayDeleteTheTree)
+{
+   // A callback that calls script functions with arguments of their own.
+   tree();
+   run("function note(%path, %extra) { $paths = trim($paths SPC %path); }"
+       "function Tree::onSelectPath(%this, %path) { note(%path, \"written over\"); }"
+       "$paths = \"\"; Tree.setSelectedPath(\"a/b/c\");");
+   EXPECT_EQ(run("return $paths;"), "a a/b a/b/c");
+   EXPECT_EQ(run("return Tree.getSelectedPath();"), "a/b/c");
+
+   // One that deletes the tree at the first folder ends the walk there.
+   run("function Tree::onSelectPath(%this, %path) { $paths = %path; %this.delete(); }"
+       "Tree.setSelectedPath(\"a/leaf\");");
+   EXPECT_EQ(run("return $paths SPC isObject(Tree);"), "a 0");
+}
+
 TEST_F(FolderTreeTest, AddPathToTreeReusesChildrenAndRefusesBadPaths)
 {
    GuiDirectoryTreeCtrl* dirs = tree();

@@ -204,16 +204,21 @@ void GuiDirectoryTreeCtrl::onItemSelected(Item* item)
 {
    const S32 id = item->id;
    const std::string value = item->value;
-   Con::executefObject(this, "onSelectPath", value.c_str());
+   if (!raiseCallback("onSelectPath", value.c_str()))
+      return;
    mSelPath = StringTable->insert(value.c_str());
    if (Item* again = getItem(id); again && hasSubDirectory(value.c_str()))
       again->set(Item::VirtualParent, true);
 }
 
-bool GuiDirectoryTreeCtrl::setSelectedPath(const char* path)
+bool GuiDirectoryTreeCtrl::setSelectedPath(const char* text)
 {
-   if (!path || !path[0] || std::strlen(path) > kSelectLimit || leavesMainFolder(path))
+   if (!text || !text[0] || std::strlen(text) > kSelectLimit || leavesMainFolder(text))
       return false;
+   // A copy: the text may be a script argument, which the script run by
+   // onSelectPath writes over.
+   const std::string copy(text);
+   const char* path = copy.c_str();
    if (isDirectory(path))
       addPathToTree(path);
    std::string acc;
@@ -231,8 +236,9 @@ bool GuiDirectoryTreeCtrl::setSelectedPath(const char* path)
          if (!item || strCompareNoCase(item->value.c_str(), acc.c_str()) != 0)
             continue;
          setExpanded(item, true);
-         clearSelection();
-         setItemSelected(id, true);
+         if (!Sim::survives(this, [&] { clearSelection(); }) ||
+             !Sim::survives(this, [&] { setItemSelected(id, true); }))
+            return false;
          std::vector<S32> ancestors;
          if ((item = getItem(id)) != nullptr)
             for (Item* up = item->parent; up; up = up->parent)
