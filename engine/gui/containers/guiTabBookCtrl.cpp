@@ -386,6 +386,12 @@ bool GuiTabBookCtrl::onKeyDown(const GuiEvent& event) { return Parent::onKeyDown
 
 void GuiTabBookCtrl::onRender(Point2F offset, const RectF& updateRect)
 {
+   // A deleted profile leaves none: no tabs, only the pages.
+   if (!mProfile)
+   {
+      renderChildControls(offset, updateRect);
+      return;
+   }
    const ColorI saved = getDrawColor();
    const bool skinned = mHasBitmapArray && mProfile->mBitmapArrayRects.size() >= SkinCells;
    const RectF bounds(offset, mBounds.extent);

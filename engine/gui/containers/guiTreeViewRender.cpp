@@ -38,6 +38,8 @@ S32 GuiTreeViewCtrl::glyphIndex(const Item* item, bool parent, bool expanded)
 
 void GuiTreeViewCtrl::onRenderCell(Point2F offset, Point2I cell, bool, bool)
 {
+   if (!mProfile)
+      return;
    if (mVisibleItems.empty() || cell.y < 0 || cell.y >= S32(mVisibleItems.size()))
       return;
    Item* item = mVisibleItems[cell.y];

@@ -72,7 +72,8 @@ void GuiWindowCtrl::initPersistFields()
 
 bool GuiWindowCtrl::onWake()
 {
-   if (!Parent::onWake())
+   // Without a profile there is no skin, as with a profile that has none.
+   if (!Parent::onWake() || !mProfile)
       return false;
    mTextureHandle = mProfile->mTextureHandle;
    const S32 cells = mProfile->constructBitmapArray();
@@ -108,6 +109,8 @@ void GuiWindowCtrl::onSleep()
 
 void GuiWindowCtrl::positionButtons()
 {
+   if (!mProfile)
+      return;
    if (mBitmapBounds.size() < U32(SkinCells) || !mAwake)
       return;
    const F32 w = F32(S32(mBitmapBounds[CloseCell].extent.x));
@@ -142,8 +145,11 @@ void GuiWindowCtrl::onRender(Point2F offset, const RectF& updateRect)
 {
    const TextureObject* texture = mTextureHandle.getObject();
    const Vector<RectF>& cells = mBitmapBounds;
-   if (cells.size() < U32(SkinCells))
+   if (cells.size() < U32(SkinCells) || !mProfile)
+   {
+      renderChildControls(offset, updateRect);
       return;
+   }
    GuiCanvas* canvas = getRoot();
    GuiControl* responder = canvas ? canvas->getFirstResponder() : nullptr;
    const S32 base = !responder || controlIsChild(responder) ? ActiveTitleCell : InactiveTitleCell;

@@ -91,6 +91,11 @@ void GuiButtonCtrl::onRender(Point2F offset, const RectF& updateRect)
 
 void GuiBorderButtonCtrl::onRender(Point2F offset, const RectF& updateRect)
 {
+   if (!mProfile)
+   {
+      renderChildControls(offset, updateRect);
+      return;
+   }
    if (mActive && mProfile)
    {
       const RectF bounds(offset, mBounds.extent);

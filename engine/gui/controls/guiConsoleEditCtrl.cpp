@@ -146,7 +146,8 @@ void GuiConsoleTextCtrl::onRender(Point2F offset, const RectF& updateRect)
                                offset + Point2F(0, h - 1), offset};
    for (U32 i = 0; i < 4; ++i)
       drawLinePoints(corners[i], corners[i + 1], black);
-   if (!mResult.empty() && mFont)
+   // The text needs the profile's layout and colour: none without one.
+   if (mProfile && !mResult.empty() && mFont)
    {
       const F32 textWidth = F32(mFont->getTextWidth(mResult.c_str()));
       F32 x = 2.0f;

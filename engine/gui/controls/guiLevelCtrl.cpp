@@ -141,6 +141,8 @@ void GuiLevelCtrl::onLostFocus() { Con::executefObject(this, "onLostFocus", "");
 
 void GuiLevelCtrl::onRender(Point2F offset, const RectF&)
 {
+   if (!mProfile)
+      return;
    const F32 f = getFraction();
    const Point2F& extent = mBounds.extent;
    RectF lit(offset, extent), rest(offset, extent);

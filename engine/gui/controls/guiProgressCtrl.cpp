@@ -49,6 +49,8 @@ void GuiProgressCtrl::onPreRender()
 
 void GuiProgressCtrl::onRender(Point2F offset, const RectF& updateRect)
 {
+   if (!mProfile)
+      return;
    const S32 filled = S32(mBounds.extent.x * mProgress);
    if (filled > 0)
       drawRectFill(RectF(offset, Point2F(F32(filled), mBounds.extent.y)), mProfile->mFillColor);

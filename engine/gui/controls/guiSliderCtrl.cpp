@@ -220,6 +220,11 @@ bool GuiSliderCtrl::onNavigationEvent(const GuiEvent& event)
 
 void GuiSliderCtrl::onRender(Point2F offset, const RectF& updateRect)
 {
+   if (!mProfile)
+   {
+      renderChildControls(offset, updateRect);
+      return;
+   }
    const Point2F& extent = mBounds.extent;
    const F32 x0 = offset.x + F32(mTrackInset), y0 = offset.y;
    const F32 travel = extent.x - F32(mTrackShrink);

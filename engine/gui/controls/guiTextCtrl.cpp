@@ -168,6 +168,12 @@ void GuiTextCtrl::setHighlight(bool on)
 
 void GuiTextCtrl::onRender(Point2F offset, const RectF& updateRect)
 {
+   // A deleted profile leaves none: no text, only the children.
+   if (!mProfile)
+   {
+      renderChildControls(offset, updateRect);
+      return;
+   }
    const ColorI* color = &mProfile->mFontColor;
    if (mHighlight)
    {

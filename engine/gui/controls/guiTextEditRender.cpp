@@ -35,6 +35,9 @@ void GuiTextEditCtrl::buildShownText(StringBuffer& shown) const
 
 void GuiTextEditCtrl::onRender(Point2F offset, const RectF&)
 {
+   // A deleted profile leaves none: nothing to draw with.
+   if (!mProfile)
+      return;
    const RectF bounds(offset, mBounds.extent);
    if (mProfile->mOpaque)
       drawRectFill(bounds, mProfile->mFillColor);

@@ -187,6 +187,8 @@ void GuiTextEditSliderCtrl::stepRepeat()
 
 void GuiTextEditSliderCtrl::onRender(Point2F offset, const RectF& updateRect)
 {
+   if (!mProfile)
+      return;
    if (mPressArea != PressNone)
       stepRepeat();
    Parent::onRender(offset, updateRect);

@@ -165,6 +165,11 @@ U8 GuiTextFadeCtrl::getFadeAlpha() const
 
 void GuiTextFadeCtrl::onRender(Point2F offset, const RectF& updateRect)
 {
+   if (!mProfile)
+   {
+      renderChildControls(offset, updateRect);
+      return;
+   }
    ColorI color = mProfile->mFontColor;
    color.alpha = getFadeAlpha();
    renderJustifiedText(offset, mBounds.extent, mText, &color);
