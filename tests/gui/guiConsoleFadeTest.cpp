@@ -66,11 +66,22 @@ TEST_F(TextEditTest, TheConsoleValueShowsTheExpressionAndSizesToIt)
    EXPECT_EQ(value->getExtent(), Point2F(9 + 4, 16 + 4));
    EXPECT_EQ(run("return Value.getValue();"), "1+1");
 
-   // An expression that fails every frame leaves an empty box.
+   // An expression that fails every frame leaves an empty box, sized to an
+   // empty text: 0 + 4 wide (held at the minimum extent's 8) and the font's
+   // height + 4 high.
    run("Value.expression = \"1 +\";");
    frame();
    frame();
    EXPECT_STREQ(value->getResult(), "");
+   EXPECT_EQ(value->getExtent(), Point2F(8, 16 + 4));
+   run("Value.expression = \"\\\"\\\"\";");
+   frame();
+   EXPECT_EQ(value->getExtent(), Point2F(8, 16 + 4));
+
+   // An expression that deletes the control ends its frame there.
+   run("Value.expression = \"Value.delete()\";");
+   frame();
+   EXPECT_EQ(find<GuiConsoleTextCtrl>("Value"), nullptr);
 }
 
 TEST_F(TextEditTest, FadingTextFadesOverItsTimeThenHides)

@@ -118,14 +118,17 @@ void GuiConsoleTextCtrl::setText(const char* text)
 void GuiConsoleTextCtrl::onPreRender()
 {
    // The assignment leaves the value in $temp, where it is read back; an
-   // expression that fails leaves it empty.
-   if (mExpression && mExpression[0])
-   {
-      Con::setVariable("$temp", "");
-      Con::evaluatef("$temp = %s;", mExpression);
-      mResult = Con::getVariable("$temp");
-   }
-   if (mResult.empty() || !mProfile || !mFont)
+   // expression that fails leaves it empty, and the box is sized to that
+   // empty text.  The expression may delete the control.
+   if (!mExpression || !mExpression[0])
+      return;
+   if (!Sim::survives(this, [&] {
+          Con::setVariable("$temp", "");
+          Con::evaluatef("$temp = %s;", mExpression);
+       }))
+      return;
+   mResult = Con::getVariable("$temp");
+   if (!mProfile || !mFont)
       return;
    if (!mProfile->mAutoSizeWidth && !mProfile->mAutoSizeHeight)
       return;
