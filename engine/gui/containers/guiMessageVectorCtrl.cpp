@@ -502,13 +502,17 @@ void GuiMessageVectorCtrl::onRender(Point2F offset, const RectF& updateRect)
             if (run.end < run.start)
                break;
             const U32 units = unitsIn(text, run.start, run.end);
+            if (units == 0)
+               continue;
             const UTF8* runText = reinterpret_cast<const UTF8*>(text + run.start);
-            if (run.linkIndex < 0)
-               pen.x = F32(drawTextN(font, pen, runText, units, &mProfile->mFontColor));
-            else
+            // Each run starts where the one before it ended: the pen moves
+            // on by the run's advance.
+            const F32 start = pen.x;
+            const bool link = run.linkIndex >= 0;
+            pen.x += F32(drawTextN(font, pen, runText, units,
+                                   link ? &mMatchColor : &mProfile->mFontColor));
+            if (link)
             {
-               const F32 start = pen.x;
-               pen.x = F32(drawTextN(font, pen, runText, units, &mMatchColor));
                const F32 y = pen.y + baseline + 1.0f;
                drawLinePoints(Point2F(start, y), Point2F(pen.x, y), mMatchColor);
             }
