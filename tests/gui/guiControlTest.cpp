@@ -304,6 +304,14 @@ TEST_F(GuiTest, ControlsTakeTheirTextsFromTheirOwnTableAnAncestorsOrTheCommonOne
    EXPECT_STREQ(find<GuiControl>("Other")->getLangString(1), "No");
    EXPECT_EQ(find<GuiControl>("Item")->getLangString(7), nullptr);
    EXPECT_EQ(find<GuiControl>("Top")->getLangTable(), find<LangTable>("CommonTexts"));
+   // The tooltip id takes a looked-up text the same way; an id without one
+   // leaves it.
+   EXPECT_TRUE(find<GuiControl>("Item")->lookUpTooltipID(1));
+   EXPECT_EQ(run("return Item.tooltipID;"), "Quit");
+   EXPECT_FALSE(find<GuiControl>("Item")->lookUpTooltipID(7));
+   EXPECT_EQ(run("return Item.tooltipID;"), "Quit");
+   EXPECT_TRUE(find<GuiControl>("Other")->lookUpTooltipID(0));
+   EXPECT_EQ(run("return Other.tooltipID;"), "Yes");
    Con::setVariable("$I18N::Menu", "");
    Con::setVariable("$I18N::common", "");
 }

@@ -406,3 +406,12 @@ const char* GuiControl::getLangString(U32 id)
       table = mLangTable = findCoreLangTable();
    return table ? table->getString(id) : nullptr;
 }
+
+bool GuiControl::lookUpTooltipID(U32 id)
+{
+   const char* text = getLangString(id);
+   if (!text)
+      return false;
+   mTooltipID = StringTable->insert(text, true);
+   return true;
+}

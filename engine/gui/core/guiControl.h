@@ -255,6 +255,9 @@ public:
    F32 getFloatVariable();
    /// The text of the id in the control's language table, or nullptr.
    const char* getLangString(U32 id);
+   /// Looks the id's string up as getLangString does and keeps it, interned,
+   /// as `tooltipID`; false (and `tooltipID` unchanged) when there is none.
+   bool lookUpTooltipID(U32 id);
    LangTable* getLangTable();
    /// Profile text in the extent, justified by the profile, centred vertically.
    void renderJustifiedText(Point2F offset, Point2F extent, const char* text,
