@@ -221,6 +221,11 @@ U32 Interp::addObject(Activation& act, U32 ip)
    }
    if (group)
       group->addObject(object);
+   // A group may refuse a member (a GUI control takes only controls): the
+   // root group then owns the object, which would else belong to no group
+   // and never be freed.
+   if (!object->getGroup())
+      Sim::getRootGroup()->addObject(object);
    if (set)
       set->addObject(object);
 
