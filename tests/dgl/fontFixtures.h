@@ -135,6 +135,15 @@ protected:
       ASSERT_TRUE(ArchiveMgr::getShared()->mount(archive.c_str(), false));
    }
 
+   /// "Fixed" 10 on a blank page: every glyph 10 wide with advance 10, lines
+   /// 16 high with baseline 12.
+   void mountFixedFont()
+   {
+      cachePage("fixed.png", 16, 16);
+      mountFonts({{"Fixed 10.fnt", fontDescriptor("Fixed", 10, 0, 16, 12, {"fixed.png"},
+                                                  fixedAdvanceGlyphs(16))}});
+   }
+
    /// The fallback font, with one blank page.
    void mountFallback()
    {

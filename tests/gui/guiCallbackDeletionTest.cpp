@@ -36,10 +36,7 @@ public:
    void SetUp() override
    {
       CanvasTest::SetUp();
-      // A face whose every glyph is 10 wide, lines 16 high.
-      cachePage("fixed.png", 16, 16);
-      mountFonts({{"Fixed 10.fnt", fontDescriptor("Fixed", 10, 0, 16, 12, {"fixed.png"},
-                                                  fixedAdvanceGlyphs(16))}});
+      mountFixedFont();
       cacheBitmap("ui/arrow.png", 32, 32);
       // The tree view's glyphs: it does not wake without them.
       cacheSkin("ui/tree.png", {std::vector<SkinCell>(13, SkinCell{16, 16})});

@@ -12,9 +12,7 @@ namespace {
 
 TEST_F(CanvasTest, AMessageViewAwayFromTheOriginDrawsItsRunsInARow)
 {
-   cachePage("fixed.png", 16, 16);
-   mountFonts({{"Fixed 10.fnt", fontDescriptor("Fixed", 10, 0, 16, 12, {"fixed.png"},
-                                               fixedAdvanceGlyphs(16))}});
+   mountFixedFont();
    run("new GuiControlProfile(GuiDefaultProfile) { fontType = \"Fixed\"; fontSize = 10;"
        "  fontColor = \"1 2 3\"; };"
        "new MessageVector(Log);"
