@@ -6,7 +6,9 @@
 #include "console/ast.h"
 #include "console/basScanner.h"
 #include "console/codeBlock.h"
+#include "console/compiler.h"
 #include "console/console.h"
+#include "core/fileStream.h"
 #include "core/stringTable.h"
 #include "platform/platform.h"
 
@@ -76,11 +78,20 @@ int main(int argc, char** argv)
    StringTable::create();
    registerDefaultScriptGrammar();
    registerBasScriptGrammar();
+   // The output is the command line's to choose: the tool writes it itself
+   // rather than through the game's writer, which keeps to the user folder.
    CodeBlock* unit = new CodeBlock;
-   bool ok = unit->compile(out.c_str(), script, text.c_str());
+   ByteBuffer bytes;
+   bool ok = unit->compileToBuffer(script, text.c_str(), bytes);
    delete unit;
-   if (!ok && !gSyntaxError)
-      std::fprintf(stderr, "scriptc: cannot write %s\n", out.c_str());
+   if (ok)
+   {
+      FileStream file;
+      ok = file.open(out.c_str(), FileStream::ModeWrite) && file.write(bytes.size(), bytes.data()) &&
+           file.flush();
+      if (!ok)
+         std::fprintf(stderr, "scriptc: cannot write %s\n", out.c_str());
+   }
    StringTable::destroy();
    return ok ? 0 : 1;
 }

@@ -11,6 +11,7 @@
 #include "audio/soundSystem.h"
 #include "console/console.h"
 #include "console/consoleTypes.h"
+#include "console/gamePath.h"
 #include "console/sim.h"
 #include "console/simSet.h"
 #include "core/fileStream.h"
@@ -20,6 +21,7 @@
 #include "gui/core/guiCanvas.h"
 #include "platform/platform.h"
 #include "platform/platformAssert.h"
+#include "platform/platformFile.h"
 #include "platform/platformNet.h"
 #include "platform/platformSystem.h"
 #include "platform/platformTime.h"
@@ -270,6 +272,13 @@ ConsoleFunction(setNetPort, bool, 2, 2, "setNetPort(port)")
 
 ConsoleFunction(saveJournal, void, 2, 2, "saveJournal(fileName)")
 {
+   // The journal is written by the platform below the resource layer: the
+   // write rule is applied here.
+   if (!isWritablePath(argv[1]))
+   {
+      Con::reportOutsidePath("saveJournal", argv[1]);
+      return;
+   }
    if (Game)
       Game->startJournalRecording(argv[1]);
 }

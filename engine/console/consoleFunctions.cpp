@@ -151,12 +151,14 @@ bool execScript(const char* fileName, bool noCalls, bool journal)
    if (journalPlaying)
       return runJournaledScript(scriptName, noCalls);
 
-   const bool useCompiled =
-       !journal && !sourceOnly && !Con::getBoolVariable("$Scripts::ignoreDSOs", false);
    char compiledName[CompiledNameSize];
    // Files are opened by the name as written: the interned name may carry
    // the letter case of an earlier, different spelling.
    strFormat(compiledName, sizeof(compiledName), "%s%s", expanded, suffix);
+   // A script named by an absolute path or through ".." has no compiled
+   // file: it would lie outside the user folder, where nothing is written.
+   const bool useCompiled = !journal && !sourceOnly && isWritablePath(compiledName) &&
+                            !Con::getBoolVariable("$Scripts::ignoreDSOs", false);
 
    Stream* compiled = useCompiled ? openCompiledFile(compiledName, expanded) : nullptr;
    if (journalRecording)

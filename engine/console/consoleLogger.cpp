@@ -2,6 +2,7 @@
 
 #include "console/console.h"
 #include "console/consoleTypes.h"
+#include "core/resourceFacade.h"
 #include "core/stringTable.h"
 #include "platform/platform.h"
 #include "platform/tVector.h"
@@ -83,7 +84,8 @@ bool ConsoleLogger::attach()
       return false;
    // A file that cannot be opened leaves the logger attached with a stream
    // whose writes fail.
-   mStream.open(mFileName, mAppend ? FileStream::ModeAppend : FileStream::ModeWrite);
+   ResourceFacade::openFileForWrite(mStream, mFileName,
+                                    mAppend ? FileStream::ModeAppend : FileStream::ModeWrite);
    loggers().attached.push_back(this);
    mLogging = true;
    return true;

@@ -12,6 +12,7 @@
 #include "console/evalState.h"
 #include "core/dataChunker.h"
 #include "core/fileStream.h"
+#include "core/resourceFacade.h"
 #include "platform/platform.h"
 #include "platform/platformLog.h"
 #include "platform/platformSystem.h"
@@ -91,10 +92,10 @@ void logLine(PrinterState& p, const char* line, U32 length)
    if (openPerLine)
    {
       // Appends to the log, which is made when it does not exist yet.
-      if (p.logFile.open(LogFileName, FileStream::ModeReadWrite))
+      if (ResourceFacade::openFileForWrite(p.logFile, LogFileName, FileStream::ModeReadWrite))
          p.logFile.setPosition(p.logFile.getStreamSize());
       else
-         p.logFile.open(LogFileName, FileStream::ModeAppend);
+         ResourceFacade::openFileForWrite(p.logFile, LogFileName, FileStream::ModeAppend);
    }
 
    Stream::Status status = p.logFile.getStatus();
@@ -206,7 +207,7 @@ void setLogMode(S32 mode)
    if ((p.logMode & 3) == 2)
       p.logFile.close();
    else if ((mode & 3) == 2)
-      p.logFile.open(LogFileName, FileStream::ModeWrite);
+      ResourceFacade::openFileForWrite(p.logFile, LogFileName, FileStream::ModeWrite);
    p.logMode = mode;
 }
 

@@ -186,6 +186,8 @@ ConsoleFunction(isWriteableFileName, bool, 2, 2, "isWriteableFileName(fileName)"
    char path[ShortPathSize];
    path[0] = 0;
    Con::expandScriptFilename(path, sizeof(path), argv[1]);
+   if (!isWritablePath(path))
+      return false;
 
    // A path without a "/" is its own folder: a bare file name only passes
    // when it names a folder.
@@ -199,7 +201,7 @@ ConsoleFunction(isWriteableFileName, bool, 2, 2, "isWriteableFileName(fileName)"
    if (!isFile(path))
       return true;
    FileStream stream;
-   bool writeable = stream.open(path, FileStream::ModeReadWrite);
+   bool writeable = ResourceFacade::openFileForWrite(stream, path, FileStream::ModeReadWrite);
    stream.close();
    return writeable;
 }

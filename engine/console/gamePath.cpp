@@ -6,21 +6,7 @@
 
 namespace Con {
 
-bool isGamePath(const char* path)
-{
-   if (isAbsolutePath(path))
-      return false;
-   const char* part = path;
-   while (true)
-   {
-      std::size_t length = strSpanExcluding(part, "/\\");
-      if (length == 2 && part[0] == '.' && part[1] == '.')
-         return false;
-      if (!part[length])
-         return true;
-      part += length + 1;
-   }
-}
+bool isGamePath(const char* path) { return isWritablePath(path); }
 
 void reportOutsidePath(const char* reporter, const char* path)
 {

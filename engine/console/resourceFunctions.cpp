@@ -6,6 +6,7 @@
 #include "core/fileStream.h"
 #include "core/frameAllocator.h"
 #include "core/resourceDict.h"
+#include "core/resourceFacade.h"
 #include "core/resourceManager.h"
 #include "platform/platform.h"
 
@@ -50,7 +51,7 @@ void printResourceList(S32 argc, const char** argv, bool unreferencedOnly)
 {
    FileStream file;
    FileStream* out = nullptr;
-   if (argc > 1 && file.open(argv[1], FileStream::ModeWrite))
+   if (argc > 1 && ResourceFacade::openFileForWrite(file, argv[1], FileStream::ModeWrite))
       out = &file;
 
    ResourceMgr* manager = ResourceMgr::getShared();

@@ -4,6 +4,8 @@
 #include "core/resourceManager.h"
 #include "core/wildcardMatch.h"
 #include "platform/platform.h"
+#include "platform/platformFile.h"
+#include "platform/platformLog.h"
 
 namespace {
 
@@ -34,6 +36,14 @@ Stream* ResourceFacade::openStream(const char* path)
 bool ResourceFacade::openFileForWrite(FileStream& stream, const char* path,
                                       FileStream::AccessMode mode)
 {
+   if (!isWritablePath(path))
+   {
+      stream.close();
+      Log::errorf("The path \"%s\" is refused for writing: it must be relative and stay inside the "
+                  "user folder.",
+                  path);
+      return false;
+   }
    return stream.open(path, mode);
 }
 

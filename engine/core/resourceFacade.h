@@ -5,8 +5,10 @@
 //
 // Reading: openStream gives an archive member when a mounted archive holds
 // the path, else the file on disk (user folder, then main folder).  Writing:
-// openFileForWrite opens a file stream; the platform puts it in the user
-// folder.
+// openFileForWrite is the one way a file is opened for writing: it holds
+// every write to the program's rule (isWritablePath: a relative path, which
+// the platform opens in the user folder, without "..") and refuses any other
+// path with one console error.
 
 #include "core/fileStream.h"
 

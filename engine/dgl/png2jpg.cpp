@@ -6,6 +6,7 @@
 #include "console/console.h"
 #include "console/gamePath.h"
 #include "core/fileStream.h"
+#include "core/resourceFacade.h"
 #include "dgl/gBitmap.h"
 #include "platform/platform.h"
 
@@ -33,7 +34,7 @@ bool writeImage(const GBitmap& bitmap, const std::string& name, const char* what
    if (!Con::expandGamePath(expanded, sizeof(expanded), name.c_str(), "png2jpg"))
       return false;
    FileStream stream;
-   if (!stream.open(expanded, FileStream::ModeWrite))
+   if (!ResourceFacade::openFileForWrite(stream, expanded, FileStream::ModeWrite))
    {
       Con::printf("Error: unable to open file: %s for writing\n", name.c_str());
       return false;

@@ -259,6 +259,22 @@ bool isAbsolutePath(const char* path)
    return pathRootLength(path) != 0;
 }
 
+bool isWritablePath(const char* path)
+{
+   if (isAbsolutePath(path))
+      return false;
+   const char* part = path;
+   while (true)
+   {
+      std::size_t length = strSpanExcluding(part, "/\\");
+      if (length == 2 && part[0] == '.' && part[1] == '.')
+         return false;
+      if (!part[length])
+         return true;
+      part += length + 1;
+   }
+}
+
 bool isFolderPath(const char* path)
 {
    struct stat info;

@@ -116,6 +116,9 @@ void resetDirectories();
 // --- paths ------------------------------------------------------------------
 /// True for "/..." or "\..." and for a drive letter, colon and slash.
 bool isAbsolutePath(const char* path);
+/// The one rule for where the program writes: true for a relative path (it
+/// opens in the user folder) without a ".." component.
+bool isWritablePath(const char* path);
 /// folder + "/" + name with every "\" turned into "/" and one trailing "/"
 /// removed.  False (and an empty destination) when the result does not fit.
 bool joinPath(char* dst, U32 dstSize, const char* folder, const char* name);

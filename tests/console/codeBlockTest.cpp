@@ -248,25 +248,6 @@ TEST(CodeBlock, CompilingIsDeterministicAndLoadsBack)
    delete loaded;
    delete memory;
 
-   // compile() writes the same bytes to a file.
-   char path[] = "/tmp/compilerTestXXXXXX";
-   int fd = mkstemp(path);
-   ASSERT_GE(fd, 0);
-   close(fd);
-   CodeBlock writer;
-   ASSERT_TRUE(writer.compile(path, "rich.cs", kRichScript));
-   FILE* in = std::fopen(path, "rb");
-   std::vector<U8> written(first.size() + 16);
-   written.resize(std::fread(written.data(), 1, written.size(), in));
-   std::fclose(in);
-   EXPECT_EQ(written, first);
-   // A folder that cannot exist (its parent is a file), and syntax errors:
-   // nothing is written.
-   std::string underAFile = std::string(path) + "/x.dso";
-   EXPECT_FALSE(writer.compile(underAFile.c_str(), "rich.cs", kRichScript));
-   std::remove(path);
-   EXPECT_FALSE(writer.compile(path, "bad.cs", "x(;"));
-   EXPECT_NE(access(path, F_OK), 0);
 }
 
 TEST(CodeBlock, UnusedParameterLoadsAsTheEmptyName)
@@ -481,6 +462,26 @@ TEST_F(CodeBlockFiles, FileAccessLog)
    EXPECT_NE(log.find(" -----\r\nfirst.cs\r\nsecond.cs\r\n"), std::string::npos) << log;
    EXPECT_EQ(log.find("quiet.cs"), std::string::npos);
    EXPECT_EQ(log.find("after.cs"), std::string::npos);
+}
+
+TEST_F(CodeBlockFiles, CompileWritesTheSameBytesInsideTheUserFolderOnly)
+{
+   std::vector<U8> first = compileToBytes(kRichScript, "rich.cs");
+
+   CodeBlock writer;
+   ASSERT_TRUE(writer.compile("rich.cs.dso", "rich.cs", kRichScript));
+   std::string written = readText(userDir + "/rich.cs.dso");
+   EXPECT_EQ(std::vector<U8>(written.begin(), written.end()), first);
+
+   // A folder that cannot exist (its parent is a file), a path outside the
+   // user folder, and syntax errors: nothing is written.
+   EXPECT_FALSE(writer.compile("rich.cs.dso/x.dso", "rich.cs", kRichScript));
+   std::string outside = root + "/outside.dso";
+   EXPECT_FALSE(writer.compile(outside.c_str(), "rich.cs", kRichScript));
+   EXPECT_FALSE(writer.compile("../outside.dso", "rich.cs", kRichScript));
+   EXPECT_FALSE(std::filesystem::exists(outside));
+   EXPECT_FALSE(writer.compile("bad.cs.dso", "bad.cs", "x(;"));
+   EXPECT_FALSE(std::filesystem::exists(userDir + "/bad.cs.dso"));
 }
 
 // Size and emission passes that disagree (forced through the test hook, each

@@ -201,10 +201,10 @@ TEST_F(ResourceMgrTest, PurgeFreesWhatNobodyHolds)
 TEST_F(ResourceMgrTest, ResourceListings)
 {
    ResourceObj* rock = manager->load("art/rock.png");
-   std::string file = root + "/list.txt";
+   std::string file = userDir + "/list.txt";
    std::vector<std::string> lines = {"Resources:", "1 reference(s) to art/rock.png",
                                      "1 resources, 1 unreferenced"};
-   EXPECT_EQ(printList("PrintResources", file.c_str()), lines);
+   EXPECT_EQ(printList("PrintResources", "list.txt"), lines);
    EXPECT_EQ(readText(file), "Resources:\n1 reference(s) to art/rock.png\n1 resources, 1 unreferenced\n");
    EXPECT_EQ(printList("PrintUnreferencedResources"),
              (std::vector<std::string>{"Unreferenced Resources:", "1 reference to art/rock.png",

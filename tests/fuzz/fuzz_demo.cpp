@@ -9,6 +9,7 @@
 #include "core/bitStream.h"
 #include "game/processList.h"
 #include "game/shapeBase.h"
+#include "platform/platformFile.h"
 #include "platform/platformTime.h"
 #include "sim/gameConnection.h"
 
@@ -75,9 +76,13 @@ void writeSeeds(const std::string& folder)
    for (int i = 0; i < 8; ++i)
       frame();
 
+   // Demos are written in the user folder; the seeds are copied out of it.
+   auto copyOut = [&folder](const char* name) {
+      std::filesystem::copy_file(std::string(getUserDirectory()) + "/" + name, folder + "/" + name,
+                                 std::filesystem::copy_options::overwrite_existing);
+   };
    client->setDataField(StringTable->insert("demoTitle"), nullptr, "seed");
-   std::string first = folder + "/recording";
-   client->startDemoRecord(first.c_str());
+   client->startDemoRecord("recording");
    for (int i = 0; i < 4; ++i)
       frame();
    Con::evaluate("$fuzzMessage.setMessage(\"changed\");", false, nullptr);
@@ -85,14 +90,15 @@ void writeSeeds(const std::string& folder)
    for (int i = 0; i < 4; ++i)
       frame();
    client->stopDemoRecord();
+   copyOut("recording");
 
    // A second one that starts while the message is on its way.
    Con::evaluate("$fuzzMessage.setMessage(\"again\");", false, nullptr);
-   std::string second = folder + "/recording-busy";
-   client->startDemoRecord(second.c_str());
+   client->startDemoRecord("recording-busy");
    for (int i = 0; i < 3; ++i)
       frame();
    client->stopDemoRecord();
+   copyOut("recording-busy");
 }
 
 } // namespace

@@ -77,12 +77,14 @@ std::vector<Block> blocksOf(const std::vector<U8>& file)
 
 struct Demos : GamePair, TestFolderTree
 {
+   /// Where recordings land: demos are written in the user folder.
+   static constexpr const char* recordName = "recording.dem";
    std::string path;
 
    void SetUp() override
    {
       enterTestFolders();
-      path = root + "/recording.dem";
+      path = userDir + "/" + recordName;
       ghostLog().clear();
       PlayerConnection::playbacksDone = 0;
       Con::evaluate("function demoPlaybackComplete() { $demoDone = $demoDone + 1; }", false, nullptr);
@@ -108,7 +110,7 @@ struct Demos : GamePair, TestFolderTree
       for (int i = 0; i < 5; ++i)
          frame();
       client->setDataField(StringTable->insert("demoNote"), nullptr, "kept");
-      ASSERT_TRUE(client->startDemoRecord(path.c_str()));
+      ASSERT_TRUE(client->startDemoRecord(recordName));
       ghostLog().clear();
       for (int i = 0; i < 3; ++i)
          frame();
@@ -192,7 +194,7 @@ TEST_F(Demos, TheFileHoldsTheVersionTheStartBlockAndTheBlocks)
    InfiniteBitStream state;
    client->writeDemoState(&state);
    U32 used = state.getPosition();
-   ASSERT_TRUE(client->startDemoRecord(path.c_str()));
+   ASSERT_TRUE(client->startDemoRecord(recordName));
 
    // Received packets of 4096 bytes or more leave no trace; 4095 bytes do.
    std::vector<U8> big(4096, 0);
@@ -319,7 +321,7 @@ TEST_F(Demos, ARecordingStartedWhileBackloggedPlaysToItsEnd)
    for (int i = 0; i < 40; ++i)
       frame();
    ASSERT_TRUE(client->isBacklogged());
-   ASSERT_TRUE(client->startDemoRecord(path.c_str()));
+   ASSERT_TRUE(client->startDemoRecord(recordName));
    frame();
    // The held packets arrive late; the acknowledgements clear the backlog and
    // ticking goes on.
@@ -342,8 +344,8 @@ TEST_F(Demos, ARecordingStartedWhileBackloggedPlaysToItsEnd)
 
 TEST_F(Demos, AnUnwritableFileRecordsNothing)
 {
-   std::filesystem::create_directories(root + "/a-folder.dem");
-   EXPECT_FALSE(client->startDemoRecord((root + "/a-folder.dem").c_str()));
+   std::filesystem::create_directories(userDir + "/a-folder.dem");
+   EXPECT_FALSE(client->startDemoRecord("a-folder.dem"));
    EXPECT_FALSE(client->isRecording());
 }
 
