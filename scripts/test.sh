@@ -17,7 +17,8 @@ cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGAME_SANITIZE=ON
 cmake --build build/test -j "$jobs"
 (cd build/test && ctest --output-on-failure -j "$jobs")
 
-# Only the lower layers the thread tests need are built here (tests/threads).
+# Only the layers the thread tests need are built here (tests/threads): the
+# lower layers, and up to the render device for the loading screen's thread.
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGAME_TSAN=ON
 cmake --build build/tsan -j "$jobs" --target test_threads
 (cd build/tsan && ctest --output-on-failure)
