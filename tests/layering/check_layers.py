@@ -197,13 +197,17 @@ def main():
     if not os.path.isdir(os.path.join(root, "engine")):
         print(f"check_layers: no engine folder in {root}", file=sys.stderr)
         return 2
-    problems = check(root)
+    return report(check(root), "include(s)", "every include keeps to the layers")
+
+
+def report(problems, kind, clean):
+    """Prints the problems and their count (or the clean line); the exit status."""
     for problem in problems:
         print(problem)
     if problems:
-        print(f"{len(problems)} include(s) break the layers")
+        print(f"{len(problems)} {kind} break the layers")
         return 1
-    print("every include keeps to the layers")
+    print(clean)
     return 0
 
 

@@ -19,6 +19,8 @@ import os
 import subprocess
 import sys
 
+from check_layers import report
+
 # References up the layers for a stated reason: (library, symbol prefix in
 # demangled form, reason).  They mirror the include exceptions of
 # check_layers.py; keep this list as short as that one.
@@ -105,14 +107,8 @@ def main():
     if not archives:
         print(__doc__.split("\n")[0], file=sys.stderr)
         return 2
-    problems = check(archives)
-    for problem in problems:
-        print(problem)
-    if problems:
-        print(f"{len(problems)} reference(s) break the layers")
-        return 1
-    print("every library references only itself and the libraries below it")
-    return 0
+    return report(check(archives), "reference(s)",
+                  "every library references only itself and the libraries below it")
 
 
 if __name__ == "__main__":
