@@ -95,6 +95,22 @@ void frame()
    NetConnection::checkSendToServer();
 }
 
+/// The shape's datablock: a game object is added only with one.
+ShapeBaseData* shapeData()
+{
+   static ShapeBaseData* block = nullptr;
+   if (!block)
+   {
+      block = new ShapeBaseData;
+      if (!block->assignId() || !block->registerObject("FuzzShapeData"))
+      {
+         delete block;
+         block = nullptr;
+      }
+   }
+   return block;
+}
+
 /// A local pair whose client holds the ghost of the server's control object.
 struct GamePair
 {
@@ -116,6 +132,7 @@ struct GamePair
       server = static_cast<GameConnection*>(client->getRemoteConnection());
       ids[1] = server->getId();
       shape = new FuzzShape;
+      shape->setDataBlock(shapeData());
       shape->registerObject();
       ids[2] = shape->getId();
       Sim::getRootGroup()->addObject(shape);
@@ -124,6 +141,9 @@ struct GamePair
       server->activateGhosting();
       for (int i = 0; i < 6; ++i)
          frame();
+      // A pair that broke while settling is no pair to fuzz.
+      if (!Sim::findObject(ids[0]) || !Sim::findObject(ids[1]) || !Sim::findObject(ids[2]))
+         client = nullptr;
    }
    ~GamePair()
    {
