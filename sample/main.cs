@@ -32,7 +32,8 @@ function tick(%count)
    }
    if (%count == 2 && $SampleDemo)
       toggleSampleDialog(1);
-   if (%count < 3)
+   // The demo waits for the box to reach the client (a second at most).
+   if (%count < 3 || (!$SampleBoxSeen && %count < 30))
    {
       schedule(32, 0, "tick", %count + 1);
       return;
@@ -118,8 +119,33 @@ function serverCmdHello(%client, %name)
 function clientCmdWelcome(%text)
 {
    echo("Client: the server says \"" @ detag(%text) @ "\"");
-   ServerConnection.delete();
-   LocalClientConnection.delete("Goodbye");
+   // The pair stays open: the server sends its datablocks, then a box that
+   // plays its idle sequence, which reaches the client as a ghost.
+   LocalClientConnection.transmitDataBlocks(1);
+}
+
+datablock StaticShapeData(SampleBox) { shapeFile = "shapes/box.dts"; category = "sample"; };
+function SampleBox::onAdd(%data, %obj)
+{
+   echo("Server: a " @ %data.getName() @ " stands at " @ %obj.getPosition() @ ".");
+}
+function GameConnection::onDataBlocksDone(%this, %sequence)
+{
+   %box = new ScopeAlwaysShape(TheBox) { dataBlock = SampleBox; position = "0 5 0"; };
+   %box.playThread(0, "idle");
+   %this.activateGhosting();
+   showGhost(%this);
+}
+// The client's progress through the objects every client receives.
+function onGhostAlwaysStarted(%count) {}
+function onGhostAlwaysObjectReceived() {}
+function showGhost(%client)
+{
+   %ghost = ServerConnection.resolveGhostID(%client.getGhostID(TheBox));
+   if (!isObject(%ghost))
+      return schedule(16, 0, showGhost, %client);
+   echo("Client: the box arrived with the datablock " @ %ghost.getDataBlock().getName() @ ".");
+   $SampleBoxSeen = true;
 }
 new GameConnection(ServerConnection);
 ServerConnection.setConnectArgs("Vorn");

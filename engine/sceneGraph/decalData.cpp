@@ -2,6 +2,7 @@
 
 #include "console/console.h"
 #include "console/consoleTypes.h"
+#include "console/dataBlockPtrType.h"
 #include "console/sim.h"
 #include "core/bitStream.h"
 #include "sceneGraph/decalManager.h"
@@ -100,26 +101,5 @@ void DecalData::unpackData(BitStream* stream)
    stream->read(&priority);
 }
 
-// --- TypeDecalDataPtr: a field naming a decal datablock -------------------------------
-
-DECLARE_CONSOLE_TYPE_CLASS(TypeDecalDataPtr, DecalData*, "DecalData",
-                           bool isDatablock() override { return true; });
-
-ConsoleGetType(TypeDecalDataPtr)
-{
-   return getObjectFieldText(*static_cast<DecalData**>(dptr));
-}
-
-ConsoleSetType(TypeDecalDataPtr)
-{
-   if (argc != 1)
-   {
-      Con::printf("Cannot set multiple args to a single pointer.");
-      return;
-   }
-   DecalData** member = static_cast<DecalData**>(dptr);
-   *member = nullptr;
-   if (argv[0][0] && !Sim::findObject(argv[0], *member))
-      Con::printf("Object '%s' is not a member of the '%s' data block class", argv[0],
-                  "DecalData");
-}
+// A field naming a decal datablock.
+IMPLEMENT_DATABLOCK_PTR_TYPE(TypeDecalDataPtr, DecalData);
