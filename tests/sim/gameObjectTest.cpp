@@ -316,7 +316,39 @@ TEST(ShapeBaseCamera, TheEyeAndTheCameraPulledInToWhatItHits)
    EXPECT_NEAR(place.y, 18.0f - 0.3f, 1e-5f);
    EXPECT_NEAR(place.z, 1.5f, 1e-5f);
 
+   // A wall between (its face at y 17.9): the camera stops 0.1 of the way
+   // back from the hit, along the ray.
+   Con::evaluate("new TestBoxObject(CameraWall) { objectBox = \"-1 -0.05 -1 1 0.05 3\";"
+                 " position = \"10 17.85 0\"; typeMask = 1; };");
+   box->getCameraTransform(&position, &camera);
+   EXPECT_NEAR(camera.getPosition().y, 18.0f - 0.3f * (1.0f / 3.0f - 0.1f), 1e-4f);
+   // A game object there is looked through.
+   Con::evaluate("CameraWall.typeMask = 0x400;");
+   box->getCameraTransform(&position, &camera);
+   EXPECT_NEAR(camera.getPosition().y, 17.7f, 1e-4f);
+   Con::evaluate("CameraWall.delete();");
    box->deleteObject();
+}
+
+TEST(ShapeBaseImpact, ImpactsRaiseOnImpactOnServerObjectsOnly)
+{
+   ConsoleCapture capture;
+   Con::evaluate("function StaticShapeData::onImpact(%data, %obj, %a, %b)"
+                 "{ echo(\"onImpact [\" @ %a @ \"] [\" @ %b @ \"]\"); }");
+   StaticShape* box = makeBox();
+   StaticShape* other = makeBox();
+   box->onImpact(other, Point3F(1, 2, 3));
+   box->onImpact(Point3F(4, 5, 6));
+   ClientCopy<StaticShape> copy;
+   copy.onImpact(Point3F(7, 8, 9));
+   std::vector<std::string> lines;
+   for (const std::string& text : capture.texts())
+      if (text.rfind("onImpact", 0) == 0)
+         lines.push_back(text);
+   EXPECT_EQ(lines, (std::vector<std::string>{"onImpact [" + std::to_string(other->getId()) + "] [1 2 3]",
+                                              "onImpact [4 5 6] []"}));
+   box->deleteObject();
+   other->deleteObject();
 }
 
 TEST(ShapeBaseThreads, RecordsAndTheirRefusals)
@@ -418,6 +450,15 @@ TEST_F(GameShapes, StaticShapesSendTheirPlaceAndNoLightGroups)
    EXPECT_TRUE(ghost->isPowered()) << "it came with the transform";
    ghost->setPoweredState(false);
    EXPECT_TRUE(ghost->isPowered()) << "a client copy keeps what it was sent";
+
+   // The lighting group: the names give no ids, so the count sent is 0.
+   U8 buffer[64] = {};
+   BitStream stream(buffer, sizeof(buffer));
+   box->packUpdate(server, StaticShape::LightingMask, &stream);
+   const U32 end = stream.getCurPos();
+   // ... flags, four colour bytes, the light-map flag, then the 3-bit count.
+   stream.setCurPos(end - 3);
+   EXPECT_EQ(stream.readInt(3), 0);
 }
 
 // --- bad input --------------------------------------------------------------------------------
