@@ -50,9 +50,16 @@ struct ProcessLink
    ProcessLink(const ProcessLink&) = delete;
    ProcessLink& operator=(const ProcessLink&) = delete;
 
+   /// Where the list walk in progress goes next (processList.cpp): an
+   /// object that leaves its list moves it on, so a walk survives any
+   /// object deleted or moved while it runs.
+   static inline ProcessLink* smWalkNext = nullptr;
+
    bool isLinked() const { return next != this; }
    void unlink()
    {
+      if (smWalkNext == this)
+         smWalkNext = next;
       prev->next = next;
       next->prev = prev;
       next = prev = this;
@@ -183,18 +190,21 @@ protected:
 
    GameBaseData* mDataBlock = nullptr;
    StringTableEntry mNameTag;
-   ProcessLink mProcessLink;
    /// Stamp of the ordering pass that last placed the object.
    U32 mProcessTag = 0;
    SimObjectPtr<GameBase> mAfterObject;
-   /// A self-clearing reference: a connection that goes leaves nothing behind.
-   SimObjectPtr<GameConnection> mControllingClient;
-   bool mProcessingEnabled = true;
    /// The value last given to interpolateTick; a tick resets it.
    F32 mLastDelta = 0.0f;
    /// The seconds last given to advanceTime.
    F32 mLastFrameTime = 0.0f;
    ContextInterface mContexts;
+
+   // What a tick pass reads of every object, kept together (and next to a
+   // subclass's first fields) so that a pass touches few cache lines.
+   /// A self-clearing reference: a connection that goes leaves nothing behind.
+   SimObjectPtr<GameConnection> mControllingClient;
+   ProcessLink mProcessLink;
+   bool mProcessingEnabled = true;
 };
 
 template <class T>

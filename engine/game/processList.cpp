@@ -80,19 +80,26 @@ void ProcessList::orderList()
 template <class Fn>
 void ProcessList::forEachObject(Fn fn)
 {
-   // The list moves onto a head of its own; each object goes back to the
-   // end of the list before its turn.
-   ProcessLink pending;
    if (!mHead.isLinked())
       return;
-   pending.linkBefore(mHead.next);
-   mHead.unlink();
-   while (pending.isLinked())
+   // A mark after the last object ends the walk: objects added meanwhile
+   // join after it.  The walk's next place moves on when that object leaves
+   // (ProcessLink::unlink), so deleting any object during a call is safe.
+   ProcessLink stop;
+   stop.linkBefore(&mHead);
+   ProcessLink* outerNext = ProcessLink::smWalkNext;
+   for (ProcessLink* link = mHead.next; link != &stop; link = ProcessLink::smWalkNext)
    {
-      ProcessLink* link = pending.next;
-      link->linkBefore(&mHead);
+      ProcessLink* next = link->next;
+      ProcessLink::smWalkNext = next;
+      // The walk chases pointers: asking early for the next object's first
+      // line and the place after it lets their loads overlap this call.
+      __builtin_prefetch(next->object);
+      __builtin_prefetch(next->next);
       fn(link->object);
    }
+   ProcessLink::smWalkNext = outerNext;
+   stop.unlink();
 }
 
 namespace {
@@ -120,9 +127,9 @@ void runMoves(GameConnection* connection, GameBase* object)
 void ProcessList::tickObjects()
 {
    forEachObject([](GameBase* object) {
-      GameConnection* client = object->getControllingClient();
-      if ((object->getType() & GameBaseObjectType) && client &&
-          client->getControlObject() == object)
+      // Read without a virtual call: most objects have no client.
+      GameConnection* client = object->mControllingClient;
+      if (client && (object->getType() & GameBaseObjectType) && client->getControlObject() == object)
          runMoves(client, object);
       else if (object->isProcessingEnabled())
          object->processTick(nullptr);

@@ -18,11 +18,11 @@
 // after the object it names: a change of a link marks the list dirty, and
 // the next advance reorders it first (orderList), appending each chain
 // deepest prerequisite first.  Unlinked objects keep their relative order;
-// a cycle ends at the first object already placed.  A pass moves the list
-// onto a head on its stack and takes objects off it one by one, so an
-// object deleted during a pass (it unlinks itself) or added during it (it
-// joins the end, after the pass) never disturbs the walk, and no pass
-// allocates.
+// a cycle ends at the first object already placed.  A pass walks the list
+// in place up to a mark it puts after the last object, so an object added
+// during it (it joins the end, after the mark) waits for the next pass, an
+// object deleted during it (its unlink moves the walk on) is skipped, and
+// no pass allocates.
 //
 // One global pause (processListPause, the script function
 // "ProcessListPause") freezes both lists: an advance while paused does

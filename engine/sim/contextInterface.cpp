@@ -142,17 +142,20 @@ void ContextInterface::clear()
 
 void ContextInterface::registerInstance()
 {
-   Vector<ContextInterface*>& list = instances();
-   for (ContextInterface* entry : list)
-      if (entry == this)
-         return;
-   list.push_back(this);
+   if (mRegistered)
+      return;
+   instances().push_back(this);
+   mRegistered = true;
 }
 
 void ContextInterface::unregisterInstance()
 {
+   if (!mRegistered)
+      return;
+   mRegistered = false;
    Vector<ContextInterface*>& list = instances();
-   for (U32 i = 0; i < list.size(); ++i)
+   // The newest lists go first: they are the likeliest to go.
+   for (U32 i = list.size(); i-- > 0;)
       if (list[i] == this)
       {
          list.erase(i);

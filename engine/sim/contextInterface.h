@@ -83,4 +83,6 @@ public:
 
 private:
    SimObject* mOwner = nullptr;
+   /// In the global list (so registering needs no search).
+   bool mRegistered = false;
 };
