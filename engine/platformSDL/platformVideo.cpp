@@ -23,6 +23,7 @@ struct VideoManager
    F32 gammaBase = -1.0f;  ///< -1 until the device was asked
    F32 lastGamma = 0.5f;
    Video::ShaderHooks shaders;
+   bool texturesKilled = false;
 };
 VideoManager gVideo;
 
@@ -114,6 +115,7 @@ void destroy()
    gVideo.devices.clear();
    gVideo.devices.compact();
    gVideo.current = nullptr;
+   gVideo.texturesKilled = false;
 }
 
 bool installDevice(DisplayDevice* device)
@@ -145,9 +147,7 @@ bool setDevice(const char* name)
    if (gVideo.current)
    {
       Con::printf("Deactivating the previous display device...");
-      if (Game)
-         Game->killTextures();
-      texturesKilled = true;
+      texturesKilled = killTextures();
       gVideo.current->shutdown();
    }
 
@@ -157,13 +157,36 @@ bool setDevice(const char* name)
    const Resolution& desktop = gVideoState.desktop;
    S32 width = desktop.w <= 800 ? 640 : 800;
    S32 height = desktop.h <= 600 ? 480 : 600;
-   if (!device->activate(width, height, 32, false))
+   const bool activated = device->activate(width, height, 32, false);
+   // The activation's own mode change found the textures down and left them
+   // so; they come back here, whether or not it succeeded.
+   if (texturesKilled)
+      resurrectTextures();
+   if (!activated)
       return false;
-
-   if (texturesKilled && Game)
-      Game->resurrectTextures();
    Con::evaluate("resetCanvas();");
    return true;
+}
+
+bool killTextures()
+{
+   if (gVideo.texturesKilled)
+      return false;
+   gVideo.texturesKilled = true;
+   if (Game)
+      Game->killTextures();
+   return true;
+}
+
+bool areTexturesKilled() { return gVideo.texturesKilled; }
+
+void resurrectTextures()
+{
+   if (!gVideo.texturesKilled)
+      return;
+   gVideo.texturesKilled = false;
+   if (Game)
+      Game->resurrectTextures();
 }
 
 DisplayDevice* getDevice() { return gVideo.current; }

@@ -103,8 +103,17 @@ void destroy();
 bool installDevice(DisplayDevice* device);
 /// Makes the named device current and opens its first window: 800 x 600 x 32,
 /// or 640 x 480 on a desktop of at most 800 pixels across or 600 high.  The
-/// size arguments of the script function are read but not used.
+/// size arguments of the script function are read but not used.  With a
+/// device current (the same one too) the game's textures go down before and
+/// come back after, once each, also when the activation fails.
 bool setDevice(const char* name);
+/// The game's textures (and the device resources riding on them, the
+/// shaders among them) around a context that goes away.  killTextures does
+/// nothing while they are down already and tells whether it took them down:
+/// only that caller brings them back, so nested kills stay one.
+bool killTextures();
+void resurrectTextures();
+bool areTexturesKilled();
 DisplayDevice* getDevice();
 /// The installed device of that name, or none.
 DisplayDevice* findDevice(const char* name);

@@ -194,13 +194,16 @@ bool SDLDevice::setScreenMode(S32 width, S32 height, S32 bpp, bool fullScreen, b
 
    Con::printf("  > Setting actual display mode: %s %ix%ix%i", fullScreenWord(video.fullScreen),
                mode.w, mode.h, mode.bpp);
+   // Textures already down (the device being set again) stay down for the
+   // caller to bring back.
    bool texturesKilled = false;
    if (mRestartSdl)
    {
-      Con::printf("  > Killing the texture manager.");
-      if (Game)
-         Game->killTextures();
-      texturesKilled = true;
+      if (!Video::areTexturesKilled())
+      {
+         Con::printf("  > Killing the texture manager.");
+         texturesKilled = Video::killTextures();
+      }
       restartSdl();
    }
 
@@ -225,8 +228,18 @@ bool SDLDevice::setScreenMode(S32 width, S32 height, S32 bpp, bool fullScreen, b
       }
       Con::errorf("  ! Failed. SDL error: %s", getVideoError());
    }
+   // A failed change brings back what it took down.
+   auto bringTexturesBack = [texturesKilled] {
+      if (!texturesKilled)
+         return;
+      Con::printf("  > Resurrecting the texture manager.");
+      Video::resurrectTextures();
+   };
    if (!opened)
+   {
+      bringTexturesBack();
       return false;
+   }
 
    video.current = mode;
    video.fullScreen = fullScreen;
@@ -235,16 +248,13 @@ bool SDLDevice::setScreenMode(S32 width, S32 height, S32 bpp, bool fullScreen, b
    placePointerInNewWindow(mode.w / 2, mode.h / 2, queuedBefore);
 
    if (!prepareOpenGL())
+   {
+      bringTexturesBack();
       return false;
+   }
    Con::printf("  > Clearing front and back buffers.");
    clearBuffers();
-
-   if (texturesKilled)
-   {
-      Con::printf("  > Resurrecting the texture manager.");
-      if (Game)
-         Game->resurrectTextures();
-   }
+   bringTexturesBack();
    if (savePrefs)
    {
       Con::setBoolVariable("$pref::Video::fullScreen", fullScreen);

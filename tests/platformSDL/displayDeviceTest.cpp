@@ -266,7 +266,10 @@ TEST_F(DisplayDevice_, MultisamplingFallsBackStepByStep)
    EXPECT_FALSE(Video::setScreenMode(1280, 1024, 32, false));
    lines = capture.texts();
    EXPECT_EQ(std::count(lines.begin(), lines.end(), "  ! Failed. SDL error: no such visual"), 3);
-   EXPECT_EQ(lines.back(), "  ! Failed. SDL error: no such visual");
+   ASSERT_GE(lines.size(), 3u);
+   EXPECT_EQ(lines[lines.size() - 3], "  ! Failed. SDL error: no such visual");
+   EXPECT_EQ(lines[lines.size() - 2], "  > Resurrecting the texture manager.");
+   EXPECT_EQ(lines.back(), "(textures resurrected)");
    EXPECT_EQ(modeText(gVideoState.current), "1024x768x32");
 }
 
@@ -338,6 +341,44 @@ TEST_F(DisplayDevice_, SettingTheDeviceAgainRestartsItAroundTheTextures)
    EXPECT_EQ(lines[lines.size() - 2], "(textures resurrected)");
    EXPECT_EQ(lines.back(), "resetCanvas");
    Con::evaluate("function resetCanvas() {}");
+}
+
+TEST_F(DisplayDevice_, TheCurrentDeviceSetAgainAfterAModeChangeKillsAndResurrectsOnce)
+{
+   FakeDevice* device = install(Desktop1920, SdlModes1920);
+   Con::evaluate("function resetCanvas() {}");
+   ConsoleCapture capture;
+   auto count = [&](const char* text) {
+      const std::vector<std::string> lines = capture.texts();
+      return std::count(lines.begin(), lines.end(), text);
+   };
+   const struct
+   {
+      const char* what;
+      S32 maxSamples;
+      bool result;
+   } cases[] = {{"the same device again", 4, true}, {"an activation that fails", -1, false}};
+   for (const auto& c : cases)
+   {
+      SCOPED_TRACE(c.what);
+      // A mode change first: the activation's own change then restarts SDL.
+      device->maxSamples = 4;
+      ASSERT_TRUE(Video::setScreenMode(1024, 768, 32, false));
+      device->maxSamples = c.maxSamples;
+      capture.clear();
+      EXPECT_EQ(Video::setDevice("OpenGL"), c.result);
+      EXPECT_EQ(count("(textures killed)"), 1);
+      EXPECT_EQ(count("(textures resurrected)"), 1);
+      EXPECT_EQ(count("(SDL restarted)"), 1);
+      EXPECT_EQ(capture.texts().back(), "(textures resurrected)");
+      EXPECT_FALSE(Video::areTexturesKilled());
+   }
+
+   // A mode change that fails brings back what it took down.
+   capture.clear();
+   EXPECT_FALSE(Video::setScreenMode(1280, 1024, 32, false));
+   EXPECT_EQ(count("(textures killed)"), 1);
+   EXPECT_EQ(capture.texts().back(), "(textures resurrected)");
 }
 
 TEST_F(DisplayDevice_, ModeChangesNeedACurrentDevice)

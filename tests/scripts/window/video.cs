@@ -52,3 +52,6 @@ echo(getResolutionList("OpenGL"));
 $pref::Video::clipHigh = false;
 echo(getResolutionList("OpenGL"));
 echo(prevResolution() SPC getRes());
+
+echo("-- the current device set again after a mode change: textures and shaders down and up once");
+echo(setDisplayDevice("OpenGL"));
