@@ -186,10 +186,19 @@ def wait_for_line(process, text, timeout=60):
     raise AssertionError("no line with %r in:\n%s" % (text, "".join(lines)))
 
 
-def xvfb_of(output):
-    """The private server's display number, from play.sh's first line."""
-    found = re.search(r"private Xvfb \(:([0-9]+)\)", output)
-    return int(found.group(1)) if found else None
+def servers_started_in(folder):
+    """The X servers still running that were started in folder (their working folder): a
+    display number cannot tell, as another server may take it as soon as it is free."""
+    found = []
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open("/proc/%s/comm" % pid) as f:
+                command = f.read().strip()
+            if command == "Xvfb" and os.readlink("/proc/%s/cwd" % pid) == folder:
+                found.append(int(pid))
+        except OSError:
+            pass
+    return found
 
 
 def case_play_no_display(r):
@@ -202,19 +211,19 @@ def case_play_no_display(r):
     env.pop("SDL_VIDEODRIVER", None)
     sample = os.path.join(r.root, "sample")
     shutil.copytree(r.sample, sample)
+    here = os.path.join(r.root, "play")
+    os.makedirs(here)
     done = subprocess.run(["bash", PLAY, r.game, sample, "extra"], env=env, capture_output=True,
-                          text=True, timeout=120, stdin=subprocess.DEVNULL)
+                          text=True, timeout=120, stdin=subprocess.DEVNULL, cwd=here)
     shot = os.path.join(r.home, "Library/Preferences/TernwickGames/MudgraveEp2/screenshot.png")
-    number = xvfb_of(done.stdout)
     checks = [
         (done.returncode == 0, "exit status %d" % done.returncode),
         ("  2: extra" in done.stdout, "the argument did not reach the game"),
         ("Screenshots of this run:\n  %s\n" % shot in done.stdout, "the screenshot is not named"),
         (os.path.isfile(shot), "no screenshot at " + shot),
-        (number is not None, "no private Xvfb named"),
+        ("private Xvfb" in done.stdout, "no private Xvfb named"),
+        (not servers_started_in(here), "the Xvfb still runs"),
     ]
-    if number is not None:
-        checks.append((not os.path.exists("/tmp/.X11-unix/X%d" % number), "the Xvfb still runs"))
     for good, what in checks:
         if not good:
             sys.stderr.write("play.sh: %s\n%s%s" % (what, done.stdout, done.stderr))
@@ -223,18 +232,19 @@ def case_play_no_display(r):
     # Ctrl+C: the terminal signals the whole foreground group, script and game.
     process = subprocess.Popen(["bash", PLAY, r.game, r.folder("endless", "endless")], env=env,
                                stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
-                               stdin=subprocess.DEVNULL, start_new_session=True)
+                               stdin=subprocess.DEVNULL, start_new_session=True, cwd=here)
     try:
         lines = wait_for_line(process, "Ready.")
+        if not servers_started_in(here):
+            sys.stderr.write("the private Xvfb is not found while the game runs\n")
+            ok = False
         os.killpg(process.pid, signal.SIGINT)
         rest, _ = process.communicate(timeout=30)
     finally:
         if process.poll() is None:
             os.killpg(process.pid, signal.SIGKILL)
     output = "".join(lines) + rest
-    number = xvfb_of(output)
-    if process.returncode != 0 or "Goodbye." not in output or number is None or \
-            os.path.exists("/tmp/.X11-unix/X%d" % number):
+    if process.returncode != 0 or "Goodbye." not in output or servers_started_in(here):
         sys.stderr.write("Ctrl+C: status %d\n%s" % (process.returncode, output))
         ok = False
     return ok
