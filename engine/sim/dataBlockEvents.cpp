@@ -119,6 +119,14 @@ void SimDataBlockEvent::process(NetConnection* connection)
             NetConnection::setLastError("%s", error);
          return;
       }
+      // Only a block this connection received may be replaced: any other
+      // belongs to this process (a local client shares the server's
+      // blocks), and game objects point at it.
+      if (existing->getGroup() != connection)
+      {
+         NetConnection::setLastError("Invalid packet.");
+         return;
+      }
       Con::warnf("A '%s' datablock with id: %d already existed. Clobbering it with new '%s' "
                  "datablock from server.",
                  existing->getClassName(), S32(mId), mDataBlock->getClassName());

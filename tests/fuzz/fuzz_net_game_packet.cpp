@@ -95,18 +95,18 @@ void frame()
    NetConnection::checkSendToServer();
 }
 
-/// The shape's datablock: a game object is added only with one.
+/// The shape's datablock: a game object is added only with one. Found by
+/// name each time, since a packet may have the datablocks deleted.
 ShapeBaseData* shapeData()
 {
-   static ShapeBaseData* block = nullptr;
-   if (!block)
+   ShapeBaseData* block = nullptr;
+   if (Sim::findObject("FuzzShapeData", block))
+      return block;
+   block = new ShapeBaseData;
+   if (!block->assignId() || !block->registerObject("FuzzShapeData"))
    {
-      block = new ShapeBaseData;
-      if (!block->assignId() || !block->registerObject("FuzzShapeData"))
-      {
-         delete block;
-         block = nullptr;
-      }
+      delete block;
+      return nullptr;
    }
    return block;
 }

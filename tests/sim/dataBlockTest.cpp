@@ -282,10 +282,24 @@ TEST_F(DataBlocks, TheClientRegistersUpdatesOrReplaces)
    EXPECT_EQ(Sim::findObject(id), made);
    EXPECT_EQ(made->value, 12);
 
-   // Another class holds the id: it is replaced, with a warning.
+   // Another class holds the id: a block of this process (no group) is
+   // not the peer's to replace, and the packet is refused.
    made->deleteObject();
    OtherDataBlock* other = new OtherDataBlock;
    ASSERT_TRUE(other->registerObject(id));
+   {
+      std::vector<U8> foreign = packFor(server, makeBlock(13, 0));
+      BitStream rewrite(foreign.data(), S32(foreign.size()));
+      for (S32 bit = 0; bit < S32(SimDataBlockEvent::IdBits); ++bit)
+         rewrite.setBit(1 + bit, ((id - DataBlockObjectIdFirst) >> bit) & 1);
+      NetConnection::clearLastError();
+      arrive(client, foreign);
+      EXPECT_STREQ(NetConnection::getLastError(), "Invalid packet.");
+      EXPECT_EQ(Sim::findObject(id), other);
+      NetConnection::clearLastError();
+   }
+   // One the connection received earlier is replaced, with a warning.
+   client->addObject(other);
    capture.clear();
    first = packFor(server, makeBlock(13, 0));
    // Point the packed event at the id the other block holds.
