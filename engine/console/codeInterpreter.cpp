@@ -439,6 +439,18 @@ Outcome Interp::execute(CodeBlock* unit, const Invocation& call)
       }                                                                                            \
       NEXT();                                                                                      \
    } while (0)
+   // An assignment used as a statement stores its value and drops it: the
+   // drop is done here, sparing a dispatch.
+#define DROP_AFTER_STORE(dropOp, top, base)                                                        \
+   do                                                                                              \
+   {                                                                                               \
+      if (U32(words[ip]) == (dropOp))                                                              \
+      {                                                                                            \
+         ++ip;                                                                                     \
+         if (top > base)                                                                           \
+            --top;                                                                                 \
+      }                                                                                            \
+   } while (0)
 #define INT_BINARY(expression)                                                                     \
    {                                                                                               \
       S64 a = POP_INT();                                                                           \
@@ -534,6 +546,11 @@ Outcome Interp::execute(CodeBlock* unit, const Invocation& call)
          NEXT();                                                                                   \
       }                                                                                            \
       fls[++floatTop] = result;                                                                    \
+      if (U32(words[ip]) == Op::StoreVariableFloat)                                                \
+      {                                                                                            \
+         ++ip;                                                                                     \
+         goto L_StoreVariableFloat;                                                                \
+      }                                                                                            \
       NEXT();                                                                                      \
    }
 
@@ -829,6 +846,7 @@ Outcome Interp::execute(CodeBlock* unit, const Invocation& call)
             SYNC_OUT();
             e->setIntValue(value);
          }
+         DROP_AFTER_STORE(Op::DropInt, intTop, intBase);
          NEXT();
       }
       L_StoreVariableFloat:
@@ -850,6 +868,7 @@ Outcome Interp::execute(CodeBlock* unit, const Invocation& call)
             SYNC_OUT();
             e->setFloatValue(value);
          }
+         DROP_AFTER_STORE(Op::DropFloat, floatTop, floatBase);
          NEXT();
       }
       L_StoreVariableString:
@@ -1083,6 +1102,7 @@ finish:
 #undef PUSH_INT
 #undef PUSH_FLOAT
 #undef INT_BINARY
+#undef DROP_AFTER_STORE
 #undef FLOAT_COMPARE
 #undef FLOAT_BINARY
 #undef LOAD_AFTER_SELECT

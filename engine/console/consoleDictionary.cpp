@@ -195,7 +195,7 @@ void Dictionary::Entry::setAnyStringValue(const char* value)
    {
       sval = shortText;
       bufferLen = sizeof(shortText);
-      copyShortText(shortText, value, len + 1);
+      memMoveShort(shortText, value, len + 1);
       return;
    }
    else

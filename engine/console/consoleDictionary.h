@@ -13,6 +13,7 @@
 // EvalState::pushFrameRef shares the table of an outer frame; only the
 // frame that made a table frees it.
 
+#include "platform/platform.h"
 #include "platform/tVector.h"
 #include "platform/types.h"
 
@@ -87,7 +88,7 @@ public:
                textLength = length;
                sval = shortText;
                bufferLen = sizeof(shortText);
-               copyShortText(shortText, value, length + 1);
+               memMoveShort(shortText, value, length + 1);
                return;
             }
          }
@@ -127,37 +128,6 @@ public:
          length = U32(p - text);
          unsignedDigits = digits == text;
          return true;
-      }
-      /// Copies n bytes (1 to 16) with a few wide moves instead of a call to
-      /// the C library.  Everything is read before anything is written, so
-      /// the bytes may overlap (a variable set from its own text).
-      static void copyShortText(char* to, const char* from, U32 n)
-      {
-         if (n >= 8)
-         {
-            U64 head, tail;
-            __builtin_memcpy(&head, from, 8);
-            __builtin_memcpy(&tail, from + n - 8, 8);
-            __builtin_memcpy(to, &head, 8);
-            __builtin_memcpy(to + n - 8, &tail, 8);
-         }
-         else if (n >= 4)
-         {
-            U32 head, tail;
-            __builtin_memcpy(&head, from, 4);
-            __builtin_memcpy(&tail, from + n - 4, 4);
-            __builtin_memcpy(to, &head, 4);
-            __builtin_memcpy(to + n - 4, &tail, 4);
-         }
-         else
-         {
-            const char first = from[0];
-            const char middle = from[n / 2];
-            const char last = from[n - 1];
-            to[0] = first;
-            to[n / 2] = middle;
-            to[n - 1] = last;
-         }
       }
    };
 

@@ -28,7 +28,10 @@ void storeValue(SimFieldDictionary::Entry* entry, const char* value)
    const std::size_t size = strLength(value) + 1;
    if (size <= entry->room)
    {
-      memMove(entry->value, value, size);
+      if (size <= 16)
+         memMoveShort(entry->value, value, U32(size));
+      else
+         memMove(entry->value, value, size);
       return;
    }
    // Heap blocks are padded so that a value that grows a little does not

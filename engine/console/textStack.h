@@ -72,17 +72,17 @@ public:
          mBuffer[mStart] = 0;
          return;
       }
-      U32 len = U32(strLength(text));
-      // A text inside the old block stays readable: growth retires blocks.
-      ensure(mStart + len + 2);
-      memMove(mBuffer + mStart, text, len + 1);
-      mLen = len;
+      setText(text, U32(strLength(text)));
    }
    /// setText for a text of known length.
    void setText(const char* text, U32 len)
    {
+      // A text inside the old block stays readable: growth retires blocks.
       ensure(mStart + len + 2);
-      memMove(mBuffer + mStart, text, len + 1);
+      if (len < 16)
+         memMoveShort(mBuffer + mStart, text, len + 1);
+      else
+         memMove(mBuffer + mStart, text, len + 1);
       mLen = len;
    }
    /// Takes the length of a text already written at the current position.

@@ -21,6 +21,39 @@ void memFreeRaw(void* block);
 void* memCopy(void* dst, const void* src, std::size_t count);  // no overlap
 void* memMove(void* dst, const void* src, std::size_t count);
 void* memFill(void* dst, int value, std::size_t count);
+/// memMove of 1 to 16 bytes with a few wide moves instead of a call to the C
+/// library, for the short texts that hot paths copy.  Everything is read
+/// before anything is written, so the bytes may overlap.
+inline void memMoveShort(void* dst, const void* src, U32 n)
+{
+   char* to = static_cast<char*>(dst);
+   const char* from = static_cast<const char*>(src);
+   if (n >= 8)
+   {
+      U64 head, tail;
+      __builtin_memcpy(&head, from, 8);
+      __builtin_memcpy(&tail, from + n - 8, 8);
+      __builtin_memcpy(to, &head, 8);
+      __builtin_memcpy(to + n - 8, &tail, 8);
+   }
+   else if (n >= 4)
+   {
+      U32 head, tail;
+      __builtin_memcpy(&head, from, 4);
+      __builtin_memcpy(&tail, from + n - 4, 4);
+      __builtin_memcpy(to, &head, 4);
+      __builtin_memcpy(to + n - 4, &tail, 4);
+   }
+   else
+   {
+      const char first = from[0];
+      const char middle = from[n / 2];
+      const char last = from[n - 1];
+      to[0] = first;
+      to[n / 2] = middle;
+      to[n - 1] = last;
+   }
+}
 /// A copy of the text in a new memAlloc block (free with memFree).
 char* strDuplicate(const char* text);
 
