@@ -108,6 +108,9 @@ bool GameConnection::readDemoState(BitStream* stream)
    stream->read(&count);
    if (!stream->isValid() || count > stream->getReadByteSize() * 8 / MinPackedMoveBits)
       return false;
+   // The moves run here lie within the queue, from its first move to its end.
+   if (mLastClientMove - mFirstMoveIndex > count)
+      return false;
    for (U32 i = 0; i < count; ++i)
    {
       Move move;

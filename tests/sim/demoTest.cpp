@@ -280,6 +280,43 @@ TEST_F(Demos, UnknownBlocksAndBrokenMovesAreSkipped)
    EXPECT_EQ(PlayerConnection::playbacksDone, 1u);
 }
 
+TEST_F(Demos, MovesRunOutsideTheQueueAreRefused)
+{
+   controlShape(7);
+   for (int i = 0; i < 3; ++i)
+      frame();
+   // The client runs its moves as it collects them: the queue holds what the
+   // server has not acknowledged, and every move in it has run.  A start
+   // block whose count of moves run lies outside the queue is refused.
+   const U32 queued = client->mLastClientMove - client->mFirstMoveIndex;
+   ASSERT_GT(queued, 0u);
+   const U32 kept = client->mLastClientMove;
+   std::vector<std::pair<U32, std::string>> files;
+   for (U32 ahead : {queued, 0u, queued + 1, 0xFFFFFFFFu})
+   {
+      client->mLastClientMove = client->mFirstMoveIndex + ahead;
+      InfiniteBitStream state;
+      client->writeDemoState(&state);
+      // A file of that start block and one empty block.
+      U32 length = state.getPosition() + 1;
+      std::vector<U8> file = {0, 0, 0, 0, U8(length), U8(length >> 8), U8(length >> 16), U8(length >> 24)};
+      file.insert(file.end(), state.getBuffer(), state.getBuffer() + length - 1);
+      file.insert(file.end(), {0, 0x10, 0x00});
+      files.push_back({ahead, root + "/moves" + std::to_string(files.size()) + ".dem"});
+      writeFile(files.back().second, file);
+   }
+   client->mLastClientMove = kept;
+   for (SimObjectId id : {clientId, serverId})
+      if (SimObject* object = Sim::findObject(id))
+         object->deleteObject();
+   for (const auto& [ahead, file] : files)
+   {
+      SCOPED_TRACE(ahead);
+      EXPECT_EQ(play(file), ahead <= queued);
+      NetConnection::clearLastError();
+   }
+}
+
 TEST_F(Demos, DamagedStartBlocksAreRefusedOrPlayedToTheEnd)
 {
    ConsoleCapture capture;
