@@ -67,13 +67,12 @@ bool readFloats(swf_stream& in, std::vector<F32>& out)
    if (in.has_error() || count % 2 != 0 || count > in.remaining() / 4)
       return false;
    out.resize(count);
-   for (F32& v : out)
-   {
-      v = in.read_float();
+   if (!in.read_floats(out.data(), count))
+      return false;
+   for (F32 v : out)
       if (!std::isfinite(v))
          return false;
-   }
-   return !in.has_error();
+   return true;
 }
 
 } // namespace
@@ -127,18 +126,20 @@ void movie_def_impl::output_cached_data(tu_file* out, const cache_options& optio
 bool movie_def_impl::input_cached_data(tu_file* file)
 {
    std::vector<U8> bytes;
-   U8 chunk[16384];
    for (;;)
    {
-      const S32 got = file ? file->read_bytes(chunk, sizeof(chunk)) : 0;
+      const size_t have = bytes.size();
+      const S32 want = S32(have < 65536 ? 65536 : (have < limits::BodyBytes / 2 ? have : 1 << 20));
+      bytes.resize(have + size_t(want));
+      const S32 got = file ? file->read_bytes(bytes.data() + have, want) : 0;
+      bytes.resize(have + size_t(got > 0 ? got : 0));
       if (got <= 0)
          break;
-      if (bytes.size() + U32(got) > limits::BodyBytes)
+      if (bytes.size() > limits::BodyBytes)
       {
          log_error("error: movie cache is too large\n");
          return false;
       }
-      bytes.insert(bytes.end(), chunk, chunk + got);
    }
    swf_stream in(bytes.data(), U32(bytes.size()));
    U8 header[4] = {};
@@ -165,6 +166,9 @@ bool movie_def_impl::input_cached_data(tu_file* file)
          return false;
       }
       shape_def* shape = static_cast<shape_def*>(ch);
+      // The styles the cache names are checked against the shape's records.
+      if (!shape->parse())
+         return false;
       for (const CachedShape& c : cached)
          if (c.shape == shape)
          {

@@ -102,35 +102,31 @@ bool cxform::is_identity() const
 
 // ---------------------------------------------------------------- reader
 
-U8 swf_stream::read_u8()
-{
-   m_unused_bits = 0;
-   if (m_pos >= m_end)
-   {
-      m_error = true;
-      return 0;
-   }
-   return m_data[m_pos++];
-}
-
-U16 swf_stream::read_u16()
-{
-   const U16 lo = read_u8();
-   return U16(lo | (read_u8() << 8));
-}
-
-U32 swf_stream::read_u32()
-{
-   const U32 lo = read_u16();
-   return lo | (U32(read_u16()) << 16);
-}
-
 F32 swf_stream::read_float()
 {
    const U32 bits = read_u32();
    F32 v;
    std::memcpy(&v, &bits, 4);
    return v;
+}
+
+bool swf_stream::read_floats(F32* out, U32 count)
+{
+   m_unused_bits = 0;
+   if (count > remaining() / 4)
+   {
+      m_error = true;
+      m_pos = m_end;
+      return false;
+   }
+   const U8* p = m_data + m_pos;
+   for (U32 i = 0; i < count; ++i, p += 4)
+   {
+      const U32 bits = U32(p[0]) | U32(p[1]) << 8 | U32(p[2]) << 16 | U32(p[3]) << 24;
+      std::memcpy(&out[i], &bits, 4);
+   }
+   m_pos += count * 4;
+   return true;
 }
 
 F64 swf_stream::read_double()
@@ -141,40 +137,6 @@ F64 swf_stream::read_double()
    F64 v;
    std::memcpy(&v, &bits, 8);
    return v;
-}
-
-U32 swf_stream::read_uint(S32 bits)
-{
-   U32 value = 0;
-   while (bits > 0)
-   {
-      if (m_unused_bits == 0)
-      {
-         if (m_pos >= m_end)
-         {
-            m_error = true;
-            return 0;
-         }
-         m_bit_buf = m_data[m_pos++];
-         m_unused_bits = 8;
-      }
-      const S32 take = bits < m_unused_bits ? bits : m_unused_bits;
-      const U32 shift = U32(m_unused_bits - take);
-      value = (value << take) | ((m_bit_buf >> shift) & ((1u << take) - 1));
-      m_unused_bits -= take;
-      bits -= take;
-   }
-   return value;
-}
-
-S32 swf_stream::read_sint(S32 bits)
-{
-   if (bits <= 0)
-      return 0;
-   U32 v = read_uint(bits);
-   if (bits < 32 && (v & (1u << (bits - 1))))
-      v |= ~0u << bits;
-   return S32(v);
 }
 
 std::string swf_stream::read_string()

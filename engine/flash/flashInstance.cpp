@@ -10,6 +10,8 @@
 #include "platform/platformTime.h"
 
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 
 namespace gameswf {
@@ -76,7 +78,8 @@ void sprite_instance::place(const frame_tag& tag)
    character_def* ch = m_root->m_def->get_character(tag.m_id);
    if (!ch || (ch->get_kind() != character_def::SHAPE && ch->get_kind() != character_def::SPRITE))
    {
-      log_error("error: place of character %u, which is no shape or sprite, skipped\n", tag.m_id);
+      m_root->report_once("error: place of character %u, which is no shape or sprite, skipped\n",
+                          tag.m_id);
       return;
    }
    display_object obj;
@@ -92,14 +95,14 @@ void sprite_instance::place(const frame_tag& tag)
    {
       if (m_nesting + 1 > limits::SpriteNesting)
       {
-         log_error("error: sprite %u nested more than %d deep, skipped\n", tag.m_id,
-                   limits::SpriteNesting);
+         m_root->report_once("error: sprite %u nested more than %d deep, skipped\n", tag.m_id,
+                             limits::SpriteNesting);
          return;
       }
       if (m_root->m_sprite_count >= MaxSpritesPerMovie)
       {
-         log_error("error: more than %d sprites playing, sprite %u skipped\n", MaxSpritesPerMovie,
-                   tag.m_id);
+         m_root->report_once("error: more than %d sprites playing, sprite %u skipped\n",
+                             MaxSpritesPerMovie, tag.m_id);
          return;
       }
       obj.m_sprite = std::make_shared<sprite_instance>(m_root, static_cast<sprite_def*>(ch),
@@ -287,6 +290,17 @@ void movie_root_impl::clear()
       m_movie->m_list.clear();
    m_variables.clear();
    m_functions.clear();
+}
+
+void movie_root_impl::report_once(const char* format, ...)
+{
+   char text[256];
+   va_list args;
+   va_start(args, format);
+   std::vsnprintf(text, sizeof(text), format, args);
+   va_end(args);
+   if (m_reported.insert(text).second)
+      log_error("%s", text);
 }
 
 void movie_root_impl::queue_actions(const std::shared_ptr<sprite_instance>& target,

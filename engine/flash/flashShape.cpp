@@ -13,6 +13,7 @@
 
 #include <GL/glu.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <deque>
@@ -66,10 +67,7 @@ bool readStyles(swf_stream& in, S32 version, movie_def_impl* movie, shape_def& s
             fs.m_bitmap = static_cast<bitmap_character*>(ch)->m_bitmap;
       }
       else
-      {
-         log_error("error: unknown fill style type 0x%02x\n", type);
-         return false;
-      }
+         return false;   // an unknown fill type: the caller names the shape
       shape.m_fills.push_back(fs);
    }
    U32 lines = in.read_u8();
@@ -89,21 +87,54 @@ bool readStyles(swf_stream& in, S32 version, movie_def_impl* movie, shape_def& s
 
 bool shape_def::read(swf_stream& in, S32 tagType, movie_def_impl* movie)
 {
-   const S32 version = tagType == 2 ? 1 : (tagType == 22 ? 2 : 3);
+   m_version = tagType == 2 ? 1 : (tagType == 22 ? 2 : 3);
+   m_movie = movie;
    in.read_rect(m_bound);
-   if (!readStyles(in, version, movie, *this))
+   if (!readStyles(in, m_version, movie, *this))
       return false;
-   size_t fillBase = 0, lineBase = 0;
    in.align();
+   m_records.assign(in.here(), in.here() + in.remaining());
+   in.skip(in.remaining());
+   return !in.has_error();
+}
+
+bool shape_def::parse()
+{
+   if (m_parsed)
+      return !m_damaged;
+   m_parsed = true;
+   swf_stream in(m_records.data(), U32(m_records.size()));
+   if (!parse_records(in))
+   {
+      log_error("error: damaged shape %u (records past its end, bad styles or more than %u "
+                "edges)\n",
+                m_id, limits::ShapeEdges);
+      m_damaged = true;
+      m_paths.clear();
+      m_edges.clear();
+   }
+   m_records.clear();
+   m_records.shrink_to_fit();
+   return !m_damaged;
+}
+
+bool shape_def::parse_records(swf_stream& in)
+{
+   const S32 version = m_version;
+   movie_def_impl* movie = m_movie;
+   size_t fillBase = 0, lineBase = 0;
    S32 fillBits = S32(in.read_uint(4));
    S32 lineBits = S32(in.read_uint(4));
    S64 x = 0, y = 0;
    U32 edgeCount = 0;
+   // An edge takes at least 10 bits: reserve for as many as the tag can hold.
+   m_edges.reserve(std::min<size_t>(size_t(in.remaining()) * 8 / 10, limits::ShapeEdges) + 1);
    shape_path current;
    auto startPath = [&]() {
-      if (!current.m_edges.empty())
+      if (current.m_edge_count)
          m_paths.push_back(current);
-      current.m_edges.clear();
+      current.m_first_edge = U32(m_edges.size());
+      current.m_edge_count = 0;
       current.m_x = S32(x);
       current.m_y = S32(y);
    };
@@ -161,10 +192,7 @@ bool shape_def::read(swf_stream& in, S32 tagType, movie_def_impl* movie)
          continue;
       }
       if (++edgeCount > limits::ShapeEdges)
-      {
-         log_error("error: shape %u has more than %u edges\n", m_id, limits::ShapeEdges);
          return false;
-      }
       shape_edge e;
       const bool straight = in.read_uint(1) != 0;
       const S32 bits = S32(in.read_uint(4)) + 2;
@@ -192,7 +220,8 @@ bool shape_def::read(swf_stream& in, S32 tagType, movie_def_impl* movie)
          y = clampCoordinate(cy + in.read_sint(bits));
          e = {S32(cx), S32(cy), S32(x), S32(y), true};
       }
-      current.m_edges.push_back(e);
+      m_edges.push_back(e);
+      ++current.m_edge_count;
    }
    startPath();
    return !in.has_error();
@@ -205,14 +234,15 @@ namespace {
 typedef polyline Polyline;
 
 /// Appends a path's points after its start; false past the point budget.
-bool flattenPath(const shape_path& path, Polyline& out, U32& budget)
+bool flattenPath(const shape_path& path, const shape_edge* edges, Polyline& out, U32& budget)
 {
    out.clear();
    out.push_back(path.m_x);
    out.push_back(path.m_y);
    F64 px = path.m_x, py = path.m_y;
-   for (const shape_edge& e : path.m_edges)
+   for (U32 i = 0; i < path.m_edge_count; ++i)
    {
+      const shape_edge& e = edges[path.m_first_edge + i];
       if (e.m_curve)
       {
          const F64 length = std::hypot(e.m_cx - px, e.m_cy - py) +
@@ -289,16 +319,23 @@ void GLAPIENTRY tessError(GLenum, void* data)
 bool tessellate_contours(GLUtesselator* tess, const std::vector<Polyline>& contours,
                          std::vector<F32>& triangles)
 {
+   // The corners stay put while GLU holds them: one array sized up front,
+   // and a deque for the vertices GLU makes where edges cross.
+   size_t count = 0;
+   for (const Polyline& c : contours)
+      count += c.size() / 2;
+   std::vector<std::array<F64, 3>> corners(count);
    std::deque<std::array<F64, 3>> vertices;
    TessOutput out{&triangles, &vertices};
    gluTessBeginPolygon(tess, &out);
+   size_t next = 0;
    for (const Polyline& c : contours)
    {
       gluTessBeginContour(tess);
-      for (size_t i = 0; i + 1 < c.size(); i += 2)
+      for (size_t i = 0; i + 1 < c.size(); i += 2, ++next)
       {
-         vertices.push_back({c[i], c[i + 1], 0});
-         gluTessVertex(tess, vertices.back().data(), vertices.back().data());
+         corners[next] = {c[i], c[i + 1], 0};
+         gluTessVertex(tess, corners[next].data(), corners[next].data());
       }
       gluTessEndContour(tess);
    }
@@ -334,29 +371,57 @@ GLUtesselator* new_tessellator()
 /// Joins pieces end to start into closed contours.
 void join_contours(std::vector<Polyline>& pieces, std::vector<Polyline>& contours)
 {
+   // Few pieces (the common case) are matched by a plain search; many by a table.
+   const bool useTable = pieces.size() > 16;
    std::unordered_multimap<U64, size_t> byStart;
-   byStart.reserve(pieces.size());
-   for (size_t i = 0; i < pieces.size(); ++i)
-      byStart.emplace(pointKey(pieces[i][0], pieces[i][1]), i);
+   if (useTable)
+   {
+      byStart.reserve(pieces.size());
+      for (size_t i = 0; i < pieces.size(); ++i)
+         byStart.emplace(pointKey(pieces[i][0], pieces[i][1]), i);
+   }
    std::vector<bool> used(pieces.size(), false);
+   auto take = [&](U64 key) -> size_t {
+      if (useTable)
+      {
+         auto it = byStart.find(key);
+         if (it == byStart.end())
+            return pieces.size();
+         const size_t found = it->second;
+         byStart.erase(it);
+         return found;
+      }
+      for (size_t i = 0; i < pieces.size(); ++i)
+         if (!used[i] && pointKey(pieces[i][0], pieces[i][1]) == key)
+            return i;
+      return pieces.size();
+   };
    for (size_t i = 0; i < pieces.size(); ++i)
    {
       if (used[i])
          continue;
+      const U64 startKey = pointKey(pieces[i][0], pieces[i][1]);
+      if (useTable)
+      {
+         // Drop this piece's own entry.
+         auto range = byStart.equal_range(startKey);
+         for (auto it = range.first; it != range.second; ++it)
+            if (it->second == i)
+            {
+               byStart.erase(it);
+               break;
+            }
+      }
       used[i] = true;
       Polyline contour = std::move(pieces[i]);
-      byStart.erase(byStart.find(pointKey(contour[0], contour[1])));
-      const U64 startKey = pointKey(contour[0], contour[1]);
       for (;;)
       {
          const U64 endKey = pointKey(contour[contour.size() - 2], contour.back());
          if (endKey == startKey && contour.size() > 2)
             break;
-         auto it = byStart.find(endKey);
-         if (it == byStart.end())
+         const size_t next = take(endKey);
+         if (next == pieces.size())
             break;
-         const size_t next = it->second;
-         byStart.erase(it);
          used[next] = true;
          contour.insert(contour.end(), pieces[next].begin() + 2, pieces[next].end());
       }
@@ -373,11 +438,13 @@ void shape_def::tessellate()
    m_tessellated = true;
    m_meshes.clear();
    m_line_strips.clear();
+   if (!parse())
+      return;
 
    std::vector<Polyline> flat(m_paths.size());
    U32 budget = limits::FlattenedPoints;
    for (size_t i = 0; i < m_paths.size(); ++i)
-      if (!flattenPath(m_paths[i], flat[i], budget))
+      if (!flattenPath(m_paths[i], m_edges.data(), flat[i], budget))
       {
          log_error("error: shape %u has too many points to fill\n", m_id);
          return;
@@ -413,6 +480,10 @@ void shape_def::tessellate()
       std::vector<Polyline> contours;
       join_contours(pieces, contours);
       auto m = std::make_unique<mesh>(this, S32(f));
+      size_t points = 0;
+      for (const Polyline& c : contours)
+         points += c.size() / 2;
+      m->m_list.reserve(points * 6);
       if (tessellate_contours(tess, contours, m->m_list) && !m->m_list.empty())
          m_meshes.push_back(std::move(m));
    }

@@ -10,6 +10,7 @@
 #include "flash/flash.h"
 
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -42,15 +43,77 @@ class swf_stream
 public:
    swf_stream(const U8* data, U32 size) : m_data(data), m_size(size), m_end(size) {}
 
-   U8 read_u8();
-   U16 read_u16();
+   // The hot readers are inline: a movie is mostly bit-packed shape records.
+   U8 read_u8()
+   {
+      m_unused_bits = 0;
+      if (m_pos >= m_end)
+      {
+         m_error = true;
+         return 0;
+      }
+      return m_data[m_pos++];
+   }
+   U16 read_u16()
+   {
+      m_unused_bits = 0;
+      if (m_end - m_pos < 2 || m_pos > m_end)
+      {
+         m_error = true;
+         m_pos = m_end;
+         return 0;
+      }
+      const U16 v = U16(m_data[m_pos] | m_data[m_pos + 1] << 8);
+      m_pos += 2;
+      return v;
+   }
    S16 read_s16() { return S16(read_u16()); }
-   U32 read_u32();
+   U32 read_u32()
+   {
+      m_unused_bits = 0;
+      if (m_end - m_pos < 4 || m_pos > m_end)
+      {
+         m_error = true;
+         m_pos = m_end;
+         return 0;
+      }
+      const U8* p = m_data + m_pos;
+      m_pos += 4;
+      return U32(p[0]) | U32(p[1]) << 8 | U32(p[2]) << 16 | U32(p[3]) << 24;
+   }
    F32 read_float();
+   /// Reads count floats; false (and nothing read) when fewer bytes are left.
+   bool read_floats(F32* out, U32 count);
    /// A Push double: the high 32-bit word first.
    F64 read_double();
-   U32 read_uint(S32 bits);
-   S32 read_sint(S32 bits);
+   /// Bits, most significant first; 0 to 32 of them.
+   U32 read_uint(S32 bits)
+   {
+      if (bits <= 0)
+         return 0;
+      while (m_unused_bits < bits)
+      {
+         if (m_pos >= m_end)
+         {
+            m_error = true;
+            m_unused_bits = 0;
+            return 0;
+         }
+         m_bit_buf = (m_bit_buf << 8) | m_data[m_pos++];
+         m_unused_bits += 8;
+      }
+      m_unused_bits -= bits;
+      return U32((m_bit_buf >> m_unused_bits) & ((U64(1) << bits) - 1));
+   }
+   S32 read_sint(S32 bits)
+   {
+      if (bits <= 0)
+         return 0;
+      U32 v = read_uint(bits);
+      if (bits < 32 && (v & (1u << (bits - 1))))
+         v |= ~0u << bits;
+      return S32(v);
+   }
    /// Fixed 16.16 from bits.
    F32 read_fixed(S32 bits) { return read_sint(bits) / 65536.0f; }
    void align() { m_unused_bits = 0; }
@@ -86,7 +149,7 @@ private:
    U32 m_outer_end[4] = {};      ///< ends of the enclosing tags
    S32 m_depth = 0;
    U32 m_tag_end = 0;
-   U32 m_bit_buf = 0;
+   U64 m_bit_buf = 0;
    S32 m_unused_bits = 0;
    bool m_error = false;
 };
@@ -136,12 +199,13 @@ struct shape_edge
 };
 
 /// Edges sharing one pair of fill styles and a line style; styles are
-/// indexes into the shape's arrays, -1 for none.
+/// indexes into the shape's arrays, -1 for none.  The edges are a range of
+/// the shape's one edge array.
 struct shape_path
 {
    S32 m_fill0 = -1, m_fill1 = -1, m_line = -1;
    S32 m_x = 0, m_y = 0;
-   std::vector<shape_edge> m_edges;
+   U32 m_first_edge = 0, m_edge_count = 0;
 };
 
 /// One fill style's triangles.  Meshes read from a cache are
@@ -188,8 +252,13 @@ class shape_def : public character_def
 {
 public:
    kind get_kind() const override { return SHAPE; }
-   /// Reads a DefineShape body (tag 2, 22 or 32); false on a damaged one.
+   /// Reads a DefineShape body (tag 2, 22 or 32): the bounds and first
+   /// styles now, the shape records when first needed (parse); false on a
+   /// damaged start.
    bool read(swf_stream& in, S32 tagType, movie_def_impl* movie);
+   /// Reads the shape records kept by read, once; false (one log line, and
+   /// the shape left empty) when they are damaged.
+   bool parse();
    /// Joins each fill style's edges into contours and fills them.
    void tessellate();
    void display(render_handler* handler);
@@ -197,10 +266,20 @@ public:
    /// cannot be drawn (no such style, or a bitmap that was not made).
    bool apply_fill_style(render_handler* handler, S32 index) const;
 
+private:
+   bool parse_records(swf_stream& in);
+
+public:
    rect m_bound;
+   S32 m_version = 3;
+   movie_def_impl* m_movie = nullptr;   ///< the owner, for bitmaps named by later styles
+   std::vector<U8> m_records;           ///< the shape records until parsed
+   bool m_parsed = false;
+   bool m_damaged = false;
    std::vector<fill_style> m_fills;
    std::vector<line_style> m_lines;
    std::vector<shape_path> m_paths;
+   std::vector<shape_edge> m_edges;
    bool m_tessellated = false;
    std::vector<std::unique_ptr<mesh>> m_meshes;
    std::vector<line_strip> m_line_strips;
@@ -469,6 +548,9 @@ public:
    as_value call_function(const std::string& name, std::vector<as_value>& args, U32 depth,
                           U32& budget);
    S32 get_version() const { return m_def->m_version; }
+   /// Logs an error the first time this instance meets it: a timeline
+   /// that loops meets the same bad element again on every pass.
+   void report_once(const char* format, ...);
 
    smart_ptr<movie_def_impl> m_def;
    std::shared_ptr<sprite_instance> m_movie;
@@ -483,6 +565,7 @@ public:
    std::map<std::string, as_function> m_functions;
    std::string m_text;
    bool m_budget_reported = false;   ///< the action limit was logged in this run
+   std::set<std::string> m_reported;
 
 private:
    struct pending_actions

@@ -108,6 +108,45 @@ TEST_F(DisplayTest, CurvesAndLinesBecomeTrianglesAndLineStrips)
    EXPECT_GT(corners, 3 * 30);
 }
 
+TEST_F(DisplayTest, AlphaBitmapsAndTheFirstPlaceAndRemoveTags)
+{
+   load("bitmaps");
+   EXPECT_EQ(matching(render.m_calls, "create_bitmap_info"),
+             (std::vector<std::string>{"create_bitmap_info 1 kind 2 4x4",
+                                       "create_bitmap_info 2 kind 2 8x8"}));
+   std::vector<std::string> calls = displayCalls();
+   EXPECT_EQ(matching(calls, "set_matrix"), (std::vector<std::string>{"set_matrix 1 0 100 0 1 100"}));
+   EXPECT_EQ(matching(calls, "fill_style_bitmap").size(), 2u);
+   play(1);
+   EXPECT_TRUE(matching(displayCalls(), "set_matrix").empty()) << "removed";
+   EXPECT_TRUE(capture().errors.empty());
+}
+
+TEST_F(DisplayTest, WrongReferencesAreSkippedWithOneLineEach)
+{
+   load("badrefs");
+   EXPECT_EQ(capture().errors,
+             (std::vector<std::string>{"error: sprite 5 nested more than 16 deep, skipped",
+                                       "error: place of character 99, which is no shape or "
+                                       "sprite, skipped"}));
+   play(3);
+   const std::vector<std::string> calls = displayCalls();
+   // Sixteen nested sprites each show the shape's solid half; the bitmap half has no bitmap.
+   EXPECT_EQ(matching(calls, "draw_triangle_list_floats").size(), 16u);
+   EXPECT_TRUE(matching(calls, "fill_style_bitmap").empty());
+   EXPECT_EQ(capture().errors.size(), 2u) << "the nesting is not tried again every frame";
+}
+
+TEST_F(DisplayTest, DamagedShapeRecordsSkipTheShapeWithOneLine)
+{
+   load("damagedshape");
+   EXPECT_TRUE(capture().errors.empty()) << "records are read when first shown";
+   EXPECT_TRUE(matching(displayCalls(), "draw_").empty());
+   EXPECT_TRUE(matching(displayCalls(), "draw_").empty());
+   ASSERT_EQ(capture().errors.size(), 1u);
+   EXPECT_EQ(capture().errors[0].rfind("error: damaged shape 1", 0), 0u);
+}
+
 using SoundTest = FlashTest;
 
 TEST_F(SoundTest, ToneIsFormatSevenPlayedWithItsLoopsAndDeletedWithItsMovie)
@@ -117,7 +156,10 @@ TEST_F(SoundTest, ToneIsFormatSevenPlayedWithItsLoopsAndDeletedWithItsMovie)
              (std::vector<std::string>{
                 "create_sound 0 bytes 22050 samples 11025 format 7 rate 22050 mono",
                 "create_sound 1 bytes 4408 samples 1102 format 7 rate 11025 stereo",
+                "create_sound 2 bytes 4 samples 16 format 2 rate 44100 mono",
              }));
+   EXPECT_EQ(matching(capture().log, "skipping sound 6 of format 3"),
+             (std::vector<std::string>{"skipping sound 6 of format 3"}));
    sound.m_calls.clear();
    play(2);
    EXPECT_EQ(sound.m_calls, (std::vector<std::string>{"play_sound 0 loops 3", "stop_sound 0"}));
@@ -127,8 +169,8 @@ TEST_F(SoundTest, ToneIsFormatSevenPlayedWithItsLoopsAndDeletedWithItsMovie)
    EXPECT_TRUE(sound.m_calls.empty()) << "the definition still holds the sounds";
    def->drop_ref();
    def = nullptr;
-   EXPECT_EQ(sound.m_calls.size(), 2u);
-   EXPECT_EQ(matching(sound.m_calls, "delete_sound").size(), 2u);
+   EXPECT_EQ(sound.m_calls.size(), 3u);
+   EXPECT_EQ(matching(sound.m_calls, "delete_sound").size(), 3u);
 }
 
 } // namespace
