@@ -9,6 +9,7 @@
 //     cached load at least 3 times faster).
 //
 //   bench_flash_load [RUNS]
+#include "../benchBest.h"
 #include "core/frameAllocator.h"
 #include "core/stringTable.h"
 #include "flash/flash_local.h"
@@ -34,19 +35,6 @@ using namespace gameswf;
 namespace {
 
 constexpr int Shapes = 4000;
-
-double best(int runs, const std::function<void()>& body)
-{
-   double fastest = 1e30;
-   for (int i = 0; i < runs; ++i)
-   {
-      const auto start = std::chrono::steady_clock::now();
-      body();
-      fastest = std::min(
-         fastest, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-   }
-   return fastest;
-}
 
 std::string description()
 {
@@ -112,11 +100,11 @@ int main(int argc, char** argv)
 
    // Loading against inflate.
    std::vector<U8> body(bodySize - 8);
-   const double inflateTime = best(runs, [&] {
+   const double inflateTime = bestWallSeconds(runs, [&] {
       uLongf size = uLongf(body.size());
       uncompress(body.data(), &size, file.data() + 8, uLong(file.size() - 8));
    });
-   const double loadTime = best(runs, [&] {
+   const double loadTime = bestWallSeconds(runs, [&] {
       movie_definition* def = create_movie_from_memory(file.data(), U32(file.size()));
       def->drop_ref();
    });
@@ -126,7 +114,7 @@ int main(int argc, char** argv)
    // Tessellation against GLU on the same contours.
    movie_def_impl* def =
       static_cast<movie_def_impl*>(create_movie_from_memory(file.data(), U32(file.size())));
-   const double tessTime = best(runs, [&] { tessellateAll(def); });
+   const double tessTime = bestWallSeconds(runs, [&] { tessellateAll(def); });
    std::vector<std::vector<std::vector<polyline>>> contours(Shapes);
    for (int s = 1; s <= Shapes; ++s)
    {
@@ -168,7 +156,7 @@ int main(int argc, char** argv)
          contours[size_t(s - 1)].push_back(joined);
       }
    }
-   const double gluTime = best(runs, [&] {
+   const double gluTime = bestWallSeconds(runs, [&] {
       GLUtesselator* tess = new_tessellator();
       std::vector<F32> triangles;
       for (const auto& shape : contours)
@@ -192,13 +180,13 @@ int main(int argc, char** argv)
    }
    def->drop_ref();
    const std::vector<U8> cache = readAll(cachePath);
-   const double tessellatingLoad = best(runs, [&] {
+   const double tessellatingLoad = bestWallSeconds(runs, [&] {
       movie_def_impl* d =
          static_cast<movie_def_impl*>(create_movie_from_memory(file.data(), U32(file.size())));
       tessellateAll(d);
       d->drop_ref();
    });
-   const double cachedLoad = best(runs, [&] {
+   const double cachedLoad = bestWallSeconds(runs, [&] {
       movie_definition* d = create_movie_from_memory(file.data(), U32(file.size()));
       std::unique_ptr<tu_file> in(create_memory_file(cache.data(), U32(cache.size())));
       if (!d->input_cached_data(in.get()))

@@ -7,6 +7,7 @@
 // plain copy's, and the target is 4 or less for both.
 //
 //   bench_shape_load [RUNS]
+#include "../benchBest.h"
 #include "console/console.h"
 #include "core/fileStream.h"
 #include "core/frameAllocator.h"
@@ -30,19 +31,6 @@ namespace {
 
 constexpr double Target = 4.0;
 constexpr int Grids = 11;
-
-double best(int runs, const std::function<void()>& body)
-{
-   double fastest = 1e30;
-   for (int i = 0; i < runs; ++i)
-   {
-      const auto start = std::chrono::steady_clock::now();
-      body();
-      fastest = std::min(
-         fastest, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-   }
-   return fastest;
-}
 
 std::string description()
 {
@@ -96,14 +84,14 @@ int main(int argc, char** argv)
    std::printf("shape file: %.2f MB\n", double(bytes.size()) / (1 << 20));
 
    std::vector<U8> buffer(bytes.size()), copy(bytes.size());
-   const double plainRead = best(runs, [&] {
+   const double plainRead = bestWallSeconds(runs, [&] {
       FILE* f = std::fopen(path, "rb");
       if (std::fread(buffer.data(), 1, buffer.size(), f) != buffer.size())
          std::exit(1);
       std::fclose(f);
       std::memcpy(copy.data(), buffer.data(), buffer.size());
    });
-   const double shapeRead = best(runs, [&] {
+   const double shapeRead = bestWallSeconds(runs, [&] {
       FileStream stream;
       TSShape read;
       if (!stream.open(path, FileStream::ModeRead) || !read.read(stream))
@@ -112,13 +100,13 @@ int main(int argc, char** argv)
 
    char outPath[] = "/tmp/shapewriteXXXXXX";
    close(mkstemp(outPath));
-   const double plainWrite = best(runs, [&] {
+   const double plainWrite = bestWallSeconds(runs, [&] {
       std::memcpy(copy.data(), bytes.data(), bytes.size());
       FILE* f = std::fopen(outPath, "wb");
       std::fwrite(copy.data(), 1, copy.size(), f);
       std::fclose(f);
    });
-   const double shapeWrite = best(runs, [&] {
+   const double shapeWrite = bestWallSeconds(runs, [&] {
       FileStream stream;
       if (!stream.open(outPath, FileStream::ModeWrite) || !shape->write(stream))
          std::exit(1);

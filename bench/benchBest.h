@@ -1,0 +1,20 @@
+#pragma once
+// The best of several runs of a body, in wall-clock seconds: what the
+// file-loading benchmarks compare (the files stay in the page cache, so the
+// fastest run is the one least disturbed by the rest of the machine).
+#include <algorithm>
+#include <chrono>
+#include <functional>
+
+inline double bestWallSeconds(int runs, const std::function<void()>& body)
+{
+   double fastest = 1e30;
+   for (int i = 0; i < runs; ++i)
+   {
+      const auto start = std::chrono::steady_clock::now();
+      body();
+      fastest = std::min(
+         fastest, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+   }
+   return fastest;
+}
