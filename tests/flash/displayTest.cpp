@@ -87,6 +87,24 @@ TEST_F(DisplayTest, ClipDepthMasksTheObjectsUpToItsDepth)
                     }));
 }
 
+TEST_F(DisplayTest, AMaskInsideAMaskedRangeReplacesTheOuterOne)
+{
+   load("masks");
+   std::vector<std::string> calls;
+   for (const std::string& c : displayCalls())
+      if (c.find("mask") != std::string::npos || c.rfind("set_matrix", 0) == 0)
+         calls.push_back(c);
+   EXPECT_EQ(calls, (std::vector<std::string>{
+                       "begin_submit_mask", "set_matrix 1 0 20 0 1 0", "end_submit_mask",
+                       "set_matrix 1 0 40 0 1 0",
+                       "begin_submit_mask", "set_matrix 1 0 60 0 1 0", "end_submit_mask",
+                       "set_matrix 1 0 80 0 1 0",
+                       "disable_mask",
+                       "set_matrix 1 0 100 0 1 0", "set_matrix 1 0 120 0 1 0",
+                    }));
+   EXPECT_EQ(capture().fscommands, (std::vector<std::string>{"dummy stacked"}));
+}
+
 TEST_F(DisplayTest, CurvesAndLinesBecomeTrianglesAndLineStrips)
 {
    load("shapes");
