@@ -103,6 +103,11 @@ public:
    AbstractClassRep* parentClass;
    Namespace* mNamespace = nullptr;
    FieldList mFieldList;
+   /// Bits a base class derives from each class below it when the class
+   /// registers: a base that defines `template <class T> static U32
+   /// classTraitsOf()` has it evaluated for T (NetObject marks the classes
+   /// that keep its update priority).
+   U32 mClassTraits = 0;
 
    AbstractClassRep(const char* className, U32 groupMask, S32 classType, S32 netEventDir,
                     AbstractClassRep* parent);
@@ -157,6 +162,8 @@ public:
                     AbstractClassRep* parent)
        : AbstractClassRep(className, groupMask, classType, netEventDir, parent)
    {
+      if constexpr (requires { T::template classTraitsOf<T>(); })
+         mClassTraits = T::template classTraitsOf<T>();
       registerClassRep(this);
    }
 

@@ -34,6 +34,8 @@ class ConnectionStringTable;
 class NetEvent;
 class NetStringHandle;
 class Stream;
+struct CameraScopeQuery;
+struct GhostRanking;
 struct GhostRecord;
 struct GhostRef;
 
@@ -330,7 +332,7 @@ public:
    virtual void handleDemoBlock(U32 type, U32 size, const void* data);
    virtual void onDemoPlaybackDone() {}
 
-   // --- ghosts (netGhost.cpp, netGhostPack.cpp) -----------------------------------------
+   // --- ghosts (netGhost.cpp, netGhostPack.cpp, netGhostRank.cpp) ------------------------
    //
    // The end that sends ghosts (the server's connection to a client) keeps
    // 4096 ghost records, one per ghost index, and an array that orders them
@@ -515,6 +517,7 @@ protected:
    GhostRecord* mGhostRecords = nullptr;       ///< record i has ghost index i
    GhostRecord** mGhostArray = nullptr;        ///< the records in their zones
    GhostRecord** mGhostLookupTable = nullptr;  ///< records in use by object id & 4095
+   GhostRanking* mGhostRanking = nullptr;      ///< what ranks the update zone
    U32 mGhostZeroUpdateIndex = 0;  ///< end of the update zone
    U32 mGhostFreeIndex = 0;        ///< end of the records in use
    bool mScoping = false;
@@ -569,6 +572,22 @@ private:
    void ghostPushToZero(GhostRecord* record);
    void ghostPushZeroToFree(GhostRecord* record);
    void freeGhostRecord(GhostRecord* record);
+   // Ranking the update zone (netGhostRank.cpp).
+   void fileGhostRecord(GhostRecord* record);
+   void unfileGhostRecord(GhostRecord* record);
+   void refileGhostRecord(GhostRecord* record);
+   void watchGhostScope(GhostRecord* record);
+   void clearGhostRanking();
+   void startGhostPacket();
+   void detachLeavingGhosts();
+   U32 highestPendingIndex() const;
+   void freeUnsentGhosts();
+   void rankGhostRecords(CameraScopeQuery* query);
+   /// The record to write next, or null when none is left.
+   GhostRecord* takeBestGhostRecord();
+   /// A written record that stays in the update zone.
+   void rankWrittenGhost(GhostRecord* record);
+   void finishGhostRanking();
    /// Takes a record out of its object's list and the lookup table.
    void unlinkGhostRecord(GhostRecord* record);
    /// Settles what packets in flight carried as if they arrived and frees

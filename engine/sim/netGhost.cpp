@@ -25,6 +25,8 @@ void NetConnection::setGhostFrom(bool ghostFrom)
       delete[] mGhostRecords;
       delete[] mGhostArray;
       delete[] mGhostLookupTable;
+      delete mGhostRanking;
+      mGhostRanking = nullptr;
       mGhostRecords = nullptr;
       mGhostArray = mGhostLookupTable = nullptr;
       mScoping = mGhostingActive = false;
@@ -33,12 +35,14 @@ void NetConnection::setGhostFrom(bool ghostFrom)
    mGhostRecords = new GhostRecord[MaxGhostCount];
    mGhostArray = new GhostRecord*[MaxGhostCount];
    mGhostLookupTable = new GhostRecord*[MaxGhostCount];
+   mGhostRanking = new GhostRanking;
    for (U32 i = 0; i < MaxGhostCount; ++i)
    {
       GhostRecord& record = mGhostRecords[i];
       record = {};
       record.index = i;
       record.arrayIndex = i;
+      record.scopeSlot = GhostRanking::NoSlot;
       mGhostArray[i] = &record;
       mGhostLookupTable[i] = nullptr;
    }
@@ -65,7 +69,9 @@ void NetConnection::setGhostTo(bool ghostTo)
 // Zone moves.  The ghost array is a permutation of the records in three
 // zones: [0, zero update index) have something to send, [zero update
 // index, free index) are in use with nothing to send, the rest are free.
-// A record moves by swapping places with the record at a zone boundary.
+// A record moves by swapping places with the record at a zone boundary;
+// entering and leaving the update zone files it for ranking and takes it
+// out again.
 
 void NetConnection::swapGhostPositions(GhostRecord* record, U32 position)
 {
@@ -80,12 +86,15 @@ void NetConnection::ghostPushNonZero(GhostRecord* record)
 {
    swapGhostPositions(record, mGhostZeroUpdateIndex);
    mGhostZeroUpdateIndex++;
+   record->skipsFrom = mGhostRanking->packets;
+   fileGhostRecord(record);
 }
 
 void NetConnection::ghostPushToZero(GhostRecord* record)
 {
    mGhostZeroUpdateIndex--;
    swapGhostPositions(record, mGhostZeroUpdateIndex);
+   unfileGhostRecord(record);
 }
 
 void NetConnection::ghostPushZeroToFree(GhostRecord* record)
@@ -104,6 +113,7 @@ void NetConnection::freeGhostRecord(GhostRecord* record)
    *record = {};
    record->index = index;
    record->arrayIndex = arrayIndex;
+   record->scopeSlot = GhostRanking::NoSlot;
 }
 
 void NetConnection::addUpdateBits(GhostRecord* record, U32 bits)
@@ -154,15 +164,14 @@ void NetConnection::objectInScope(NetObject* object)
 
    GhostRecord* record = mGhostArray[mGhostFreeIndex++];
    record->updateMask = 0xFFFFFFFF;
-   ghostPushNonZero(record);
-
    record->flags = GhostRecord::NotYetGhosted | GhostRecord::InScope;
    if (object->isScopeAlways())
       record->flags |= GhostRecord::ScopeAlwaysRecord;
    record->object = object;
+   record->ownPriority = !(object->getClassRep()->mClassTraits & NetObject::KeepsBasePriority);
    record->lastUpdateChain = nullptr;
-   record->updateSkipCount = 0;
    record->connection = this;
+   ghostPushNonZero(record);
 
    record->prevObjectRef = nullptr;
    record->nextObjectRef = object->mFirstObjectRef;
@@ -189,7 +198,10 @@ void NetConnection::objectLocalClearAlways(NetObject* object)
    if (!sendsGhosts())
       return;
    if (GhostRecord* record = findGhostRecord(object))
+   {
       record->flags &= ~U32(GhostRecord::ScopeLocalAlways);
+      watchGhostScope(record);
+   }
 }
 
 void NetConnection::unlinkGhostRecord(GhostRecord* record)
@@ -224,6 +236,8 @@ void NetConnection::detachObject(GhostRecord* record)
       record->updateMask = 0xFFFFFFFF;
       ghostPushNonZero(record);
    }
+   else
+      refileGhostRecord(record);
    unlinkGhostRecord(record);
 }
 
@@ -346,8 +360,10 @@ void NetConnection::clearGhostRecords()
       *record = {};
       record->index = index;
       record->arrayIndex = i;
+      record->scopeSlot = GhostRanking::NoSlot;
    }
    mGhostZeroUpdateIndex = mGhostFreeIndex = 0;
+   clearGhostRanking();
 }
 
 // --- the connection messages of a round ----------------------------------------------

@@ -6,6 +6,8 @@
 #include "sim/netEvent.h"
 #include "sim/netObject.h"
 
+#include <vector>
+
 /// One object on one connection that sends ghosts: what the client has of
 /// it and what is still to send.
 struct GhostRecord
@@ -22,9 +24,21 @@ struct GhostRecord
       ScopeLocalAlways = 1 << 8,    ///< kept in scope on this connection
    };
 
+   /// How the ghost writer ranks a record of the update zone (netGhostRank.cpp).
+   enum RankKind : U8
+   {
+      Unranked,  ///< outside the update zone
+      Plain,     ///< by the base rule: in the plain run or heap
+      Own,       ///< by its object's getUpdatePriority: in the own list
+      Watched,   ///< in flight or to be deleted: in the watched list
+   };
+
    NetObject* object;  ///< null when free
    U32 updateMask;     ///< bits still to send
-   U32 updateSkipCount;  ///< packets written since its last update
+   /// The connection's packet count when the record's skip count (packets
+   /// written since its last update) was 0.  Records outside the update zone
+   /// are updated or new, so their skip count is 0.
+   U64 skipsFrom;
    U32 flags;
    F32 priority;
    GhostRef* lastUpdateChain;  ///< references of packets in flight, newest first
@@ -34,6 +48,72 @@ struct GhostRecord
    GhostRecord* nextLookup;
    U32 index;       ///< ghost index, fixed
    U32 arrayIndex;  ///< position in the connection's ghost array
+   U32 rankStamp;   ///< the stamp of its live plain entry
+   U32 rankSlot;    ///< position in the own or the watched list
+   U32 scopeSlot;   ///< position in the scoped list, or NoSlot
+   U8 rankKind;
+   bool ownPriority;  ///< the object's class overrides getUpdatePriority
+};
+
+/// What a connection that sends ghosts keeps beside its update zone so that
+/// a packet costs what it writes, not a visit to every pending record:
+///
+/// - Plain records rank by their skip counts alone.  Every record of the
+///   zone waits one packet more with each packet, so their order never
+///   changes while they wait: they are filed once, when they enter the zone
+///   or are written and stay, by (skip count, index).  A batch (a round's
+///   updates) is sorted into a run taken from the front; stragglers go to a
+///   heap.  A record that leaves the zone or changes kind leaves a stale
+///   entry behind, known by its stamp and dropped when it comes up.
+/// - Own records are asked for their priority every packet (their camera
+///   may have moved): a list, and a heap of this packet's answers.
+/// - Watched records (a creation or deletion in flight, or a deletion to
+///   write) are looked at every packet until they change kind.
+/// - Scoped records (in the zone and not kept in scope always) are the only
+///   ones that can leave scope.
+///
+/// Equal priorities go the lower ghost index first.
+struct GhostRanking
+{
+   static constexpr U32 NoSlot = 0xFFFFFFFFu;
+
+   /// Ordered by `key`, the record's skipsFrom and index: the smaller
+   /// waited longer, or as long with the lower index.
+   struct PlainEntry
+   {
+      U64 key;
+      U32 stamp;
+   };
+   static constexpr U32 IndexBits = 12;
+   static_assert(NetConnection::MaxGhostCount == 1u << IndexBits);
+   struct Ranked
+   {
+      F32 priority;
+      U32 index;
+      GhostRecord* record;
+   };
+
+   U64 packets = 0;  ///< packets written with ghosting active (never wraps)
+   U32 stamps = 0;
+   std::vector<PlainEntry> plainRun;  ///< sorted, taken from plainRunNext on
+   size_t plainRunNext = 0;
+   std::vector<PlainEntry> plainHeap;
+   /// Filed since the last packet was ranked: they wait, so that no record
+   /// is written twice in one packet.
+   std::vector<PlainEntry> plainIncoming;
+   std::vector<GhostRecord*> own;
+   std::vector<GhostRecord*> watched;
+   std::vector<GhostRecord*> scoped;
+   /// The ghost indexes of the update zone, a bit each.
+   U64 pendingIndexes[NetConnection::MaxGhostCount / 64] = {};
+
+   // This packet's candidates.
+   std::vector<Ranked> ranked;  ///< own records, a heap
+   std::vector<GhostRecord*> deletions;  ///< by index
+   U32 nextDeletion = 0;
+   std::vector<GhostRecord*> leaving;  ///< records leaving scope
+
+   U32 skipCount(const GhostRecord* record) const { return U32(packets - record->skipsFrom); }
 };
 
 /// One record's part of one packet.

@@ -6,8 +6,6 @@
 #include "core/bitStream.h"
 #include "core/dataChunker.h"
 
-#include <algorithm>
-
 namespace {
 
 /// References are small and many (one per record per packet): they come
@@ -76,67 +74,29 @@ void NetConnection::ghostWritePacket(BitStream* stream, PacketNotify* note)
    if (!sendsGhosts() || !stream->writeFlag(mGhostingActive))
       return;
 
-   for (U32 i = 0; i < mGhostZeroUpdateIndex; ++i)
-   {
-      GhostRecord* record = mGhostArray[i];
-      record->updateSkipCount++;
-      if (!(record->flags & (GhostRecord::ScopeAlwaysRecord | GhostRecord::ScopeLocalAlways)))
-         record->flags &= ~U32(GhostRecord::InScope);
-   }
-
+   // The ranking (netGhostRank.cpp) keeps the update zone filed by kind, so
+   // that these steps visit only the records they concern: those that may
+   // leave scope, those in flight or leaving, those that rank by a priority
+   // of their own, and those written.
+   startGhostPacket();
    CameraScopeQuery query;
    if (NetObject* scope = mScopeObject)
       scope->onCameraScopeQuery(this, &query);
-
-   // One pass from the top of the update zone down: what the camera no
-   // longer sees leaves (records already leaving have no object), records
-   // never made on the client go without a word, the rest are ranked.
-   // Freeing swaps in the zone's last record, which the pass has seen.
-   U32 highest = 0;
-   for (S32 i = S32(mGhostZeroUpdateIndex) - 1; i >= 0; --i)
-   {
-      GhostRecord* record = mGhostArray[i];
-      if (record->object && !(record->flags & GhostRecord::InScope))
-         detachObject(record);
-      if (record->index > highest)
-         highest = record->index;
-      if ((record->flags & GhostRecord::KillGhost) && (record->flags & GhostRecord::NotYetGhosted))
-      {
-         freeGhostRecord(record);
-         continue;
-      }
-      if (record->flags & (GhostRecord::Ghosting | GhostRecord::KillingGhost))
-         record->priority = 0.0f;
-      else if (record->flags & GhostRecord::KillGhost)
-         record->priority = 10000.0f;
-      else
-      {
-         F32 priority = record->object->getUpdatePriority(&query, record->updateMask,
-                                                          S32(record->updateSkipCount));
-         // A priority that is no number could not be ranked.
-         record->priority = priority == priority ? priority : 0.0f;
-      }
-   }
-
-   const U32 indexBits = indexBitSize(highest);
+   // What the camera no longer sees leaves; records never made on the
+   // client go without a word, after their indexes count for the width.
+   detachLeavingGhosts();
+   const U32 indexBits = indexBitSize(highestPendingIndex());
+   freeUnsentGhosts();
    stream->writeInt(S32(indexBits - 3), GhostIndexBitSize);
 
-   // Highest priority first (equal ones in any order).  Only the records
-   // that fit are needed in order, so the zone becomes a heap and each
-   // record is taken from it as it is written; a written record that
-   // leaves the zone swaps with one already taken, so the heap stays whole.
-   auto lower = [](const GhostRecord* a, const GhostRecord* b) { return a->priority < b->priority; };
-   U32 heapEnd = mGhostZeroUpdateIndex;
-   std::make_heap(mGhostArray, mGhostArray + heapEnd, lower);
-
+   // Highest priority first; equal ones the lower index first.
+   rankGhostRecords(&query);
    GhostRef* packetList = nullptr;
-   while (heapEnd && hasRoomFor(stream))
+   while (hasRoomFor(stream))
    {
-      std::pop_heap(mGhostArray, mGhostArray + heapEnd, lower);
-      GhostRecord* record = mGhostArray[--heapEnd];
-      record->arrayIndex = heapEnd;
-      if (record->flags & (GhostRecord::Ghosting | GhostRecord::KillingGhost))
-         continue;
+      GhostRecord* record = takeBestGhostRecord();
+      if (!record)
+         break;
       // The entry's flag, index and deletion flag in one write.
       const bool deletion = (record->flags & GhostRecord::KillGhost) != 0;
       stream->writeInt(S32(1u | record->index << 1 | U32(deletion) << (indexBits + 1)),
@@ -158,30 +118,27 @@ void NetConnection::ghostWritePacket(BitStream* stream, PacketNotify* note)
          ref->refFlags = GhostRef::Deletion;
          record->updateMask = 0;
          ghostPushToZero(record);
+         continue;
       }
-      else
+      if (record->flags & GhostRecord::NotYetGhosted)
       {
-         if (record->flags & GhostRecord::NotYetGhosted)
-         {
-            AbstractClassRep::writeClassId(
-                stream, U32(record->object->getClassRep()->getClassId(mNetClassGroup)),
-                AbstractClassRep::NetClassTypeObject, mNetClassGroup);
-            record->flags &= ~U32(GhostRecord::NotYetGhosted);
-            record->flags |= GhostRecord::Ghosting;
-            ref->refFlags = GhostRef::Creation;
-         }
-         U32 sent = record->updateMask;
-         U32 left = record->object->packUpdate(this, sent, stream);
-         ref->mask = sent & ~left;
-         record->updateMask = left;
-         if (!left)
-            ghostPushToZero(record);
+         AbstractClassRep::writeClassId(
+             stream, U32(record->object->getClassRep()->getClassId(mNetClassGroup)),
+             AbstractClassRep::NetClassTypeObject, mNetClassGroup);
+         record->flags &= ~U32(GhostRecord::NotYetGhosted);
+         record->flags |= GhostRecord::Ghosting;
+         ref->refFlags = GhostRef::Creation;
       }
-      record->updateSkipCount = 0;
+      U32 sent = record->updateMask;
+      U32 left = record->object->packUpdate(this, sent, stream);
+      ref->mask = sent & ~left;
+      record->updateMask = left;
+      if (left)
+         rankWrittenGhost(record);
+      else
+         ghostPushToZero(record);
    }
-   // The records left in the heap take their positions.
-   for (U32 i = 0; i < heapEnd; ++i)
-      mGhostArray[i]->arrayIndex = i;
+   finishGhostRanking();
    stream->writeFlag(false);
    note->ghostList = packetList;
 }

@@ -57,7 +57,7 @@ void NetObject::onRemove()
 
 F32 NetObject::getUpdatePriority(CameraScopeQuery*, U32, S32 updateSkips)
 {
-   return F32(updateSkips) * 0.1f;
+   return basePriority(updateSkips);
 }
 
 U32 NetObject::packUpdate(NetConnection*, U32, BitStream*) { return 0; }

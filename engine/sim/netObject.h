@@ -26,6 +26,8 @@
 #include "console/simObject.h"
 #include "math/mPoint.h"
 
+#include <type_traits>
+
 class BitStream;
 class NetConnection;
 class NetObject;
@@ -67,8 +69,13 @@ public:
    // --- what each replicated class tells the ghosting -------------------------------------
 
    /// How urgently the object's pending bits should go out; higher goes
-   /// first.  The base ranks by the packets waited: update skips x 0.1.
+   /// first.  The base ranks by the packets waited (basePriority).  A
+   /// ghost writer ranks the objects of a class that keeps the base rule
+   /// without calling it (classTraitsOf); a class that overrides it declares
+   /// its own class (DECLARE_CONOBJECT), as every network class does.
    virtual F32 getUpdatePriority(CameraScopeQuery* focus, U32 updateMask, S32 updateSkips);
+   /// The base rule: update skips x 0.1.
+   static F32 basePriority(S32 updateSkips) { return F32(updateSkips) * 0.1f; }
    /// Writes the state the mask selects; gives the bits it could not write,
    /// which stay pending.  The base writes nothing.
    virtual U32 packUpdate(NetConnection* connection, U32 mask, BitStream* stream);
@@ -111,6 +118,18 @@ public:
 
    static void initPersistFields();
    DECLARE_CONOBJECT(NetObject);
+
+   enum ClassTraits : U32
+   {
+      KeepsBasePriority = 1 << 0,  ///< the class does not override getUpdatePriority
+   };
+   /// Evaluated for each class when it registers (AbstractClassRep::mClassTraits).
+   template <class T>
+   static U32 classTraitsOf()
+   {
+      using BaseRule = F32 (NetObject::*)(CameraScopeQuery*, U32, S32);
+      return std::is_same_v<decltype(&T::getUpdatePriority), BaseRule> ? U32(KeepsBasePriority) : 0u;
+   }
 
 protected:
    U32 mNetFlags = 0;

@@ -315,6 +315,23 @@ TEST_F(GhostPair, DeletionsGoFirstThenByPriority)
    EXPECT_FLOAT_EQ(plain.getUpdatePriority(&query, 0, 7), 0.7f);
 }
 
+TEST_F(GhostPair, EqualPrioritiesGoTheLowerIndexFirst)
+{
+   startRound();
+   std::vector<TestGhost*> ghosts;
+   for (int i = 0; i < 6; ++i)
+      ghosts.push_back(seen<TestGhost>());
+   step(3);
+   // Changed in a scrambled order, each waiting as long: one priority.
+   for (int i : {4, 1, 5, 0, 3, 2})
+      ghosts[size_t(i)]->set(0, i + 1);
+   NetObject::collapseDirtyList();
+   GhostPart part = writeGhostPart(*this, true);
+   ASSERT_EQ(part.entries.size(), 6u);
+   for (size_t i = 1; i < part.entries.size(); ++i)
+      EXPECT_LT(part.entries[i - 1].index, part.entries[i].index);
+}
+
 TEST_F(GhostPair, TheCameraQueryStartsFromItsDefaults)
 {
    startRound();
