@@ -230,7 +230,7 @@ int main(int argc, char** argv)
    const double idleNs = resting * 1e9 / (double(frames) * InstanceCount);
    std::printf("%d instances x %d nodes x 3 threads, %d frames\n", InstanceCount, NodeCount,
                frames);
-   std::printf("animated %8.3f ms/frame   plain %8.3f ms/frame   ratio %5.2f  %s\n",
+   std::printf("animated %8.3f ms/frame   plain loop (floor) %8.3f ms/frame   %5.2f x the floor  %s\n",
                animated * perFrame, lower * perFrame, ratio, ratio <= 2.0 ? "within 2x" : "over 2x");
    std::printf("idle animate %6.1f ns per instance  %s\n", idleNs,
                idleNs < 50.0 ? "under 50 ns" : "over 50 ns");

@@ -318,7 +318,7 @@ void BM_BoxQueries_Container(benchmark::State& state)
    askAll(state, w.queries, [&](const Box3F& box) { return containerBoxQuery(w, box); });
 }
 
-void BM_BoxQueries_Loop(benchmark::State& state)
+void BM_BoxQueries_LoopFloor(benchmark::State& state)
 {
    World& w = checkedWorld(U32(state.range(0)));
    askAll(state, w.queries, [&](const Box3F& box) { return loopBoxQuery(w, box); });
@@ -338,7 +338,7 @@ void BM_Rays_Container(benchmark::State& state)
    askAll(state, w.rays, [&](const Ray& ray) { return containerRay(w, ray); });
 }
 
-void BM_Rays_Loop(benchmark::State& state)
+void BM_Rays_LoopFloor(benchmark::State& state)
 {
    World& w = checkedWorld(U32(state.range(0)));
    askAll(state, w.rays, [&](const Ray& ray) { return loopRay(w, ray); });
@@ -359,7 +359,7 @@ void BM_RadiusSearches_Container(benchmark::State& state)
    askAll(state, w.searches, [&](const Search& s) { return containerRadius(w, s); });
 }
 
-void BM_RadiusSearches_Loop(benchmark::State& state)
+void BM_RadiusSearches_LoopFloor(benchmark::State& state)
 {
    World& w = checkedWorld(U32(state.range(0)));
    askAll(state, w.searches, [&](const Search& s) { return loopRadius(w, s); });
@@ -415,13 +415,13 @@ void objectCounts(benchmark::internal::Benchmark* b)
 }
 
 BENCHMARK(BM_BoxQueries_Container)->Apply(objectCounts);
-BENCHMARK(BM_BoxQueries_Loop)->Apply(objectCounts);
+BENCHMARK(BM_BoxQueries_LoopFloor)->Apply(objectCounts);
 BENCHMARK(BM_BoxQueries_OdeHashSpace)->Apply(objectCounts);
 BENCHMARK(BM_Rays_Container)->Apply(objectCounts);
-BENCHMARK(BM_Rays_Loop)->Apply(objectCounts);
+BENCHMARK(BM_Rays_LoopFloor)->Apply(objectCounts);
 BENCHMARK(BM_Rays_OdeHashSpace)->Apply(objectCounts);
 BENCHMARK(BM_RadiusSearches_Container)->Apply(objectCounts);
-BENCHMARK(BM_RadiusSearches_Loop)->Apply(objectCounts);
+BENCHMARK(BM_RadiusSearches_LoopFloor)->Apply(objectCounts);
 BENCHMARK(BM_Rebin)->Apply(objectCounts);
 
 } // namespace

@@ -305,7 +305,7 @@ void BM_Distance_Gjk(benchmark::State& state)
    state.SetItemsProcessed(S64(queries));
 }
 
-void BM_Distance_Analytic(benchmark::State& state)
+void BM_Distance_AnalyticFloor(benchmark::State& state)
 {
    Pairs& p = alignedPairs();
    U64 queries = 0;
@@ -440,7 +440,7 @@ void BM_Lists_Refresh(benchmark::State& state)
    state.SetItemsProcessed(S64(steps));
 }
 
-void BM_Lists_PlainLoop(benchmark::State& state)
+void BM_Lists_PlainLoopFloor(benchmark::State& state)
 {
    Walk& w = walk();
    std::vector<SceneObject*> near;
@@ -466,9 +466,9 @@ void BM_Lists_PlainLoop(benchmark::State& state)
 BENCHMARK(BM_Intersects_Gjk)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Intersects_Libccd)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Distance_Gjk)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Distance_Analytic)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Distance_AnalyticFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Lists_Refresh);
-BENCHMARK(BM_Lists_PlainLoop);
+BENCHMARK(BM_Lists_PlainLoopFloor);
 
 } // namespace
 

@@ -1,6 +1,7 @@
 // The GUI's frame on a real OpenGL driver: a canvas of 500 controls, each a
 // filled rectangle with a one-pixel border and a line of text, in a
-// 1280 x 1024 window (the GUI viewport is 1280 x 800 of it), drawn
+// 1280 x 1024 window (the GUI viewport is 1280 x 800 of it), or in a
+// 1280 x 800 one on a screen too small for that, drawn
 //
 //   - by the canvas (renderFrame: fitting, pre-render pass, the tree with a
 //     clip rectangle per control, the cursor);
@@ -16,8 +17,8 @@
 //   bench_gui_frame [SECONDS]
 //
 // It opens the game's window, so it needs a display (DISPLAY, with
-// SDL_VIDEODRIVER=x11; README); it reads the sample's fonts from the build
-// folder.  With Mesa's llvmpipe, LP_NUM_THREADS=0 keeps rasterising on the
+// SDL_VIDEODRIVER=x11; README) with room for a 1280 x 800 window at least;
+// it reads the sample's fonts from the build folder.  With Mesa's llvmpipe, LP_NUM_THREADS=0 keeps rasterising on the
 // drawing thread, so its CPU time is the whole cost.
 #include "console/console.h"
 #include "console/sim.h"
@@ -45,7 +46,9 @@ constexpr int kColumns = 25;
 constexpr int kRows = 20;
 constexpr F32 kCellWidth = 1280.0f / kColumns;  // 51.2 canvas units
 constexpr F32 kCellHeight = 40.0f;
-constexpr S32 kWindowWidth = 1280, kWindowHeight = 1024;
+/// The window's size: the first of kWindowSizes the screen allows.
+constexpr S32 kWindowSizes[][2] = {{1280, 1024}, {1280, 800}};
+S32 gWindowWidth = 0, gWindowHeight = 0;
 
 /// A control that draws its profile's fill and border and a line of text.
 class BenchLabelCtrl : public GuiControl
@@ -137,12 +140,12 @@ void drawFloor()
 {
    U64 calls = 0;
    glDisable(GL_SCISSOR_TEST);
-   glViewport(0, 0, kWindowWidth, kWindowHeight);
+   glViewport(0, 0, gWindowWidth, gWindowHeight);
    glClearColor(0, 0, 0, 1);
    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
    // The virtual space in the viewport, as the canvas maps it.
    const RectF v = Video::getGuiViewport();
-   glViewport(GLint(v.point.x), GLint(kWindowHeight - v.point.y - v.extent.y), GLsizei(v.extent.x),
+   glViewport(GLint(v.point.x), GLint(gWindowHeight - v.point.y - v.extent.y), GLsizei(v.extent.x),
               GLsizei(v.extent.y));
    glMatrixMode(GL_PROJECTION);
    glLoadIdentity();
@@ -238,10 +241,20 @@ int main(int argc, char** argv)
    registerBitmapResourceTypes(*ResourceMgr::getShared());
    registerFontResourceType(*ResourceMgr::getShared());
    Con::setVariable("$fontPath", "fonts");
-   if (!Video::setScreenMode(kWindowWidth, kWindowHeight, 32, false) ||
-       Video::getWindowSize() != Point2I(kWindowWidth, kWindowHeight))
+   for (const auto& size : kWindowSizes)
+      if (Video::setScreenMode(size[0], size[1], 32, false) &&
+          Video::getWindowSize() == Point2I(size[0], size[1]))
+      {
+         gWindowWidth = size[0];
+         gWindowHeight = size[1];
+         break;
+      }
+   if (!gWindowWidth)
    {
-      std::fprintf(stderr, "bench_gui_frame: no %d x %d window\n", kWindowWidth, kWindowHeight);
+      const Resolution desktop = Video::getDesktopResolution();
+      std::fprintf(stderr,
+                   "bench_gui_frame: needs a 1280 x 800 window or larger; the screen is %d x %d\n",
+                   desktop.w, desktop.h);
       return 1;
    }
    GuiCanvas* canvas = installCanvas();
@@ -267,7 +280,7 @@ int main(int argc, char** argv)
       {"glBegin/glEnd loop (the floor)", drawFloor},
    };
    std::printf("%d controls (fill, border, text; %zu glyphs) in %d x %d, viewport %g x %g (%s)\n",
-               kColumns * kRows, gGlyphs.size(), kWindowWidth, kWindowHeight,
+               kColumns * kRows, gGlyphs.size(), gWindowWidth, gWindowHeight,
                Video::getGuiViewport().extent.x, Video::getGuiViewport().extent.y,
                reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
    FrameMeasure best[2];

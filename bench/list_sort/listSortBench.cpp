@@ -8,8 +8,10 @@
 //            floats); against `sort -n`.
 //
 // The list's times are the sort calls alone (the rows are filled again
-// before each round); sort's are the whole command: start, read, sort,
-// write.  Ties come in no fixed order on either side, so the check compares
+// before each round); sort's are its run over the keys less its run over an
+// empty file, so that starting the process and opening the files do not
+// count, on one thread (--parallel=1) as the list sorts.  Ties come in no
+// fixed order on either side, so the check compares
 // the order of the distinct keys (folded to one case for the text sort).
 // Three rounds each, keeping the best.  The target: the list no slower than
 // sort.
@@ -64,6 +66,7 @@ std::vector<std::string> distinct(const std::vector<std::string>& keys, Key key)
 struct Result
 {
    double list = 1e9, gnu = 1e9;
+   double gnuEmpty = 0;  ///< sort over an empty file, taken out of `gnu`
    bool sameOrder = false;
 };
 
@@ -99,15 +102,27 @@ Result measure(const std::vector<std::string>& keys, bool numerical, const char*
          listOrder.push_back(list.getEntry(i).text);
    }
 
-   const std::string command =
-      std::string("LC_ALL=C sort ") + sortOption + " '" + input + "' > '" + output + "'";
+   const std::string empty = std::string(folder) + "/empty";
+   std::ofstream(empty).close();
+   auto command = [&](const std::string& from) {
+      return std::string("LC_ALL=C sort --parallel=1 ") + sortOption + " '" + from + "' > '" +
+             output + "'";
+   };
+   double emptyBest = 1e9;
    for (S32 round = 0; round < Rounds; ++round)
    {
-      const auto start = std::chrono::steady_clock::now();
-      if (std::system(command.c_str()) != 0)
+      auto start = std::chrono::steady_clock::now();
+      if (std::system(command(empty).c_str()) != 0)
+         return result;
+      emptyBest = std::min(emptyBest, secondsSince(start));
+      start = std::chrono::steady_clock::now();
+      if (std::system(command(input).c_str()) != 0)
          return result;
       result.gnu = std::min(result.gnu, secondsSince(start));
    }
+   result.gnu -= emptyBest;
+   result.gnuEmpty = emptyBest;
+   std::remove(empty.c_str());
    std::vector<std::string> gnuOrder;
    {
       std::ifstream in(output);
@@ -123,8 +138,10 @@ Result measure(const std::vector<std::string>& keys, bool numerical, const char*
 
 void report(const char* name, const Result& r)
 {
-   std::printf("%-8s list %7.2f ms   sort %7.2f ms   ratio %.2f   order of distinct keys %s\n",
-               name, r.list * 1000, r.gnu * 1000, r.list / r.gnu, r.sameOrder ? "same" : "DIFFERS");
+   std::printf("%-8s list %7.2f ms   sort %7.2f ms (less %.2f ms over an empty file)   ratio %.2f   "
+               "order of distinct keys %s\n",
+               name, r.list * 1000, r.gnu * 1000, r.gnuEmpty * 1000, r.list / r.gnu,
+               r.sameOrder ? "same" : "DIFFERS");
 }
 
 } // namespace

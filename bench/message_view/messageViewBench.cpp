@@ -6,8 +6,9 @@
 // the view breaks exactly where `fold -s -w 80` does: after the last blank
 // that fits, or after the 80th character of a word that does not.  The
 // program checks that both give the same number of lines, then times the
-// view's wrapping of all messages against fold on the same text (fold's
-// time includes starting the process and reading the file).  It also wraps
+// view's wrapping of all messages against fold on the same text.  fold's
+// time is its run over the text less its run over an empty file, so that
+// starting the process and opening the files do not count.  It also wraps
 // one message of 2000 and one of 200000 characters: linear wrapping takes
 // the same time per character for both.  Target: linear, no slower than
 // fold.
@@ -136,20 +137,33 @@ int main()
    std::printf("lines: view %zu, fold %zu (%s)\n", viewLines, foldLines,
                viewLines == foldLines ? "the same" : "DIFFERENT");
 
-   double viewBest = 1e30, foldBest = 1e30;
-   const std::string fold = "fold -s -w " + std::to_string(Columns) + " " + path + " > /dev/null";
-   for (int run = 0; run < 5; ++run)
+   const char* emptyPath = "bench_message_view_empty.txt";
+   if (FILE* empty = std::fopen(emptyPath, "w"))
+      std::fclose(empty);
+   else
+      return 1;
+   auto timeFold = [](const char* input) {
+      const std::string fold =
+          "fold -s -w " + std::to_string(Columns) + " " + input + " > /dev/null";
+      const auto start = std::chrono::steady_clock::now();
+      if (std::system(fold.c_str()) != 0)
+         std::exit(1);
+      return secondsSince(start);
+   };
+   double viewBest = 1e30, foldBest = 1e30, emptyBest = 1e30;
+   for (int run = 0; run < 7; ++run)
    {
       auto start = std::chrono::steady_clock::now();
       wrapAll(*font, messages);
       viewBest = std::min(viewBest, secondsSince(start));
-      start = std::chrono::steady_clock::now();
-      if (std::system(fold.c_str()) != 0)
-         return 1;
-      foldBest = std::min(foldBest, secondsSince(start));
+      foldBest = std::min(foldBest, timeFold(path));
+      emptyBest = std::min(emptyBest, timeFold(emptyPath));
    }
-   std::printf("1000 messages of 2000 characters: view %.2f ms, fold %.2f ms (%.2fx)\n",
-               viewBest * 1e3, foldBest * 1e3, viewBest / foldBest);
+   std::remove(emptyPath);
+   const double foldWork = foldBest - emptyBest;
+   std::printf("1000 messages of 2000 characters: view %.2f ms, fold %.2f ms (%.2f ms over the text "
+               "less %.2f ms over an empty file) (%.2fx)\n",
+               viewBest * 1e3, foldWork * 1e3, foldBest * 1e3, emptyBest * 1e3, viewBest / foldWork);
 
    unsigned longSeed = 7;
    const std::string shortMessage = makeMessage(2000, longSeed);

@@ -5,10 +5,15 @@
 // Reports events per second and wire bytes per event (every data packet the
 // sender wrote, lost ones included, divided by the events delivered), and
 // for protobuf the bytes of each message inside a batch (its field tag and
-// length included) and the time to encode and decode it.  Heap allocations
-// (operator new) per event are counted on both sides.  Each side runs three
-// times and the fastest run counts, so that other work on the machine
-// disturbs the comparison less.
+// length included) and the time to encode and decode it.  protobuf's side
+// is encoding alone, so the engine's codec is timed too: the events written
+// into packets and read back as the connection writes and reads them (the
+// entry flags, class id, pack and unpack, 126 events a packet as the
+// window allows) into one reused event, without the connection's queues,
+// sequence checks, resends and loss; codec/protobuf compares equal work.
+// Heap allocations (operator new) per event are counted on every side.
+// Each side runs three times and the fastest run counts, so that other work
+// on the machine disturbs the comparison less.
 #include "console/console.h"
 #include "console/sim.h"
 #include "core/bitStream.h"
@@ -162,6 +167,52 @@ Result runEngine(const std::vector<Payload>& payloads)
    return result;
 }
 
+/// The event part of packets alone: consecutive ordered events, each read
+/// into one reused event and processed.
+Result runCodec(const std::vector<Payload>& payloads)
+{
+   constexpr U32 EventsPerPacket = 126;
+   const U32 classId = U32(BenchEvent::dynClassRep.getClassId(AbstractClassRep::NetClassGroupGame));
+   BenchEvent sent;
+   BenchEvent received;
+   std::vector<U8> packet(EventsPerPacket * 64 + 64);
+   U64 bits = 0;
+   gProcessed = 0;
+   gChecksum = 0;
+   U64 newsBefore = gNews.load();
+   auto start = std::chrono::steady_clock::now();
+   for (U32 next = 0; next < EventCount;)
+   {
+      BitStream out(packet.data(), S32(packet.size()));
+      for (U32 n = 0; n < EventsPerPacket && next < EventCount; ++n, ++next)
+      {
+         out.writeFlag(true);
+         out.writeFlag(true);  // the sequence number follows the last one
+         AbstractClassRep::writeClassId(&out, classId, AbstractClassRep::NetClassTypeEvent,
+                                        AbstractClassRep::NetClassGroupGame);
+         sent.value = payloads[next].value;
+         memcpy(sent.text, payloads[next].text, TextLength + 1);
+         sent.pack(nullptr, &out);
+      }
+      out.writeFlag(false);
+      bits += out.getCurPos();
+
+      BitStream in(packet.data(), S32(out.getPosition()));
+      while (in.readFlag())
+      {
+         in.readFlag();
+         if (AbstractClassRep::readClassId(&in, AbstractClassRep::NetClassTypeEvent,
+                                           AbstractClassRep::NetClassGroupGame) != S32(classId))
+            std::abort();
+         received.unpack(nullptr, &in);
+         received.process(nullptr);
+      }
+   }
+   double elapsed = secondsSince(start);
+   return {elapsed * 1e9 / EventCount, double(bits) / 8 / EventCount,
+           double(gNews.load() - newsBefore) / EventCount};
+}
+
 Result runProtobuf(const std::vector<Payload>& payloads)
 {
    NetBenchMessage out;
@@ -215,13 +266,17 @@ int main()
    std::vector<Payload> payloads = makePayloads();
 
    Result engine = runEngine(payloads);
+   Result codec = runCodec(payloads);
    Result proto = runProtobuf(payloads);
    for (int run = 1; run < 3; ++run)
    {
       Result e = runEngine(payloads);
+      Result c = runCodec(payloads);
       Result p = runProtobuf(payloads);
       if (e.nsPerEvent < engine.nsPerEvent)
          engine = e;
+      if (c.nsPerEvent < codec.nsPerEvent)
+         codec = c;
       if (p.nsPerEvent < proto.nsPerEvent)
          proto = p;
    }
@@ -229,10 +284,14 @@ int main()
    std::printf("events: %u, loss 10%%\n", EventCount);
    std::printf("engine:   %8.0f events/s  %6.1f ns/event  %5.2f wire bytes/event  %4.2f allocations/event\n",
                1e9 / engine.nsPerEvent, engine.nsPerEvent, engine.bytesPerEvent, engine.newsPerEvent);
+   std::printf("codec:    %8.0f events/s  %6.1f ns/event  %5.2f wire bytes/event  %4.2f allocations/event"
+               " (write + read, no connection)\n",
+               1e9 / codec.nsPerEvent, codec.nsPerEvent, codec.bytesPerEvent, codec.newsPerEvent);
    std::printf("protobuf: %8.0f events/s  %6.1f ns/event  %5.2f wire bytes/event  %4.2f allocations/event"
                " (encode + decode)\n",
                1e9 / proto.nsPerEvent, proto.nsPerEvent, proto.bytesPerEvent, proto.newsPerEvent);
-   std::printf("time ratio engine/protobuf: %.2f\n", engine.nsPerEvent / proto.nsPerEvent);
+   std::printf("time ratio codec/protobuf: %.2f (equal work), engine/protobuf: %.2f\n",
+               codec.nsPerEvent / proto.nsPerEvent, engine.nsPerEvent / proto.nsPerEvent);
 
    Sim::shutdown();
    Con::shutdown();

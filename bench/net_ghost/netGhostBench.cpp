@@ -15,8 +15,12 @@
 // protobuf sends the same updates (index and the 12-byte payload) in
 // packets of the same size: each packet a repeated field of updates,
 // serialized and parsed into reused messages.  Its bits per update are the
-// serialized packet's.  Each side runs three times and the fastest run
-// counts, so that other work on the machine disturbs the comparison less.
+// serialized packet's.  That is encoding alone, so the engine's codec is
+// timed too: the same ghost parts written and read (entry header,
+// packUpdate, unpackUpdate) without the connection's scoping, ranking,
+// references and verdicts; codec/protobuf compares equal work.  Each side
+// runs three times and the fastest run counts, so that other work on the
+// machine disturbs the comparison less.
 #include "console/console.h"
 #include "console/sim.h"
 #include "core/bitStream.h"
@@ -212,6 +216,58 @@ Result runEngine(U32 count, U32 packetSize)
    return bench.run(UpdatesPerRun / count);
 }
 
+/// The ghost parts alone: every object's update in index order, packets
+/// filled as the connection fills them, read back into client copies.
+Result runCodec(U32 count, U32 packetSize)
+{
+   const U32 rounds = UpdatesPerRun / count;
+   std::vector<BenchGhost> objects(count);
+   std::vector<BenchGhost> ghosts(count);
+   std::vector<U8> packet(packetSize + 1024);
+   U32 indexBits = 3;
+   while ((count - 1) >> indexBits)
+      indexBits++;
+   U64 bits = 0;
+   gReceived = 0;
+   gChecksum = 0;
+   U64 newsBefore = gNews.load();
+   auto start = std::chrono::steady_clock::now();
+   for (U32 round = 0; round < rounds; ++round)
+   {
+      for (U32 i = 0; i < count; ++i)
+         for (U32 f = 0; f < 3; ++f)
+            objects[i].fields[f] = fieldValue(round, i, f);
+      U32 next = 0;
+      while (next < count)
+      {
+         BitStream out(packet.data(), S32(packet.size()));
+         out.writeFlag(true);
+         out.writeInt(S32(indexBits - 3), NetConnection::GhostIndexBitSize);
+         while (next < count && out.getCurPos() <= packetSize * 8)
+         {
+            out.writeInt(S32(1u | next << 1), S32(indexBits + 2));
+            objects[next].packUpdate(nullptr, 7, &out);
+            next++;
+         }
+         out.writeFlag(false);
+         bits += out.getCurPos();
+
+         BitStream in(packet.data(), S32(out.getPosition()));
+         in.readFlag();
+         const S32 width = in.readInt(NetConnection::GhostIndexBitSize) + 3;
+         while (in.readFlag())
+         {
+            U32 entry = U32(in.readInt(width + 1));
+            ghosts[entry & ((1u << width) - 1)].unpackUpdate(nullptr, &in);
+         }
+      }
+   }
+   double elapsed = secondsSince(start);
+   double updates = double(gReceived);
+   return {elapsed * 1e9 / updates, double(bits) / updates,
+           double(gNews.load() - newsBefore) / updates, gChecksum};
+}
+
 Result runProtobuf(U32 count, U32 packetSize)
 {
    const U32 rounds = UpdatesPerRun / count;
@@ -290,26 +346,34 @@ int main(int argc, char** argv)
       for (U32 count : counts)
       {
          Result engine = runEngine(count, packetSize);
+         Result codec = runCodec(count, packetSize);
          Result proto = runProtobuf(count, packetSize);
          for (int run = 1; run < 3; ++run)
          {
             Result e = runEngine(count, packetSize);
+            Result c = runCodec(count, packetSize);
             Result p = runProtobuf(count, packetSize);
             if (e.nsPerUpdate < engine.nsPerUpdate)
                engine = e;
+            if (c.nsPerUpdate < codec.nsPerUpdate)
+               codec = c;
             if (p.nsPerUpdate < proto.nsPerUpdate)
                proto = p;
          }
-         if (engine.checksum != proto.checksum)
+         if (engine.checksum != proto.checksum || codec.checksum != proto.checksum)
             std::fprintf(stderr, "checksums differ\n");
          std::printf("packet %5u bytes, %4u objects:\n", packetSize, count);
          std::printf("  engine:   %9.0f updates/s %7.1f ns/update %6.1f bits/update %5.3f allocations/update\n",
                      1e9 / engine.nsPerUpdate, engine.nsPerUpdate, engine.bitsPerUpdate,
                      engine.newsPerUpdate);
+         std::printf("  codec:    %9.0f updates/s %7.1f ns/update %6.1f bits/update %5.3f allocations/update\n",
+                     1e9 / codec.nsPerUpdate, codec.nsPerUpdate, codec.bitsPerUpdate,
+                     codec.newsPerUpdate);
          std::printf("  protobuf: %9.0f updates/s %7.1f ns/update %6.1f bits/update %5.3f allocations/update\n",
                      1e9 / proto.nsPerUpdate, proto.nsPerUpdate, proto.bitsPerUpdate,
                      proto.newsPerUpdate);
-         std::printf("  time ratio engine/protobuf: %.2f\n", engine.nsPerUpdate / proto.nsPerUpdate);
+         std::printf("  time ratio codec/protobuf: %.2f (equal work), engine/protobuf: %.2f\n",
+                     codec.nsPerUpdate / proto.nsPerUpdate, engine.nsPerUpdate / proto.nsPerUpdate);
       }
    }
 

@@ -255,7 +255,7 @@ int main(int argc, char** argv)
       {"glBegin/glEnd, groups of 4 quads", drawBeginEnd4},
       {"glBegin/glEnd, groups of 32 quads", drawBeginEnd32},
       {"one glDrawArrays", drawPreparedArray},
-      {"no quads (clear, finish, swap)", [] {}},
+      {"no quads: floor (clear, finish, swap)", [] {}},
    };
    std::printf("10,000 coloured, textured quads a frame (800 x 600, %s)\n",
                reinterpret_cast<const char*>(glGetString(GL_RENDERER)));

@@ -9,7 +9,7 @@
 //   BM_RenderScene      renderScene: the traversal, the container search,
 //                       the plane tests, the image queue, the sort and the
 //                       callbacks, per frame;
-//   BM_PlainLoop        the anchor: every object's box against the five
+//   BM_PlainLoopFloor   the anchor, a floor: every object's box against the five
 //                       frustum planes, the survivors sorted by std::sort;
 //   BM_ScopeScene       scopeScene from the camera with distance 1000 (on a
 //                       connection outside a ghosting round, so the figure
@@ -169,7 +169,7 @@ void BM_RenderScene(benchmark::State& state)
    state.counters["drawn"] = double(BenchBox::sDrawn) / double(state.iterations());
 }
 
-void BM_PlainLoop(benchmark::State& state)
+void BM_PlainLoopFloor(benchmark::State& state)
 {
    Scene& s = scene();
    // The same five planes as the render query's.
@@ -282,7 +282,7 @@ void BM_OpaqueSortStd(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_RenderScene)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PlainLoop)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainLoopFloor)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScopeScene)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OpaqueSort)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OpaqueSortStd)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);

@@ -52,7 +52,7 @@ std::string description()
 bool report(const char* what, double ours, double plain)
 {
    const double ratio = ours / plain;
-   std::printf("%-8s shape %8.3f ms   fread/fwrite + memcpy %8.3f ms   ratio %5.2f  %s\n", what,
+   std::printf("%-8s shape %8.3f ms   fread/fwrite + memcpy (floor) %8.3f ms   %5.2f x the floor  %s\n", what,
                ours * 1e3, plain * 1e3, ratio, ratio <= Target ? "within 4x" : "over 4x");
    return ratio <= Target;
 }

@@ -133,12 +133,12 @@ int main(int argc, char** argv)
    stopCountingGL();
 
    auto report = [](const char* name, const FrameMeasure& m) {
-      std::printf("%-10s %8.1f frames/s %8.3f ms CPU/frame %8.1f GL calls/frame %6.1f draws/frame\n",
+      std::printf("%-13s %8.1f frames/s %8.3f ms CPU/frame %8.1f GL calls/frame %6.1f draws/frame\n",
                   name, m.framesPerSecond, m.cpuMsPerFrame, m.callsPerFrame, m.drawsPerFrame);
    };
    report("instances", bestInstances);
-   report("plain", bestPlain);
-   std::printf("plain / instances %.2f (target 1.5 or less), allocations per frame %.2f\n",
+   report("plain (floor)", bestPlain);
+   std::printf("floor / instances %.2f (target 1.5 or less), allocations per frame %.2f\n",
                bestPlain.framesPerSecond / bestInstances.framesPerSecond, newsPerFrame);
 
    instances.clear();

@@ -152,8 +152,8 @@ int main()
    context.nodeCount = 0;
    std::printf("skin  %8.1f us a mesh (%d vertices, %d influences, %d bones)\n",
                bestSkin / Runs * 1e6, VertexCount, Influences, BoneCount);
-   std::printf("plain %8.1f us a mesh\n", bestPlain / Runs * 1e6);
-   std::printf("skin / plain %.2f (target 1.2 or less), buffers %zu\n", bestSkin / bestPlain,
+   std::printf("plain loop (floor) %8.1f us a mesh\n", bestPlain / Runs * 1e6);
+   std::printf("skin / floor %.2f (target 1.2 or less), buffers %zu\n", bestSkin / bestPlain,
                mesh.vertexBuffers.size());
    return memory ? 0 : 1;
 }

@@ -9,8 +9,11 @@
 // Peer: FLTK 1.3's Fl_Tree adding the same 5000 items and redrawing them
 // (Fl_Tree draws and lays out every open item in its draw) 100 times in a
 // shown window; it needs a display (DISPLAY; under Xvfb in the test
-// machine, README) and is skipped without one.  Target: a rebuild no slower
-// than the peer's redraw of the same rows, and linear growth.
+// machine, README) and is skipped without one.  The timing starts only
+// after the window's first exposure drew the tree and a read-back of its
+// pixels finds the rows' text, and every timed redraw must reach the
+// tree's draw.  Target: a rebuild no slower than the peer's redraw of the
+// same rows, and linear growth.
 //
 //   bench_tree [ROUNDS]
 #include "../../tests/gui/headlessGui.h"
@@ -21,6 +24,7 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Tree.H>
 #include <FL/Fl_Window.H>
+#include <FL/fl_draw.H>
 
 #include <chrono>
 #include <cstdio>
@@ -40,6 +44,34 @@ double msSince(std::chrono::steady_clock::time_point start)
 {
    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
        .count();
+}
+
+/// Fl_Tree counting its draws.
+class CountingTree : public Fl_Tree
+{
+public:
+   using Fl_Tree::Fl_Tree;
+   int draws = 0;
+   void draw() override
+   {
+      Fl_Tree::draw();
+      draws++;
+   }
+};
+
+/// Dark pixels (text) in the window's top rows, read back from the screen.
+int darkPixels(Fl_Window& window, int width, int height)
+{
+   window.make_current();
+   uchar* pixels = fl_read_image(nullptr, 0, 0, width, height);
+   if (!pixels)
+      return 0;
+   int dark = 0;
+   for (int i = 0; i < width * height; ++i)
+      if (pixels[3 * i] + pixels[3 * i + 1] + pixels[3 * i + 2] < 3 * 96)
+         dark++;
+   delete[] pixels;
+   return dark;
 }
 
 struct Timing
@@ -101,18 +133,25 @@ int main(int argc, char** argv)
       return 0;
    }
    Fl_Window window(400, 800);
-   Fl_Tree tree(0, 0, 400, 800);
+   CountingTree tree(0, 0, 400, 800);
    window.end();
    window.show();
    auto start = std::chrono::steady_clock::now();
    for (int i = 0; i < 5000; ++i)
       tree.add(("group/" + std::to_string(4100 + i) + ": SimObject").c_str());
    const double addMs = msSince(start);
-   // Drawing waits until the window is mapped.
-   while (!window.visible())
-      Fl::wait();
-   Fl::wait(0.1);
-   Fl::flush();
+   // Nothing is drawn until the window is mapped and exposed: wait for the
+   // tree's first draw, then check that its rows reached the screen.
+   for (int i = 0; i < 100 && !tree.draws; ++i)
+      Fl::wait(0.05);
+   const int dark = tree.draws ? darkPixels(window, 400, 200) : 0;
+   if (dark < 200)
+   {
+      std::printf("Fl_Tree: not timed, its window shows no rows (%d draws, %d text pixels)\n",
+                  tree.draws, dark);
+      return 1;
+   }
+   const int drawsBefore = tree.draws;
    start = std::chrono::steady_clock::now();
    for (int i = 0; i < rounds; ++i)
    {
@@ -120,8 +159,13 @@ int main(int argc, char** argv)
       Fl::flush();
    }
    const double redrawMs = msSince(start) / rounds;
-   std::printf("Fl_Tree: adding 5000 items %.3f ms, a redraw %.3f ms (our rebuild / its redraw "
-               "%.2f)\n",
-               addMs, redrawMs, rebuild5000 / redrawMs);
+   if (tree.draws - drawsBefore != rounds)
+   {
+      std::printf("Fl_Tree: %d of %d redraws drew\n", tree.draws - drawsBefore, rounds);
+      return 1;
+   }
+   std::printf("Fl_Tree: adding 5000 items %.3f ms, a redraw %.3f ms (%d text pixels read back; "
+               "our rebuild / its redraw %.2f)\n",
+               addMs, redrawMs, dark, rebuild5000 / redrawMs);
    return 0;
 }
