@@ -170,7 +170,7 @@ int main()
                chained / (ChainLength - 1), ChainLength, Rounds, ordered ? "yes" : "NO");
    std::printf("order: orderList %8.1f us   Kahn sort %8.1f us   ratio %.2f (target 2.0)   allocations %llu\n",
                order * 1e6, sort * 1e6, order / sort, (unsigned long long)orderNews);
-   std::printf("pass:  tickObjects %7.1f us   vector loop %6.1f us   ratio %.2f (target 1.2)   allocations %llu\n",
+   std::printf("pass:  tickObjects %7.1f us   vector loop (floor) %6.1f us   %.2f x the floor (target 1.2)   allocations %llu\n",
                pass * 1e6, loop * 1e6, pass / loop, (unsigned long long)passNews);
 
    for (BenchObject* object : objects)
