@@ -10,11 +10,13 @@
 //          vector), which also checks the list's order.
 //   pass   one tick pass (ProcessList::tickObjects: each object's plain
 //          tick through the list's walk); against a loop calling the same
-//          virtual tick on the vector in that order.
+//          virtual tick on the vector in that order (built without
+//          speculative devirtualisation, so that it too calls through the
+//          table, as the list does).
 //
 // Targets: the pass within 1.2x the loop, orderList within 2x the sort, and
 // no heap allocation in a pass or an ordering (counted by operator new).
-// Best of 20 rounds each.
+// Best of 100 rounds each.
 //
 //    build/bench/bench/bench_process_list
 #include "console/console.h"
@@ -32,7 +34,7 @@ namespace {
 
 constexpr U32 ObjectCount = 10000;
 constexpr U32 ChainLength = 3;
-constexpr U32 Rounds = 20;
+constexpr U32 Rounds = 100;
 
 U64 gTicks = 0;
 /// While set, the objects note the order they run in.

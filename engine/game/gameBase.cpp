@@ -18,7 +18,7 @@ GameBase::GameBase() : mNameTag(StringTable->insert(""))
    mContexts.setOwner(this);
 }
 
-GameBase::~GameBase() { mProcessLink.unlink(); }
+GameBase::~GameBase() { leaveProcessList(); }
 
 void GameBase::initPersistFields()
 {
@@ -56,9 +56,16 @@ bool GameBase::onAdd()
    return true;
 }
 
+void GameBase::leaveProcessList()
+{
+   if (mProcessList)
+      mProcessList->removeObject(this);
+   mProcessLink.unlink();
+}
+
 void GameBase::onRemove()
 {
-   mProcessLink.unlink();
+   leaveProcessList();
    Parent::onRemove();
 }
 

@@ -36,6 +36,7 @@
 #include "sim/sceneObject.h"
 
 class GameBase;
+class ProcessList;
 struct Move;
 
 /// A place in a circular, doubly linked process list; an unlinked place
@@ -50,16 +51,9 @@ struct ProcessLink
    ProcessLink(const ProcessLink&) = delete;
    ProcessLink& operator=(const ProcessLink&) = delete;
 
-   /// Where the list walk in progress goes next (processList.cpp): an
-   /// object that leaves its list moves it on, so a walk survives any
-   /// object deleted or moved while it runs.
-   static inline ProcessLink* smWalkNext = nullptr;
-
    bool isLinked() const { return next != this; }
    void unlink()
    {
-      if (smWalkNext == this)
-         smWalkNext = next;
       prev->next = next;
       next->prev = prev;
       next = prev = this;
@@ -205,6 +199,14 @@ protected:
    SimObjectPtr<GameConnection> mControllingClient;
    ProcessLink mProcessLink;
    bool mProcessingEnabled = true;
+   /// The list the object is in, and its slot in that list's walk order
+   /// (-1 when the order was made without it).
+   ProcessList* mProcessList = nullptr;
+   S32 mOrderSlot = -1;
+
+private:
+   /// Leaves the object's list (and its walk order).
+   void leaveProcessList();
 };
 
 template <class T>

@@ -21,7 +21,49 @@ U32 clientTickOffset() { return gClientProcessList.getLastDelta(); }
 
 } // namespace
 
-void ProcessList::addObject(GameBase* object) { object->mProcessLink.linkBefore(&mHead); }
+ProcessList::~ProcessList()
+{
+   while (mHead.isLinked())
+   {
+      GameBase* object = mHead.next->object;
+      object->mProcessList = nullptr;
+      object->mOrderSlot = -1;
+      object->mProcessLink.unlink();
+   }
+}
+
+void ProcessList::addObject(GameBase* object)
+{
+   if (object->mProcessList)
+      object->mProcessList->removeObject(object);
+   object->mProcessLink.linkBefore(&mHead);
+   object->mProcessList = this;
+   mWalkOrderStale = true;
+}
+
+void ProcessList::removeObject(GameBase* object)
+{
+   if (object->mOrderSlot >= 0 && size_t(object->mOrderSlot) < mWalkOrder.size() &&
+       mWalkOrder[size_t(object->mOrderSlot)] == object)
+      mWalkOrder[size_t(object->mOrderSlot)] = nullptr;
+   object->mOrderSlot = -1;
+   object->mProcessList = nullptr;
+   mWalkOrderStale = true;
+}
+
+void ProcessList::makeWalkOrder()
+{
+   for (GameBase* object : mWalkOrder)
+      if (object)
+         object->mOrderSlot = -1;
+   mWalkOrder.clear();
+   for (ProcessLink* link = mHead.next; link != &mHead; link = link->next)
+   {
+      link->object->mOrderSlot = S32(mWalkOrder.size());
+      mWalkOrder.push_back(link->object);
+   }
+   mWalkOrderStale = false;
+}
 
 void processListPause(bool keepSimEventsRunning)
 {
@@ -75,31 +117,38 @@ void ProcessList::orderList()
       walk->mProcessLink.join(&mHead);
    }
    mDirty = false;
+   mWalkOrderStale = true;
 }
+
+namespace {
+
+/// Objects ahead of the walk whose lines are asked for.
+constexpr size_t PrefetchDistance = 8;
+
+} // namespace
 
 template <class Fn>
 void ProcessList::forEachObject(Fn fn)
 {
-   if (!mHead.isLinked())
-      return;
-   // A mark after the last object ends the walk: objects added meanwhile
-   // join after it.  The walk's next place moves on when that object leaves
-   // (ProcessLink::unlink), so deleting any object during a call is safe.
-   ProcessLink stop;
-   stop.linkBefore(&mHead);
-   ProcessLink* outerNext = ProcessLink::smWalkNext;
-   for (ProcessLink* link = mHead.next; link != &stop; link = ProcessLink::smWalkNext)
+   if (mWalkOrderStale && !mWalking)
+      makeWalkOrder();
+   ++mWalking;
+   // The slots are read afresh each step: an object leaving empties its own.
+   const size_t count = mWalkOrder.size();
+   for (size_t i = 0; i < count; ++i)
    {
-      ProcessLink* next = link->next;
-      ProcessLink::smWalkNext = next;
-      // The walk chases pointers: asking early for the next object's first
-      // line and the place after it lets their loads overlap this call.
-      __builtin_prefetch(next->object);
-      __builtin_prefetch(next->next);
-      fn(link->object);
+      // Asked for ahead: the object's first line and the lines the pass
+      // reads at the end of GameBase.
+      if (i + PrefetchDistance < count)
+         if (GameBase* ahead = mWalkOrder[i + PrefetchDistance])
+         {
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(&ahead->mProcessLink);
+         }
+      if (GameBase* object = mWalkOrder[i])
+         fn(object);
    }
-   ProcessLink::smWalkNext = outerNext;
-   stop.unlink();
+   --mWalking;
 }
 
 namespace {

@@ -18,11 +18,11 @@
 // after the object it names: a change of a link marks the list dirty, and
 // the next advance reorders it first (orderList), appending each chain
 // deepest prerequisite first.  Unlinked objects keep their relative order;
-// a cycle ends at the first object already placed.  A pass walks the list
-// in place up to a mark it puts after the last object, so an object added
-// during it (it joins the end, after the mark) waits for the next pass, an
-// object deleted during it (its unlink moves the walk on) is skipped, and
-// no pass allocates.
+// a cycle ends at the first object already placed.  A pass walks an array
+// of the list's objects in list order, made again from the list when it
+// changed (an array that has room allocates nothing): an object deleted
+// during a pass leaves an empty slot and is skipped, and an object added
+// during it is not in the array and waits for the next pass.
 //
 // One global pause (processListPause, the script function
 // "ProcessListPause") freezes both lists: an advance while paused does
@@ -36,6 +36,8 @@
 
 #include "game/gameBase.h"
 
+#include <vector>
+
 class ProcessList
 {
 public:
@@ -46,6 +48,8 @@ public:
    };
 
    ProcessList() = default;
+   /// Objects still in the list are let go (they point at it no longer).
+   ~ProcessList();
    ProcessList(const ProcessList&) = delete;
    ProcessList& operator=(const ProcessList&) = delete;
 
@@ -55,8 +59,10 @@ public:
    /// objects; true when a tick ran.
    bool advanceClientTime(U32 milliseconds);
 
-   /// Appends an object (GameBase::onAdd).
+   /// Appends an object (GameBase::onAdd), taking it from any list it is in.
    void addObject(GameBase* object);
+   /// Takes the object out of the walk order (GameBase, as it leaves).
+   void removeObject(GameBase* object);
    /// Reorders the list by the process-after links.
    void orderList();
    /// One tick: every object steps, control objects with their moves.
@@ -81,7 +87,16 @@ private:
    template <class Fn>
    void forEachObject(Fn fn);
 
+   /// Makes the walk order from the list.
+   void makeWalkOrder();
+
    ProcessLink mHead;
+   /// The objects in list order as the last walk order was made; a slot is
+   /// null once its object left.  Stale after any change of the list.
+   std::vector<GameBase*> mWalkOrder;
+   bool mWalkOrderStale = false;
+   /// Walks in progress (a walk order is not remade under one).
+   U32 mWalking = 0;
    /// Stamp of the latest ordering pass; never 0 after the first.
    U32 mCurrentTag = 0;
    bool mDirty = false;
