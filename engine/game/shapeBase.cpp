@@ -264,30 +264,24 @@ bool ShapeBase::isFirstPerson()
    return connection && connection->getControlObject() == this && connection->isFirstPerson();
 }
 
-void ShapeBase::getEyeTransform(MatrixF* transform)
+void ShapeBase::eyeTransformFrom(const MatrixF& objectTransform, MatrixF* transform) const
 {
    S32 node = mShapeData ? mShapeData->eyeNode : -1;
    if (node == -1 || !mShapeInstance)
    {
-      *transform = getTransform();
+      *transform = objectTransform;
       return;
    }
    MatrixF eye;
    mShapeInstance->getNodeTransform(&eye, node);
-   transform->mul(getTransform(), eye);
+   transform->mul(objectTransform, eye);
 }
+
+void ShapeBase::getEyeTransform(MatrixF* transform) { eyeTransformFrom(getTransform(), transform); }
 
 void ShapeBase::getRenderEyeTransform(MatrixF* transform)
 {
-   S32 node = mShapeData ? mShapeData->eyeNode : -1;
-   if (node == -1 || !mShapeInstance)
-   {
-      *transform = getRenderTransform();
-      return;
-   }
-   MatrixF eye;
-   mShapeInstance->getNodeTransform(&eye, node);
-   transform->mul(getRenderTransform(), eye);
+   eyeTransformFrom(getRenderTransform(), transform);
 }
 
 void ShapeBase::getCameraParameters(F32* min, F32* max, Point3F* offset, MatrixF* rotation)

@@ -160,6 +160,8 @@ public:
    bool setThreadSequence(U32 slot, S32 sequence, bool reset = true);
    /// Applies a record to its animation thread.
    void updateThread(Thread& thread);
+   /// A slot with a sequence takes the state (false when it had it).
+   bool setThreadState(U32 slot, U32 state);
    bool stopThread(U32 slot);
    bool pauseThread(U32 slot);
    bool playThread(U32 slot);
@@ -227,6 +229,9 @@ public:
    DECLARE_CONOBJECT(ShapeBase);
 
 protected:
+   /// The eye node's transform carried by the object transform given (the
+   /// transform itself without an eye node).
+   void eyeTransformFrom(const MatrixF& objectTransform, MatrixF* transform) const;
    /// The fade's server side, once per tick.
    void updateServerFade();
    /// The fade's client side, once per frame.

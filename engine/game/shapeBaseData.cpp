@@ -27,6 +27,12 @@ const ShapeBaseData& defaults()
    return block;
 }
 
+/// The floats sent only when they differ from the defaults, in stream order.
+F32 ShapeBaseData::* const OptionalFloats[] = {
+   &ShapeBaseData::mass,         &ShapeBaseData::cameraMaxDist, &ShapeBaseData::cameraMinDist,
+   &ShapeBaseData::cameraDefaultFov, &ShapeBaseData::cameraMinFov, &ShapeBaseData::cameraMaxFov,
+};
+
 } // namespace
 
 ShapeBaseData::ShapeBaseData()
@@ -133,11 +139,7 @@ void ShapeBaseData::packData(BitStream* stream)
    // Sent so, and used so from now on.
    cameraDefaultFov = mClamp(cameraDefaultFov, cameraMinFov, cameraMaxFov);
    const ShapeBaseData& base = defaults();
-   const F32 ShapeBaseData::*floats[] = {
-      &ShapeBaseData::mass,         &ShapeBaseData::cameraMaxDist, &ShapeBaseData::cameraMinDist,
-      &ShapeBaseData::cameraDefaultFov, &ShapeBaseData::cameraMinFov, &ShapeBaseData::cameraMaxFov,
-   };
-   for (const F32 ShapeBaseData::*value : floats)
+   for (F32 ShapeBaseData::*value : OptionalFloats)
       if (stream->writeFlag(this->*value != base.*value))
          stream->write(this->*value);
 
@@ -157,11 +159,7 @@ void ShapeBaseData::unpackData(BitStream* stream)
    shapeName = stream->readSTString();
 
    const ShapeBaseData& base = defaults();
-   F32 ShapeBaseData::*floats[] = {
-      &ShapeBaseData::mass,         &ShapeBaseData::cameraMaxDist, &ShapeBaseData::cameraMinDist,
-      &ShapeBaseData::cameraDefaultFov, &ShapeBaseData::cameraMinFov, &ShapeBaseData::cameraMaxFov,
-   };
-   for (F32 ShapeBaseData::*value : floats)
+   for (F32 ShapeBaseData::*value : OptionalFloats)
    {
       this->*value = base.*value;
       if (stream->readFlag())

@@ -73,41 +73,23 @@ bool validSlot(U32 slot) { return slot < ShapeBase::MaxScriptThreads; }
 
 } // namespace
 
-bool ShapeBase::stopThread(U32 slot)
+bool ShapeBase::setThreadState(U32 slot, U32 state)
 {
    Thread& thread = mScriptThread[slot];
-   if (thread.sequence == -1 || thread.state == Thread::Stop)
+   if (thread.sequence == -1 || thread.state == state)
       return false;
-   thread.state = Thread::Stop;
+   thread.state = state;
    setMaskBits(ThreadMask);
    mThreadDirty |= 1u << slot;
    updateThread(thread);
    return true;
 }
 
-bool ShapeBase::pauseThread(U32 slot)
-{
-   Thread& thread = mScriptThread[slot];
-   if (thread.sequence == -1 || thread.state == Thread::Pause)
-      return false;
-   thread.state = Thread::Pause;
-   setMaskBits(ThreadMask);
-   mThreadDirty |= 1u << slot;
-   updateThread(thread);
-   return true;
-}
+bool ShapeBase::stopThread(U32 slot) { return setThreadState(slot, Thread::Stop); }
 
-bool ShapeBase::playThread(U32 slot)
-{
-   Thread& thread = mScriptThread[slot];
-   if (thread.sequence == -1 || thread.state == Thread::Play)
-      return false;
-   thread.state = Thread::Play;
-   setMaskBits(ThreadMask);
-   mThreadDirty |= 1u << slot;
-   updateThread(thread);
-   return true;
-}
+bool ShapeBase::pauseThread(U32 slot) { return setThreadState(slot, Thread::Pause); }
+
+bool ShapeBase::playThread(U32 slot) { return setThreadState(slot, Thread::Play); }
 
 bool ShapeBase::setThreadDir(U32 slot, bool forward)
 {
