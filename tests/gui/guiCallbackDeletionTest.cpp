@@ -26,6 +26,7 @@ struct DeletionCase
 class CallbackDeletionTest : public CanvasTest, public ::testing::WithParamInterface<DeletionCase>
 {
 public:
+   using CanvasTest::axis;
    using CanvasTest::canvas;
    using CanvasTest::click;
    using CanvasTest::key;
@@ -235,6 +236,40 @@ const DeletionCase cases[] = {
        t.script("function Victim::onResize(%this) { %this.delete(); }"
                 "Victim.setText(\"grow\");");
        t.canvas->renderFrame(false);
+    }},
+   // A scroll control whose scrolledTo deletes it, and its content with it,
+   // in the middle of what its content was doing.
+   {"ScrollSelect",
+    "new GuiScrollCtrl(Victim) { Extent = \"200 100\";"
+    "  new GuiTextListCtrl(Rows) { Extent = \"200 16\"; }; };"
+    "for ($i = 0; $i < 40; $i++) Rows.addRow($i, \"row\" SPC $i);"
+    "function Victim::scrolledTo(%this) { %this.delete(); }",
+    [](CallbackDeletionTest& t) { t.script("Rows.setSelectedRow(30);"); }},
+   {"ScrollWheel",
+    "new GuiScrollCtrl(Victim) { Extent = \"200 100\";"
+    "  new GuiTextListCtrl(Rows) { Extent = \"200 16\"; }; };"
+    "for ($i = 0; $i < 40; $i++) Rows.addRow($i, \"row\" SPC $i);"
+    "function Victim::scrolledTo(%this) { %this.delete(); }",
+    [](CallbackDeletionTest& t) {
+       t.moveTo(20, 20);
+       t.axis(INPUT_ZAXIS, -1.0f);
+    }},
+   {"ScrollTree",
+    "new GuiScrollCtrl(Victim) { Extent = \"200 100\";"
+    "  new GuiTreeViewCtrl(Rows) { Extent = \"200 16\"; }; };",
+    [](CallbackDeletionTest& t) {
+       t.script("for ($i = 0; $i < 40; $i++) Rows.insertItem(0, \"row\" SPC $i);"
+                "function Victim::scrolledTo(%this) { %this.delete(); }"
+                "Rows.selectItem(35);");
+    }},
+   {"TabPageKey",
+    "new GuiTabBookCtrl(Victim) { Extent = \"400 300\";"
+    "  new GuiTabPageCtrl() { text = \"a\"; }; new GuiTabPageCtrl(PageB) { text = \"b\"; }; };",
+    [](CallbackDeletionTest& t) {
+       // The page shown (the last added) passes Ctrl+Tab on to the first.
+       t.script("function Victim::onTabSelected(%this) { %this.delete(); }");
+       t.canvas->setFirstResponder(t.find<GuiControl>("PageB"));
+       t.key(KEY_TAB, InputActionMake, 0x04);
     }},
    // A control deleted by its script onWake: every class goes on waking
    // after the base's onWake.

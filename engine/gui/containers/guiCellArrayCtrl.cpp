@@ -51,20 +51,22 @@ bool GuiArrayCtrl::setSelectedCell(Point2I cell)
       return false;
    }
    mSelectedCell = cell;
-   scrollCellVisible(cell);
+   if (!scrollCellVisible(cell))
+      return true;
    if (Sim::survives(this, [&] { onCellSelected(cell); }))
       setUpdate();
    return true;
 }
 
-void GuiArrayCtrl::scrollCellVisible(Point2I cell)
+bool GuiArrayCtrl::scrollCellVisible(Point2I cell)
 {
    GuiScrollCtrl* scroll = dynamic_cast<GuiScrollCtrl*>(getParent());
    if (!scroll || cell.x < 0 || cell.y < 0)
-      return;
+      return true;
    // The header bands are not added: no list here has one.
-   scroll->scrollRectVisible(RectF(F32(cell.x) * mCellSize.x, F32(cell.y) * mCellSize.y,
-                                   mCellSize.x, mCellSize.y));
+   const RectF rect(F32(cell.x) * mCellSize.x, F32(cell.y) * mCellSize.y, mCellSize.x,
+                    mCellSize.y);
+   return Sim::survives(this, [&] { scroll->scrollRectVisible(rect); });
 }
 
 void GuiArrayCtrl::getRowScrollInfo(S32& cellHeight, S32& rowCount) const

@@ -65,8 +65,9 @@ public:
    bool setSelectedCell(Point2I cell);
    Point2I getSelectedCell() const { return mSelectedCell; }
    /// The least scroll of a parent scroll control that shows the cell;
-   /// nothing under any other parent or for a negative cell.
-   void scrollCellVisible(Point2I cell);
+   /// nothing under any other parent or for a negative cell.  False when the
+   /// scroll's script deleted this control.
+   bool scrollCellVisible(Point2I cell);
    void scrollSelectionVisible() { scrollCellVisible(mSelectedCell); }
    void getRowScrollInfo(S32& cellHeight, S32& rowCount) const;
 

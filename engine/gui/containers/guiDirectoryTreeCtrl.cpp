@@ -247,8 +247,8 @@ bool GuiDirectoryTreeCtrl::setSelectedPath(const char* text)
             if (getItem(ancestor))
                setItemExpanded(ancestor, true);
          buildVisibleTree(false);
-         if ((item = getItem(id)) != nullptr)
-            scrollVisible(item);
+         if ((item = getItem(id)) != nullptr && !Sim::survives(this, [&] { scrollVisible(item); }))
+            return false;
       }
       acc += "/";
    }

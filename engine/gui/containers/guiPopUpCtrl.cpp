@@ -453,10 +453,11 @@ void GuiPopUpMenuCtrl::onAction()
    background->addObject(scroll);
    root->pushDialog(background, 99);
 
-   if (scrolls)
-      list->scrollCellVisible(Point2I(0, mSelIndex));
-   list->setFirstResponder();
+   // Open before the scroll, whose script may delete the list (closing then
+   // cleans up what is left) or this control (nothing here is touched after).
    mIsOpen = true;
+   if (!scrolls || list->scrollCellVisible(Point2I(0, mSelIndex)))
+      list->setFirstResponder();
 }
 
 void GuiPopUpMenuCtrl::closePopUp()

@@ -11,6 +11,7 @@
 #include "platformSDL/platformInput.h"
 
 #include <algorithm>
+#include <vector>
 
 IMPLEMENT_CONOBJECT(GuiScrollCtrl);
 
@@ -318,10 +319,10 @@ GuiControl* GuiScrollCtrl::findHitControl(const Point2F& point, S32 initialLayer
 
 // --- scrolling ---------------------------------------------------------------------------
 
-void GuiScrollCtrl::scrollTo(S32 x, S32 y)
+bool GuiScrollCtrl::scrollTo(S32 x, S32 y)
 {
    if (empty())
-      return;
+      return true;
    setUpdate();
    x = std::max(std::min(x, mTruncS32(mChildExt.x - mContentExt.x)), 0);
    y = std::max(std::min(y, mTruncS32(mChildExt.y - mContentExt.y)), 0);
@@ -332,29 +333,30 @@ void GuiScrollCtrl::scrollTo(S32 x, S32 y)
    moveChildren(-delta);
 
    calcThumbs();
-   Con::executefObject(this, "scrolledTo", Con::getIntArg(x), Con::getIntArg(y));
+   return raiseCallback("scrolledTo", Con::getIntArg(x), Con::getIntArg(y));
 }
 
-void GuiScrollCtrl::scrollDelta(S32 dx, S32 dy)
+bool GuiScrollCtrl::scrollDelta(S32 dx, S32 dy)
 {
-   scrollTo(mTruncS32(F64(mChildRelPos.x) + dx), mTruncS32(F64(mChildRelPos.y) + dy));
+   return scrollTo(mTruncS32(F64(mChildRelPos.x) + dx), mTruncS32(F64(mChildRelPos.y) + dy));
 }
 
-void GuiScrollCtrl::scrollRectVisible(RectF rect)
+bool GuiScrollCtrl::scrollRectVisible(RectF rect)
 {
    rect.extent.x = std::min(rect.extent.x, mContentExt.x);
    rect.extent.y = std::min(rect.extent.y, mContentExt.y);
    const F32 dx = revealDelta(rect.point.x, rect.extent.x, mChildRelPos.x, mContentExt.x);
    const F32 dy = revealDelta(rect.point.y, rect.extent.y, mChildRelPos.y, mContentExt.y);
-   if (dx != 0.0f || dy != 0.0f)
-      scrollTo(mTruncS32(dx + mChildRelPos.x), mTruncS32(dy + mChildRelPos.y));
+   if (dx == 0.0f && dy == 0.0f)
+      return true;
+   return scrollTo(mTruncS32(dx + mChildRelPos.x), mTruncS32(dy + mChildRelPos.y));
 }
 
-void GuiScrollCtrl::scrollByRegion(S32 region)
+bool GuiScrollCtrl::scrollByRegion(S32 region)
 {
    setUpdate();
    if (empty())
-      return;
+      return true;
    U32 rowHeight = 0, columnWidth = 0;
    static_cast<GuiControl*>(at(0))->getScrollLineSizes(&rowHeight, &columnWidth);
    const U32 pageHeight =
@@ -367,25 +369,26 @@ void GuiScrollCtrl::scrollByRegion(S32 region)
    if (mVBarEnabled)
    {
       if (region == UpArrow)
-         scrollTo(x, y - S32(rowHeight));
-      else if (region == DownArrow)
-         scrollTo(x, y + S32(rowHeight));
-      else if (region == UpPage)
-         scrollTo(x, y - S32(pageHeight));
-      else if (region == DownPage)
-         scrollTo(x, y + S32(pageHeight));
+         return scrollTo(x, y - S32(rowHeight));
+      if (region == DownArrow)
+         return scrollTo(x, y + S32(rowHeight));
+      if (region == UpPage)
+         return scrollTo(x, y - S32(pageHeight));
+      if (region == DownPage)
+         return scrollTo(x, y + S32(pageHeight));
    }
    if (mHBarEnabled)
    {
       if (region == LeftArrow)
-         scrollTo(x - S32(columnWidth), y);
-      else if (region == RightArrow)
-         scrollTo(x + S32(columnWidth), y);
-      else if (region == LeftPage)
-         scrollTo(x - S32(pageWidth), y);
-      else if (region == RightPage)
-         scrollTo(x + S32(pageWidth), y);
+         return scrollTo(x - S32(columnWidth), y);
+      if (region == RightArrow)
+         return scrollTo(x + S32(columnWidth), y);
+      if (region == LeftPage)
+         return scrollTo(x - S32(pageWidth), y);
+      if (region == RightPage)
+         return scrollTo(x + S32(pageWidth), y);
    }
+   return true;
 }
 
 // --- the mouse ------------------------------------------------------------------------------
@@ -398,7 +401,8 @@ void GuiScrollCtrl::onMouseDown(const GuiEvent& event)
    mHitRegion = findHitRegion(p);
    mDepressed = true;
    mLastUpdated = getVirtualMilliseconds() + RepeatStartDelay;
-   scrollByRegion(mHitRegion);
+   if (!scrollByRegion(mHitRegion))
+      return;
 
    if (mHitRegion == VertThumb)
    {
@@ -483,10 +487,16 @@ bool GuiScrollCtrl::wheel(const GuiEvent& event, S32 lineRegion, S32 pageRegion,
    if (!mAwake || !mVisible)
       return false;
    const Point2F before = mChildPos;
-   scrollByRegion((event.modifier & InputModCtrl) ? pageRegion : lineRegion);
-   // Hover states follow the content that moved under the pointer.
+   if (!scrollByRegion((event.modifier & InputModCtrl) ? pageRegion : lineRegion))
+      return true;
+   // Hover states follow the content that moved under the pointer; a
+   // child's script may delete controls, so the walk goes over a copy.
+   std::vector<SimObjectPtr<GuiControl>> children(size());
    for (U32 i = 0; i < size(); ++i)
-      static_cast<GuiControl*>(at(i))->onMouseMove(event);
+      children[i] = static_cast<GuiControl*>(at(i));
+   for (const SimObjectPtr<GuiControl>& child : children)
+      if (child && !Sim::survives(this, [&] { child->onMouseMove(event); }))
+         return true;
 
    GuiControl* parent = getParent();
    if (!parent || mChildPos != before)

@@ -10,7 +10,8 @@
 // child position, never negative on either axis and never beyond child
 // extent minus content extent (0 when the child fits).  Every scroll goes
 // through scrollTo, which clamps, moves the children and tells script
-// ("scrolledTo" with the two offsets as integers).
+// ("scrolledTo" with the two offsets as integers); that script may delete
+// the scroll control, so every scroll answers whether it still lives.
 //
 // Bars: each bar is "shown" (has) by its `hScrollBar` / `vScrollBar` rule
 // and "enabled" while the child is larger than the view along that axis;
@@ -121,12 +122,13 @@ public:
    // --- scrolling -------------------------------------------------------------------------
 
    /// Scrolls to the child offset (x, y), clamped; nothing without a child.
-   void scrollTo(S32 x, S32 y);
-   void scrollDelta(S32 dx, S32 dy);
+   /// These four give false when the script's scrolledTo deleted the control.
+   bool scrollTo(S32 x, S32 y);
+   bool scrollDelta(S32 dx, S32 dy);
    /// The least scroll that shows the rectangle (child coordinates).
-   void scrollRectVisible(RectF rect);
+   bool scrollRectVisible(RectF rect);
    /// A line or a page by a region 0-7; other regions do nothing.
-   void scrollByRegion(S32 region);
+   bool scrollByRegion(S32 region);
    /// Bars, rectangles and thumbs again from the first child.
    void computeSizes();
 

@@ -542,7 +542,9 @@ bool GuiTabPageCtrl::onKeyDown(const GuiEvent& event)
       return Parent::onKeyDown(event);
    // Shown and announced as a click on its tab would, so the key shows the page.
    book->reOrder(next);
-   book->selectPage(next);
+   // onTabSelected may delete the book, its pages with it.
+   if (!Sim::survives(next, [&] { book->selectPage(next); }))
+      return true;
    if (GuiControl* responder = next->getFirstResponder())
       responder->setFirstResponder();
    return true;

@@ -346,8 +346,9 @@ bool GuiTextListCtrl::onKeyDown(const GuiEvent& event)
    default:
       return Parent::onKeyDown(event);
    }
-   if (GuiScrollCtrl* parent = dynamic_cast<GuiScrollCtrl*>(getParent()))
-      parent->scrollDelta(0, scroll);
+   if (GuiScrollCtrl* parent = dynamic_cast<GuiScrollCtrl*>(getParent());
+       parent && !Sim::survives(this, [&] { parent->scrollDelta(0, scroll); }))
+      return true;
    setUpdate();
    return true;
 }

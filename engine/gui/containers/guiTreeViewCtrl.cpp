@@ -93,9 +93,8 @@ bool GuiTreeViewCtrl::onWake()
    {
       // The script fills the tree again from its onWake.
       destroyTree();
-      raiseCallback("onWake");
-      if (!strToBool(Con::executefObject(this, "onDefineIcons")))
-         buildIconTable(nullptr);
+      if (!raiseCallback("onWake") || !defineIcons())
+         return false;
    }
    if (mProfile->mAutoSizeHeight)
    {
@@ -617,13 +616,23 @@ bool GuiTreeViewCtrl::buildIconTable(const char* icons)
    return true;
 }
 
+bool GuiTreeViewCtrl::defineIcons()
+{
+   bool defined = false;
+   if (!Sim::survives(this, [&] { defined = strToBool(Con::executefObject(this, "onDefineIcons")); }))
+      return false;
+   if (!defined)
+      buildIconTable(nullptr);
+   return true;
+}
+
 void GuiTreeViewCtrl::open(SimSet* set, bool isEditable, bool namesOnly)
 {
    destroyTree();
    setFlag(IsEditable, isEditable);
    setFlag(NamesOnlyFlag, namesOnly);
-   if (!strToBool(Con::executefObject(this, "onDefineIcons")))
-      buildIconTable(nullptr);
+   if (!defineIcons())
+      return;
    if (!set)
       set = Sim::getRootGroup();
    insertObjectItem(nullptr, set);

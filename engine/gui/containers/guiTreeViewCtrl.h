@@ -150,6 +150,9 @@ public:
    bool editItem(S32 id, const char* text, const char* value);
    void buildVisibleTree(bool forceFullUpdate);
    bool buildIconTable(const char* icons);
+   /// Asks the script's onDefineIcons, and builds the default icons when it
+   /// answers false; false when the script deleted the tree.
+   bool defineIcons();
    /// The set given (the root group when it is none), as a fresh tree.
    void open(SimSet* set, bool isEditable, bool namesOnly);
    bool isExpanded(const Item* item) const;

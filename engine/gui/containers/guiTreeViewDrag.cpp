@@ -280,10 +280,11 @@ void GuiTreeViewCtrl::onMouseUp(const GuiEvent& event)
          moveObjectsToSet(item, oldSet, newSet);
    }
 
-   if (Item* finalTarget = getItem(targetId))
-      scrollVisible(finalTarget);
-   Con::executefObject(this, "onTreeModified");
+   if (Item* finalTarget = getItem(targetId);
+       finalTarget && !Sim::survives(this, [&] { scrollVisible(finalTarget); }))
+      return;
    mDragMidPoint = Onto;
+   raiseCallback("onTreeModified");
 }
 
 void GuiTreeViewCtrl::onRender(Point2F offset, const RectF& updateRect)

@@ -128,7 +128,9 @@ void GuiTreeViewCtrl::addSelection(S32 id)
       // Membership is judged before the scroll, whose rebuild selects the
       // wanted ids by itself.
       const bool wasSelected = isSelectedItem(item);
-      scrollVisible(item);
+      // The scroll's script may delete the tree.
+      if (!Sim::survives(this, [&] { scrollVisible(item); }))
+         return;
       item = getItem(id);
       if (!item || wasSelected)
          return;
@@ -144,7 +146,8 @@ void GuiTreeViewCtrl::addSelection(S32 id)
          return;
       const S32 itemId = item->id;
       item->set(Item::Selected, true);
-      scrollVisible(item);
+      if (!Sim::survives(this, [&] { scrollVisible(item); }))
+         return;
       item = getItem(itemId);
       if (!item)
          return;

@@ -6,6 +6,7 @@
 #include "console/fileObject.h"
 #include "platform/platform.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -28,9 +29,19 @@ void MessageVector::onRemove()
 
 void MessageVector::notifyAll(MessageCode code, U32 argument)
 {
+   // A view told of a line may run script (its scroll control's scrolledTo)
+   // that deletes another view or this vector: the walk goes over a copy,
+   // skips a spectator that left meanwhile and stops when the vector went.
    const std::vector<Spectator> spectators = mSpectators;
    for (const Spectator& spectator : spectators)
-      spectator.callback(spectator.key, code, argument);
+   {
+      const bool stillWatching =
+         std::any_of(mSpectators.begin(), mSpectators.end(),
+                     [&](const Spectator& current) { return current.key == spectator.key; });
+      if (stillWatching &&
+          !Sim::survives(this, [&] { spectator.callback(spectator.key, code, argument); }))
+         return;
+   }
 }
 
 void MessageVector::insertLine(U32 index, const char* text, S32 tag)
