@@ -1,0 +1,213 @@
+#include "game/cameraSpline.h"
+
+#include "console/console.h"
+#include "platform/platformAssert.h"
+#include "math/mMathFn.h"
+#include "platform/platform.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr F32 MapStep = 0.05f;
+constexpr F32 DefaultEpsilon = 0.9f;
+
+} // namespace
+
+void CameraSpline::pushBack(Knot* knot)
+{
+   if (!mFront)
+   {
+      mFront = knot;
+      knot->prev = knot->next = knot;
+   }
+   else
+   {
+      Knot* last = mFront->prev;
+      knot->prev = last;
+      knot->next = mFront;
+      last->next = knot;
+      mFront->prev = knot;
+   }
+   ++mSize;
+   mIsMapDirty = true;
+}
+
+void CameraSpline::pushFront(Knot* knot)
+{
+   pushBack(knot);
+   mFront = knot;
+}
+
+CameraSpline::Knot* CameraSpline::remove(Knot* knot)
+{
+   if (knot->next == knot)
+      mFront = nullptr;
+   else
+   {
+      knot->prev->next = knot->next;
+      knot->next->prev = knot->prev;
+      if (knot == mFront)
+         mFront = knot->next;
+   }
+   knot->prev = knot->next = nullptr;
+   --mSize;
+   mIsMapDirty = true;
+   return knot;
+}
+
+void CameraSpline::clear()
+{
+   while (mFront)
+      delete remove(mFront);
+   mSize = 0;
+   mIsMapDirty = true;
+}
+
+CameraSpline::Knot* CameraSpline::getKnot(S32 i) const
+{
+   Knot* knot = mFront;
+   for (; knot && i > 0; --i)
+      knot = knot->next;
+   return knot;
+}
+
+Point3F CameraSpline::positionAt(F32 t) const
+{
+   const S32 i = S32(std::floor(t));
+   const Knot* p1 = getKnot(i);
+   const Knot* p2 = p1 == back() ? p1 : p1->next;
+   const F32 f = t - std::floor(t);
+   if (p1->mPath != Knot::SPLINE)
+      return p1->mPosition * (1.0f - f) + p2->mPosition * f;
+
+   // A kink or an end starts or ends the curve there: its neighbour beyond
+   // is not used.
+   const Knot* p0 = (p1->mType == Knot::KINK || p1 == mFront) ? p1 : p1->prev;
+   const Knot* p3 = (p2->mType == Knot::KINK || p2 == back()) ? p2 : p2->next;
+   return Point3F(catmullRom(f, p0->mPosition.x, p1->mPosition.x, p2->mPosition.x, p3->mPosition.x),
+                  catmullRom(f, p0->mPosition.y, p1->mPosition.y, p2->mPosition.y, p3->mPosition.y),
+                  catmullRom(f, p0->mPosition.z, p1->mPosition.z, p2->mPosition.z, p3->mPosition.z));
+}
+
+void CameraSpline::value(F32 t, Knot* result, bool skipRotation)
+{
+   AssertFatal(mSize > 0 && t >= 0.0f && t <= F32(mSize - 1),
+               "CameraSpline::value: t outside the knots");
+   result->mPosition = positionAt(t);
+   if (skipRotation)
+      return;
+
+   buildTimeMap();
+   S32 start = S32(std::floor(t));
+   const Knot* p1 = getKnot(start);
+   const Knot* p2 = p1 == back() ? p1 : p1->next;
+   S32 end = p2 == p1 ? start : start + 1;
+
+   // Position-only knots carry nothing: blend between the knots around them.
+   while (p1->mType == Knot::POSITION_ONLY && p1 != mFront)
+   {
+      p1 = p1->prev;
+      --start;
+   }
+   while (p2->mType == Knot::POSITION_ONLY && p2 != back())
+   {
+      p2 = p2->next;
+      ++end;
+   }
+
+   if (start == end)
+   {
+      result->mRotation = p1->mRotation;
+      result->mSpeed = p1->mSpeed;
+      return;
+   }
+   const F32 c = getDistance(t);
+   const F32 d1 = getDistance(F32(start));
+   const F32 d2 = getDistance(F32(end));
+   if (d1 == d2)
+   {
+      result->mRotation = p2->mRotation;
+      result->mSpeed = p2->mSpeed;
+      return;
+   }
+   const F32 u = (c - d1) / (d2 - d1);
+   result->mRotation.interpolate(p1->mRotation, p2->mRotation, u);
+   result->mSpeed = (1.0f - u) * p1->mSpeed + u * p2->mSpeed;
+}
+
+void CameraSpline::buildTimeMap()
+{
+   if (!mIsMapDirty)
+      return;
+   mTimeMap.clear();
+   mTimeMap.reserve(size_t(mSize) * 3);
+   mTimeMap.push_back({0.0f, 0.0f});
+   mIsMapDirty = false;
+   if (mSize == 0)
+      return;
+
+   Point3F previous = positionAt(0.0f);
+   Point3F anchor = previous;
+   F32 length = 0.0f;
+   F32 t = 0.0f;
+   F32 lastT = 0.0f;
+   const char* text = Con::getVariable("CameraSpline::epsilon");
+   const F32 epsilon = (text && *text) ? strToFloat(text) : DefaultEpsilon;
+   const F32 lastKnot = F32(mSize - 1);
+   for (;;)
+   {
+      t = std::min(t + MapStep, lastKnot);
+      const Point3F current = positionAt(t);
+      length += (current - previous).len();
+      const F32 segment = (current - anchor).len();
+      const bool bent = length > 0.0f && segment / length < epsilon;
+      if (bent || t == lastKnot || std::floor(lastT) != std::floor(t))
+      {
+         mTimeMap.push_back({t, length});
+         anchor = current;
+      }
+      previous = current;
+      if (t >= lastKnot)
+         break;
+      lastT = t;
+   }
+}
+
+F32 CameraSpline::getDistance(F32 t)
+{
+   if (mSize < 2)
+      return 0.0f;
+   buildTimeMap();
+   size_t i = 1;
+   while (i < mTimeMap.size() - 1 && mTimeMap[i].mTime < t)
+      ++i;
+   const TimeMap& a = mTimeMap[i - 1];
+   const TimeMap& b = mTimeMap[i];
+   if (b.mTime == a.mTime)
+      return b.mDistance;
+   return a.mDistance + (t - a.mTime) / (b.mTime - a.mTime) * (b.mDistance - a.mDistance);
+}
+
+F32 CameraSpline::getTime(F32 distance)
+{
+   if (mSize < 2)
+      return 0.0f;
+   buildTimeMap();
+   size_t i = 1;
+   while (i < mTimeMap.size() - 1 && mTimeMap[i].mDistance < distance)
+      ++i;
+   const TimeMap& a = mTimeMap[i - 1];
+   const TimeMap& b = mTimeMap[i];
+   if (b.mDistance == a.mDistance)
+      return b.mTime;
+   return a.mTime + (distance - a.mDistance) / (b.mDistance - a.mDistance) * (b.mTime - a.mTime);
+}
+
+F32 CameraSpline::advanceTime(F32 t, S32 ms)
+{
+   buildTimeMap();
+   Knot here;
+   value(t, &here);
+   return getTime(getDistance(t) + F32(ms) * here.mSpeed * 0.001f);
+}
