@@ -76,6 +76,7 @@ enum SceneObjectTypes : U32
    MarkerObjectType = 0x40,
    GameBaseObjectType = 0x400,
    ShapeBaseObjectType = 0x800,
+   CameraObjectType = 0x1000,
    StaticShapeObjectType = 0x2000,
    PlayerObjectType = 0x4000,
    ItemObjectType = 0x8000,
