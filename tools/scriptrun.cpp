@@ -28,8 +28,10 @@
 // assertion fired, 2 on bad usage.
 #include "app/demoGame.h"
 #include "app/engineStartup.h"
+#include "app/gameGlue.h"
 #include "console/console.h"
 #include "console/sim.h"
+#include "game/gameTSCtrl.h"
 #include "platform/gameInterface.h"
 #include "platform/platform.h"
 #include "platform/platformFile.h"
@@ -282,6 +284,9 @@ int main(int argc, char** argv)
       return 1;
    Sim::init();
    createGameWorld();
+   // The game view looks and draws through the glue, as in the game.
+   GameTSCtrl::setCameraQueryFiller(fillCameraQuery);
+   GameTSCtrl::setWorldDrawer(drawWorld);
    getMainDirectory();
    getUserDirectory();
 

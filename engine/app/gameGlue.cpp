@@ -7,6 +7,7 @@
 #include "core/iTickable.h"
 #include "editor/editorHooks.h"
 #include "game/cameraFX.h"
+#include "game/gameTSCtrl.h"
 #include "game/controlPlayer.h"
 #include "game/playtestLog.h"
 #include "app/presentationManager.h"
@@ -45,6 +46,8 @@ void initGameGlue()
    SoundSystem::setListenerQuery(getCameraListenerPosition);
    GameConnection::setCameraFovSetter(setCameraFovNow);
    ShapeBase::setCameraFovSetter(setCameraFovNow);
+   GameTSCtrl::setCameraQueryFiller(fillCameraQuery);
+   GameTSCtrl::setWorldDrawer(drawWorld);
    // Showing the cursor stops the controlled character; hiding it frees it.
    setPlayerMovementLockHook(lockControlPlayerMovement);
 }

@@ -150,6 +150,9 @@ public:
    void setBlackOut(bool fadeToBlack, S32 timeMS);
    /// The black-out level now, 0 to 1.
    F32 getBlackOut();
+   /// The two screen-flash levels, 0 to 1 (nothing sets them yet).
+   F32 getDamageFlash() const { return mDamageFlash; }
+   F32 getWhiteOut() const { return mWhiteOut; }
    /// Raises "setLagIcon" when the silence from the peer starts or stops.
    void detectLag();
 
@@ -269,6 +272,8 @@ protected:
    U32 mLastPacketTime = 0;
    bool mLagging = false;
    F32 mBlackOut = 0.0f;
+   F32 mDamageFlash = 0.0f;
+   F32 mWhiteOut = 0.0f;
    S32 mBlackOutTimeMS = 0;
    S32 mBlackOutStartTimeMS = 0;
    bool mFadeToBlack = false;
