@@ -159,6 +159,83 @@ void answerRequest(const X11Connection& x, const XSelectionRequestEvent& request
    XFlush(x.display);
 }
 
+/// Adds property changes to the events the game's window reports (SDL's
+/// own selection stays), once per window.
+void reportPropertyChanges(const X11Connection& x)
+{
+   XWindowAttributes attributes;
+   if (!XGetWindowAttributes(x.display, x.window, &attributes))
+      return;
+   if (!(attributes.your_event_mask & PropertyChangeMask))
+      XSelectInput(x.display, x.window, attributes.your_event_mask | PropertyChangeMask);
+}
+
+/// Reads and deletes the transfer property: 8-bit data (with its type, or
+/// the INCR announcement, whose value is only a size hint).  False when it
+/// is missing (type None), of another format, or larger than the game reads.
+bool takeProperty(const X11Connection& x, std::vector<U8>& bytes, Atom& type)
+{
+   int format = 0;
+   unsigned long items = 0, bytesAfter = 0;
+   unsigned char* data = nullptr;
+   const int status = XGetWindowProperty(x.display, x.window, x.property, 0, MaxFetchBytes / 4,
+                                         True, AnyPropertyType, &type, &format, &items,
+                                         &bytesAfter, &data);
+   bool taken = status == Success && data && bytesAfter == 0;
+   if (taken && type != x.incr)
+   {
+      taken = format == 8;
+      if (taken)
+         bytes.assign(data, data + items);
+   }
+   if (data)
+      XFree(data);
+   return taken;
+}
+
+/// The chunks of an incremental transfer, each announced by a new value of
+/// the property, until the empty one.  False when the owner stops answering
+/// or the whole grows beyond what the game reads.
+bool takeIncrementalTransfer(const X11Connection& x, std::vector<U8>& bytes)
+{
+   bytes.clear();
+   U32 lastChunk = getRealMilliseconds();
+   for (;;)
+   {
+      XEvent event;
+      if (!XCheckTypedWindowEvent(x.display, x.window, PropertyNotify, &event))
+      {
+         if (getRealMilliseconds() - lastChunk > AnswerTimeout)
+            return false;
+         SDL_Delay(1);
+         continue;
+      }
+      if (event.xproperty.atom != x.property || event.xproperty.state != PropertyNewValue)
+         continue;
+      std::vector<U8> chunk;
+      Atom type = None;
+      if (!takeProperty(x, chunk, type))
+      {
+         // An earlier value's notice (the announcement's, say), already taken.
+         if (type == None)
+            continue;
+         return false;
+      }
+      if (type == x.incr)
+         return false;
+      if (chunk.empty())
+         return true;
+      if (bytes.size() + chunk.size() > size_t(MaxFetchBytes))
+      {
+         // Told nothing, the owner would wait for a deletion that never comes.
+         XDeleteProperty(x.display, x.window, x.property);
+         return false;
+      }
+      bytes.insert(bytes.end(), chunk.begin(), chunk.end());
+      lastChunk = getRealMilliseconds();
+   }
+}
+
 } // namespace
 
 namespace X11Clipboard {
@@ -198,6 +275,9 @@ FetchResult fetch(Clipboard::Flavor flavor, std::vector<U8>& out)
    if (owner == None || owner == x.window)
       return NotOwnedByOthers;
 
+   // An incremental transfer announces each chunk by a property change on
+   // the game's window: it must report them before the first one can come.
+   reportPropertyChanges(x);
    const Atom target = flavor == Clipboard::UnicodeText ? x.utf8 : XA_STRING;
    XDeleteProperty(x.display, x.window, x.property);
    XConvertSelection(x.display, x.clipboard, target, x.property, x.window, CurrentTime);
@@ -214,25 +294,18 @@ FetchResult fetch(Clipboard::Flavor flavor, std::vector<U8>& out)
    if (event.xselection.property == None)
       return Missing;
 
+   std::vector<U8> bytes;
    Atom type = None;
-   int format = 0;
-   unsigned long items = 0, bytesAfter = 0;
-   unsigned char* data = nullptr;
-   const int status = XGetWindowProperty(x.display, x.window, x.property, 0, MaxFetchBytes / 4,
-                                         True, AnyPropertyType, &type, &format, &items,
-                                         &bytesAfter, &data);
-   FetchResult result = Missing;
-   if (status == Success && data && format == 8 && type != x.incr && bytesAfter == 0)
-   {
-      if (flavor == Clipboard::UnicodeText)
-         out = utf8AsUnicode(data, items);
-      else
-         out.assign(data, data + items);
-      result = Fetched;
-   }
-   if (data)
-      XFree(data);
-   return result;
+   if (!takeProperty(x, bytes, type))
+      return Missing;
+   // Taking the INCR property away asked the owner for the first chunk.
+   if (type == x.incr && !takeIncrementalTransfer(x, bytes))
+      return Missing;
+   if (flavor == Clipboard::UnicodeText)
+      out = utf8AsUnicode(bytes.data(), bytes.size());
+   else
+      out = std::move(bytes);
+   return Fetched;
 }
 
 void handleEvent(const SDL_Event& event)

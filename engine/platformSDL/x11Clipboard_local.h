@@ -9,9 +9,10 @@
 // flavour as UTF-8) and STRING (its 'TEXT' bytes) from the event pump, as
 // long as the answer fits one request to the display.  Reading: while
 // another program owns the selection, its UTF8_STRING is the 'utxt' flavour
-// (as UTF-16) and its STRING the 'TEXT' flavour; an owner that does not
-// answer within a second, or answers with an incremental transfer, counts
-// as not having the flavour.
+// (as UTF-16) and its STRING the 'TEXT' flavour, also when the owner sends
+// it as an incremental transfer (INCR: in chunks, for large selections); an
+// owner that does not answer within a second (or lets a second pass between
+// chunks), or whose text exceeds 16 MiB, counts as not having the flavour.
 
 #include "platformSDL/platformClipboard.h"
 

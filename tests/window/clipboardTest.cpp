@@ -18,6 +18,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <map>
@@ -41,6 +42,7 @@ public:
       mTargets = XInternAtom(mDisplay, "TARGETS", False);
       mUtf8 = XInternAtom(mDisplay, "UTF8_STRING", False);
       mProperty = XInternAtom(mDisplay, "OTHER_PROGRAM", False);
+      mIncr = XInternAtom(mDisplay, "INCR", False);
    }
    ~OtherProgram()
    {
@@ -52,10 +54,13 @@ public:
    Atom utf8() const { return mUtf8; }
    Atom targets() const { return mTargets; }
 
-   /// Owns the selection and answers requests for these targets until stopped.
-   void own(std::map<Atom, std::string> offered)
+   /// Owns the selection and answers requests for these targets until
+   /// stopped; texts longer than a chunk (when one is given) go as an
+   /// incremental transfer in chunks of that size.
+   void own(std::map<Atom, std::string> offered, size_t chunk = 0)
    {
       mOffered = std::move(offered);
+      mChunk = chunk;
       XSetSelectionOwner(mDisplay, mClipboard, mWindow, CurrentTime);
       XSync(mDisplay, False);
       mRunning = true;
@@ -137,6 +142,11 @@ private:
          }
          XEvent event;
          XNextEvent(mDisplay, &event);
+         if (event.type == PropertyNotify)
+         {
+            sendNextChunk(event.xproperty);
+            continue;
+         }
          if (event.type != SelectionRequest)
             continue;
          const XSelectionRequestEvent& request = event.xselectionrequest;
@@ -147,7 +157,18 @@ private:
          reply.xselection.target = request.target;
          reply.xselection.time = request.time;
          auto found = mOffered.find(request.target);
-         if (found != mOffered.end())
+         if (found != mOffered.end() && mChunk && found->second.size() > mChunk)
+         {
+            // The size as the announcement; each deletion of the property
+            // by the requestor then asks for the next chunk.
+            XSelectInput(mDisplay, request.requestor, PropertyChangeMask);
+            const long size = long(found->second.size());
+            XChangeProperty(mDisplay, request.requestor, request.property, mIncr, 32,
+                            PropModeReplace, reinterpret_cast<const unsigned char*>(&size), 1);
+            mTransfer = {request.requestor, request.property, request.target, found->second, 0};
+            reply.xselection.property = request.property;
+         }
+         else if (found != mOffered.end())
          {
             XChangeProperty(mDisplay, request.requestor, request.property, request.target, 8,
                             PropModeReplace,
@@ -160,9 +181,42 @@ private:
       }
    }
 
+   /// The chunk after the requestor deleted the last one; an empty chunk ends.
+   void sendNextChunk(const XPropertyEvent& change)
+   {
+      Transfer& t = mTransfer;
+      if (!t.requestor || change.window != t.requestor || change.atom != t.property ||
+          change.state != PropertyDelete)
+         return;
+      const size_t size = std::min(mChunk, t.text.size() - t.sent);
+      XChangeProperty(mDisplay, t.requestor, t.property, t.target, 8, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(t.text.data() + t.sent), int(size));
+      t.sent += size;
+      ++chunksSent;
+      if (size == 0)
+      {
+         XSelectInput(mDisplay, t.requestor, NoEventMask);
+         t = Transfer();
+      }
+      XFlush(mDisplay);
+   }
+
+public:
+   std::atomic<int> chunksSent{0};
+
+private:
+   struct Transfer
+   {
+      Window requestor = 0;
+      Atom property = 0, target = 0;
+      std::string text;
+      size_t sent = 0;
+   };
+   Transfer mTransfer;
+   size_t mChunk = 0;
    Display* mDisplay = nullptr;
    Window mWindow = 0;
-   Atom mClipboard = 0, mTargets = 0, mUtf8 = 0, mProperty = 0;
+   Atom mClipboard = 0, mTargets = 0, mUtf8 = 0, mProperty = 0, mIncr = 0;
    std::map<Atom, std::string> mOffered;
    std::thread mThread;
    std::atomic<bool> mRunning{false};
@@ -217,6 +271,15 @@ TEST_F(X11Clipboard, AnotherProgramsSelectionIsReadAndTheGamesIsServed)
    EXPECT_EQ(read(&printed), "");
    EXPECT_EQ(printed, (std::vector<std::string>{"some error getting unicode clip",
                                                 "no data, kicking out. size = 0"}));
+   other.stop();
+
+   // A large selection comes as an incremental transfer, in chunks.
+   std::string large;
+   for (int i = 0; large.size() < 300000; ++i)
+      large += std::to_string(i) + " ";
+   other.own({{XA_STRING, large}}, 65536);
+   EXPECT_EQ(read(&printed), large);
+   EXPECT_EQ(other.chunksSent, 6);  // five with text and the empty one
    other.stop();
 
    // The game's text is served to other programs.
