@@ -75,12 +75,34 @@ F32 getDrawDepth() { return gDraw2D.depth; }
 
 // --- lines and rectangles --------------------------------------------------------------
 
+namespace {
+
+/// The two vertices of a line through the cells from (x1, y1) to (x2, y2),
+/// both included.  Along its major axis the line runs from the first cell's
+/// outer edge to the last cell's, so no pixel centre lies on an end (where
+/// rasterizers differ, and OpenGL's own rule leaves the last pixel out);
+/// across it the line keeps the cells' corner coordinates.
+void cellLineVertices(F32 x1, F32 y1, F32 x2, F32 y2, const ColorI& color)
+{
+   const F32 dx = x2 - x1, dy = y2 - y1;
+   const F32 major = std::max(std::fabs(dx), std::fabs(dy));
+   // A single cell runs one cell to the right.
+   const F32 stepX = major > 0.0f ? dx / major : 1.0f;
+   const F32 stepY = major > 0.0f ? dy / major : 0.0f;
+   const bool alongX = std::fabs(stepX) >= std::fabs(stepY);
+   const F32 offsetX = 0.5f - (alongX ? 0.0f : 0.5f);
+   const F32 offsetY = 0.5f - (alongX ? 0.5f : 0.0f);
+   coloredVertex(x1 + offsetX - 0.5f * stepX, y1 + offsetY - 0.5f * stepY, 0.0f, color);
+   coloredVertex(x2 + offsetX + 0.5f * stepX, y2 + offsetY + 0.5f * stepY, 0.0f, color);
+}
+
+} // namespace
+
 void drawLine(S32 x1, S32 y1, S32 x2, S32 y2, const ColorI& color)
 {
    beginUntextured();
    beginPrimitive(PrimLines, VertexPC, 2);
-   coloredVertex(F32(x1), F32(y1), 0.0f, color);
-   coloredVertex(F32(x2), F32(y2), 0.0f, color);
+   cellLineVertices(F32(x1), F32(y1), F32(x2), F32(y2), color);
    endPrimitive();
 }
 
@@ -91,13 +113,20 @@ void drawLinePoints(const Point2F& p1, const Point2F& p2, const ColorI& color)
 
 void drawRectOutlinePoints(const Point2F& a, const Point2F& b, const ColorI& color)
 {
+   // Four lines, so that each corner cell is drawn once: the top and bottom
+   // rows whole, the sides between them.
+   const F32 left = std::min(a.x, b.x), right = std::max(a.x, b.x);
+   const F32 top = std::min(a.y, b.y), bottom = std::max(a.y, b.y);
+   const bool sides = bottom - top >= 2.0f;
    beginUntextured();
-   beginPrimitive(PrimLineStrip, VertexPC, 5);
-   coloredVertex(a.x, a.y, 0.0f, color);
-   coloredVertex(a.x, b.y, 0.0f, color);
-   coloredVertex(b.x, b.y, 0.0f, color);
-   coloredVertex(b.x, a.y, 0.0f, color);
-   coloredVertex(a.x, a.y, 0.0f, color);
+   beginPrimitive(PrimLines, VertexPC, sides ? 8 : 4);
+   cellLineVertices(left, top, right, top, color);
+   cellLineVertices(left, bottom, right, bottom, color);
+   if (sides)
+   {
+      cellLineVertices(left, top + 1.0f, left, bottom - 1.0f, color);
+      cellLineVertices(right, top + 1.0f, right, bottom - 1.0f, color);
+   }
    endPrimitive();
 }
 

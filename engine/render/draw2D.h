@@ -95,11 +95,16 @@ void setClipRect(const RectF& rect, bool resetWorld = true);
 RectF getClipRect();
 
 // --- lines and rectangles (blend 1, texturing off, left set) ----------------------
+//
+// Lines and outlines are drawn through the unit cells they name, both end
+// cells included: the vertices sit at the cells' centres, and a line's end
+// goes one cell further along it, since OpenGL leaves out a line's last
+// pixel.
 
 void drawLine(S32 x1, S32 y1, S32 x2, S32 y2, const ColorI& color);
 /// The coordinates truncated to integers.
 void drawLinePoints(const Point2F& p1, const Point2F& p2, const ColorI& color);
-/// A closed line strip through the four corners.
+/// A closed line strip through the four corner cells.
 void drawRectOutlinePoints(const Point2F& corner1, const Point2F& corner2, const ColorI& color);
 /// Outline from (x, y) to (x + w - 1, y + h - 1).
 void drawRect(const RectF& rect, const ColorI& color);

@@ -1,4 +1,5 @@
-// What cursors and the standard borders draw, read back vertex by vertex.
+// What cursors and the standard borders draw, read back vertex by vertex (the
+// pixels lines and borders light are read back in tests/window).
 #include "guiSkins.h"
 #include "guiTestFixture.h"
 
@@ -117,14 +118,15 @@ TEST_F(BorderTest, OutlinesAndFilledOutlines)
    DrawCapture capture(rec);
    renderBorder(RectF(10, 10, 20, 10), profile("border = 1;"));
    ASSERT_EQ(drawn().size(), 1u);
-   EXPECT_EQ(bounds(drawn()[0]), RectF(10, 10, 19, 9));  // (10, 10)-(29, 19)
+   // Cells (10, 10)-(29, 19): the rows run to the last cell's outer edge.
+   EXPECT_EQ(bounds(drawn()[0]), RectF(10, 10, 20, 9));
    EXPECT_EQ(drawn()[0].vertices[0].r, 1);
 
    drawn().clear();
    find<GuiControlProfile>("P")->deleteObject();
    renderBorder(RectF(10, 10, 20, 10), profile("border = 5;"));
    ASSERT_EQ(drawn().size(), 2u);
-   EXPECT_EQ(bounds(drawn()[0]), RectF(10, 10, 19, 9));
+   EXPECT_EQ(bounds(drawn()[0]), RectF(10, 10, 20, 9));
    EXPECT_EQ(bounds(drawn()[1]), RectF(11, 11, 18, 8));
    EXPECT_EQ(drawn()[1].vertices[0].r, 2);
 
@@ -159,8 +161,8 @@ TEST_F(BorderTest, BevelStylesDrawTheirLines)
    drawSunkenEdgeBox(RectF(0, 0, 10, 10), p);
    ASSERT_EQ(drawn().size(), 12u);  // fill and six lines, fill and four lines
    EXPECT_EQ(drawn()[0].mode, GLenum(GL_QUADS));
-   // The raised bevel's highlight runs down the left edge to Y1 - 1.
-   EXPECT_EQ(bounds(drawn()[1]), RectF(0, 0, 0, 8));
+   // The raised bevel's highlight runs down the left edge through Y1 - 1.
+   EXPECT_EQ(bounds(drawn()[1]), RectF(0, 0, 0, 9));
 }
 
 TEST_F(BorderTest, NinePieceFramesNeedTheirNineCells)

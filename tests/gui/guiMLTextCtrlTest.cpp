@@ -300,12 +300,14 @@ TEST_F(MLTextTest, DrawsColoursSelectionUnderlineAndEllipsis)
    EXPECT_EQ(band->right, 1 + 11 + 1);
    EXPECT_EQ(band->bottom, 17);
    EXPECT_NE(find(250, 250, 250, 0), nullptr);
-   // The link's underline, 2 below the baseline, as wide as its text.
+   // The link's underline, 2 below the baseline, from the text's start to
+   // its end, both included (cells 12 to 23: the line's vertices lie on the
+   // end cells' outer edges).
    const Box* underline = find(0, 0, 200, GL_LINES);
    ASSERT_NE(underline, nullptr);
    EXPECT_EQ(underline->top, 14);
    EXPECT_EQ(underline->left, 12);
-   EXPECT_EQ(underline->right, 23);
+   EXPECT_EQ(underline->right, 24);
    // The unselected text's alpha is halved by the control's alpha.
    const Box* link = nullptr;
    for (const Box& box : boxes)

@@ -81,14 +81,16 @@ protected:
       canvas->renderFrame(false, false);
    }
 
-   /// Upright lines of the length in the last capture.
+   /// Upright lines of the length (from the first cell to the last) in the
+   /// last capture; their vertices lie on the end cells' outer edges, one
+   /// unit further apart.
    static int uprightLines(float length)
    {
       int lines = 0;
       for (const CapturedPrimitive& p : drawn())
          for (size_t i = 0; p.mode == GL_LINES && i + 1 < p.vertices.size(); i += 2)
             if (p.vertices[i].x == p.vertices[i + 1].x &&
-                std::fabs(p.vertices[i + 1].y - p.vertices[i].y) == length)
+                std::fabs(p.vertices[i + 1].y - p.vertices[i].y) == length + 1.0f)
                ++lines;
       return lines;
    }

@@ -495,7 +495,7 @@ TEST_F(DragTest, TheDropIndicatorIsAGreyLineWithATurnedSquare)
       if (p.mode == GL_LINES && p.vertices.size() == 2)
       {
          line = true;
-         EXPECT_EQ(bounds(p), RectF(0, 20, 250, 0));
+         EXPECT_EQ(bounds(p), RectF(0, 20, 251, 0));  // cells 0 to 250
          EXPECT_EQ(p.vertices[0].r, 127);
          EXPECT_EQ(p.vertices[0].a, 255);
       }

@@ -62,13 +62,17 @@ TEST_F(Draw2DTest, RectanglesOutlineInsideAndFillToTheFarEdge)
    drawRectFill(RectF(10, 10, 5, 5), ColorI(1, 2, 3, 4));
    ASSERT_EQ(drawn().size(), 2u);
 
+   // Cells (10, 10) to (14, 14): the top and bottom rows whole, the sides
+   // between them; along its length each line runs from its first cell's
+   // outer edge to its last cell's (the pixels: tests/window).
    const CapturedPrimitive& outline = drawn()[0];
-   EXPECT_EQ(outline.mode, GLenum(GL_LINE_STRIP));
-   const float strip[5][2] = {{10, 10}, {10, 14}, {14, 14}, {14, 10}, {10, 10}};
-   ASSERT_EQ(outline.vertices.size(), 5u);
-   for (int i = 0; i < 5; ++i)
+   EXPECT_EQ(outline.mode, GLenum(GL_LINES));
+   const float lines[8][2] = {{10, 10}, {15, 10}, {10, 14}, {15, 14},
+                              {10, 11}, {10, 14}, {14, 11}, {14, 14}};
+   ASSERT_EQ(outline.vertices.size(), 8u);
+   for (int i = 0; i < 8; ++i)
    {
-      expectAt(outline.vertices[i], strip[i][0], strip[i][1], "outline");
+      expectAt(outline.vertices[i], lines[i][0], lines[i][1], "outline");
       EXPECT_EQ(outline.vertices[i].z, 0.0f);  // outlines lie at z 0
       EXPECT_EQ(outline.vertices[i].a, 4);
    }

@@ -8,11 +8,17 @@
 #include "scenes/renderScenes.h"
 #include "windowFixture.h"
 
+#include "console/console.h"
 #include "core/frameAllocator.h"
+#include "gui/core/guiDefaultControlRender.h"
+#include "gui/core/guiTypes.h"
+#include "render/draw2D.h"
 #include "platformSDL/platformVideo.h"
 
 #include <GL/glew.h>
 
+#include <functional>
+#include <set>
 #include <vector>
 
 namespace {
@@ -149,6 +155,88 @@ TEST_F(RenderWindow, TheDefaultTextureIsACheckerOfOpaqueBlackAndWhite)
    const U8 expected[16] = {0, 0, 0, 0xff, 0xff, 0xff, 0xff, 0xff,
                             0xff, 0xff, 0xff, 0xff, 0, 0, 0, 0xff};
    EXPECT_EQ(std::vector<U8>(texels, texels + 16), std::vector<U8>(expected, expected + 16));
+}
+
+/// The lit pixels of a frame read back, as "x,y" within a region.
+std::set<std::pair<S32, S32>> litPixels(const std::vector<U8>& pixels, S32 width, S32 height)
+{
+   std::set<std::pair<S32, S32>> lit;
+   for (S32 y = 0; y < height; ++y)
+      for (S32 x = 0; x < width; ++x)
+      {
+         const U8* p = &pixels[(size_t(y) * 800 + x) * 4];
+         if (p[0] || p[1] || p[2])
+            lit.insert({x, y});
+      }
+   return lit;
+}
+
+/// The cells of a rectangle's outline: its outer ring.
+std::set<std::pair<S32, S32>> ring(S32 x, S32 y, S32 w, S32 h)
+{
+   std::set<std::pair<S32, S32>> cells;
+   for (S32 i = x; i < x + w; ++i)
+      cells.insert({i, y}), cells.insert({i, y + h - 1});
+   for (S32 j = y; j < y + h; ++j)
+      cells.insert({x, j}), cells.insert({x + w - 1, j});
+   return cells;
+}
+
+/// Lines and outlines draw both their end cells, here one pixel each: a
+/// line of GL_LINES alone would leave the last pixel out.
+TEST_F(RenderWindow, LinesAndOutlinesIncludeTheirEndPixels)
+{
+   const ColorI white(255, 255, 255, 255);
+   using Cells = std::set<std::pair<S32, S32>>;
+   const struct
+   {
+      const char* what;
+      std::function<void()> draw;
+      Cells expected;
+   } cases[] = {
+      {"outline", [&] { drawRect(RectF(10, 10, 20, 10), white); }, ring(10, 10, 20, 10)},
+      {"horizontal line", [&] { drawLine(10, 10, 19, 10, white); }, ring(10, 10, 10, 1)},
+      {"line drawn backwards", [&] { drawLine(19, 10, 10, 10, white); }, ring(10, 10, 10, 1)},
+      {"vertical line", [&] { drawLine(10, 10, 10, 19, white); }, ring(10, 10, 1, 10)},
+      {"single cell", [&] { drawLine(12, 14, 12, 14, white); }, Cells{{12, 14}}},
+      {"diagonal", [&] { drawLine(10, 10, 13, 13, white); },
+       Cells{{10, 10}, {11, 11}, {12, 12}, {13, 13}}},
+   };
+   for (const auto& c : cases)
+   {
+      SCOPED_TRACE(c.what);
+      beginWindowPixelFrame();
+      setScissorEnable(0);
+      c.draw();
+      EXPECT_EQ(litPixels(readWindow(), 60, 40), c.expected);
+   }
+
+   // Every standard border fills its rectangle's outer ring and stays inside it.
+   for (int border = 1; border <= 5; ++border)
+   {
+      SCOPED_TRACE(testing::Message() << "border " << border);
+      Con::evaluate(("if (isObject(LineProfile)) LineProfile.delete();"
+                     "new GuiControlProfile(LineProfile) { border = " + std::to_string(border) +
+                     "; borderColor = \"255 0 0 255\"; fillColor = \"0 255 0 255\";"
+                     " bevelColorHL = \"0 0 255 255\"; bevelColorLL = \"255 255 0 255\";"
+                     " borderColorNA = \"0 255 255 255\"; };").c_str());
+      GuiControlProfile* profile = nullptr;
+      ASSERT_TRUE(Sim::findObject("LineProfile", profile));
+      beginWindowPixelFrame();
+      setScissorEnable(0);
+      renderBorder(RectF(10, 10, 20, 10), profile);
+      const Cells lit = litPixels(readWindow(), 60, 40);
+      Cells missing, outside;
+      for (const auto& cell : ring(10, 10, 20, 10))
+         if (!lit.count(cell))
+            missing.insert(cell);
+      for (const auto& cell : lit)
+         if (cell.first < 10 || cell.first > 29 || cell.second < 10 || cell.second > 19)
+            outside.insert(cell);
+      EXPECT_EQ(missing, Cells());
+      EXPECT_EQ(outside, Cells());
+   }
+   Con::evaluate("LineProfile.delete();");
 }
 
 TEST_F(RenderWindow, CapturesHoldTheWindowTopRowFirst)
