@@ -409,8 +409,8 @@ bool ActionMap::handleEvent(const InputEvent& event)
       return false;
    // Top down, never back to the global map at the bottom.  A bound script
    // may push, pop or delete maps: the walk goes over the maps as they were,
-   // skipping any that went, and each map's pass setting is read before it
-   // runs script.
+   // skipping any that went; a map that deleted itself passes as it was set
+   // to before its script ran.
    std::vector<SimObjectPtr<ActionMap>> maps;
    maps.reserve(active->size() - 1);
    for (U32 i = active->size() - 1; i >= 1; --i)
@@ -420,10 +420,10 @@ bool ActionMap::handleEvent(const InputEvent& event)
    {
       if (!map)
          continue;
-      const bool allowPass = map->mAllowPass;
+      const bool passBefore = map->mAllowPass;
       if (map->processAction(event))
          return true;
-      if (!allowPass)
+      if (!(map ? map->mAllowPass : passBefore))
          return false;
    }
    return false;
