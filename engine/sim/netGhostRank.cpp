@@ -274,6 +274,17 @@ GhostRecord* NetConnection::takeBestGhostRecord()
    // Stale plain entries go as they come up.
    while (rank.plainRunNext < run.size() && !live(run[rank.plainRunNext]))
       rank.plainRunNext++;
+   // The common case: the run's records alone (a round of plain updates).
+   if (heap.empty() && rank.ranked.empty() && rank.nextDeletion == rank.deletions.size())
+   {
+      if (rank.plainRunNext == run.size())
+         return nullptr;
+      const U64 key = run[rank.plainRunNext++].key;
+      GhostRecord* record = &mGhostRecords[key & (MaxGhostCount - 1)];
+      record->priority =
+          NetObject::basePriority(S32(rank.packets - (key >> GhostRanking::IndexBits)));
+      return record;
+   }
    while (!heap.empty() && !live(heap.front()))
    {
       std::pop_heap(heap.begin(), heap.end(), plainBelow);
