@@ -104,11 +104,11 @@ void ProcessList::orderList()
       link->unlink();
       // The chain of prerequisites gathers in a ring before the object,
       // deepest first; an object placed in this pass ends it (a cycle, or a
-      // chain already appended), and so does one in no list.
+      // chain already appended), and so does one in no list or another.
       GameBase* walk = object;
       while (GameBase* after = walk->mAfterObject)
       {
-         if (after->mProcessTag == mCurrentTag || !after->mProcessLink.isLinked())
+         if (after->mProcessTag == mCurrentTag || after->mProcessList != this)
             break;
          after->mProcessTag = mCurrentTag;
          after->mProcessLink.linkBefore(&walk->mProcessLink);

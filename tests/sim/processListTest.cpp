@@ -171,6 +171,24 @@ TEST_F(ProcessLists, DeletingTheObjectToFollowClearsTheLink)
    EXPECT_EQ(ticked(), std::vector<std::string>{"after"});
 }
 
+TEST_F(ProcessLists, AnObjectOfAnotherListStaysThere)
+{
+   ProcessList other;
+   RecordingObject* elsewhere = make("elsewhere");
+   other.addObject(elsewhere);
+   RecordingObject* here = make("here");
+   here->setProcessAfter(elsewhere);
+   list.orderList();
+   list.advanceServerTime(32);
+   EXPECT_EQ(ticked(), std::vector<std::string>{"here"});
+   log.clear();
+   other.advanceServerTime(32);
+   EXPECT_EQ(ticked(), std::vector<std::string>{"elsewhere"});
+   objects[0] = nullptr;
+   elsewhere->deleteObject();
+   list.advanceServerTime(32);
+}
+
 TEST_F(ProcessLists, ObjectsAddedOrDeletedInAPassDoNotDisturbIt)
 {
    RecordingObject* a = make("a");
