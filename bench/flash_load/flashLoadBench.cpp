@@ -1,12 +1,13 @@
 // Flash movies: a generated movie of about 2 MB ("CWS": star-shaped
 // polygons, ellipses and rectangles over 4000 shapes, made by mkswf) timed
-// three ways, each the best of several runs in wall time:
+// three ways, each the best of several runs:
 //   loading (create_movie_from_memory) against zlib's own inflate of the
-//     same body (target: 1.5 times or less);
+//     same body, in turns and in processor time (target: 1.5 times or less);
 //   tessellating every shape against GLU's tessellator called directly on
-//     the same contours (target: 1.3 times or less);
-//   a load with the cache against a load that tessellates (target: the
-//     cached load at least 3 times faster).
+//     the same contours, in turns and in processor time (target: 1.3 times
+//     or less);
+//   a load with the cache against a load that tessellates, in wall time
+//     (target: the cached load at least 3 times faster).
 //
 //   bench_flash_load [RUNS]
 #include "../benchBest.h"
@@ -22,6 +23,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -35,6 +37,19 @@ using namespace gameswf;
 namespace {
 
 constexpr int Shapes = 4000;
+
+/// Processor seconds the body takes.
+double cpuSeconds(const std::function<void()>& body)
+{
+   auto now = [] {
+      timespec t;
+      clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+      return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+   };
+   const double start = now();
+   body();
+   return now() - start;
+}
 
 std::string description()
 {
@@ -100,21 +115,25 @@ int main(int argc, char** argv)
 
    // Loading against inflate.
    std::vector<U8> body(bodySize - 8);
-   const double inflateTime = bestWallSeconds(runs, [&] {
-      uLongf size = uLongf(body.size());
-      uncompress(body.data(), &size, file.data() + 8, uLong(file.size() - 8));
-   });
-   const double loadTime = bestWallSeconds(runs, [&] {
-      movie_definition* def = create_movie_from_memory(file.data(), U32(file.size()));
-      def->drop_ref();
-   });
+   double inflateTime = 1e30, loadTime = 1e30;
+   for (int run = 0; run < runs; ++run)
+   {
+      inflateTime = std::min(inflateTime, cpuSeconds([&] {
+         uLongf size = uLongf(body.size());
+         uncompress(body.data(), &size, file.data() + 8, uLong(file.size() - 8));
+      }));
+      loadTime = std::min(loadTime, cpuSeconds([&] {
+         movie_definition* def = create_movie_from_memory(file.data(), U32(file.size()));
+         def->drop_ref();
+      }));
+   }
    std::printf("load            %8.2f ms   inflate %8.2f ms   ratio %.2f (target <= 1.5)\n",
                loadTime * 1e3, inflateTime * 1e3, loadTime / inflateTime);
 
    // Tessellation against GLU on the same contours.
    movie_def_impl* def =
       static_cast<movie_def_impl*>(create_movie_from_memory(file.data(), U32(file.size())));
-   const double tessTime = bestWallSeconds(runs, [&] { tessellateAll(def); });
+   tessellateAll(def); // reads every shape's records once
    std::vector<std::vector<std::vector<polyline>>> contours(Shapes);
    for (int s = 1; s <= Shapes; ++s)
    {
@@ -156,17 +175,24 @@ int main(int argc, char** argv)
          contours[size_t(s - 1)].push_back(joined);
       }
    }
-   const double gluTime = bestWallSeconds(runs, [&] {
-      GLUtesselator* tess = new_tessellator();
-      std::vector<F32> triangles;
-      for (const auto& shape : contours)
-         for (const auto& fill : shape)
-         {
-            triangles.clear();
-            tessellate_contours(tess, fill, triangles);
-         }
-      delete_tessellator(tess);
-   });
+   // The two run in turns, timed in processor time, so that a busy machine
+   // weighs on both alike.
+   double tessTime = 1e30, gluTime = 1e30;
+   for (int run = 0; run < runs; ++run)
+   {
+      tessTime = std::min(tessTime, cpuSeconds([&] { tessellateAll(def); }));
+      gluTime = std::min(gluTime, cpuSeconds([&] {
+         GLUtesselator* tess = new_tessellator();
+         std::vector<F32> triangles;
+         for (const auto& shape : contours)
+            for (const auto& fill : shape)
+            {
+               triangles.clear();
+               tessellate_contours(tess, fill, triangles);
+            }
+         delete_tessellator(tess);
+      }));
+   }
    std::printf("tessellate     %8.2f ms   GLU     %8.2f ms   ratio %.2f (target <= 1.3)\n",
                tessTime * 1e3, gluTime * 1e3, tessTime / gluTime);
 

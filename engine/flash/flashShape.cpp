@@ -433,6 +433,80 @@ void join_contours(std::vector<Polyline>& pieces, std::vector<Polyline>& contour
    }
 }
 
+/// Whether the contours can be filled in bounded time.  GLU's work grows
+/// with the number of edge crossings, which a damaged or hostile shape can
+/// make quadratic in its edges: bucket the edges in a grid (walking each
+/// edge's cells) and refuse when the pieces of outline sharing cells could
+/// cross more often than the budget allows.  A run of consecutive edges
+/// through a cell counts once, so a smooth outline of many short edges
+/// shares few cells with others.
+bool contours_fillable(const std::vector<Polyline>& contours)
+{
+   constexpr U64 MaxPairs = 100000;
+   constexpr U64 MaxCellVisits = 8000000;
+   size_t segments = 0;
+   F64 x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+   for (const Polyline& c : contours)
+   {
+      segments += c.size() / 2;
+      for (size_t i = 0; i + 1 < c.size(); i += 2)
+      {
+         x0 = std::min(x0, c[i]);
+         x1 = std::max(x1, c[i]);
+         y0 = std::min(y0, c[i + 1]);
+         y1 = std::max(y1, c[i + 1]);
+      }
+   }
+   if (segments < 64)
+      return true;
+   const S32 grid = S32(std::clamp(std::sqrt(F64(segments)), 1.0, 1024.0));
+   const F64 cellW = std::max((x1 - x0) / grid, 1e-9), cellH = std::max((y1 - y0) / grid, 1e-9);
+   std::vector<U32> counts(size_t(grid) * size_t(grid), 0);
+   // The last edge (numbered over all contours, from 1) that passed each cell.
+   std::vector<U32> lastEdge(counts.size(), 0);
+   U32 edge = 0;
+   U64 visits = 0, pairs = 0;
+   auto cellOf = [&](F64 v, F64 origin, F64 size) {
+      return std::clamp(S32((v - origin) / size), 0, grid - 1);
+   };
+   for (const Polyline& c : contours)
+   {
+      const size_t n = c.size() / 2;
+      const U32 firstEdge = edge + 1;
+      for (size_t i = 0; i < n; ++i)
+      {
+         ++edge;
+         const size_t j = (i + 1) % n;
+         const F64 ax = c[i * 2], ay = c[i * 2 + 1], bx = c[j * 2], by = c[j * 2 + 1];
+         // Cells along the edge: as many samples as cells it spans.
+         const S32 span = std::max(std::abs(cellOf(bx, x0, cellW) - cellOf(ax, x0, cellW)),
+                                   std::abs(cellOf(by, y0, cellH) - cellOf(ay, y0, cellH)));
+         S32 lastCell = -1;
+         for (S32 k = 0; k <= span; ++k)
+         {
+            const F64 t = span ? F64(k) / span : 0;
+            const S32 cell = cellOf(ay + (by - ay) * t, y0, cellH) * grid +
+                             cellOf(ax + (bx - ax) * t, x0, cellW);
+            if (cell == lastCell)
+               continue;
+            lastCell = cell;
+            if (++visits > MaxCellVisits)
+               return false;
+            const U32 previous = lastEdge[size_t(cell)];
+            lastEdge[size_t(cell)] = edge;
+            // The outline going on through the cell, or coming back to where it started.
+            if (previous == edge || (previous == edge - 1 && edge > firstEdge) ||
+                (i + 1 == n && previous == firstEdge))
+               continue;
+            pairs += counts[size_t(cell)]++;
+            if (pairs > MaxPairs)
+               return false;
+         }
+      }
+   }
+   return true;
+}
+
 void shape_def::tessellate()
 {
    m_tessellated = true;
@@ -479,6 +553,12 @@ void shape_def::tessellate()
          continue;
       std::vector<Polyline> contours;
       join_contours(pieces, contours);
+      if (!contours_fillable(contours))
+      {
+         log_error("error: shape %u: fill %u crosses itself too often to fill; skipped\n", m_id,
+                   U32(f));
+         continue;
+      }
       auto m = std::make_unique<mesh>(this, S32(f));
       size_t points = 0;
       for (const Polyline& c : contours)

@@ -2,6 +2,9 @@
 // hands to the sound handler.
 #include "flashFixture.h"
 
+#include "flash/flash_local.h"
+
+#include <cmath>
 #include <cstdio>
 
 using namespace gameswf;
@@ -189,6 +192,58 @@ TEST_F(SoundTest, ToneIsFormatSevenPlayedWithItsLoopsAndDeletedWithItsMovie)
    def = nullptr;
    EXPECT_EQ(sound.m_calls.size(), 3u);
    EXPECT_EQ(matching(sound.m_calls, "delete_sound").size(), 3u);
+}
+
+} // namespace
+
+namespace {
+
+/// A shape of one solid fill whose one path runs through the points.
+gameswf::shape_def* polygonShape(const std::vector<std::pair<S32, S32>>& points)
+{
+   using namespace gameswf;
+   shape_def* shape = new shape_def;
+   shape->m_id = 9;
+   shape->m_fills.push_back(fill_style());
+   shape->m_parsed = true;
+   shape_path path;
+   path.m_fill1 = 0;
+   path.m_x = points[0].first;
+   path.m_y = points[0].second;
+   for (size_t i = 1; i <= points.size(); ++i)
+   {
+      const auto& p = points[i % points.size()];
+      shape->m_edges.push_back({p.first, p.second, p.first, p.second, false});
+   }
+   path.m_edge_count = U32(shape->m_edges.size());
+   shape->m_paths.push_back(path);
+   return shape;
+}
+
+TEST_F(FlashTest, ShapesThatCrossThemselvesTooOftenAreNotFilled)
+{
+   // 2000 points on a circle joined 997 apart: every edge crosses most others.
+   std::vector<std::pair<S32, S32>> star, circle;
+   for (S32 i = 0; i < 2000; ++i)
+   {
+      const double a = 2 * M_PI * ((i * 997) % 2000) / 2000;
+      star.emplace_back(S32(4000 * std::cos(a)), S32(4000 * std::sin(a)));
+   }
+   for (S32 i = 0; i < 20000; ++i)
+   {
+      const double b = 2 * M_PI * i / 20000;
+      circle.emplace_back(S32(40000 * std::cos(b)), S32(40000 * std::sin(b)));
+   }
+   gameswf::smart_ptr<gameswf::shape_def> tangled = polygonShape(star);
+   tangled->tessellate();
+   EXPECT_TRUE(tangled->m_meshes.empty());
+   EXPECT_EQ(capture().errors,
+             (std::vector<std::string>{"error: shape 9: fill 0 crosses itself too often to fill; "
+                                       "skipped"}));
+   gameswf::smart_ptr<gameswf::shape_def> smooth = polygonShape(circle);
+   smooth->tessellate();
+   EXPECT_EQ(smooth->m_meshes.size(), 1u) << "many short edges in a smooth outline are filled";
+   EXPECT_EQ(capture().errors.size(), 1u);
 }
 
 } // namespace
