@@ -1,5 +1,6 @@
 // What cursors and the standard borders draw, read back vertex by vertex (the
-// pixels lines and borders light are read back in tests/window).
+// pixels cursors, lines and borders light are read back in
+// tests/window/renderWindowTest.cpp).
 #include "guiSkins.h"
 #include "guiTestFixture.h"
 

@@ -10,6 +10,9 @@
 
 #include "console/console.h"
 #include "core/frameAllocator.h"
+#include "core/resourceManager.h"
+#include "dgl/testBitmaps.h"
+#include "dgl/textureManager.h"
 #include "gui/core/guiDefaultControlRender.h"
 #include "gui/core/guiTypes.h"
 #include "render/draw2D.h"
@@ -17,6 +20,7 @@
 
 #include <GL/glew.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <vector>
@@ -237,6 +241,72 @@ TEST_F(RenderWindow, LinesAndOutlinesIncludeTheirEndPixels)
       EXPECT_EQ(outside, Cells());
    }
    Con::evaluate("LineProfile.delete();");
+}
+
+/// The render window with textures: the mouse cursor drawn one unit a pixel.
+struct CursorWindow : RenderWindow
+{
+   void SetUp() override
+   {
+      RenderWindow::SetUp();
+      TextureManager::create();
+      TextureManager::setDevice(getRenderTextureDevice());
+      registerBitmapResourceTypes(*ResourceMgr::getShared());
+   }
+   void TearDown() override
+   {
+      Con::evaluate("if (isObject(Wide)) Wide.delete(); if (isObject(Square)) Square.delete();");
+      TextureManager::destroy();
+      TextureManager::setDevice(nullptr);
+      ResourceMgr::destroyShared();
+      RenderWindow::TearDown();
+   }
+};
+
+/// The bounds of the lit pixels in the top-left 400 x 300 of a frame.
+RectI litBounds(const std::vector<U8>& pixels)
+{
+   S32 left = 400, top = 300, right = -1, bottom = -1;
+   for (S32 y = 0; y < 300; ++y)
+      for (S32 x = 0; x < 400; ++x)
+      {
+         const U8* p = &pixels[(size_t(y) * 800 + x) * 4];
+         if (p[0] || p[1] || p[2])
+         {
+            left = std::min(left, x), right = std::max(right, x);
+            top = std::min(top, y), bottom = std::max(bottom, y);
+         }
+      }
+   return right < 0 ? RectI() : RectI(left, top, right - left + 1, bottom - top + 1);
+}
+
+TEST_F(CursorWindow, ACursorCoversItsBitmapOffsetByFractionsOfItsSizeAndScaled)
+{
+   cacheBitmap("ui/wide.png", solidBitmap(32, 16, ColorI(255, 255, 255, 255)));
+   cacheBitmap("ui/square.png", solidBitmap(32, 32, ColorI(255, 255, 255, 255)));
+   Con::evaluate("new GuiCursor(Wide) { bitmapName = \"ui/wide\"; renderOffset = \"0.5 0.5\"; };"
+                 "new GuiCursor(Square) { bitmapName = \"ui/square\"; renderOffset = \"0.25 0.25\"; };");
+   GuiCursor* wide = nullptr;
+   GuiCursor* square = nullptr;
+   ASSERT_TRUE(Sim::findObject("Wide", wide));
+   ASSERT_TRUE(Sim::findObject("Square", square));
+   const struct
+   {
+      GuiCursor* cursor;
+      F32 scale;
+      RectI covered;
+   } cases[] = {
+      {wide, 1, RectI(84, 92, 32, 16)},
+      // At scale 2 the bitmap covers 64 x 64; the offset stays 8 x 8.
+      {square, 2, RectI(92, 92, 64, 64)},
+   };
+   for (const auto& c : cases)
+   {
+      beginWindowPixelFrame();
+      setScissorEnable(0);
+      c.cursor->render(Point2F(100, 100), Point2F(c.scale, c.scale));
+      EXPECT_EQ(litBounds(readWindow()), c.covered) << c.cursor->getName();
+   }
 }
 
 TEST_F(RenderWindow, CapturesHoldTheWindowTopRowFirst)
