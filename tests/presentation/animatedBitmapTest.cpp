@@ -4,6 +4,7 @@
 #include "gui/guiTestFixture.h"
 
 #include "game/presentation/guiAnimatedBitmapCtrl.h"
+#include "outline.h"
 #include "platform/platformTime.h"
 
 #include <GL/gl.h>
@@ -132,8 +133,7 @@ TEST_F(AnimatedBitmapTest, WithoutABitmapOnlyTheOutlineIsDrawnAndSleepReleases)
    GuiAnimatedBitmapCtrl* anim = make("");
    DrawCapture capture(rec);
    anim->onRender(Point2F(0, 0), RectF(0, 0, 800, 600));
-   ASSERT_EQ(drawn().size(), 1u);
-   EXPECT_EQ(drawn()[0].mode, GLenum(GL_LINE_STRIP));
+   EXPECT_TRUE(onlyOutline(drawn(), 9));
 
    run("Anim.bitmap = \"ui/sheet\";");
    EXPECT_NE(anim->frameTexture(0), nullptr);

@@ -4,6 +4,7 @@
 #include "gui/guiTestFixture.h"
 
 #include "game/presentation/guiCircleBitmapCtrl.h"
+#include "outline.h"
 
 #include <GL/gl.h>
 #include <cmath>
@@ -151,6 +152,5 @@ TEST_F(CircleBitmapTest, WithoutATextureOnlyTheOutlineIsDrawn)
    GuiCircleBitmapCtrl* disc = make("bitmap = \"\";");
    DrawCapture capture(rec);
    disc->onRender(Point2F(100, 200), RectF(0, 0, 800, 600));
-   ASSERT_EQ(drawn().size(), 1u);
-   EXPECT_EQ(drawn()[0].mode, GLenum(GL_LINE_STRIP));
+   EXPECT_TRUE(onlyOutline(drawn(), 9));
 }

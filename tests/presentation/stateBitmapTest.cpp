@@ -5,6 +5,7 @@
 #include "console/consoleCapture.h"
 
 #include "game/presentation/guiStateBitmapCtrl.h"
+#include "outline.h"
 
 #include <GL/gl.h>
 
@@ -65,10 +66,8 @@ TEST_F(StateBitmapTest, LoadsOneTextureAStateAndDrawsTheOneOfTheState)
    for (const char* state : {"2", "-1", "9"})
    {
       run(std::string("Lamp.state = ") + state + ";");
-      kinds = render(lamp);
-      ASSERT_EQ(kinds.size(), 1u) << state;
-      EXPECT_EQ(kinds[0], GLenum(GL_LINE_STRIP)) << state;
-      EXPECT_EQ(drawn()[0].vertices[0].r, 9) << state;
+      render(lamp);
+      EXPECT_TRUE(onlyOutline(drawn(), 9)) << state;
    }
 }
 
