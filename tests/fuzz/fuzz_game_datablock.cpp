@@ -3,6 +3,12 @@
 // unpackData, and the block is then preloaded as a client preloads it.
 #include "console/console.h"
 #include "core/bitStream.h"
+#include "game/camera.h"
+#include "game/cameraFX.h"
+#include "game/flyCamera.h"
+#include "game/followCamera.h"
+#include "game/pathCamera.h"
+#include "game/planarCamera.h"
 #include "game/staticShape.h"
 #include "sim/contextInterface.h"
 
@@ -17,13 +23,19 @@ void quiet(U32, const char*) {}
 
 SimDataBlock* make(U8 kind)
 {
-   switch (kind % 5)
+   switch (kind % 11)
    {
    case 0: return new GameBaseData;
    case 1: return new ShapeBaseData;
    case 2: return new StaticShapeData;
    case 3: return new ScopeAlwaysShapeData;
-   default: return new ContextDatablock;
+   case 4: return new ContextDatablock;
+   case 5: return new CameraData;
+   case 6: return new FlyCameraData;
+   case 7: return new FollowCameraData;
+   case 8: return new PathCameraData;
+   case 9: return new PlanarCameraData;
+   default: return new CameraShakeData;
    }
 }
 

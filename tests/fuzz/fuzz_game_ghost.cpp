@@ -1,12 +1,22 @@
 // Any bytes as a ghost update of a game object on a client: the first byte
-// picks the class (GameBase, ShapeBase, StaticShape, ScopeAlwaysShape) and
+// picks the class (its low four bits, modulo the nine classes: GameBase,
+// ShapeBase, StaticShape, ScopeAlwaysShape and the five cameras) and
 // whether the update is a ghost's first (read into a new client copy, which
 // is then registered, as a creation does) or a later one (read by the
 // client's ghost of a server object, ghosted through a local pair in a real
-// round).  Each input gets a fresh pair.
+// round), or (bit 0x20) the control object's packet data read by that
+// ghost.  A ghost that read an update or packet data then ticks, moves
+// between ticks and advances a frame, as the client's process list has it
+// do.  Each input gets a fresh pair.
 #include "core/bitStream.h"
 #include "core/resourceManager.h"
+#include "game/camera.h"
+#include "game/flyCamera.h"
+#include "game/followCamera.h"
+#include "game/pathCamera.h"
+#include "game/planarCamera.h"
 #include "game/staticShape.h"
+#include "sim/gameConnection.h"
 #include "platform/platformTime.h"
 #include "shapes/shapeDesc.h"
 #include "ts/tsShape.h"
@@ -22,9 +32,17 @@ namespace {
 
 void quiet(U32, const char*) {}
 
-const char* const Classes[] = {"GameBase", "ShapeBase", "StaticShape", "ScopeAlwaysShape"};
-const char* const Blocks[] = {"FuzzGameData", "FuzzShapeData", "FuzzStaticData", "FuzzScopeData"};
-NetObject* sServerObjects[4];
+constexpr U32 KindCount = 9;
+const char* const Classes[KindCount] = {"GameBase",    "ShapeBase",    "StaticShape",
+                                        "ScopeAlwaysShape", "Camera",  "FlyCamera",
+                                        "FollowCamera", "PathCamera",  "PlanarCamera"};
+const char* const Blocks[KindCount] = {"FuzzGameData",   "FuzzShapeData", "FuzzStaticData",
+                                       "FuzzScopeData",  "FuzzCameraData", "FuzzFlyData",
+                                       "FuzzFollowData", "FuzzPathData",  "FuzzPlanarData"};
+NetObject* sServerObjects[KindCount];
+/// Reads the control object's packet data: a game connection that has no
+/// ghosts, so every ghost index resolves to none.
+GameConnection* sPacketConnection = nullptr;
 
 /// A client copy of a class made as the ghost reader makes one.
 template <class T>
@@ -40,7 +58,12 @@ NetObject* makeCopy(U32 kind)
    case 0: return new ClientCopy<GameBase>;
    case 1: return new ClientCopy<ShapeBase>;
    case 2: return new ClientCopy<StaticShape>;
-   default: return new ClientCopy<ScopeAlwaysShape>;
+   case 3: return new ClientCopy<ScopeAlwaysShape>;
+   case 4: return new ClientCopy<Camera>;
+   case 5: return new ClientCopy<FlyCamera>;
+   case 6: return new ClientCopy<FollowCamera>;
+   case 7: return new ClientCopy<PathCamera>;
+   default: return new ClientCopy<PlanarCamera>;
    }
 }
 
@@ -53,6 +76,8 @@ void deleteServerObjects()
          object->deleteObject();
          object = nullptr;
       }
+   delete sPacketConnection;
+   sPacketConnection = nullptr;
 }
 
 SimDataBlock* declare(SimDataBlock* block, const char* name)
@@ -93,16 +118,25 @@ void start()
       block->shapeName = StringTable->insert("shapes/fuzz.dts");
       declare(block, Blocks[kind]);
    }
-   for (U32 kind = 0; kind < 4; ++kind)
+   declare(new CameraData, Blocks[4]);
+   declare(new FlyCameraData, Blocks[5]);
+   declare(new FollowCameraData, Blocks[6]);
+   declare(new PathCameraData, Blocks[7]);
+   declare(new PlanarCameraData, Blocks[8]);
+   sPacketConnection = new GameConnection;
+   for (U32 kind = 0; kind < KindCount; ++kind)
    {
       GameBase* object = static_cast<GameBase*>(ConsoleObject::create(Classes[kind]));
       object->setDataBlock(dynamic_cast<GameBaseData*>(Sim::findObject(Blocks[kind])));
+      // A path camera is ghosted only while the world is being edited.
+      object->onEditorEnable();
       if (!object->registerObject())
          abort();
       object->setScopeAlways();
       Sim::getRootGroup()->addObject(object);
       sServerObjects[kind] = object;
-      if (ShapeBase* shapeBase = dynamic_cast<ShapeBase*>(object))
+      if (ShapeBase* shapeBase = dynamic_cast<ShapeBase*>(object);
+          shapeBase && kind < 4)
          shapeBase->setThreadSequence(0, 1);
    }
    std::atexit(deleteServerObjects);
@@ -116,8 +150,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
    (void)started;
    if (size == 0)
       return 0;
-   const U32 kind = data[0] & 3;
-   const bool first = (data[0] & 4) != 0;
+   const U32 kind = (data[0] & 0x0f) % KindCount;
+   const bool first = (data[0] & 0x10) != 0;
+   const bool packetData = (data[0] & 0x20) != 0;
 
    FuzzPair pair;
    if (!pair.made())
@@ -145,7 +180,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
       pair.server->checkPacketSend();
    }
    S32 index = pair.server->getGhostIndex(sServerObjects[kind]);
-   if (NetObject* ghost = index < 0 ? nullptr : pair.client->resolveGhost(index))
+   GameBase* ghost = index < 0 ? nullptr : dynamic_cast<GameBase*>(pair.client->resolveGhost(index));
+   if (!ghost)
+      return 0;
+   if (packetData)
+      ghost->readPacketData(sPacketConnection, &stream);
+   else
       ghost->unpackUpdate(pair.client, &stream);
+   if (NetConnection::hasLastError())
+      return 0;
+   ghost->processTick(nullptr);
+   ghost->interpolateTick(0.5f);
+   ghost->advanceTime(0.016f);
    return 0;
 }
