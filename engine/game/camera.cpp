@@ -58,26 +58,6 @@ void Camera::consoleInit()
    Con::addVariable("Camera::movementSpeed", TypeF32, &gCameraMovementSpeed);
 }
 
-bool Camera::onAdd()
-{
-   if (!Parent::onAdd())
-      return false;
-   mObjBox = cameraObjectBox(mObjScale);
-   resetWorldBox();
-   addToScene();
-   return true;
-}
-
-void Camera::onRemove()
-{
-   removeFromScene();
-   Parent::onRemove();
-}
-
-void Camera::onEditorEnable() { mNetFlags |= Ghostable; }
-
-void Camera::onEditorDisable() { mNetFlags &= ~Ghostable; }
-
 void Camera::setPosition(const Point3F& position, const Point3F& rotation)
 {
    if (isGhost())
@@ -99,8 +79,6 @@ void Camera::setRenderTransform(const MatrixF& transform)
       return;
    SceneObject::setRenderTransform(cameraPoseFromMatrix(transform, &mRotation));
 }
-
-void Camera::getCameraTransform(F32*, MatrixF* transform) { getEyeTransform(transform); }
 
 bool Camera::prepRenderImage(SceneState* state, U32 stateKey, U32, bool)
 {

@@ -10,7 +10,7 @@
 // own advanceTime and takes that copy's transform.  A ghost without a
 // server copy (a remote client) does not move.
 
-#include "game/shapeBase.h"
+#include "game/cameraMechanics.h"
 
 class Path;
 
@@ -22,9 +22,9 @@ public:
    DECLARE_CONOBJECT(CameraData);
 };
 
-class Camera : public ShapeBase
+class Camera : public SceneCamera
 {
-   typedef ShapeBase Parent;
+   typedef SceneCamera Parent;
 
 public:
    enum Mode : S32
@@ -35,17 +35,12 @@ public:
 
    Camera();
 
-   bool onAdd() override;
-   void onRemove() override;
-   void onEditorEnable() override;
-   void onEditorDisable() override;
    /// Reduced to pitch and yaw; ignored on a ghost.
    void setTransform(const MatrixF& transform) override;
    /// Reduced to pitch and yaw, which it keeps; ignored on a ghost.
    void setRenderTransform(const MatrixF& transform) override;
    /// On a ghost: runs the server copy's path advance, then takes its pose.
    void advanceTime(F32 dt) override;
-   void getCameraTransform(F32* position, MatrixF* transform) override;
    bool prepRenderImage(SceneState* state, U32 stateKey, U32 startZone,
                         bool modifyBaseZoneState) override;
    void renderObject(SceneState* state, SceneRenderImage* image) override;

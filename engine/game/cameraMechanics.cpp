@@ -88,3 +88,25 @@ const char* cameraPositionText(const MatrixF& transform)
 {
    return cameraVectorText(transform.getPosition());
 }
+
+bool SceneCamera::onAdd()
+{
+   if (!Parent::onAdd())
+      return false;
+   mObjBox = cameraObjectBox(mObjScale);
+   resetWorldBox();
+   addToScene();
+   return true;
+}
+
+void SceneCamera::onRemove()
+{
+   removeFromScene();
+   Parent::onRemove();
+}
+
+void SceneCamera::onEditorEnable() { mNetFlags |= Ghostable; }
+
+void SceneCamera::onEditorDisable() { mNetFlags &= ~Ghostable; }
+
+void SceneCamera::getCameraTransform(F32*, MatrixF* transform) { getEyeTransform(transform); }

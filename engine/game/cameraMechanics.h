@@ -6,6 +6,7 @@
 // while the world is being edited, its eye transform is its camera
 // transform, and while editing it draws as a white wire box.
 
+#include "game/shapeBase.h"
 #include "math/mBox.h"
 #include "math/mMatrix.h"
 #include "math/mPoint.h"
@@ -40,3 +41,21 @@ void renderCameraEditBox(const SceneObject* camera);
 const char* cameraPositionText(const MatrixF& transform);
 /// A vector as "%g %g %g", in the console's return buffer.
 const char* cameraVectorText(const Point3F& vector);
+
+/// The base of the cameras that live in their side's container: Camera,
+/// FlyCamera, FollowCamera and PlanarCamera.  It has no script class of its
+/// own (script sees them below ShapeBase).
+class SceneCamera : public ShapeBase
+{
+   typedef ShapeBase Parent;
+
+public:
+   /// Box of plus or minus the scale, then the side's container.
+   bool onAdd() override;
+   void onRemove() override;
+   /// Ghostable only while the world is being edited.
+   void onEditorEnable() override;
+   void onEditorDisable() override;
+   /// The eye transform: a camera has no third-person distance.
+   void getCameraTransform(F32* position, MatrixF* transform) override;
+};

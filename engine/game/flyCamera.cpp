@@ -29,26 +29,6 @@ FlyCamera::FlyCamera()
    mObjToWorld.setPosition(Point3F(0.0f, 0.0f, 0.0f));
 }
 
-bool FlyCamera::onAdd()
-{
-   if (!Parent::onAdd())
-      return false;
-   mObjBox = cameraObjectBox(mObjScale);
-   resetWorldBox();
-   addToScene();
-   return true;
-}
-
-void FlyCamera::onRemove()
-{
-   removeFromScene();
-   Parent::onRemove();
-}
-
-void FlyCamera::onEditorEnable() { mNetFlags |= Ghostable; }
-
-void FlyCamera::onEditorDisable() { mNetFlags &= ~Ghostable; }
-
 bool FlyCamera::onNewDataBlock(GameBaseData* block)
 {
    FlyCameraData* data = dynamic_cast<FlyCameraData*>(block);
@@ -73,8 +53,6 @@ void FlyCamera::setRenderTransform(const MatrixF& transform)
 {
    SceneObject::setRenderTransform(cameraPoseFromMatrix(transform));
 }
-
-void FlyCamera::getCameraTransform(F32*, MatrixF* transform) { getEyeTransform(transform); }
 
 void FlyCamera::setOrbitMode(const char* objectName, F32 minDistance)
 {

@@ -6,7 +6,7 @@
 // down to a minimum distance.  The ghost shows exactly its server copy's
 // pose every frame; the control packet data carries one flag only.
 
-#include "game/shapeBase.h"
+#include "game/cameraMechanics.h"
 
 class FlyCameraData : public ShapeBaseData
 {
@@ -16,9 +16,9 @@ public:
    DECLARE_CONOBJECT(FlyCameraData);
 };
 
-class FlyCamera : public ShapeBase
+class FlyCamera : public SceneCamera
 {
-   typedef ShapeBase Parent;
+   typedef SceneCamera Parent;
 
 public:
    enum Mode : S32
@@ -31,11 +31,7 @@ public:
 
    FlyCamera();
 
-   bool onAdd() override;
-   void onRemove() override;
    void onDeleteNotify(SimObject* object) override;
-   void onEditorEnable() override;
-   void onEditorDisable() override;
    /// Reduced to pitch and yaw, which it keeps.
    void setTransform(const MatrixF& transform) override;
    void setRenderTransform(const MatrixF& transform) override;
@@ -44,7 +40,6 @@ public:
    void interpolateTick(F32 delta) override;
    void writePacketData(GameConnection* connection, BitStream* stream) override;
    void readPacketData(GameConnection* connection, BitStream* stream) override;
-   void getCameraTransform(F32* position, MatrixF* transform) override;
 
    void setPosition(const Point3F& position, const Point3F& rotation);
    /// Server copies only; an unknown object (or no scene object) warns and

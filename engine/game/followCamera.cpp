@@ -97,26 +97,6 @@ FollowCamera::FollowCamera()
    mObjToWorld.setPosition(Point3F(0.0f, 0.0f, 0.0f));
 }
 
-bool FollowCamera::onAdd()
-{
-   if (!Parent::onAdd())
-      return false;
-   mObjBox = cameraObjectBox(mObjScale);
-   resetWorldBox();
-   addToScene();
-   return true;
-}
-
-void FollowCamera::onRemove()
-{
-   removeFromScene();
-   Parent::onRemove();
-}
-
-void FollowCamera::onEditorEnable() { mNetFlags |= Ghostable; }
-
-void FollowCamera::onEditorDisable() { mNetFlags &= ~Ghostable; }
-
 void FollowCamera::setTransform(const MatrixF& transform)
 {
    SceneObject::setTransform(cameraPoseFromMatrix(transform));
@@ -135,8 +115,6 @@ bool FollowCamera::onNewDataBlock(GameBaseData* block)
    mFollowData = data;
    return Parent::onNewDataBlock(block);
 }
-
-void FollowCamera::getCameraTransform(F32*, MatrixF* transform) { getEyeTransform(transform); }
 
 bool FollowCamera::prepRenderImage(SceneState* state, U32 stateKey, U32, bool)
 {

@@ -9,7 +9,7 @@
 //
 // The ghost computes the pose on its server copy and takes its transform.
 
-#include "game/shapeBase.h"
+#include "game/cameraMechanics.h"
 
 class FollowCameraData : public ShapeBaseData
 {
@@ -29,23 +29,18 @@ public:
    Point3F maxExtent = Point3F(1000, 1000, 1000);
 };
 
-class FollowCamera : public ShapeBase
+class FollowCamera : public SceneCamera
 {
-   typedef ShapeBase Parent;
+   typedef SceneCamera Parent;
 
 public:
    FollowCamera();
 
-   bool onAdd() override;
-   void onRemove() override;
    void onDeleteNotify(SimObject* object) override;
-   void onEditorEnable() override;
-   void onEditorDisable() override;
    void setTransform(const MatrixF& transform) override;
    void setRenderTransform(const MatrixF& transform) override;
    bool onNewDataBlock(GameBaseData* block) override;
    void advanceTime(F32 dt) override;
-   void getCameraTransform(F32* position, MatrixF* transform) override;
    bool prepRenderImage(SceneState* state, U32 stateKey, U32 startZone,
                         bool modifyBaseZoneState) override;
    void renderObject(SceneState* state, SceneRenderImage* image) override;

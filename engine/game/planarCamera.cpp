@@ -63,26 +63,6 @@ PlanarCamera::PlanarCamera()
    mObjToWorld.setPosition(Point3F(0.0f, 0.0f, 0.0f));
 }
 
-bool PlanarCamera::onAdd()
-{
-   if (!Parent::onAdd())
-      return false;
-   mObjBox = cameraObjectBox(mObjScale);
-   resetWorldBox();
-   addToScene();
-   return true;
-}
-
-void PlanarCamera::onRemove()
-{
-   removeFromScene();
-   Parent::onRemove();
-}
-
-void PlanarCamera::onEditorEnable() { mNetFlags |= Ghostable; }
-
-void PlanarCamera::onEditorDisable() { mNetFlags &= ~Ghostable; }
-
 void PlanarCamera::onDeleteNotify(SimObject* object)
 {
    Parent::onDeleteNotify(object);
@@ -108,8 +88,6 @@ void PlanarCamera::setRenderTransform(const MatrixF& transform)
 {
    SceneObject::setRenderTransform(cameraPoseFromMatrix(transform, &mRotation));
 }
-
-void PlanarCamera::getCameraTransform(F32*, MatrixF* transform) { getEyeTransform(transform); }
 
 bool PlanarCamera::prepRenderImage(SceneState* state, U32 stateKey, U32, bool)
 {

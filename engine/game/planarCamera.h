@@ -11,7 +11,7 @@
 //   packet data    position, pitch, yaw (five floats); flag, the tracked
 //                  object's ghost index (12 bits)
 
-#include "game/shapeBase.h"
+#include "game/cameraMechanics.h"
 #include "math/mPlane.h"
 
 class PlanarCameraData : public ShapeBaseData
@@ -33,9 +33,9 @@ public:
    PlaneF plane;
 };
 
-class PlanarCamera : public ShapeBase
+class PlanarCamera : public SceneCamera
 {
-   typedef ShapeBase Parent;
+   typedef SceneCamera Parent;
 
 public:
    enum PlanarCameraMasks : U32
@@ -45,11 +45,7 @@ public:
 
    PlanarCamera();
 
-   bool onAdd() override;
-   void onRemove() override;
    void onDeleteNotify(SimObject* object) override;
-   void onEditorEnable() override;
-   void onEditorDisable() override;
    U32 packUpdate(NetConnection* connection, U32 mask, BitStream* stream) override;
    void unpackUpdate(NetConnection* connection, BitStream* stream) override;
    void setTransform(const MatrixF& transform) override;
@@ -60,7 +56,6 @@ public:
    void interpolateTick(F32 delta) override;
    void writePacketData(GameConnection* connection, BitStream* stream) override;
    void readPacketData(GameConnection* connection, BitStream* stream) override;
-   void getCameraTransform(F32* position, MatrixF* transform) override;
    bool prepRenderImage(SceneState* state, U32 stateKey, U32 startZone,
                         bool modifyBaseZoneState) override;
    void renderObject(SceneState* state, SceneRenderImage* image) override;

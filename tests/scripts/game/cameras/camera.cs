@@ -2,6 +2,7 @@
 // looping and one-way paths, pausing, the Vorn lock, the look-at pose, and a
 // ghost that only copies its server copy.
 
+exec("./helpers.cs");
 datablock CameraData(CamData) { category = "cameras"; };
 datablock StaticShapeData(BoxData) { shapeFile = "shapes/box.dts"; };
 datablock PlayerData(VornData) { shapeFile = "shapes/box.dts"; };
@@ -42,10 +43,6 @@ echo("ignored setters: facing " @ Cam.getFacingDirection());
 Cam.setTransform("1 2 3 0 1 0 1");
 echo("rolled transform kept as " @ Cam.getTransform());
 
-function ghostOf(%obj)
-{
-   return ServerConnection.resolveGhostID(LocalClientConnection.getGhostID(%obj));
-}
 
 // A position in the form of a path sample, two decimals.
 function near(%a, %b)

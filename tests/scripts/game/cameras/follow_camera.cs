@@ -2,6 +2,7 @@
 // confining box with the last free direction, a loaded direction, and
 // tracking an unknown name.
 
+exec("./helpers.cs");
 datablock FollowCameraData(FollowData) { category = "cameras"; };
 datablock FollowCameraData(BoxedData) { hasExtents = true; minExtent = "-5 -5 -5"; maxExtent = "5 5 5"; };
 datablock StaticShapeData(BoxData) { shapeFile = "shapes/box.dts"; };
@@ -13,19 +14,7 @@ LocalClientConnection.activateGhosting();
 echo("defaults: offset " @ FollowData.targetOffset @ ", ray " @ FollowData.ray @ ", extents " @
      FollowData.hasExtents @ " " @ FollowData.minExtent @ " / " @ FollowData.maxExtent);
 
-function ghostOf(%obj)
-{
-   return ServerConnection.resolveGhostID(LocalClientConnection.getGhostID(%obj));
-}
 
-// The view direction (column 1 of the transform).
-function forward(%obj)
-{
-   %t = %obj.getTransform();
-   %v = MatrixMulVector(MatrixCreate("0 0 0", getWords(%t, 3, 5) SPC mRadToDeg(getWord(%t, 6))), "0 1 0");
-   return mFloatLength(getWord(%v, 0), 3) SPC mFloatLength(getWord(%v, 1), 3) SPC
-          mFloatLength(getWord(%v, 2), 3);
-}
 
 new StaticShape(Box) { dataBlock = BoxData; position = "10 20 0"; };
 new FollowCamera(Follow) { dataBlock = FollowData; };

@@ -1,6 +1,7 @@
 // The planar camera: standing where the ray from the target meets the
 // plane, rays that miss it, and a controlled camera's ghost.
 
+exec("./helpers.cs");
 datablock PlanarCameraData(PlanarData) { category = "cameras"; };
 datablock PlanarCameraData(FlatData) { ray = "1 0 0"; };
 datablock StaticShapeData(BoxData) { shapeFile = "shapes/box.dts"; };
@@ -12,18 +13,7 @@ new GameConnection(ServerConnection);
 echo("connect: [" @ ServerConnection.connectLocal() @ "]");
 LocalClientConnection.activateGhosting();
 
-function ghostOf(%obj)
-{
-   return ServerConnection.resolveGhostID(LocalClientConnection.getGhostID(%obj));
-}
 
-function forward(%obj)
-{
-   %t = %obj.getTransform();
-   %v = MatrixMulVector(MatrixCreate("0 0 0", getWords(%t, 3, 5) SPC mRadToDeg(getWord(%t, 6))), "0 1 0");
-   return mFloatLength(getWord(%v, 0), 3) SPC mFloatLength(getWord(%v, 1), 3) SPC
-          mFloatLength(getWord(%v, 2), 3);
-}
 
 new StaticShape(Box) { dataBlock = BoxData; position = "0 0 0"; };
 new PlanarCamera(Planar) { dataBlock = PlanarData; };
