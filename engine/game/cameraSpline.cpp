@@ -5,6 +5,7 @@
 #include "math/mMathFn.h"
 #include "platform/platform.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -95,12 +96,15 @@ void CameraSpline::value(F32 t, Knot* result, bool skipRotation)
    AssertFatal(mSize > 0 && t >= 0.0f && t <= F32(mSize - 1),
                "CameraSpline::value: t outside the knots");
    result->mPosition = positionAt(t);
-   if (skipRotation)
-      return;
+   if (!skipRotation)
+      blendCarried(t, result, true);
+}
 
+F32 CameraSpline::blendCarried(F32 t, Knot* result, bool withRotation)
+{
    buildTimeMap();
    S32 start = S32(std::floor(t));
-   const Knot* p1 = getKnot(start);
+   const Knot* p1 = mKnots[size_t(start)];
    const Knot* p2 = p1 == back() ? p1 : p1->next;
    S32 end = p2 == p1 ? start : start + 1;
 
@@ -116,24 +120,29 @@ void CameraSpline::value(F32 t, Knot* result, bool skipRotation)
       ++end;
    }
 
-   if (start == end)
-   {
-      result->mRotation = p1->mRotation;
-      result->mSpeed = p1->mSpeed;
-      return;
-   }
    const F32 c = getDistance(t);
-   const F32 d1 = getDistance(F32(start));
-   const F32 d2 = getDistance(F32(end));
-   if (d1 == d2)
+   const Knot* carrier = nullptr;
+   if (start == end)
+      carrier = p1;
+   else
    {
-      result->mRotation = p2->mRotation;
-      result->mSpeed = p2->mSpeed;
-      return;
+      const F32 d1 = mKnotDistances[size_t(start)];
+      const F32 d2 = mKnotDistances[size_t(end)];
+      if (d1 == d2)
+         carrier = p2;
+      else
+      {
+         const F32 u = (c - d1) / (d2 - d1);
+         if (withRotation)
+            result->mRotation.interpolate(p1->mRotation, p2->mRotation, u);
+         result->mSpeed = (1.0f - u) * p1->mSpeed + u * p2->mSpeed;
+         return c;
+      }
    }
-   const F32 u = (c - d1) / (d2 - d1);
-   result->mRotation.interpolate(p1->mRotation, p2->mRotation, u);
-   result->mSpeed = (1.0f - u) * p1->mSpeed + u * p2->mSpeed;
+   if (withRotation)
+      result->mRotation = carrier->mRotation;
+   result->mSpeed = carrier->mSpeed;
+   return c;
 }
 
 void CameraSpline::buildTimeMap()
@@ -144,6 +153,8 @@ void CameraSpline::buildTimeMap()
    mTimeMap.reserve(size_t(mSize) * 3);
    mTimeMap.push_back({0.0f, 0.0f});
    mIsMapDirty = false;
+   mKnots.clear();
+   mKnotDistances.clear();
    if (mSize == 0)
       return;
 
@@ -172,6 +183,16 @@ void CameraSpline::buildTimeMap()
          break;
       lastT = t;
    }
+
+   // The knots by index and the distance at each, for the lookups per call.
+   mKnots.clear();
+   mKnotDistances.clear();
+   Knot* knot = mFront;
+   for (S32 i = 0; i < mSize; ++i, knot = knot->next)
+   {
+      mKnots.push_back(knot);
+      mKnotDistances.push_back(getDistance(F32(i)));
+   }
 }
 
 F32 CameraSpline::getDistance(F32 t)
@@ -179,9 +200,10 @@ F32 CameraSpline::getDistance(F32 t)
    if (mSize < 2)
       return 0.0f;
    buildTimeMap();
-   size_t i = 1;
-   while (i < mTimeMap.size() - 1 && mTimeMap[i].mTime < t)
-      ++i;
+   // The first entry past the first whose time is not below t, else the last.
+   const auto found = std::lower_bound(mTimeMap.begin() + 1, mTimeMap.end() - 1, t,
+                                       [](const TimeMap& e, F32 v) { return e.mTime < v; });
+   const size_t i = size_t(found - mTimeMap.begin());
    const TimeMap& a = mTimeMap[i - 1];
    const TimeMap& b = mTimeMap[i];
    if (b.mTime == a.mTime)
@@ -194,9 +216,9 @@ F32 CameraSpline::getTime(F32 distance)
    if (mSize < 2)
       return 0.0f;
    buildTimeMap();
-   size_t i = 1;
-   while (i < mTimeMap.size() - 1 && mTimeMap[i].mDistance < distance)
-      ++i;
+   const auto found = std::lower_bound(mTimeMap.begin() + 1, mTimeMap.end() - 1, distance,
+                                       [](const TimeMap& e, F32 v) { return e.mDistance < v; });
+   const size_t i = size_t(found - mTimeMap.begin());
    const TimeMap& a = mTimeMap[i - 1];
    const TimeMap& b = mTimeMap[i];
    if (b.mDistance == a.mDistance)
@@ -206,8 +228,10 @@ F32 CameraSpline::getTime(F32 distance)
 
 F32 CameraSpline::advanceTime(F32 t, S32 ms)
 {
-   buildTimeMap();
+   AssertFatal(mSize > 0 && t >= 0.0f && t <= F32(mSize - 1),
+               "CameraSpline::advanceTime: t outside the knots");
+   // Only the speed is needed, and the distance at t comes with it.
    Knot here;
-   value(t, &here);
-   return getTime(getDistance(t) + F32(ms) * here.mSpeed * 0.001f);
+   const F32 distance = blendCarried(t, &here, false);
+   return getTime(distance + F32(ms) * here.mSpeed * 0.001f);
 }

@@ -96,9 +96,15 @@ public:
 private:
    void buildTimeMap();
    Point3F positionAt(F32 t) const;
+   /// Speed (and with withRotation the rotation) at t from the knots that
+   /// carry them; answers the distance at t.
+   F32 blendCarried(F32 t, Knot* result, bool withRotation);
 
    Knot* mFront = nullptr;
    S32 mSize = 0;
    bool mIsMapDirty = true;
    std::vector<TimeMap> mTimeMap;
+   /// Built with the table: the knots by index and the distance at each.
+   std::vector<Knot*> mKnots;
+   std::vector<F32> mKnotDistances;
 };
