@@ -129,10 +129,25 @@ function SampleBox::onAdd(%data, %obj)
 {
    echo("Server: a " @ %data.getName() @ " stands at " @ %obj.getPosition() @ ".");
 }
+// The view: a camera, the client's control object, circles the box on a
+// looping path of four markers, each turned toward the box.
+datablock CameraData(SampleCameraData) { category = "sample"; };
 function GameConnection::onDataBlocksDone(%this, %sequence)
 {
    %box = new ScopeAlwaysShape(TheBox) { dataBlock = SampleBox; position = "0 5 0"; };
    %box.playThread(0, "idle");
+   new SimGroup(MissionGroup) {
+      new Path(SamplePath) {
+         isLooping = true;
+         new Marker() { position = "0 -5 2"; rotation = "0 0 1 0"; msToNext = 2000; };
+         new Marker() { position = "10 5 2"; rotation = "0 0 1 90"; msToNext = 2000; };
+         new Marker() { position = "0 15 2"; rotation = "0 0 1 180"; msToNext = 2000; };
+         new Marker() { position = "-10 5 2"; rotation = "0 0 1 270"; msToNext = 2000; };
+      };
+   };
+   pathOnMissionLoadDone();
+   %camera = new Camera(SampleCamera) { dataBlock = SampleCameraData; };
+   %camera.setFollowMode(SamplePath.getId());
    %this.activateGhosting();
    showGhost(%this);
 }
@@ -145,6 +160,8 @@ function showGhost(%client)
    if (!isObject(%ghost))
       return schedule(16, 0, showGhost, %client);
    echo("Client: the box arrived with the datablock " @ %ghost.getDataBlock().getName() @ ".");
+   // Ghosting runs: the camera becomes what the client looks through.
+   %client.setControlObject(SampleCamera);
    $SampleBoxSeen = true;
 }
 new GameConnection(ServerConnection);

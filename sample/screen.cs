@@ -32,6 +32,8 @@ function showSampleScreen()
    {
       Profile = SamplePanelProfile;
       Extent = "1280 800";
+      // The world, through the control camera, behind the panels.
+      new GameTSCtrl(SampleView) { Position = "0 0"; Extent = "1280 800"; };
       new GuiBitmapCtrl(SampleTitle) { bitmap = "./ui/title"; Position = "384 80"; Extent = "512 128"; };
       new GuiButtonCtrl(SampleButtonA) { Profile = SampleButtonProfile; text = "Start";
          Position = "480 300"; Extent = "320 80"; tooltip = "The first button"; };
