@@ -92,13 +92,8 @@ void GuiLetterboxCtrl::parentResized(const Point2F& oldParentExtent, const Point
          e.x = n.x;
       else if (mHorizSizing == horizResizeLeft)
          p.x += dx;
-      else if (mHorizSizing == horizResizeRelative && o.x != 0.0f)
-      {
-         const F32 left = p.x * n.x / o.x;
-         const F32 right = (p.x + e.x) * n.x / o.x;
-         p.x = left;
-         e.x = right - left;
-      }
+      else if (mHorizSizing == horizResizeRelative)
+         scaleEdgesRelative(p.x, e.x, o.x, n.x);
       e.y = e.x / mAspect;
    }
    else if (followHeight)
@@ -107,13 +102,8 @@ void GuiLetterboxCtrl::parentResized(const Point2F& oldParentExtent, const Point
          e.y = n.y;
       else if (mVertSizing == vertResizeTop)
          p.y += dy;
-      else if (mVertSizing == vertResizeRelative && o.y != 0.0f)
-      {
-         const F32 top = p.y * n.y / o.y;
-         const F32 bottom = (p.y + e.y) * n.y / o.y;
-         p.y = top;
-         e.y = bottom - top;
-      }
+      else if (mVertSizing == vertResizeRelative)
+         scaleEdgesRelative(p.y, e.y, o.y, n.y);
       e.x = mAspect * e.y;
    }
    Parent::resize(p, e);

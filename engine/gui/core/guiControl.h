@@ -133,6 +133,9 @@ public:
    virtual void setHeight(F32 height);
    virtual void childResized(GuiControl* child) {}
    virtual void parentResized(const Point2F& oldParentExtent, const Point2F& newParentExtent);
+   /// The "relative" sizing on one axis: both edges scaled by new / old
+   /// parent size (nothing when the old size is 0).
+   static void scaleEdgesRelative(F32& position, F32& extent, F32 oldParent, F32 newParent);
 
    // --- drawing and life ------------------------------------------------------------
 

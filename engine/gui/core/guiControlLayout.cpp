@@ -55,6 +55,16 @@ void GuiControl::setWidth(F32 width) { resize(mBounds.point, Point2F(width, mBou
 
 void GuiControl::setHeight(F32 height) { resize(mBounds.point, Point2F(mBounds.extent.x, height)); }
 
+void GuiControl::scaleEdgesRelative(F32& position, F32& extent, F32 oldParent, F32 newParent)
+{
+   if (oldParent == 0.0f)
+      return;
+   const F32 first = position * newParent / oldParent;
+   const F32 second = (position + extent) * newParent / oldParent;
+   position = first;
+   extent = second - first;
+}
+
 void GuiControl::parentResized(const Point2F& oldParentExtent, const Point2F& newParentExtent)
 {
    const Point2F& o = oldParentExtent;
@@ -68,25 +78,15 @@ void GuiControl::parentResized(const Point2F& oldParentExtent, const Point2F& ne
       e.x += dx;
    else if (mHorizSizing == horizResizeLeft)
       p.x += dx;
-   else if (mHorizSizing == horizResizeRelative && o.x != 0.0f)
-   {
-      const F32 left = p.x * n.x / o.x;
-      const F32 right = (p.x + e.x) * n.x / o.x;
-      p.x = left;
-      e.x = right - left;
-   }
+   else if (mHorizSizing == horizResizeRelative)
+      scaleEdgesRelative(p.x, e.x, o.x, n.x);
 
    if (mVertSizing == vertResizeHeight)
       e.y += dy;
    else if (mVertSizing == vertResizeTop)
       p.y += dy;
-   else if (mVertSizing == vertResizeRelative && o.y != 0.0f)
-   {
-      const F32 top = p.y * n.y / o.y;
-      const F32 bottom = (p.y + e.y) * n.y / o.y;
-      p.y = top;
-      e.y = bottom - top;
-   }
+   else if (mVertSizing == vertResizeRelative)
+      scaleEdgesRelative(p.y, e.y, o.y, n.y);
 
    // Fixed aspect keeps the stored aspect ratio, the driving axis first, and
    // scales the centre with the parent.  An aspect of a zero side has no
