@@ -3,7 +3,8 @@
 // heading and a scrolled stack of lines) drawn from the generated skins of
 // ui/ (over the profiles of ui/profiles.cs), and a dialog that the D key
 // (bound in the global map) shows on layer 1 and hides again.  Tab moves
-// the keyboard focus between the buttons; P saves a screenshot.
+// the keyboard focus between the buttons; P saves a screenshot; F shows the
+// frame rate.  Clouds drift behind the title.
 
 // A mode change asks the game to lay its screens out again; the canvas fits
 // its screens to the window every frame, so there is nothing to do.
@@ -34,6 +35,13 @@ function showSampleScreen()
       Extent = "1280 800";
       // The world, through the control camera, behind the panels.
       new GameTSCtrl(SampleView) { Position = "0 0"; Extent = "1280 800"; };
+      // Two clouds drifting to the right behind the title, re-entering from
+      // the left once they have left the screen.
+      new GuiMovementZoneCtrl(SampleClouds) { Position = "0 20"; Extent = "1280 220";
+         direction = "24 0"; wrap = true;
+         new GuiBitmapCtrl() { bitmap = "./ui/cloud"; Position = "120 20"; Extent = "160 64"; };
+         new GuiBitmapCtrl() { bitmap = "./ui/cloud"; Position = "640 110"; Extent = "240 96"; };
+      };
       new GuiBitmapCtrl(SampleTitle) { bitmap = "./ui/title"; Position = "384 80"; Extent = "512 128"; };
       new GuiButtonCtrl(SampleButtonA) { Profile = SampleButtonProfile; text = "Start";
          Position = "480 300"; Extent = "320 80"; tooltip = "The first button"; };
@@ -52,6 +60,8 @@ function showSampleScreen()
       };
       new GuiTextCtrl() { text = "P saves a screenshot of the window.";
          Position = "480 660"; Extent = "320 24"; };
+      // F shows the frame rate in the top left corner, and hides it again.
+      new DebugView(SampleDebug) { Position = "8 8"; Extent = "400 60"; Visible = false; };
    };
    %lines = "The bridge over the river is mended." TAB "A trader came up from the coast." TAB
             "Wolves were heard on the ridge." TAB "The well in the square runs dry." TAB
@@ -71,6 +81,7 @@ function showSampleScreen()
    GlobalActionMap.bind(keyboard, "d", toggleSampleDialog);
    GlobalActionMap.bind(keyboard, "o", toggleSampleOptions);
    GlobalActionMap.bind(keyboard, "p", sampleScreenShot);
+   GlobalActionMap.bind(keyboard, "f", toggleSampleFps);
    echo("Showing the title screen: a title, 3 buttons and " @ SampleNewsLines.getCount() @
         " lines of news, " @ getWord(SampleNewsLines.getExtent(), 1) @ " high in a view of " @
         getWord(SampleNewsScroll.getExtent(), 1));
@@ -98,4 +109,23 @@ function toggleSampleDialog(%pressed)
    }
    Canvas.pushDialog(SampleDialog, 1);
    echo("The dialog is up on layer 1, over " @ Canvas.getContent().getName() @ ".");
+}
+
+// Bound to F: the debug overlay with the frame rate, refreshed twice a
+// second while it shows.
+function toggleSampleFps(%pressed)
+{
+   if (!%pressed)
+      return;
+   SampleDebug.setVisible(!SampleDebug.isVisible());
+   if (SampleDebug.isVisible())
+      updateSampleFps();
+}
+
+function updateSampleFps()
+{
+   if (!isObject(SampleDebug) || !SampleDebug.isVisible())
+      return;
+   SampleDebug.setText(0, "Frames a second: " @ $fps::real, "1 1 0.4");
+   schedule(500, 0, updateSampleFps);
 }
