@@ -2,7 +2,7 @@
 // read back by region: bitmap flips, turns, tiling, tint, additive blending
 // and the screen capture; button frames from a theme, check box images,
 // bitmap button faces, the extended button's zoom, bitmap borders and the
-// background that draws nothing.
+// background that draws nothing, and the circle bitmap's half-filled sector.
 //
 // The window is 800 x 600 and the canvas's 1280 x 800 units fill
 // (0, 50, 800, 500): one unit is 0.625 pixels, so controls placed on
@@ -310,3 +310,17 @@ TEST_F(ControlsWindow, BordersFrameTheirChildrenAndBackgroundsDrawNothing)
 }
 
 } // namespace
+
+TEST_F(ControlsWindow, AHalfFilledCircleShowsTheQuartersOfItsHalf)
+{
+   const Rgb Black{0, 0, 0};
+   auto circleAt = [](int x, const std::string& fields) {
+      return "new GuiCircleBitmapCtrl() { bitmap = \"ui/quad\"; Position = \"" +
+             std::to_string(x) + " 64\"; Extent = \"64 64\"; arcPCT = 0.5; " + fields + " };";
+   };
+   // From the bottom counter-clockwise: the right half; reflected, the top
+   // half, centred on the top.
+   show(circleAt(64, "") + circleAt(192, "reflect = true;"));
+   EXPECT_EQ(quarters(64, 64, 64), (std::vector<Rgb>{Black, Green, Black, White}));
+   EXPECT_EQ(quarters(192, 64, 64), (std::vector<Rgb>{Red, Green, Black, Black}));
+}
