@@ -392,7 +392,12 @@ bool GameConnection::takeObject(SimObjectPtr<SceneObject>& slot, SceneObject* ot
 
 void GameConnection::setControlObject(SceneObject* object)
 {
-   if (takeObject(mControlObject, mCameraObject, object) && mCameraObject.isNull())
+   if (!takeObject(mControlObject, mCameraObject, object))
+      return;
+   // Never 0, which marks a packet without the full state.
+   if (++mControlSwitch == 0)
+      mControlSwitch = 1;
+   if (mCameraObject.isNull())
       setScopeObject(object);
 }
 
@@ -512,5 +517,8 @@ void GameConnection::detectLag()
 void GameConnection::packetReceived(PacketNotify* note)
 {
    mLastPacketTime = getVirtualMilliseconds();
+   // Verdicts come in sending order, so a later switch is never undone.
+   if (U32 sent = static_cast<GamePacketNotify*>(note)->controlSwitch)
+      mControlSwitchAcked = sent;
    Parent::packetReceived(note);
 }

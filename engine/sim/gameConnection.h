@@ -118,6 +118,14 @@ public:
    void writePacket(BitStream* stream, PacketNotify* note) override;
    void packetReceived(PacketNotify* note) override;
 
+   /// A packet down to the client, with the control switch whose full state
+   /// it carried (0 for none).
+   struct GamePacketNotify : PacketNotify
+   {
+      U32 controlSwitch = 0;
+   };
+   PacketNotify* allocNotify() override { return new GamePacketNotify; }
+
    // --- control and camera objects --------------------------------------------------
 
    /// The object this client drives, or null; it must be a game object.
@@ -239,7 +247,7 @@ protected:
    /// Drops moves from the front of the queue.
    void dropMoves(U32 count);
    void readControlPart(BitStream* stream);
-   void writeControlPart(BitStream* stream);
+   void writeControlPart(BitStream* stream, PacketNotify* note);
 
    SimObjectPtr<SceneObject> mControlObject;
    SimObjectPtr<SceneObject> mCameraObject;
@@ -266,6 +274,12 @@ protected:
    U32 mFirstMoveIndex = 0;
    U32 mMoveCredit = MaxMoveCount;
    U32 mLastControlObjectChecksum = 0;
+   /// Counts the server's control object switches.  The control object's
+   /// full state goes down until a packet that carried it for the current
+   /// switch arrives: two objects whose packet data agree give the same
+   /// checksum, so the client's checksum alone cannot show a switch.
+   U32 mControlSwitch = 0;
+   U32 mControlSwitchAcked = 0;
    Vector<Move> mMoveList;
    bool mAIControlled = false;
 

@@ -61,25 +61,30 @@ void GameConnection::writePacket(BitStream* stream, PacketNotify* note)
       moveWritePacket(stream);
    }
    else
-      writeControlPart(stream);
+      writeControlPart(stream, note);
 
    Parent::writePacket(stream, note);
    stream->clearCompressionPoint();
    stream->setStringBuffer(nullptr);
 }
 
-void GameConnection::writeControlPart(BitStream* stream)
+void GameConnection::writeControlPart(BitStream* stream, PacketNotify* note)
 {
    stream->writeInt(S32(mLastMoveAck - mMoveList.size()), 32);
 
    GameBaseInterface* control = getGameBase(mControlObject);
-   S32 index = control ? getGhostIndex(mControlObject) : -1;
+   // The client reads the full state into the ghost the index names: a
+   // scope-always ghost on its way there would break the connection.
+   S32 index = control ? getHeldGhostIndex(mControlObject) : -1;
    if (stream->writeFlag(index != -1))
    {
-      if (stream->writeFlag(control->getPacketDataChecksum(this) != mLastControlObjectChecksum))
+      bool switched = mControlSwitchAcked != mControlSwitch;
+      if (stream->writeFlag(switched ||
+                            control->getPacketDataChecksum(this) != mLastControlObjectChecksum))
       {
          stream->writeInt(index, GhostIndexBits);
          control->writePacketData(this, stream);
+         static_cast<GamePacketNotify*>(note)->controlSwitch = mControlSwitch;
       }
       else
       {
@@ -96,7 +101,7 @@ void GameConnection::writeControlPart(BitStream* stream)
    GameBaseInterface* camera = getGameBase(mCameraObject);
    if (camera && mCameraObject.getObject() != mControlObject.getObject())
    {
-      index = getGhostIndex(mCameraObject);
+      index = getHeldGhostIndex(mCameraObject);
       if (stream->writeFlag(index != -1))
       {
          stream->writeInt(index, GhostIndexBits);

@@ -391,6 +391,10 @@ public:
    /// ghost there (or while its creation or deletion is on its way).  On an
    /// end without ghost records, the object's own index.
    S32 getGhostIndex(NetObject* object) const;
+   /// As getGhostIndex, but also -1 for a scope-always ghost until the
+   /// client reports them all received: the index of a ghost the client
+   /// surely holds, for data that is read into the ghost it names.
+   S32 getHeldGhostIndex(NetObject* object) const;
    /// The ghost at a client-side index, or null (always above 4095).
    NetObject* resolveGhost(S32 index) const;
    /// The server object behind a ghost index of this end, or null.

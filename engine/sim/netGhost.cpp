@@ -253,6 +253,14 @@ S32 NetConnection::getGhostIndex(NetObject* object) const
    return S32(record->index);
 }
 
+S32 NetConnection::getHeldGhostIndex(NetObject* object) const
+{
+   S32 index = getGhostIndex(object);
+   if (index == -1 || !sendsGhosts())
+      return index;
+   return (findGhostRecord(object)->flags & GhostRecord::GhostAlwaysPending) ? -1 : index;
+}
+
 NetObject* NetConnection::resolveGhost(S32 index) const
 {
    if (!mLocalGhosts || index < 0 || index >= S32(MaxGhostCount))

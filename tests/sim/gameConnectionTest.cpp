@@ -296,7 +296,8 @@ struct GameParts : GamePair
    {
       U8 buffer[1024] = {};
       BitStream stream(buffer, sizeof(buffer));
-      server->writeControlPart(&stream);
+      GameConnection::GamePacketNotify note;
+      server->writeControlPart(&stream, &note);
       return stream.getCurPos();
    }
 };
@@ -388,6 +389,28 @@ TEST_F(GameParts, AnotherControlObjectAndASeparateCamera)
    EXPECT_EQ(first->getControllingClient(), nullptr);
    frame();
    EXPECT_EQ(client->getCameraObject(), client->getControlObject()) << "the camera is the control object again";
+}
+
+// Two objects whose packet data agree give the client the same checksum:
+// the switch still goes down in full, and once delivered the server goes
+// back to sending the position only.
+TEST_F(GameParts, ASwitchBetweenObjectsWithTheSameStateReachesTheClient)
+{
+   TestShape* first = controlShape(5);
+   TestShape* second = makeShape(5);
+   extra.push_back(second->getId());
+   for (U32 i = 0; i < 4; ++i)
+      frame();
+   ASSERT_EQ(first->getPacketDataChecksum(server), second->getPacketDataChecksum(server));
+   ASSERT_NE(server->getGhostIndex(second), -1);
+
+   server->setControlObject(second);
+   EXPECT_EQ(controlPartBits(), 32u + 1 + 1 + 12 + 32 + 1);
+   frame();
+   frame();
+   ASSERT_NE(client->getControlObject(), nullptr);
+   EXPECT_EQ(client->getControlObject(), client->resolveGhost(server->getGhostIndex(second)));
+   EXPECT_EQ(controlPartBits(), 32u + 1 + 1 + 96 + 1);
 }
 
 TEST_F(GameParts, GhostIndexesThatNameNoControlObjectAreRefused)
