@@ -39,9 +39,24 @@ Cam.setFacingDirection("1 0 0");
 Cam.forceAcquiredOnLoad();
 echo("ignored setters: facing " @ Cam.getFacingDirection());
 
-// setTransform keeps only pitch and yaw.
-Cam.setTransform("1 2 3 0 1 0 1");
-echo("rolled transform kept as " @ Cam.getTransform());
+// setTransform keeps only pitch and yaw: a transform yawed 30, pitched 20
+// and rolled 40 degrees keeps its place and view direction and loses its
+// roll (its right axis comes back level).
+function axisOf(%t, %v)
+{
+   %m = MatrixCreate("0 0 0", getWords(%t, 3, 5) SPC mRadToDeg(getWord(%t, 6)));
+   %a = MatrixMulVector(%m, %v);
+   return mFloatLength(getWord(%a, 0), 3) SPC mFloatLength(getWord(%a, 1), 3) SPC
+          mFloatLength(getWord(%a, 2), 3);
+}
+%rolled = MatrixMultiply(MatrixCreate("1 2 3", "0 0 1 30"),
+                         MatrixMultiply(MatrixCreate("0 0 0", "1 0 0 20"),
+                                        MatrixCreate("0 0 0", "0 1 0 40")));
+Cam.setTransform(%rolled);
+%kept = Cam.getTransform();
+echo("rolled transform: right " @ axisOf(%rolled, "1 0 0") @ ", forward " @ axisOf(%rolled, "0 1 0"));
+echo("kept as: at " @ getWords(%kept, 0, 2) @ ", right " @ axisOf(%kept, "1 0 0") @ ", forward " @
+     axisOf(%kept, "0 1 0"));
 
 
 // A position in the form of a path sample, two decimals.
