@@ -122,6 +122,19 @@ ConsoleFunction(testCameraFXAddShake, void, 2, 2, "testCameraFXAddShake(seconds)
    gCameraFXManager.addFX(data.createShake());
 }
 
+/// The combined transform of the effects, as the view multiplied it in at
+/// the last frame: position, then rotation axis and angle in radians.
+ConsoleFunction(testCameraFXTransform, const char*, 1, 1, "testCameraFXTransform()")
+{
+   const MatrixF& transform = gCameraFXManager.getTransform();
+   const Point3F position = transform.getPosition();
+   const AngAxisF rotation(transform);
+   char* buffer = Con::getReturnBuffer(128);
+   strFormat(buffer, 128, "%g %g %g %g %g %g %g", position.x, position.y, position.z,
+             rotation.axis.x, rotation.axis.y, rotation.axis.z, rotation.angle);
+   return buffer;
+}
+
 /// The effects on the player's view.
 ConsoleFunction(testCameraFXCount, S32, 1, 1, "testCameraFXCount()")
 {
