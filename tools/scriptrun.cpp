@@ -1,4 +1,4 @@
-// scriptrun [--window | --display] [--set NAME=VALUE]... FILE
+// scriptrun [--window | --display] [--frame-ms N] [--set NAME=VALUE]... FILE
 //
 // Runs one script file the way the game runs its main script: the console,
 // the simulation, the platform (SDL and input), the game's scene graphs and
@@ -11,6 +11,10 @@
 // a script keeps connections talking by keeping an event scheduled; quit()
 // ends the run after the frame that handles it.  Every
 // frame pumps the platform's events first, as the game's frame loop does.
+// With --frame-ms N every frame is a time event of exactly N milliseconds
+// (1 to 1024), and the real clock is pinned to the sum of the frames run so
+// far (0 while the file runs): effects timed on the wall clock, the virtual
+// clock or the per-frame advance then give the same numbers on every run.
 // Script text posted with yield runs between frames.  Each --set gives a
 // global variable a value before the file runs.
 //
@@ -37,6 +41,7 @@
 #include "platform/platformFile.h"
 #include "platform/platformNet.h"
 #include "platform/platformSystem.h"
+#include "platform/platformTime.h"
 #include "platformSDL/platformInit.h"
 #include "platformSDL/platformVideo.h"
 #include "sim/netInterface.h"
@@ -59,6 +64,9 @@ constexpr SimTime TimeCap = 60 * 60 * 1000;
 /// The longest frame: about one 32 ms tick, as the game runs at.
 constexpr U32 FrameStep = 32;
 
+/// The longest frame --frame-ms accepts: the game's own cap on a frame.
+constexpr long MaxFrameMs = 1024;
+
 /// Received packets go to the connections through it, as in the game.
 NetInterface sNetInterface;
 
@@ -79,6 +87,10 @@ class ScriptRunGame : public DemoGame
 {
 public:
    bool ranScript = false;
+   /// --frame-ms: every frame's length (0: up to the next timed event).
+   U32 fixedFrameMs = 0;
+   /// The real clock's pinned value with --frame-ms: the frames run so far.
+   S64 realClock = 0;
 
    void handleScriptEvent(const GameEvent* event) override
    {
@@ -90,6 +102,8 @@ public:
    /// then the time event through the game's handler.
    void runFrame(U32 elapsed)
    {
+      if (fixedFrameMs)
+         pinRealMilliseconds(realClock += elapsed);
       drainLoopback();
       pumpPlatformEvents();
       TimeEvent event = {{TimeEventType, sizeof(TimeEvent)}, elapsed};
@@ -100,7 +114,8 @@ public:
 
 void usage()
 {
-   std::fprintf(stderr, "usage: scriptrun [--window | --display] [--set NAME=VALUE]... FILE\n");
+   std::fprintf(stderr, "usage: scriptrun [--window | --display] [--frame-ms N] "
+                        "[--set NAME=VALUE]... FILE\n");
 }
 
 /// Posted script text and timed events, until neither is left or the game
@@ -126,7 +141,11 @@ void runQueuedWork(ScriptRunGame& game)
          }
          SimTime now = Sim::getCurrentTime();
          U32 elapsed = next > now ? next - now : 1;
-         game.runFrame(elapsed < FrameStep ? elapsed : FrameStep);
+         if (game.fixedFrameMs)
+            elapsed = game.fixedFrameMs;
+         else if (elapsed > FrameStep)
+            elapsed = FrameStep;
+         game.runFrame(elapsed);
          continue;
       }
       if (!game.ranScript)
@@ -225,6 +244,7 @@ int main(int argc, char** argv)
    const char* file = nullptr;
    bool window = false;
    bool display = false;
+   long frameMs = 0;
    for (int i = 1; i < argc; ++i)
    {
       std::string arg = argv[i];
@@ -232,6 +252,16 @@ int main(int argc, char** argv)
          window = display = true;
       else if (arg == "--display")
          display = true;
+      else if (arg == "--frame-ms" && i + 1 < argc)
+      {
+         char* end = nullptr;
+         frameMs = std::strtol(argv[++i], &end, 10);
+         if (*end || frameMs < 1 || frameMs > MaxFrameMs)
+         {
+            usage();
+            return 2;
+         }
+      }
       else if (arg == "--set" && i + 1 < argc)
       {
          std::string setting = argv[++i];
@@ -291,6 +321,11 @@ int main(int argc, char** argv)
    getUserDirectory();
 
    ScriptRunGame game;
+   if (frameMs)
+   {
+      game.fixedFrameMs = U32(frameMs);
+      pinRealMilliseconds(0);
+   }
    if (window)
       initVideo(Point2I(800, 600), "scriptrun");
    Con::removeOutputListener(printToStderr);

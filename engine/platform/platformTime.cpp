@@ -19,6 +19,7 @@ U32 gVirtualTime = 0;
 U32 gLastTimeEvent = 0;
 bool gTimeEventPosted = false;
 S32 gFixedFrameTime = -1;  ///< set by tests; negative: real time
+S64 gPinnedRealTime = -1;  ///< set by tests; negative: the monotonic clock
 
 } // namespace
 
@@ -27,8 +28,12 @@ U32 getRealMilliseconds()
    // SDL's tick count restarts whenever SDL is started (and counts from boot
    // before that), so real time keeps its own origin: the first query.
    static const U64 origin = monotonicMilliseconds();
+   if (gPinnedRealTime >= 0)
+      return U32(gPinnedRealTime);
    return U32(monotonicMilliseconds() - origin);
 }
+
+void pinRealMilliseconds(S64 milliseconds) { gPinnedRealTime = milliseconds < 0 ? -1 : milliseconds; }
 
 F64 getRealMicroseconds() { return F64(getRealMilliseconds()) * 1000.0; }
 

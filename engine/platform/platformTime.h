@@ -3,7 +3,8 @@
 //
 // Real time: milliseconds of a monotonic clock counted from the platform
 // layer's start (the first clock query of the process), whether or not SDL is
-// running.  Wall time: getLocalTime, from the system clock and the local time
+// running; tests may pin it (pinRealMilliseconds) so that wall-clock effects
+// become exact.  Wall time: getLocalTime, from the system clock and the local time
 // zone.  Game time: the virtual clock, 0 at start and advanced only by the
 // main loop's time-event handler, so it stands still while the game is not
 // processing time events.
@@ -24,6 +25,10 @@ struct LocalTime
 };
 
 U32 getRealMilliseconds();
+/// For tests: from now on getRealMilliseconds returns exactly this value
+/// until it is pinned again; a negative value lets the monotonic clock run
+/// again (from where it would have been).
+void pinRealMilliseconds(S64 milliseconds);
 /// getRealMilliseconds() * 1000: microseconds at millisecond resolution.
 F64 getRealMicroseconds();
 

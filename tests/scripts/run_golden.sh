@@ -10,6 +10,9 @@
 # With --update the first run's output is written to TEST.out instead.
 # GOLDEN_CONTENT, when set, names a folder of generated files (a sound
 # project) copied into the test's folder as well.
+# A file named frame-ms in the test's folder holds a number of milliseconds:
+# scriptrun then runs every frame at exactly that length (--frame-ms), so
+# that effects timed on the real clock or per frame print exact values.
 #
 # With --window scriptrun opens its OpenGL window first (the caller provides
 # the display); with --display the script opens it itself (createCanvas).  A
@@ -46,6 +49,10 @@ name=${script%.*}
 expected="$test_dir/$name.out"
 expected_nodso="$test_dir/$name.nodso.out"
 expected_status=0
+frame_ms=()
+if [ -f "$test_dir/frame-ms" ]; then
+  frame_ms=(--frame-ms "$(tr -d '[:space:]' < "$test_dir/frame-ms")")
+fi
 if [ -f "$test_dir/$name.status" ]; then
   expected_status=$(tr -d '[:space:]' < "$test_dir/$name.status")
 fi
@@ -72,7 +79,7 @@ addresses='s/^\( *[0-9][0-9]*) id\| *sceneobject\): 0x0*[1-9a-f][0-9a-f]*$/\1: 0
 run() {  # run LABEL [scriptrun options...]; output in $work/LABEL.out
   local label=$1
   shift
-  (cd "$work" && HOME="$work/home" "$scriptrun" "${window[@]}" "$@" "game/$script" \
+  (cd "$work" && HOME="$work/home" "$scriptrun" "${window[@]}" "${frame_ms[@]}" "$@" "game/$script" \
      > "$work/$label.raw" 2> "$work/$label.err")
   echo $? > "$work/$label.status"
   if [ $display = 1 ]; then
