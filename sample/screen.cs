@@ -42,13 +42,18 @@ function showSampleScreen()
          new GuiBitmapCtrl() { bitmap = "./ui/cloud"; Position = "120 20"; Extent = "160 64"; };
          new GuiBitmapCtrl() { bitmap = "./ui/cloud"; Position = "640 110"; Extent = "240 96"; };
       };
-      new GuiBitmapCtrl(SampleTitle) { bitmap = "./ui/title"; Position = "384 80"; Extent = "512 128"; };
-      new GuiButtonCtrl(SampleButtonA) { Profile = SampleButtonProfile; text = "Start";
-         Position = "480 300"; Extent = "320 80"; tooltip = "The first button"; };
-      new GuiButtonCtrl(SampleButtonB) { Profile = SampleButtonProfile; text = "Options";
-         Position = "480 420"; Extent = "320 80"; tooltip = "The second button"; };
-      new GuiButtonCtrl(SampleButtonC) { Profile = SampleButtonProfile; text = "Credits";
-         Position = "480 540"; Extent = "320 80"; tooltip = "The third button"; };
+      // The title fades in; the menu slides in from the left, and its
+      // buttons grow under the cursor.
+      new GuiFadeinAlphaBitmapCtrl(SampleTitle) { bitmap = "./ui/title"; Position = "384 80";
+         Extent = "512 128"; waitTime = 250; fadeinTime = 1500; };
+      new GuiSlideInCtrl(SampleMenu) { Position = "480 300"; Extent = "320 320";
+         new GuiScalingBitmapButtonCtrl(SampleButtonA) { bitmap = "./ui/menuStart"; text = "Start";
+            Position = "0 0"; Extent = "320 80"; tooltip = "The first button"; };
+         new GuiScalingBitmapButtonCtrl(SampleButtonB) { bitmap = "./ui/menuOptions"; text = "Options";
+            Position = "0 120"; Extent = "320 80"; tooltip = "The second button"; };
+         new GuiScalingBitmapButtonCtrl(SampleButtonC) { bitmap = "./ui/menuCredits"; text = "Credits";
+            Position = "0 240"; Extent = "320 80"; tooltip = "The third button"; };
+      };
       // The panel's frame is cut from the 64 x 64 texture with 16-pixel borders.
       new GuiPanelCtrl(SampleNews) { bitmap = "./ui/panel"; Position = "60 280"; Extent = "360 380";
          new GuiTextCtrl() { text = "News from the valley"; Position = "24 20"; Extent = "312 24"; };
@@ -78,6 +83,8 @@ function showSampleScreen()
          HorizSizing = "center"; VertSizing = "center"; };
    };
    Canvas.setContent(SampleScreen);
+   SampleMenu.setSlideFrom("left");
+   SampleMenu.slideIn(600);
    GlobalActionMap.bind(keyboard, "d", toggleSampleDialog);
    GlobalActionMap.bind(keyboard, "o", toggleSampleOptions);
    GlobalActionMap.bind(keyboard, "p", sampleScreenShot);
