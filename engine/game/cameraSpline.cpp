@@ -195,15 +195,36 @@ void CameraSpline::buildTimeMap()
    }
 }
 
+template <F32 CameraSpline::TimeMap::*Key>
+size_t CameraSpline::findEntry(F32 value, size_t& hint) const
+{
+   const size_t last = mTimeMap.size() - 1;
+   // Entry i answers when the one before it is below the value (or i is the
+   // first) and it is not (or i is the last); on the sorted keys exactly one
+   // entry does, the one the binary search finds.
+   const auto answers = [&](size_t i) {
+      return (i == 1 || mTimeMap[i - 1].*Key < value) &&
+             (i == last || !(mTimeMap[i].*Key < value));
+   };
+   if (hint <= last)
+   {
+      if (answers(hint))
+         return hint;
+      if (hint < last && answers(hint + 1))
+         return ++hint;
+   }
+   const auto found = std::lower_bound(mTimeMap.begin() + 1, mTimeMap.end() - 1, value,
+                                       [](const TimeMap& e, F32 v) { return e.*Key < v; });
+   hint = size_t(found - mTimeMap.begin());
+   return hint;
+}
+
 F32 CameraSpline::getDistance(F32 t)
 {
    if (mSize < 2)
       return 0.0f;
    buildTimeMap();
-   // The first entry past the first whose time is not below t, else the last.
-   const auto found = std::lower_bound(mTimeMap.begin() + 1, mTimeMap.end() - 1, t,
-                                       [](const TimeMap& e, F32 v) { return e.mTime < v; });
-   const size_t i = size_t(found - mTimeMap.begin());
+   const size_t i = findEntry<&TimeMap::mTime>(t, mTimeHint);
    const TimeMap& a = mTimeMap[i - 1];
    const TimeMap& b = mTimeMap[i];
    if (b.mTime == a.mTime)
@@ -216,9 +237,7 @@ F32 CameraSpline::getTime(F32 distance)
    if (mSize < 2)
       return 0.0f;
    buildTimeMap();
-   const auto found = std::lower_bound(mTimeMap.begin() + 1, mTimeMap.end() - 1, distance,
-                                       [](const TimeMap& e, F32 v) { return e.mDistance < v; });
-   const size_t i = size_t(found - mTimeMap.begin());
+   const size_t i = findEntry<&TimeMap::mDistance>(distance, mDistanceHint);
    const TimeMap& a = mTimeMap[i - 1];
    const TimeMap& b = mTimeMap[i];
    if (b.mDistance == a.mDistance)

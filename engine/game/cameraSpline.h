@@ -99,6 +99,13 @@ private:
    /// Speed (and with withRotation the rotation) at t from the knots that
    /// carry them; answers the distance at t.
    F32 blendCarried(F32 t, Knot* result, bool withRotation);
+   /// The table entry that ends the segment holding value (a time or a
+   /// distance, by Key): the first entry after the first whose key is not
+   /// below the value, else the last.  Callers walk the curve in small
+   /// steps, so the entry found last time and the one after it are tried
+   /// before a binary search.
+   template <F32 TimeMap::*Key>
+   size_t findEntry(F32 value, size_t& hint) const;
 
    Knot* mFront = nullptr;
    S32 mSize = 0;
@@ -107,4 +114,7 @@ private:
    /// Built with the table: the knots by index and the distance at each.
    std::vector<Knot*> mKnots;
    std::vector<F32> mKnotDistances;
+   /// The entries getDistance and getTime found last (always 1 or more).
+   size_t mTimeHint = 1;
+   size_t mDistanceHint = 1;
 };

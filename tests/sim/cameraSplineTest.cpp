@@ -151,4 +151,50 @@ TEST(CameraSpline, EpsilonZeroKeepsOnlyKnotIndicesAndTheEnd)
       EXPECT_GT(spline.getTimeMap()[i].mDistance, spline.getTimeMap()[i - 1].mDistance);
 }
 
+// Lookups start at the table entry found last: a walk forward and back in
+// frame steps gives bit for bit what a spline that searches afresh every
+// time gives, through a kink, a position-only knot, two knots in one place
+// (a segment of no length) and values that fall exactly on table entries.
+TEST(CameraSpline, LookupsFromTheLastPlaceAgreeWithFreshSearches)
+{
+   CameraSpline walked, fresh;
+   const Point3F places[] = {{0, 0, 0},  {10, 5, 0}, {20, 0, 2}, {20, 0, 2},
+                             {30, 8, 0}, {40, 0, 0}, {50, -6, 1}};
+   for (CameraSpline* spline : {&walked, &fresh})
+      for (S32 i = 0; i < 7; ++i)
+         spline->pushBack(makeKnot(places[i], F32(5 + i), i == 2 ? Knot::KINK
+                                                   : i == 4 ? Knot::POSITION_ONLY
+                                                            : Knot::NORMAL));
+   const F32 last = 6.0f;
+   const auto& map = walked.getTimeMap();
+   ASSERT_EQ(map.size(), fresh.getTimeMap().size());
+   const auto wreckHints = [&] {
+      fresh.getDistance(last);
+      fresh.getTime(0.0f);
+   };
+   for (const auto& entry : map)
+   {
+      wreckHints();
+      const F32 distance = fresh.getDistance(entry.mTime);
+      EXPECT_EQ(walked.getDistance(entry.mTime), distance) << entry.mTime;
+      wreckHints();
+      const F32 time = fresh.getTime(entry.mDistance);
+      EXPECT_EQ(walked.getTime(entry.mDistance), time) << entry.mDistance;
+   }
+   for (S32 ms : {16, -16, 33, -5})
+   {
+      F32 t = ms > 0 ? 0.0f : last;
+      for (S32 step = 0; step < 400 && t >= 0.0f && t <= last; ++step)
+      {
+         wreckHints();
+         const F32 expected = fresh.advanceTime(t, ms);
+         const F32 got = walked.advanceTime(t, ms);
+         ASSERT_EQ(got, expected) << "ms " << ms << " step " << step;
+         if (got == t)
+            break;
+         t = got;
+      }
+   }
+}
+
 } // namespace
