@@ -2,6 +2,9 @@
 // a character in control and one seeded shake (turning and moving the view),
 // the point 10 units ahead of the eye under that frame's shake transform lies
 // at the view's centre, and the point ahead of the still eye has moved off it.
+// The character's ghost stands off the origin, turned a quarter round, so the
+// shake taken in the eye's own axes (eye * shake) and in the world's (shake *
+// eye) land apart: only the first lies at the centre.
 exec("./canvasSteps.cs");
 createCanvas("Game view shake");
 new GuiControlProfile(GuiDefaultProfile) { modal = true; };
@@ -17,7 +20,7 @@ echo("connect: [" @ ServerConnection.connectLocal() @ "]");
 LocalClientConnection.activateGhosting();
 new Player(Hero) { dataBlock = HeroData; };
 LocalClientConnection.setControlObject(Hero);
-schedule(500, 0, still);
+schedule(500, 0, turned);
 
 function ghostOf(%obj)
 {
@@ -31,13 +34,20 @@ function onView(%point)
    return mFloor(getWord(%p, 0) + 0.5) SPC mFloor(getWord(%p, 1) + 0.5);
 }
 
+// Placed on the client, where the view reads it.
+function turned()
+{
+   ghostOf(Hero).setTransform("3 4 0 0 0 1 1.5708");
+   schedule(100, 0, still);
+}
+
 function still()
 {
    $eye = ghostOf(Hero).getEyeTransform();
    echo("a player in control, no shake: 10 ahead of the eye at " @ onView(MatrixMulPoint($eye, "0 10 0")));
    setRandomSeed(7);
    testCameraFXAddShake(5);
-   schedule(100, 0, shaken);
+   schedule(150, 0, shaken);
 }
 
 function shaken()
@@ -48,5 +58,7 @@ function shaken()
         ($eye $= ghostOf(Hero).getEyeTransform()));
    echo("10 ahead of the still eye off the centre " @ (onView(MatrixMulPoint($eye, "0 10 0")) !$= "640 400"));
    echo("10 ahead of the shaken eye at " @ onView(MatrixMulPoint(MatrixMultiply($eye, %fx), "0 10 0")));
+   echo("10 ahead of the eye shaken in world axes off the centre " @
+        (onView(MatrixMulPoint(MatrixMultiply(%fx, $eye), "0 10 0")) !$= "640 400"));
    ServerConnection.delete();
 }
