@@ -1,7 +1,8 @@
 # Helpers shared by every subsystem folder.
 #
 # Each subsystem folder is one static library built from every source file in
-# the folder (sub-folders included).  A library names the engine libraries it
+# the folder (sub-folders included, except those that hold a library of their
+# own).  A library names the engine libraries it
 # uses in LIBS, and it may only name libraries made before it: the
 # add_subdirectory order of the top CMakeLists.txt is the order of the layers
 # (tests/layering/check_layers.py holds the same order for the includes).
@@ -19,6 +20,13 @@ function(game_subsystem name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;INCLUDES" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  # A sub-folder with a CMakeLists.txt of its own is a library of its own
+  # (engine/game/fx inside engine/game).
+  file(GLOB_RECURSE own_lists CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  foreach(list ${own_lists})
+    get_filename_component(sub ${list} DIRECTORY)
+    list(FILTER srcs EXCLUDE REGEX "^${sub}/")
+  endforeach()
   if(NOT srcs AND NOT ARG_SOURCES)
     return()
   endif()

@@ -16,6 +16,7 @@ exec("./ui/profiles.cs");
 exec("./screen.cs");
 exec("./options.cs");
 exec("./hero.cs");
+exec("./particles.cs");
 
 function onExit()
 {

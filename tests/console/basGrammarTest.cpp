@@ -3,6 +3,7 @@
 #include "compilerTestHelpers.h"
 
 #include "console/basScanner.h"
+#include "core/stringTable.h"
 
 #include "basgram.h"
 
@@ -92,7 +93,9 @@ TEST(BasScanner, Tokens)
        {"function sub", tok(rwDEFINE, "L1") + " " + tok(rwDEFINE, "L1")},
        {"cfor to step end", tok(rwCFOR, "L1") + " " + tok(rwTO, "L1") + " " + tok(rwSTEP, "L1") +
                                 " " + tok(rwEND, "L1")},
-       {"namespace End", tok(IDENT, "namespace") + " " + tok(IDENT, "End")},
+       // Names are interned without regard to case: the spelling is the
+       // table's first ("end" is also a field name of the engine).
+       {"namespace End", tok(IDENT, "namespace") + " " + tok(IDENT, StringTable->insert("End"))},
        {"%a::b <= \"s\\n\"", tok(VAR, "%a::b") + " " + tok(opLE, "311") + " " +
                                    tok(STRATOM, "\"s\n\"")},
    };

@@ -7,6 +7,8 @@
 #include "game/cameraFX.h"
 #include "game/flyCamera.h"
 #include "game/followCamera.h"
+#include "game/fx/particleEmitterData.h"
+#include "game/fx/spriteParticle.h"
 #include "game/pathCamera.h"
 #include "game/planarCamera.h"
 #include "game/staticShape.h"
@@ -23,7 +25,7 @@ void quiet(U32, const char*) {}
 
 SimDataBlock* make(U8 kind)
 {
-   switch (kind % 11)
+   switch (kind % 15)
    {
    case 0: return new GameBaseData;
    case 1: return new ShapeBaseData;
@@ -35,7 +37,11 @@ SimDataBlock* make(U8 kind)
    case 7: return new FollowCameraData;
    case 8: return new PathCameraData;
    case 9: return new PlanarCameraData;
-   default: return new CameraShakeData;
+   case 10: return new CameraShakeData;
+   case 11: return new NewParticleDataBlock;
+   case 12: return new NewParticleEmitterDataBlock;
+   case 13: return new TextureParticleDataBlock;
+   default: return new SpriteParticleDataBlock;
    }
 }
 

@@ -84,6 +84,7 @@ LAYERS = [
     ("physics", "the physics world over ODE"),
     ("ts", "shapes and shape instances"),
     ("game", "game objects and process lists"),
+    ("game/fx", "the data-driven effects: particles, emitters and particle forces"),
     ("game/presentation", "the presentation layer's screens and effect controls"),
     ("editor", "in-game tools"),
     ("app", "start-up, frame loop and game glue: calls every subsystem in order"),
