@@ -35,6 +35,7 @@
 #include "app/gameGlue.h"
 #include "console/console.h"
 #include "console/sim.h"
+#include "editor/showTSCtrl.h"
 #include "game/gameTSCtrl.h"
 #include "platform/gameInterface.h"
 #include "platform/platform.h"
@@ -314,6 +315,8 @@ int main(int argc, char** argv)
       return 1;
    Sim::init();
    createGameWorld();
+   // The game's initialisation, which scriptrun does not run, seeds the viewer.
+   ShowTSCtrl::initViewer();
    // The game view looks and draws through the glue, as in the game.
    GameTSCtrl::setCameraQueryFiller(fillCameraQuery);
    GameTSCtrl::setWorldDrawer(drawWorld);

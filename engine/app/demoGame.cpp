@@ -17,7 +17,7 @@
 #include "core/fileStream.h"
 #include "dgl/materialPropertyMap.h"
 #include "dgl/textureManager.h"
-#include "editor/editorHooks.h"
+#include "editor/showTSCtrl.h"
 #include "gui/core/guiCanvas.h"
 #include "platform/platform.h"
 #include "platform/platformAssert.h"
@@ -191,7 +191,7 @@ bool DemoGame::initGame()
    registerSoundPreferences();
    NetInterface::initVariables();
    initGameGlue();
-   initEditorRandomTable();
+   ShowTSCtrl::initViewer();
    MoveManager::init();
    Sim::init();
    createMaterialPropertyMap();

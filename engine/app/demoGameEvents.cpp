@@ -112,7 +112,7 @@ void DemoGame::handleTimeEvent(const GameEvent* event)
    NetConnection::checkSendToClients();
    if (!ProcessList::smPaused || ProcessList::smKeepSimEventsRunning)
       Sim::advanceTime(step);
-   runClientPass(step);
+   runClientPass(step, elapsed);
    NetConnection::checkSendToServer();
 
    if (GuiCanvas* canvas = getCanvas(); canvas && isActive())

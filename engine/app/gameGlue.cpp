@@ -5,7 +5,7 @@
 #include "console/consoleTypes.h"
 #include "console/fileAccessLog.h"
 #include "core/iTickable.h"
-#include "editor/editorHooks.h"
+#include "editor/showTSShape.h"
 #include "game/cameraFX.h"
 #include "game/gameTSCtrl.h"
 #include "game/controlPlayer.h"
@@ -60,9 +60,9 @@ void runServerPass(U32 milliseconds)
    gServerProcessList.advanceServerTime(milliseconds);
 }
 
-bool runClientPass(U32 milliseconds)
+bool runClientPass(U32 milliseconds, U32 elapsed)
 {
-   updateShapeViewer();
+   ShowTSShape::advanceAll(elapsed);
    ITickable::advanceAllTime(milliseconds);
    bool ticked = gClientProcessList.advanceClientTime(milliseconds);
    if (GameConnection* connection = GameConnection::getConnectionToServer())

@@ -12,9 +12,10 @@ struct CameraQuery;
 void initGameGlue();
 /// Physics and the server's process list, unless the process lists are paused.
 void runServerPass(U32 milliseconds);
-/// The shape viewer, tickable objects, the client's process list, the lag
+/// The shape viewer (by the time event's elapsed milliseconds), tickable
+/// objects, the client's process list (by the simulation step), the lag
 /// indicator and the sound update; gives the process list's result.
-bool runClientPass(U32 milliseconds);
+bool runClientPass(U32 milliseconds, U32 elapsed);
 /// The camera the sound listener follows: the control camera's transform of
 /// the connection to the server and the camera object's position; false
 /// without a connection or a camera.

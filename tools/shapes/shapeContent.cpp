@@ -35,7 +35,7 @@ bool writeShapeContent(const ShapeDesc& desc, const char* folder, std::string& e
       const std::string path = std::string(folder) + "/" + texture.file;
       GBitmap bitmap(U32(texture.width), U32(texture.height), false, GBitmap::RGB);
       paintTexture(texture, bitmap);
-      if (!toolWritePNG(bitmap, path))
+      if (!toolWriteImage(bitmap, path))
       {
          error = "cannot write " + path;
          return false;
