@@ -12,6 +12,10 @@
 //       the render calls of one display of frame N.
 //   flashrun cache MOVIE [OUT]
 //       plays the movie through and writes its cache (default MOVIE.csh).
+//   flashrun render MOVIE --frame N --size WxH OUT.png
+//       draws frame N through the game's renderer back-end into the top-left
+//       W x H pixels of the game's 800 x 600 window (which needs a display)
+//       and writes them as a PNG file.
 //
 // The player's log goes to standard error.  Exit status: 0 on success, 1
 // when the movie does not load, 2 on bad usage.
@@ -19,12 +23,19 @@
 #include "core/stringTable.h"
 #include "flash/flash.h"
 #include "flash/flashRecorder.h"
+#include "core/fileStream.h"
+#include "dgl/gBitmap.h"
+#include "game/presentation/flash/flashRenderHandler.h"
 #include "platform/platformTime.h"
+#include "platformSDL/platformVideo.h"
+#include "render/renderDevice.h"
+#include "scenes/renderScenes.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -59,7 +70,8 @@ int usage()
                         "                [--mouse X,Y,B@MS] [--set NAME=VALUE] [--get NAME]\n"
                         "                [--call NAME FORMAT ARGS...]\n"
                         "       flashrun calls MOVIE --frame N\n"
-                        "       flashrun cache MOVIE [OUT]\n");
+                        "       flashrun cache MOVIE [OUT]\n"
+                        "       flashrun render MOVIE --frame N --size WxH OUT.png\n");
    return 2;
 }
 
@@ -250,12 +262,61 @@ int cache(const char* path, const std::string& out)
    return file.close() == 0 ? 0 : 1;
 }
 
+/// Draws one frame in the game's window and writes the top-left width x
+/// height pixels to `out`.
+int render(const char* path, S32 frame, S32 width, S32 height, const char* out)
+{
+   openSceneWindow("flashrun");
+   const Point2I window = Video::getWindowSize();
+   render_handler_tw handler;
+   set_render_handler(&handler);
+   movie_definition* def = create_movie(path);
+   movie_interface* movie = def ? def->create_instance() : nullptr;
+   bool written = false;
+   if (movie && width <= window.x && height <= window.y)
+   {
+      beginFrame();
+      clearBuffers(ClearColorBuffer | ClearDepthBuffer | ClearStencilBuffer, 0, 0, 0, 1);
+      movie->set_display_viewport(0, 0, width, height);
+      movie->goto_frame(frame, false, movie_interface::STOP);
+      movie->display();
+      GBitmap bitmap(U32(width), U32(height), false, GBitmap::RGBA);
+      // Rows are counted from the window's bottom.
+      if (readFrameBuffer(0, window.y - height, width, height, bitmap.getWritableBits()) != 0)
+      {
+         FileStream stream;
+         const std::string fullPath = std::filesystem::absolute(out).string();
+         written = stream.open(fullPath.c_str(), FileStream::ModeWrite) && bitmap.writePNG(stream);
+      }
+      endFrame();
+      if (!written)
+         std::fprintf(stderr, "%s: cannot be written\n", out);
+   }
+   if (movie)
+      movie->drop_ref();
+   if (def)
+      def->drop_ref();
+   set_render_handler(nullptr);
+   closeSceneWindow();
+   return written ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
    if (argc < 3)
       return usage();
+   if (!std::strcmp(argv[1], "render"))
+   {
+      // The window's start-up makes the engine's allocators itself.
+      S32 width = 0, height = 0;
+      if (argc != 8 || std::strcmp(argv[3], "--frame") != 0 || std::strcmp(argv[5], "--size") != 0 ||
+          std::sscanf(argv[6], "%dx%d", &width, &height) != 2 || width < 1 || height < 1)
+         return usage();
+      register_log_callback(logToStderr);
+      return render(argv[2], S32(std::atoi(argv[4])), width, height, argv[7]);
+   }
    FrameAllocator::init();
    StringTable::create();
    register_log_callback(logToStderr);

@@ -169,6 +169,9 @@ S32 setTextureParam(U32 handle, U32 param, U8 value)
    {
       *field = value;
       slot->samplerDirty = 1;
+      // The texture may be the one bound: the next draw binds it again so
+      // that the new setting reaches OpenGL.
+      GraphicsShader::invalidateTextureCache();
    }
    return 0;
 }
