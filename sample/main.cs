@@ -17,6 +17,7 @@ exec("./screen.cs");
 exec("./options.cs");
 exec("./hero.cs");
 exec("./particles.cs");
+exec("./viewer.cs");
 
 function onExit()
 {
