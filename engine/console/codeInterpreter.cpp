@@ -110,6 +110,65 @@ inline U32 cacheSlot(StringTableEntry name)
    return U32(reinterpret_cast<uintptr_t>(name) >> 3) & (VariableCacheSize - 1);
 }
 
+/// Binds a function's parameters to the argument texts in its new frame
+/// and enters them in the variable cache.  A frame that kept the entries of
+/// the same names (see Dictionary) sets their values; otherwise the entries
+/// are made, and noted for keeping when the frame may keep them.  Out of
+/// line, so that the dispatch loop's registers do not depend on it.
+[[gnu::noinline]] void bindParameters(Dictionary& frame, const CodeWord* params, U32 count,
+                                      const char** argv, VariableCacheNames& cachedNames,
+                                      Dictionary::Entry** cachedEntries)
+{
+   if (const U32 kept = frame.keptParameters)
+   {
+      bool same = kept == count;
+      for (U32 i = 0; same && i < kept; ++i)
+         same = frame.parameterEntries[i]->name == identifier(params[i]);
+      if (same)
+      {
+         frame.keptParameters = 0;
+         frame.boundParameters = kept;
+         for (U32 i = 0; i < count; ++i)
+         {
+            Dictionary::Entry* entry = frame.parameterEntries[i];
+            entry->setStringValue(argv[i]);
+            const U32 index = cacheSlot(entry->name);
+            cachedNames[index] = entry->name;
+            cachedEntries[index] = entry;
+         }
+         return;
+      }
+      frame.reset();
+   }
+   bool keepable = count <= Dictionary::MaxKeptParameters;
+   for (U32 i = 0; i < count; ++i)
+   {
+      StringTableEntry param = identifier(params[i]);
+      if (!param)
+      {
+         keepable = false;
+         continue;
+      }
+      if (param[0] == '$')
+      {
+         keepable = false;
+         gEvalState.globalVars.add(param)->setStringValue(argv[i]);
+         continue;
+      }
+      Dictionary::Entry* entry = frame.add(param);
+      entry->setStringValue(argv[i]);
+      const U32 index = cacheSlot(param);
+      cachedNames[index] = param;
+      cachedEntries[index] = entry;
+      // A name bound twice is one entry: such a frame is not kept.
+      if (keepable && frame.getCount() == S32(i + 1))
+         frame.parameterEntries[i] = entry;
+      else
+         keepable = false;
+   }
+   frame.boundParameters = keepable ? count : 0;
+}
+
 /// Rewrites a tagged string constant as its tag text the first time it runs.
 void enterTaggedString(char* constant)
 {
@@ -309,24 +368,10 @@ Outcome Interp::execute(CodeBlock* unit, const Invocation& call)
          printTraceLine("Entering ", act.packageName, act.thisNamespace, act.functionName,
                         boundCount, call.argv + 1, nullptr);
       // The declaration's name word is the interned function name.
-      Dictionary* frame = state.pushFrame(identifier(words[ip]), act.thisNamespace);
+      Dictionary* frame = state.pushFrame(identifier(words[ip]), act.thisNamespace, true);
       pushedFrame = true;
-      for (U32 i = 0; i < boundCount; ++i)
-      {
-         StringTableEntry param = identifier(words[ip + 6 + i]);
-         if (!param)
-            continue;
-         if (param[0] == '$')
-         {
-            state.globalVars.add(param)->setStringValue(call.argv[i + 1]);
-            continue;
-         }
-         Dictionary::Entry* entry = frame->add(param);
-         entry->setStringValue(call.argv[i + 1]);
-         const U32 index = cacheSlot(param);
-         cachedNames[index] = param;
-         cachedEntries[index] = entry;
-      }
+      bindParameters(*frame, words + ip + 6, boundCount, call.argv + 1, cachedNames,
+                     cachedEntries);
       ip += paramCount + 6;
       strings = unit->bodyStrings;
       floats = unit->bodyFloats;

@@ -253,6 +253,7 @@ void Dictionary::initOwnTable()
    mOwnTable.size = InitialBuckets;
    mOwnTable.count = 0;
    mOwnTable.usedBuckets = 0;
+   mOwnTable.removals = 0;
    mOwnTable.data = mInitialBuckets;
    for (Entry*& bucket : mInitialBuckets)
       bucket = nullptr;
@@ -303,6 +304,9 @@ void Dictionary::freeEntries()
    }
    hashTable->usedBuckets = 0;
    hashTable->count = 0;
+   hashTable->removals = 0;
+   boundParameters = 0;
+   keptParameters = 0;
 }
 
 void Dictionary::grow()
@@ -372,6 +376,7 @@ void Dictionary::remove(Entry* entry)
       gEvalState.currentVariable = nullptr;
    deleteEntry(entry);
    hashTable->count--;
+   hashTable->removals++;
 }
 
 bool Dictionary::removeVariable(StringTableEntry name)

@@ -140,11 +140,15 @@ public:
       /// While size is at most 64: a bit per bucket that may hold entries, so
       /// emptying a frame visits only those.
       U64 usedBuckets;
+      /// Entries removed since the table was last emptied.
+      U32 removals;
    };
 
    enum
    {
       InitialBuckets = 15,
+      /// Parameters a function frame can keep between activations.
+      MaxKeptParameters = 4,
    };
 
    Dictionary();
@@ -195,6 +199,18 @@ public:
    Namespace* scopeNamespace = nullptr;
    CodeBlock* code = nullptr;
    U32 ip = 0;
+
+   // A function frame whose activation created no variable but its
+   // parameters (at most MaxKeptParameters, bound in order, all distinct)
+   // keeps those entries when it is popped, and the next activation that
+   // binds the same names in the same order sets their values instead of
+   // creating them: the table is then exactly as fresh binding leaves it.
+   // A kept frame is a spare frame; nothing can reach its entries.
+   /// The running activation's parameter entries that may be kept (0: none).
+   U32 boundParameters = 0;
+   /// Entries kept from the last activation (0: the frame is empty).
+   U32 keptParameters = 0;
+   Entry* parameterEntries[MaxKeptParameters];
 
 private:
    // A dictionary's own table and its first buckets live in the dictionary:

@@ -84,14 +84,18 @@ public:
    EvalState& operator=(const EvalState&) = delete;
 
    /// Gives the new innermost frame.  Frames come and go with every script
-   /// call, so emptied ones are kept and reused.
-   Dictionary* pushFrame(StringTableEntry frameName, Namespace* ns)
+   /// call, so emptied ones are kept and reused.  A function call may take a
+   /// frame that still holds the parameter entries it kept (see Dictionary);
+   /// every other frame comes empty.
+   Dictionary* pushFrame(StringTableEntry frameName, Namespace* ns, bool mayKeepParameters = false)
    {
       Dictionary* frame;
       if (!spareFrames.empty())
       {
          frame = spareFrames.last();
          spareFrames.pop_back();
+         if (frame->keptParameters && !mayKeepParameters)
+            frame->reset();
       }
       else
          frame = new Dictionary();
@@ -113,7 +117,19 @@ public:
          delete frame;
          return;
       }
-      frame->reset();
+      const U32 parameters = frame->boundParameters;
+      if (parameters && frame->getCount() == S32(parameters) && !frame->hashTable->removals)
+      {
+         // Only the parameters: kept for the next activation, and like
+         // freed entries never left selected.
+         for (U32 i = 0; i < parameters; ++i)
+            if (currentVariable == frame->parameterEntries[i])
+               currentVariable = nullptr;
+         frame->keptParameters = parameters;
+         frame->boundParameters = 0;
+      }
+      else
+         frame->reset();
       frame->scopeName = nullptr;
       frame->scopeNamespace = nullptr;
       frame->code = nullptr;
