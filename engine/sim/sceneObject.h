@@ -71,8 +71,10 @@ struct Light;
 enum SceneObjectTypes : U32
 {
    StaticObjectType = 0x1,
+   EnvironmentObjectType = 0x2,
    InteriorObjectType = 0x8,
    WaterObjectType = 0x10,
+   TriggerObjectType = 0x20,
    MarkerObjectType = 0x40,
    GameBaseObjectType = 0x400,
    ShapeBaseObjectType = 0x800,
@@ -82,6 +84,7 @@ enum SceneObjectTypes : U32
    ItemObjectType = 0x8000,
    VehicleBlockerObjectType = 0x20000,
    ProjectileObjectType = 0x40000,
+   PhysicalZoneObjectType = 0x800000,
 };
 
 /// The lighting colour an object blends towards over time.
