@@ -12,6 +12,7 @@
 #include "game/pathCamera.h"
 #include "game/planarCamera.h"
 #include "game/staticShape.h"
+#include "game/trigger.h"
 #include "sim/contextInterface.h"
 
 #include "fuzzNet.h"
@@ -25,7 +26,7 @@ void quiet(U32, const char*) {}
 
 SimDataBlock* make(U8 kind)
 {
-   switch (kind % 15)
+   switch (kind % 16)
    {
    case 0: return new GameBaseData;
    case 1: return new ShapeBaseData;
@@ -41,7 +42,8 @@ SimDataBlock* make(U8 kind)
    case 11: return new NewParticleDataBlock;
    case 12: return new NewParticleEmitterDataBlock;
    case 13: return new TextureParticleDataBlock;
-   default: return new SpriteParticleDataBlock;
+   case 14: return new SpriteParticleDataBlock;
+   default: return new TriggerData;
    }
 }
 

@@ -1,6 +1,7 @@
 // Any bytes as a ghost update of a game object on a client: the first byte
-// picks the class (its low four bits, modulo the nine classes: GameBase,
-// ShapeBase, StaticShape, ScopeAlwaysShape and the five cameras) and
+// picks the class (its low four bits, modulo the fifteen classes: GameBase,
+// ShapeBase, StaticShape, ScopeAlwaysShape, the five cameras, Trigger,
+// PhysicalZone, MissionArea and the three mission markers) and
 // whether the update is a ghost's first (read into a new client copy, which
 // is then registered, as a creation does) or a later one (read by the
 // client's ghost of a server object, ghosted through a local pair in a real
@@ -13,9 +14,13 @@
 #include "game/camera.h"
 #include "game/flyCamera.h"
 #include "game/followCamera.h"
+#include "game/missionArea.h"
+#include "game/missionMarker.h"
 #include "game/pathCamera.h"
+#include "game/physicalZone.h"
 #include "game/planarCamera.h"
 #include "game/staticShape.h"
+#include "game/trigger.h"
 #include "sim/gameConnection.h"
 #include "platform/platformTime.h"
 #include "shapes/shapeDesc.h"
@@ -32,13 +37,18 @@ namespace {
 
 void quiet(U32, const char*) {}
 
-constexpr U32 KindCount = 9;
+constexpr U32 KindCount = 15;
 const char* const Classes[KindCount] = {"GameBase",    "ShapeBase",    "StaticShape",
                                         "ScopeAlwaysShape", "Camera",  "FlyCamera",
-                                        "FollowCamera", "PathCamera",  "PlanarCamera"};
+                                        "FollowCamera", "PathCamera",  "PlanarCamera",
+                                        "Trigger", "PhysicalZone", "MissionArea",
+                                        "MissionMarker", "WayPoint", "SpawnSphere"};
+/// Null for the classes that take no datablock.
 const char* const Blocks[KindCount] = {"FuzzGameData",   "FuzzShapeData", "FuzzStaticData",
                                        "FuzzScopeData",  "FuzzCameraData", "FuzzFlyData",
-                                       "FuzzFollowData", "FuzzPathData",  "FuzzPlanarData"};
+                                       "FuzzFollowData", "FuzzPathData",  "FuzzPlanarData",
+                                       "FuzzTriggerData", nullptr, nullptr,
+                                       "FuzzMarkerData", "FuzzMarkerData", "FuzzMarkerData"};
 NetObject* sServerObjects[KindCount];
 /// Reads the control object's packet data: a game connection that has no
 /// ghosts, so every ghost index resolves to none.
@@ -63,7 +73,13 @@ NetObject* makeCopy(U32 kind)
    case 5: return new ClientCopy<FlyCamera>;
    case 6: return new ClientCopy<FollowCamera>;
    case 7: return new ClientCopy<PathCamera>;
-   default: return new ClientCopy<PlanarCamera>;
+   case 8: return new ClientCopy<PlanarCamera>;
+   case 9: return new ClientCopy<Trigger>;
+   case 10: return new ClientCopy<PhysicalZone>;
+   case 11: return new ClientCopy<MissionArea>;
+   case 12: return new ClientCopy<MissionMarker>;
+   case 13: return new ClientCopy<WayPoint>;
+   default: return new ClientCopy<SpawnSphere>;
    }
 }
 
@@ -123,12 +139,18 @@ void start()
    declare(new FollowCameraData, Blocks[6]);
    declare(new PathCameraData, Blocks[7]);
    declare(new PlanarCameraData, Blocks[8]);
+   declare(new TriggerData, Blocks[9]);
+   MissionMarkerData* marker = new MissionMarkerData;
+   marker->shapeName = StringTable->insert("shapes/fuzz.dts");
+   declare(marker, Blocks[12]);
    sPacketConnection = new GameConnection;
    for (U32 kind = 0; kind < KindCount; ++kind)
    {
-      GameBase* object = static_cast<GameBase*>(ConsoleObject::create(Classes[kind]));
-      object->setDataBlock(dynamic_cast<GameBaseData*>(Sim::findObject(Blocks[kind])));
-      // A path camera is ghosted only while the world is being edited.
+      NetObject* object = static_cast<NetObject*>(ConsoleObject::create(Classes[kind]));
+      if (GameBase* gameBase = dynamic_cast<GameBase*>(object))
+         gameBase->setDataBlock(dynamic_cast<GameBaseData*>(Sim::findObject(Blocks[kind])));
+      // A path camera and a trigger are ghosted only while the world is
+      // being edited (a trigger until its next tick).
       object->onEditorEnable();
       if (!object->registerObject())
          abort();
@@ -180,14 +202,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
       pair.server->checkPacketSend();
    }
    S32 index = pair.server->getGhostIndex(sServerObjects[kind]);
-   GameBase* ghost = index < 0 ? nullptr : dynamic_cast<GameBase*>(pair.client->resolveGhost(index));
-   if (!ghost)
+   NetObject* copy = index < 0 ? nullptr : pair.client->resolveGhost(index);
+   if (!copy)
       return 0;
-   if (packetData)
+   GameBase* ghost = dynamic_cast<GameBase*>(copy);
+   if (packetData && ghost)
       ghost->readPacketData(sPacketConnection, &stream);
    else
-      ghost->unpackUpdate(pair.client, &stream);
-   if (NetConnection::hasLastError())
+      copy->unpackUpdate(pair.client, &stream);
+   if (NetConnection::hasLastError() || !ghost)
       return 0;
    ghost->processTick(nullptr);
    ghost->interpolateTick(0.5f);
