@@ -181,6 +181,11 @@ protected:
    /// Reads one back: the datablock of that id and class, or null.
    template <class T>
    static T* readDataBlockId(BitStream* stream);
+   /// The object's place as several subclasses send it: the transform
+   /// (affine form), then the scale as three 32-bit floats.
+   void writePlacement(BitStream* stream) const;
+   /// Reads a place; false when the stream ran out.
+   static bool readPlacement(BitStream* stream, MatrixF* transform, Point3F* scale);
 
    GameBaseData* mDataBlock = nullptr;
    StringTableEntry mNameTag;

@@ -44,6 +44,23 @@ F32 GameBase::getUpdatePriority(CameraScopeQuery* focus, U32, S32 updateSkips)
           0.2f * interest;
 }
 
+void GameBase::writePlacement(BitStream* stream) const
+{
+   stream->writeAffineTransform(mObjToWorld);
+   stream->write(mObjScale.x);
+   stream->write(mObjScale.y);
+   stream->write(mObjScale.z);
+}
+
+bool GameBase::readPlacement(BitStream* stream, MatrixF* transform, Point3F* scale)
+{
+   stream->readAffineTransform(transform);
+   stream->read(&scale->x);
+   stream->read(&scale->y);
+   stream->read(&scale->z);
+   return stream->isValid();
+}
+
 void GameBase::writeDataBlockId(BitStream* stream, const SimObject* block)
 {
    U32 id = block->getId();

@@ -97,12 +97,7 @@ U32 MissionMarker::packUpdate(NetConnection* connection, U32 mask, BitStream* st
 {
    U32 retMask = Parent::packUpdate(connection, mask, stream);
    if (stream->writeFlag(mask & PositionMask))
-   {
-      stream->writeAffineTransform(mObjToWorld);
-      stream->write(mObjScale.x);
-      stream->write(mObjScale.y);
-      stream->write(mObjScale.z);
-   }
+      writePlacement(stream);
    return retMask;
 }
 
@@ -114,12 +109,8 @@ void MissionMarker::unpackUpdate(NetConnection* connection, BitStream* stream)
    if (stream->readFlag())
    {
       MatrixF transform;
-      stream->readAffineTransform(&transform);
       Point3F scale;
-      stream->read(&scale.x);
-      stream->read(&scale.y);
-      stream->read(&scale.z);
-      if (!stream->isValid())
+      if (!readPlacement(stream, &transform, &scale))
          return;
       // The scene object's own: a client copy marks nothing.
       SceneObject::setTransform(transform);

@@ -10,7 +10,6 @@
 #include "platform/platform.h"
 #include "render/renderDevice.h"
 #include "sceneGraph/sceneGraph.h"
-#include "sceneGraph/sceneRenderImage.h"
 #include "sceneGraph/sceneState.h"
 #include "sim/gameConnection.h"
 #include "ts/tsShape.h"
@@ -270,15 +269,7 @@ void ODETestObj::advanceTime(F32)
 
 bool ODETestObj::prepRenderImage(SceneState* state, U32 stateKey, U32, bool)
 {
-   if (!takeRenderState(state, stateKey))
-      return false;
-   if (state->isObjectRendered(this))
-   {
-      SceneRenderImage* image = new SceneRenderImage;
-      image->obj = this;
-      image->isTranslucent = false;
-      state->insertRenderImage(image);
-   }
+   state->queueOpaqueImage(this, stateKey);
    return false;
 }
 

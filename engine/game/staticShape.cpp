@@ -116,12 +116,7 @@ U32 StaticShape::packUpdate(NetConnection* connection, U32 mask, BitStream* stre
 {
    U32 retMask = Parent::packUpdate(connection, mask, stream);
    if (stream->writeFlag(mask & PositionMask))
-   {
-      stream->writeAffineTransform(mObjToWorld);
-      stream->write(mObjScale.x);
-      stream->write(mObjScale.y);
-      stream->write(mObjScale.z);
-   }
+      writePlacement(stream);
    stream->writeFlag(mPowered);
    if (stream->writeFlag(mask & LightingMask))
    {
@@ -149,12 +144,8 @@ void StaticShape::unpackUpdate(NetConnection* connection, BitStream* stream)
    if (stream->readFlag())
    {
       MatrixF transform;
-      stream->readAffineTransform(&transform);
       Point3F scale;
-      stream->read(&scale.x);
-      stream->read(&scale.y);
-      stream->read(&scale.z);
-      if (!stream->isValid())
+      if (!readPlacement(stream, &transform, &scale))
          return;
       // Applied without marking the update again.
       ShapeBase::setTransform(transform);

@@ -10,7 +10,6 @@
 #include "physics/vode.h"
 #include "platform/platform.h"
 #include "render/renderDevice.h"
-#include "sceneGraph/sceneRenderImage.h"
 #include "sceneGraph/sceneState.h"
 #include "sim/netConnection.h"
 
@@ -294,10 +293,7 @@ void Trigger::onDeleteNotify(SimObject* object)
 U32 Trigger::packUpdate(NetConnection* connection, U32 mask, BitStream* stream)
 {
    U32 retMask = Parent::packUpdate(connection, mask, stream);
-   stream->writeAffineTransform(mObjToWorld);
-   stream->write(mObjScale.x);
-   stream->write(mObjScale.y);
-   stream->write(mObjScale.z);
+   writePlacement(stream);
    writeTriggerPolyhedron(stream, mTriggerPolyhedron);
    return retMask;
 }
@@ -308,13 +304,9 @@ void Trigger::unpackUpdate(NetConnection* connection, BitStream* stream)
    if (!stream->isValid() || NetConnection::hasLastError())
       return;
    MatrixF transform;
-   stream->readAffineTransform(&transform);
    Point3F scale;
-   stream->read(&scale.x);
-   stream->read(&scale.y);
-   stream->read(&scale.z);
    Polyhedron polyhedron;
-   if (!readTriggerPolyhedron(stream, &polyhedron))
+   if (!readPlacement(stream, &transform, &scale) || !readTriggerPolyhedron(stream, &polyhedron))
    {
       NetConnection::setLastError("Invalid packet Trigger::unpackUpdate()");
       return;
@@ -381,15 +373,7 @@ bool Trigger::castRay(const Point3F& start, const Point3F& end, RayHit* hit)
 
 bool Trigger::prepRenderImage(SceneState* state, U32 stateKey, U32, bool)
 {
-   if (!takeRenderState(state, stateKey))
-      return false;
-   if (state->isObjectRendered(this))
-   {
-      SceneRenderImage* image = new SceneRenderImage;
-      image->obj = this;
-      image->isTranslucent = false;
-      state->insertRenderImage(image);
-   }
+   state->queueOpaqueImage(this, stateKey);
    return false;
 }
 

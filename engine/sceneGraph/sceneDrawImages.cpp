@@ -142,6 +142,16 @@ void sortOpaqueImages(SceneRenderImage** images, size_t count)
 
 // --- the lists -----------------------------------------------------------------------------
 
+void SceneState::queueOpaqueImage(SceneObject* object, U32 stateKey)
+{
+   if (!object->takeRenderState(this, stateKey) || !isObjectRendered(object))
+      return;
+   SceneRenderImage* image = new SceneRenderImage;
+   image->obj = object;
+   image->isTranslucent = false;
+   insertRenderImage(image);
+}
+
 void SceneState::insertRenderImage(SceneRenderImage* image)
 {
    if (!image->isTranslucent)

@@ -147,6 +147,10 @@ public:
    void setImageRefPoint(const SceneObject* object, SceneRenderImage* image) const;
    /// Takes the image over and files it by its sort members.
    void insertRenderImage(SceneRenderImage* image);
+   /// The prepRenderImage of an object that draws as one opaque image: the
+   /// image is queued the first time this state asks with the key, when the
+   /// object is seen.
+   void queueOpaqueImage(SceneObject* object, U32 stateKey);
    /// Sorts and draws every image, calling back each image's object.
    void drawImages();
    void buildTranslucentTree();
