@@ -7,7 +7,8 @@
 //
 // Floor: reading the same file through the same stream and measuring every
 // line once with GFont::getTextWidth, which no viewer of the file can skip.
-// Target: the open within 1.5x of the floor.  Best of ROUNDS runs each.
+// Target: the open within 1.5x of the floor.  Best of ROUNDS runs each
+// (default 30), the two alternating.
 //
 //   bench_dbgview_open [ROUNDS]
 #include "../../tests/gui/headlessGui.h"
@@ -18,6 +19,7 @@
 #include "editor/dbgFileView.h"
 #include "platform/platformFile.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -83,7 +85,7 @@ U32 readAndMeasure(const char* path, GFont* font)
 
 int main(int argc, char** argv)
 {
-   const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
+   const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 30;
    char folder[] = "/tmp/dbgViewBenchXXXXXX";
    if (!::mkdtemp(folder) || ::chdir(folder) != 0)
       return 1;
@@ -97,17 +99,22 @@ int main(int argc, char** argv)
    profile->incRefCount();
    GFont* font = profile->mFont;
 
+   // The two alternate, round by round, so that both meet the same machine.
    volatile U32 sink = 0;
-   const double floor = bestWallSeconds(rounds, [&] { sink = sink + readAndMeasure("script.cs", font); });
    U32 lines = 0;
-   const double open = bestWallSeconds(rounds, [&] {
-      BenchView view;
-      view.holdFont(profile);
-      if (!view.open("script.cs"))
-         std::abort();
-      lines = view.getLineCount();
-      view.releaseFont();
-   });
+   double floor = 1e30, open = 1e30;
+   for (int round = 0; round < rounds; ++round)
+   {
+      floor = std::min(floor, bestWallSeconds(1, [&] { sink = sink + readAndMeasure("script.cs", font); }));
+      open = std::min(open, bestWallSeconds(1, [&] {
+         BenchView view;
+         view.holdFont(profile);
+         if (!view.open("script.cs"))
+            std::abort();
+         lines = view.getLineCount();
+         view.releaseFont();
+      }));
+   }
 
    std::printf("dbgview_open: %u lines, open %.2f ms, floor (read + one width a line) %.2f ms, "
                "ratio %.2fx (target 1.5x)\n",

@@ -36,7 +36,7 @@ unsigned char lowerAscii(char c)
 }
 
 /// Whether text at `at` begins with pattern, ASCII letters compared without case.
-bool matchesAt(const std::string& text, size_t at, const std::string& pattern)
+bool matchesAt(std::string_view text, size_t at, std::string_view pattern)
 {
    if (text.size() - at < pattern.size())
       return false;
@@ -79,41 +79,50 @@ bool DbgFileView::open(const char* fileName)
       return false;
    }
 
-   mOpenFileName = name;
-   mLines.clear();
-   setSize(Point2F(1, 0));
+   // The new lines are built aside: the old file stays whole until they are.
+   std::vector<SourceLine> lines;
+   std::string text;
+   lines.reserve(size_t(std::count(contents.begin(), contents.end(), '\n')) + 1);
+   text.reserve(contents.size() + lines.capacity());
    size_t start = 0;
    while (start < contents.size())
    {
-      const size_t end = contents.find('\n', start);
-      if (end == std::string::npos)
-      {
-         appendLine(contents.data() + start, U32(contents.size() - start));
-         break;
-      }
-      appendLine(contents.data() + start, U32(end - start));
+      const void* feed = std::memchr(contents.data() + start, '\n', contents.size() - start);
+      const size_t end = feed ? size_t(static_cast<const char*>(feed) - contents.data())
+                              : contents.size();
+      appendLine(text, lines, contents.data() + start, U32(end - start));
       start = end + 1;
    }
+   mOpenFileName = name;
+   mLines = std::move(lines);
+   mText = std::move(text);
+   setSize(Point2F(1, 0));
    fitCellSize();
    setSize(Point2F(1, F32(mLines.size())));
    return true;
 }
 
-void DbgFileView::appendLine(const char* text, U32 count)
+void DbgFileView::appendLine(std::string& text, std::vector<SourceLine>& lines, const char* from,
+                             U32 count)
 {
    SourceLine line;
-   U32 room = 1;
-   for (U32 i = 0; i < count; ++i)
-      room += text[i] == '\t' ? 3 : text[i] == '\r' ? 0 : 1;
-   line.text.reserve(room);
+   line.start = U32(text.size());
+   // Runs between tabs and carriage returns are copied whole.
+   U32 run = 0;
    for (U32 i = 0; i < count; ++i)
    {
-      if (text[i] == '\t')
-         line.text.append("   ");
-      else if (text[i] != '\r')
-         line.text.push_back(text[i]);
+      const char c = from[i];
+      if (c != '\t' && c != '\r')
+         continue;
+      text.append(from + run, i - run);
+      if (c == '\t')
+         text.append("   ");
+      run = i + 1;
    }
-   mLines.push_back(std::move(line));
+   text.append(from + run, count - run);
+   line.length = U32(text.size()) - line.start;
+   text.push_back('\0');
+   lines.push_back(line);
 }
 
 void DbgFileView::fitCellSize()
@@ -122,7 +131,7 @@ void DbgFileView::fitCellSize()
       return;
    U32 width = 1;
    for (const SourceLine& line : mLines)
-      width = std::max(width, mFont->getTextWidthN(line.text.c_str(), U32(line.text.size())) +
+      width = std::max(width, mFont->getTextWidthN(mText.data() + line.start, line.length) +
                                  U32(TextColumn));
    mCellSize.set(F32(width), mFont->getHeight() + 2);
    setSize(mSize);
@@ -201,13 +210,13 @@ void DbgFileView::bringLineIntoView(S32 line)
 
 // --- hit tests -----------------------------------------------------------------------------
 
-S32 DbgFileView::charUnderOffset(const std::string& text, S32 x) const
+S32 DbgFileView::charUnderOffset(std::string_view text, S32 x) const
 {
    if (!mFont)
       return -1;
    const U32 length = std::min(U32(text.size()), MaxHitChars);
    for (U32 n = 1; n < length; ++n)
-      if (S32(mFont->getTextWidthN(text.c_str(), n)) > x)
+      if (S32(mFont->getTextWidthN(text.data(), n)) > x)
          return S32(n) - 1;
    return -1;
 }
@@ -229,7 +238,7 @@ bool DbgFileView::variableUnderCursor()
    S32 row;
    if (!cellUnder(local, row))
       return false;
-   const std::string& text = mLines[row].text;
+   const std::string_view text = getLineText(U32(row));
    const S32 under = text.empty() ? -1 : charUnderOffset(text, S32(local.x - TextColumn));
    S32 start = under;
    while (start >= 0 && isNameChar(text[start]))
@@ -245,7 +254,7 @@ bool DbgFileView::variableUnderCursor()
       ++end;
    mHoverVarStart = start;
    mHoverVarEnd = end;
-   mHoverVariable.assign(text, start, std::min(U32(end - start), MaxNameChars));
+   mHoverVariable.assign(text.substr(size_t(start), std::min(U32(end - start), MaxNameChars)));
    return true;
 }
 
@@ -310,7 +319,7 @@ void DbgFileView::onMouseDown(const GuiEvent& event)
       mBlockEnd = mHoverVarEnd;
       return;
    }
-   const std::string& text = mLines[selected].text;
+   const std::string_view text = getLineText(U32(selected));
    if (text.empty())
       return;
    const S32 at = charUnderOffset(text, S32(local.x - TextColumn));
@@ -333,7 +342,7 @@ void DbgFileView::onMouseDragged(const GuiEvent& event)
    const S32 selected = mSelectedCell.y;
    if (!mDragging || selected < 0 || selected >= S32(mLines.size()))
       return;
-   const std::string& text = mLines[selected].text;
+   const std::string_view text = getLineText(U32(selected));
    const S32 x = S32(globalToLocalCoord(event.mousePoint).x - TextColumn);
    const S32 at = text.empty() ? -1 : charUnderOffset(text, x);
    if (at < 0)
@@ -364,7 +373,7 @@ bool DbgFileView::findString(const char* text)
 
    for (; row < S32(mLines.size()); ++row)
    {
-      const std::string& line = mLines[row].text;
+      const std::string_view line = getLineText(U32(row));
       size_t at = row == mFindLine && mBlockStart >= 0 ? size_t(mBlockStart) + 1 : 0;
       for (; at < line.size(); ++at)
       {
@@ -390,6 +399,7 @@ void DbgFileView::onRenderCell(Point2F offset, Point2I cell, bool selected, bool
    if (cell.y < 0 || cell.y >= S32(mLines.size()) || !mProfile || !mFont)
       return;
    const SourceLine& line = mLines[cell.y];
+   const char* text = mText.data() + line.start;
    const GuiControlProfile& profile = *mProfile;
    Point2F pen(offset.x + 4, offset.y);
 
@@ -405,22 +415,20 @@ void DbgFileView::onRenderCell(Point2F offset, Point2I cell, bool selected, bool
 
    if (selected)
    {
-      const S32 length = S32(line.text.size());
+      const S32 length = S32(line.length);
       if (mBlockStart == -1)
          drawRectFill(RectF(pen.x - 2, pen.y - 3, mCellSize.x + 4, mCellSize.y + 6),
                       profile.mFillColorHL);
       else if (mBlockStart >= 0 && mBlockStart < mBlockEnd && mBlockEnd <= length + 1)
       {
-         const F32 a = F32(mFont->getTextWidthN(line.text.c_str(), U32(mBlockStart)));
-         const F32 b = F32(mFont->getTextWidthN(line.text.c_str(),
-                                                U32(std::min(mBlockEnd, length))));
+         const F32 a = F32(mFont->getTextWidthN(text, U32(mBlockStart)));
+         const F32 b = F32(mFont->getTextWidthN(text, U32(std::min(mBlockEnd, length))));
          drawRectFill(RectF(pen.x + a, pen.y - 3, b - a + 2, mCellSize.y + 6),
                       profile.mFillColorHL);
       }
    }
 
-   drawText(mFont, pen, line.text.c_str(),
-            line.breakSet ? &profile.mFontColorHL : &profile.mFontColor);
+   drawText(mFont, pen, text, line.breakSet ? &profile.mFontColorHL : &profile.mFontColor);
 }
 
 // --- script methods ------------------------------------------------------------------------

@@ -23,6 +23,7 @@
 #include "gui/containers/guiCellArrayCtrl.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 class DbgFileView : public GuiArrayCtrl
@@ -35,11 +36,13 @@ public:
    static constexpr U32 MaxHitChars = 511;   ///< characters the hit test looks at
    static constexpr U32 MaxNameChars = 255;  ///< hovered variable and search text
 
+   /// A line's text lies in the view's one text buffer, terminated there.
    struct SourceLine
    {
       bool breakable = false;
       bool breakSet = false;
-      std::string text;
+      U32 start = 0;
+      U32 length = 0;
    };
 
    DbgFileView();
@@ -70,21 +73,28 @@ public:
 
    U32 getLineCount() const { return U32(mLines.size()); }
    const SourceLine& getLine(U32 index) const { return mLines[index]; }
+   std::string_view getLineText(U32 index) const
+   {
+      return std::string_view(mText.data() + mLines[index].start, mLines[index].length);
+   }
    S32 getBlockStart() const { return mBlockStart; }
    S32 getBlockEnd() const { return mBlockEnd; }
    const char* getHoverVariable() const { return mHoverVariable.c_str(); }
 
 private:
-   void appendLine(const char* text, U32 count);
+   /// Appends to `text`, tabs expanded and carriage returns dropped.
+   static void appendLine(std::string& text, std::vector<SourceLine>& lines, const char* from,
+                          U32 count);
    void fitCellSize();
    void bringLineIntoView(S32 line);
    /// The character under an x offset from the text column's start, or -1.
-   S32 charUnderOffset(const std::string& text, S32 x) const;
+   S32 charUnderOffset(std::string_view text, S32 x) const;
    /// Row and column of a local point; false when it lies outside the grid.
    bool cellUnder(const Point2F& local, S32& row) const;
    bool variableUnderCursor();
 
    std::vector<SourceLine> mLines;
+   std::string mText;  ///< every line's characters, each followed by a 0
    StringTableEntry mOpenFileName = nullptr;
    StringTableEntry mCurrentFileName = nullptr;
    S32 mCurrentLine = -1;

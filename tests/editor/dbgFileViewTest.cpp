@@ -37,7 +37,7 @@ protected:
    {
       std::vector<std::string> out;
       for (U32 i = 0; i < view->getLineCount(); ++i)
-         out.push_back(view->getLine(i).text);
+         out.push_back(std::string(view->getLineText(i)));
       return out;
    }
 
@@ -103,9 +103,9 @@ TEST_F(DbgFileViewTest, BinaryBytesHugeLinesAndLongNamesAreKeptWhole)
    writeFile("odd.cs", binary + "\n" + longLine + "\n");
    EXPECT_EQ(run("return Source.open(\"odd.cs\");"), "1");
    ASSERT_EQ(view->getLineCount(), 2u);
-   EXPECT_EQ(view->getLine(1).text.size(), longLine.size());
+   EXPECT_EQ(view->getLineText(1).size(), longLine.size());
    // 255 bytes and a tab (two more columns) less the carriage return.
-   EXPECT_EQ(view->getLine(0).text.size(), 256u + 2u - 1u);
+   EXPECT_EQ(view->getLineText(0).size(), 256u + 2u - 1u);
    // Searching and dragging past the 511 characters the hit test looks at.
    EXPECT_EQ(run("return Source.findString(\"" + std::string(300, 'q') + "\");"), "1");
    EXPECT_EQ(view->getBlockStart(), 0);
