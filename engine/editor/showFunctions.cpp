@@ -1,6 +1,7 @@
 // The shape viewer's twenty script functions, the shape loading they start
 // and the generated script that loads extra sequences.
 #include "console/console.h"
+#include "console/escapeSequences.h"
 #include "console/simSet.h"
 #include "editor/showTSShape.h"
 #include "editor/showViewer_local.h"
@@ -20,14 +21,9 @@ constexpr size_t MaxListLength = 1023;
 /// The text inside a script string literal that reads back as `text`.
 std::string quoted(const std::string& text)
 {
-   std::string out;
-   out.reserve(text.size());
-   for (char c : text)
-   {
-      if (c == '"' || c == '\\')
-         out.push_back('\\');
-      out.push_back(c);
-   }
+   std::string out(text.size() * 4 + 1, '\0');
+   expandEscapeSequences(out.data(), text.c_str());
+   out.resize(std::strlen(out.c_str()));
    return out;
 }
 

@@ -249,7 +249,9 @@ void ShowTSShape::renderShape()
       return;
    // The shape kit has no environment map to switch on: the panel's value
    // only picks the background (ShowTSCtrl).
-   chooseDetail();
+   // Moving the detail slider runs its script, which may delete this shape.
+   if (!Sim::survives(this, [this] { chooseDetail(); }))
+      return;
    writeDetailInfo();
    mShapeInstance->animate();
    const ShowViewer& viewer = showViewer();
