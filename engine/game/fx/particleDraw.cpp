@@ -36,11 +36,13 @@ public:
    {
       if (!mOpen)
          return;
+      // The writer fills each vertex in the format's order: position,
+      // colour, texture coordinate.
       for (U32 i = 0; i < 4; ++i)
       {
+         vertex3f(corners[i].x, corners[i].y, corners[i].z);
          color4ub(color.red, color.green, color.blue, color.alpha);
          texCoord2f(texCoords[i].x, texCoords[i].y);
-         vertex3f(corners[i].x, corners[i].y, corners[i].z);
       }
    }
 

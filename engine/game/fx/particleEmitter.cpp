@@ -17,6 +17,9 @@ NewParticleEmitter::NewParticleEmitter()
 {
    // Emitters are client-side effects: no physics geometry of their own.
    mPhysicsEnabled = false;
+   // The scene's render query selects objects by their type bits: without
+   // one an emitter would never be drawn.
+   mTypeMask |= EnvironmentObjectType;
 }
 
 NewParticleEmitter::~NewParticleEmitter()

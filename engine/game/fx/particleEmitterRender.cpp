@@ -197,10 +197,10 @@ void NewParticleEmitter::renderDebug()
    setLineWidth(3.0f);
    const Point3F tip = mDebugPosition + mDebugUp * mDebugSpeed;
    beginPrimitive(PrimLines, VertexPC, 2);
-   color4ub(255, 0, 255, 255);
    vertex3f(mDebugPosition.x, mDebugPosition.y, mDebugPosition.z);
    color4ub(255, 0, 255, 255);
    vertex3f(tip.x, tip.y, tip.z);
+   color4ub(255, 0, 255, 255);
    endPrimitive();
    setFillMode(1);
    const Point3F half(mDebugSpeed, mDebugSpeed, mDebugSpeed);
