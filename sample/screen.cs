@@ -48,7 +48,8 @@ function showSampleScreen()
          Extent = "512 128"; waitTime = 250; fadeinTime = 1500; };
       new GuiSlideInCtrl(SampleMenu) { Position = "480 300"; Extent = "320 320";
          new GuiScalingBitmapButtonCtrl(SampleButtonA) { bitmap = "./ui/menuStart"; text = "Start";
-            Position = "0 0"; Extent = "320 80"; tooltip = "The first button"; };
+            Position = "0 0"; Extent = "320 80"; tooltip = "The first button: the cut scene";
+            Command = "playSampleCutScene();"; };
          new GuiScalingBitmapButtonCtrl(SampleButtonB) { bitmap = "./ui/menuOptions"; text = "Options";
             Position = "0 120"; Extent = "320 80"; tooltip = "The second button"; };
          new GuiScalingBitmapButtonCtrl(SampleButtonC) { bitmap = "./ui/menuCredits"; text = "Credits";
@@ -93,6 +94,25 @@ function showSampleScreen()
    echo("Showing the title screen: a title, 3 buttons and " @ SampleNewsLines.getCount() @
         " lines of news, " @ getWord(SampleNewsLines.getExtent(), 1) @ " high in a view of " @
         getWord(SampleNewsScroll.getExtent(), 1));
+}
+
+// The Start button: the cut scene (ui/flash/cutscene.swf) over the whole
+// screen; when it ends the screen is back.  Its cache file appears in the
+// user folder the first time.
+function playSampleCutScene()
+{
+   if (isObject(SampleCutScene))
+      return;
+   SampleScreen.add(new GuiFlash(SampleCutScene) { Position = "0 0"; Extent = "1280 800"; });
+   SampleCutScene.loadMovie("./ui/flash/cutscene.swf");
+   SampleCutScene.playMovie();
+   echo("Playing the cut scene: " @ SampleCutScene.movieName);
+}
+
+function SampleCutScene::onFinished(%this)
+{
+   echo("The cut scene is over.");
+   %this.schedule(0, "delete");
 }
 
 // Bound to P: the window's GUI as a PNG in the user folder.
