@@ -134,6 +134,12 @@ function SampleBox::onAdd(%data, %obj)
 // The view: a camera, the client's control object, circles the box on a
 // looping path of four markers, each turned toward the box.
 datablock CameraData(SampleCameraData) { category = "sample"; };
+// The mission's layout: its area, a gate whose trigger chimes when the
+// player's character walks in (the emitter in the trigger's group hears
+// "onTrigger"), way points and a spawn sphere that show while the world is
+// edited.
+datablock TriggerData(SampleGateData) { tickPeriodMS = 100; };
+datablock MissionMarkerData(SampleMarkerData) { shapeFile = "shapes/marker.dts"; category = "sample"; };
 function GameConnection::onDataBlocksDone(%this, %sequence)
 {
    %box = new ScopeAlwaysShape(TheBox) { dataBlock = SampleBox; position = "0 5 0"; };
@@ -146,6 +152,18 @@ function GameConnection::onDataBlocksDone(%this, %sequence)
          new Marker() { position = "0 15 2"; rotation = "0 0 1 180"; msToNext = 2000; };
          new Marker() { position = "-10 5 2"; rotation = "0 0 1 270"; msToNext = 2000; };
       };
+      new MissionArea(SampleArea) { area = "-64 -64 128 128"; };
+      new SimGroup(SampleGate) {
+         new Trigger(SampleGateTrigger) {
+            dataBlock = SampleGateData;
+            position = "0 -2 0";
+            polyhedron = "-2 2 0 4 0 0 0 -4 0 0 0 3";
+         };
+         new FMODEmitter(SampleChime) { position = "0 -2 1"; FMOD_Event = "dovik_ep2/sample/chime"; };
+      };
+      new WayPoint(SampleNorth) { dataBlock = SampleMarkerData; position = "0 12 0"; name = "North"; };
+      new WayPoint(SampleSouth) { dataBlock = SampleMarkerData; position = "0 -8 0"; name = "South"; };
+      new SpawnSphere(SampleSpawn) { dataBlock = SampleMarkerData; position = "4 0 0"; radius = 3; };
    };
    pathOnMissionLoadDone();
    %camera = new Camera(SampleCamera) { dataBlock = SampleCameraData; };
