@@ -85,6 +85,8 @@ LAYERS = [
     ("ts", "shapes and shape instances"),
     ("game", "game objects and process lists"),
     ("game/fx", "the data-driven effects: particles, emitters and particle forces"),
+    ("game/combat", "combat and story progress: level statistics, the game state, the combat "
+                    "director, initiative timer banks, attacks"),
     ("game/presentation", "the presentation layer's screens and effect controls"),
     ("editor", "in-game tools"),
     ("app", "start-up, frame loop and game glue: calls every subsystem in order"),

@@ -1,0 +1,51 @@
+// The hooks through which the statistics layer asks combat's objects.
+#include "game/combatHooks.h"
+
+namespace CombatHooks {
+namespace {
+
+Table sHooks;
+
+template <class Hook> void take(Hook& slot, Hook hook)
+{
+   if (hook)
+      slot = hook;
+}
+
+} // namespace
+
+void registerHooks(const Table& hooks)
+{
+   take(sHooks.levelStats, hooks.levelStats);
+   take(sHooks.currentDifficulty, hooks.currentDifficulty);
+   take(sHooks.isStatBonusCalculator, hooks.isStatBonusCalculator);
+   take(sHooks.statBonus, hooks.statBonus);
+   take(sHooks.buffClockRunning, hooks.buffClockRunning);
+   take(sHooks.findTimerBank, hooks.findTimerBank);
+}
+
+const LevelStatValues* levelStats(SimObject* object)
+{
+   return object && sHooks.levelStats ? sHooks.levelStats(object) : nullptr;
+}
+
+S32 currentDifficulty() { return sHooks.currentDifficulty ? sHooks.currentDifficulty() : 0; }
+
+bool isStatBonusCalculator(SimObject* object)
+{
+   return object && sHooks.isStatBonusCalculator && sHooks.isStatBonusCalculator(object);
+}
+
+S32 statBonus(SimObject* calculator, S32 kind)
+{
+   return calculator && sHooks.statBonus ? sHooks.statBonus(calculator, kind) : 0;
+}
+
+bool buffClockRunning() { return sHooks.buffClockRunning && sHooks.buffClockRunning(); }
+
+SimObject* findTimerBank(SimObject* owner)
+{
+   return owner && sHooks.findTimerBank ? sHooks.findTimerBank(owner) : nullptr;
+}
+
+} // namespace CombatHooks
