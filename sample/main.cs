@@ -7,7 +7,10 @@
 // shows an options screen of tab pages, a window, a pane and a grid of
 // items in a pan control), runs a few timed calls over several frames and
 // keeps a note in the user folder.  The hero's animations are added to its
-// shape from sequence files (hero.cs).  It plays until Escape; with the
+// shape from sequence files (hero.cs).  The box and the hero, Vorn, stand on
+// hills whose collision lives in the physics layer (a TSStatic); Vorn's
+// level statistics (stats.cs) give its level and hit points, and it says
+// what a blow would do to it.  It plays until Escape; with the
 // argument "-demo" it also shows and hides the dialog and the options,
 // saves a screenshot and quits by itself.
 
@@ -18,6 +21,7 @@ exec("./options.cs");
 exec("./hero.cs");
 exec("./particles.cs");
 exec("./viewer.cs");
+exec("./stats.cs");
 
 function onExit()
 {
@@ -142,8 +146,12 @@ datablock TriggerData(SampleGateData) { tickPeriodMS = 100; };
 datablock MissionMarkerData(SampleMarkerData) { shapeFile = "shapes/marker.dts"; category = "sample"; };
 function GameConnection::onDataBlocksDone(%this, %sequence)
 {
+   // The hills, whose collision the box and the hero stand on.
+   new TSStatic(SampleGround) { shapeName = "shapes/ground.dts"; position = "-32 -27 0"; };
    %box = new ScopeAlwaysShape(TheBox) { dataBlock = SampleBox; position = "0 5 0"; };
+   %box.setTransformOnGround("0 5 5 0 0 1 0");
    %box.playThread(0, "idle");
+   showHero();
    new SimGroup(MissionGroup) {
       new Path(SamplePath) {
          isLooping = true;

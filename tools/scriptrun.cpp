@@ -37,6 +37,7 @@
 #include "console/sim.h"
 #include "editor/showTSCtrl.h"
 #include "game/gameTSCtrl.h"
+#include "game/shapeBase.h"
 #include "platform/gameInterface.h"
 #include "platform/platform.h"
 #include "platform/platformFile.h"
@@ -320,6 +321,9 @@ int main(int argc, char** argv)
    // The game view looks and draws through the glue, as in the game.
    GameTSCtrl::setCameraQueryFiller(fillCameraQuery);
    GameTSCtrl::setWorldDrawer(drawWorld);
+   // Shapes follow toggleTranslucents and shadow with the frame's stencil bit.
+   ShapeBase::setTranslucencyQuery(areTranslucentsOn);
+   ShapeBase::setShadowStencilBitQuery(getWorldStencilBit);
    getMainDirectory();
    getUserDirectory();
 

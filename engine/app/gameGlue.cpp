@@ -46,6 +46,8 @@ void initGameGlue()
    SoundSystem::setListenerQuery(getCameraListenerPosition);
    GameConnection::setCameraFovSetter(setCameraFovNow);
    ShapeBase::setCameraFovSetter(setCameraFovNow);
+   ShapeBase::setTranslucencyQuery(areTranslucentsOn);
+   ShapeBase::setShadowStencilBitQuery(getWorldStencilBit);
    GameTSCtrl::setCameraQueryFiller(fillCameraQuery);
    GameTSCtrl::setWorldDrawer(drawWorld);
    // Showing the cursor stops the controlled character; hiding it frees it.

@@ -80,11 +80,6 @@ void Camera::setRenderTransform(const MatrixF& transform)
    SceneObject::setRenderTransform(cameraPoseFromMatrix(transform, &mRotation));
 }
 
-bool Camera::prepRenderImage(SceneState* state, U32 stateKey, U32, bool)
-{
-   return prepCameraEditImage(this, state, stateKey);
-}
-
 void Camera::renderObject(SceneState*, SceneRenderImage*) { renderCameraEditBox(this); }
 
 // --- modes -------------------------------------------------------------------------------

@@ -41,8 +41,8 @@ public:
    void setRenderTransform(const MatrixF& transform) override;
    /// On a ghost: runs the server copy's path advance, then takes its pose.
    void advanceTime(F32 dt) override;
-   bool prepRenderImage(SceneState* state, U32 stateKey, U32 startZone,
-                        bool modifyBaseZoneState) override;
+   /// Queued as every shape is (so only with a shape); draws its edit box
+   /// while the world is edited, nothing otherwise.
    void renderObject(SceneState* state, SceneRenderImage* image) override;
 
    // Operations for presentations and scripts; the mode setters act on a

@@ -1,6 +1,7 @@
 #include "game/cameraMechanics.h"
 
 #include "console/console.h"
+#include "game/shapeBase.h"
 #include "math/mOrientation.h"
 #include "render/renderDevice.h"
 #include "sceneGraph/sceneRenderImage.h"
@@ -73,7 +74,8 @@ void renderCameraEditBox(const SceneObject* camera)
    pushMatrix(MatrixWorld);
    multMatrix(MatrixWorld, &camera->getTransform());
    scaleMatrix(MatrixWorld, scale.x, scale.y, scale.z);
-   drawDebugBox(Point3F(-1.0f, -1.0f, -1.0f), Point3F(1.0f, 1.0f, 1.0f), 1.0f, 1.0f, 1.0f, 1.0f);
+   ShapeBase::drawWireBox(Point3F(0.0f, 0.0f, 0.0f), Point3F(1.0f, 1.0f, 1.0f),
+                          ColorF(1.0f, 1.0f, 1.0f, 1.0f));
    popMatrix(MatrixWorld);
 }
 

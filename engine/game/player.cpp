@@ -6,7 +6,9 @@
 #include "console/sim.h"
 #include "console/simSet.h"
 #include "game/cameraFX.h"
+#include "game/combatHooks.h"
 #include "game/controlPlayer.h"
+#include "math/mRandom.h"
 #include "sim/gameConnection.h"
 
 IMPLEMENT_CO_DATABLOCK(PlayerData);
@@ -73,6 +75,67 @@ void Player::onRemove()
    scriptOnRemove();
    removeFromScene();
    Parent::onRemove();
+}
+
+bool Player::checkForLevelUp()
+{
+   const LevelStatValues* entry = statsOf(getLevelStatObject());
+   if (!entry)
+      entry = statsOf(getTopLevelStatObject());
+   mIncreaseFlags = 0;
+   for (S32& amount : mIncreaseAmounts)
+      amount = 0;
+   if (!entry || entry->XP > mExperience || entry->level < mLevel)
+      return false;
+   mLevel = entry->level;
+
+   struct Rating
+   {
+      S32* value;
+      S32 entryValue;
+      U32 flag;
+   } ratings[] = {
+      {&mMaxHitPoints, entry->hitPoints, HitPointsIncreased},
+      {&mCombatRating, entry->combat, CombatIncreased},
+      {&mMagicRating, entry->magic, MagicIncreased},
+      {&mToughness, entry->toughness, ToughnessIncreased},
+   };
+   for (U32 i = 0; i < 4; ++i)
+   {
+      Rating& rating = ratings[i];
+      if (rating.entryValue > *rating.value)
+      {
+         mIncreaseFlags |= rating.flag;
+         mIncreaseAmounts[i] = rating.entryValue - *rating.value;
+      }
+      *rating.value = rating.entryValue;
+   }
+
+   // A speed range draws the speed anew (also downwards); a plain speed
+   // only ever raises it.
+   if (entry->minSpeed > 0 && entry->maxSpeed > 0)
+   {
+      if (entry->minSpeed > mSpeed)
+         mIncreaseFlags |= SpeedIncreased;
+      const S32 speed = entry->maxSpeed > entry->minSpeed
+                            ? getRandomInt(entry->minSpeed, entry->maxSpeed)
+                            : entry->minSpeed;
+      mIncreaseAmounts[4] = speed - mSpeed;
+      mSpeed = speed;
+   }
+   else if (entry->speed > mSpeed)
+   {
+      mIncreaseFlags |= SpeedIncreased;
+      mIncreaseAmounts[4] = entry->speed - mSpeed;
+      mSpeed = entry->speed;
+   }
+   return true;
+}
+
+void Player::onBlockOpponent()
+{
+   if (!isGhost())
+      statCallback("onBlockOpponent");
 }
 
 void Player::advanceTime(F32 dt)

@@ -1,9 +1,11 @@
 #pragma once
 // Player: the character class.  This is its least form, enough for the
-// cameras and the game view: the construction bits, the movement lock, and
-// the client copy under the player's control driving the camera effects
-// from its advanceTime.  It also answers the control-player question and
-// the movement lock that lower layers ask through hooks.
+// cameras, the game view and the statistics: the construction bits, the
+// movement lock, the client copy under the player's control driving the
+// camera effects from its advanceTime, the level check that takes a level
+// statistics entry's ratings, and the block hook "onBlockOpponent".  It
+// also answers the control-player question and the movement lock that
+// lower layers ask through hooks.
 
 #include "game/shapeBase.h"
 
@@ -30,6 +32,13 @@ public:
    bool onNewDataBlock(GameBaseData* block) override;
    /// The control object's client copy advances the camera effects.
    void advanceTime(F32 dt) override;
+
+   /// Takes the level, hit points, ratings and speed of the entry that fits
+   /// (the top one when none does), noting what rose; false when the
+   /// experience or level is below the entry's.
+   bool checkForLevelUp() override;
+   /// Raises "onBlockOpponent" on a server object.
+   void onBlockOpponent() override;
 
    /// A locked character ignores new move destinations.
    void setMovementLocked(bool locked) { mMovementLocked = locked; }

@@ -4,6 +4,7 @@
 
 #include "console/console.h"
 #include "console/consoleTypes.h"
+#include "game/combatHooks.h"
 #include "math/mMathFn.h"
 #include "platform/platform.h"
 #include "sim/moveManager.h"
@@ -36,6 +37,9 @@ void ShapeBase::initPersistFields()
 {
    Parent::initPersistFields();
    addField("cameraFov", TypeF32, Offset(mCameraFov, ShapeBase));
+   addField("arbitraryDamageMultiplier", TypeF32, Offset(mArbitraryDamageMultiplier, ShapeBase));
+   addField("useArbitraryDamageMultiplier", TypeBool,
+            Offset(mUseArbitraryDamageMultiplier, ShapeBase));
 }
 
 bool ShapeBase::onAdd()
@@ -63,7 +67,9 @@ bool ShapeBase::onNewDataBlock(GameBaseData* block)
    {
       for (Thread& thread : mScriptThread)
          thread.thread = nullptr;
-      mShapeInstance = std::make_unique<TSShapeInstance>(shape, isGhost());
+      // Made from the resource, whose folder the instance's textures are
+      // found in.
+      mShapeInstance = std::make_unique<TSShapeInstance>(static_cast<ResourceObj*>(shape), isGhost());
       if (isGhost())
          mShapeInstance->cloneMaterialList();
       // The default pose, from which eye and mount nodes are read until the
@@ -84,8 +90,15 @@ bool ShapeBase::onNewDataBlock(GameBaseData* block)
    if (isGhost() && !mSkinNameHandle.isNull() && mShapeInstance)
       mShapeInstance->applySkin();
 
+   // A fixed level starts at its entry's experience.
    mExperience = data->startingXP;
+   if (data->level >= 1)
+      if (const LevelStatValues* entry = statsOf(getLevelStatObject()))
+         mExperience = entry->XP;
+   SimObjectPtr<ShapeBase> self = this;
    checkForLevelUp();
+   if (!self)
+      return false;
    mCameraFov = data->cameraDefaultFov;
    return true;
 }
@@ -132,6 +145,8 @@ void ShapeBase::processTick(const Move* move)
          strFormat(value, sizeof(value), "%d", S32(mTrigger[i]));
          Con::executefObject(mShapeData, "onTrigger", id, index, value);
       }
+   if (self)
+      tickBuff();
 }
 
 void ShapeBase::advanceTime(F32 seconds)

@@ -17,7 +17,11 @@
 //
 // Update groups after GameBase's (the first ShapeBase flag tests the mask
 // against ShapeBaseUpdateMasks; shapeBaseNet.cpp writes them in order):
-//   StatisticsMask    (the character statistics; nothing yet)
+//   StatisticsMask    the character statistics: hit points, maximum and
+//                     bonus (10 bits each), level (7), experience (32),
+//                     precalculated damage (10), then the critical-hit and
+//                     the two protection flags (the integers arrive reduced
+//                     to their low bits)
 //   ThreadMask        per slot: flag, sequence (6 bits), state (2), forward, at end
 //   ImageMask         per image slot: flag (no image records are sent yet)
 //   FadeMask | NameMask | SkinMask: controlling client and fade, shape
@@ -26,13 +30,24 @@
 //   MeshHiddenMask    one hidden flag per mesh of the instance
 
 #include "game/gameBase.h"
+#include "math/mColor.h"
+#include "sceneGraph/sceneRenderImage.h"
 #include "sim/netStringTable.h"
 
 #include <memory>
 
+class Marker;
 class TSShape;
 class TSShapeInstance;
 class TSThread;
+struct LevelStatValues;
+
+/// A render image that draws one of the object's mounted images.
+class ShapeImageRenderImage : public SceneRenderImage
+{
+public:
+   U32 imageSlot = 0;
+};
 
 class ShapeBaseData : public GameBaseData
 {
@@ -204,12 +219,162 @@ public:
    /// control object.
    bool isFirstPerson();
 
+   // --- statistics (shapeBaseDamage.cpp, shapeBaseLevels.cpp) -------------------------------
+
+   enum StatBonusKind : S32
+   {
+      BonusHitPoints = 1,
+      BonusCombat = 2,
+      BonusToughness = 3,
+   };
+   enum BuffKind : S32
+   {
+      DamageBuff = 0,
+      DefenseBuff = 1,
+      InitiativeBuff = 2,
+   };
+   /// The level check's record of what rose.
+   enum IncreaseFlags : U32
+   {
+      HitPointsIncreased = 1,
+      CombatIncreased = 2,
+      MagicIncreased = 4,
+      ToughnessIncreased = 8,
+      SpeedIncreased = 16,
+      MoreAttacks = 32,
+   };
+   static constexpr U32 IncreaseAmountCount = 5;
+   static constexpr U32 DifficultyCount = 5;
+
+   /// The difficulty tables of the block rolls, by difficulty 0 to 4 (0 keeps
+   /// the defaults; 1 to 4 are script variables).
+   struct BlockTables
+   {
+      F32 counterMin[DifficultyCount];
+      F32 counterMax[DifficultyCount];
+      F32 blockMin[DifficultyCount];
+      F32 blockMax[DifficultyCount];
+      F32 partialMin[DifficultyCount];
+      F32 partialMax[DifficultyCount];
+   };
+   static BlockTables smBlockTables;
+   /// The cheat switches (script variables dovik::...).
+   static bool smBlockEverything;
+   static bool smKillEmAll;
+   static bool smInvulnerablePlayers;
+   static bool smInvulnerableEnemies;
+   static bool smNoCombat;
+
+   /// Kept in [0, total maximum]; on a server object with notify raises
+   /// "onResurrect", or "onDamage" and on reaching 0 "onKilled".
+   void setHitPoints(S32 value, bool notify);
+   S32 getHitPoints() const { return mHitPoints; }
+   /// Maximum plus its bonus plus the stat bonus of hit points.
+   S32 getMaxHitPoints();
+   S32 getHPMaxBonus() const { return mHPMaxBonus; }
+   void setHPMaxBonus(S32 bonus) { mHPMaxBonus = bonus; }
+   F32 getHitPointFraction();
+   S32 getStatBonus(S32 kind);
+   /// The combat rating with its bonuses; the toughness with its bonus.
+   S32 getCombatRating();
+   S32 getCombatRatingBonus() const { return mCombatRatingBonus; }
+   void setCombatRatingBonus(S32 bonus) { mCombatRatingBonus = bonus; }
+   S32 getMagicRating() const { return mMagicRating; }
+   S32 getToughness();
+   S32 getSpeed() const { return mSpeed; }
+   S32 getLevel() const { return mLevel; }
+   S32 getXP() const { return mExperience; }
+   S32 getPrecalculatedDamage() const { return mPrecalculatedDamage; }
+   void clearPrecalculatedDamage() { mPrecalculatedDamage = 0; }
+   bool isCriticalHit() const { return mCriticalHit; }
+   void setAlwaysTakeCriticalHit(bool on) { mAlwaysTakeCriticalHit = on; }
+   U32 getIncreaseFlags() const { return mIncreaseFlags; }
+   S32 getIncreaseAmount(U32 index) const { return mIncreaseAmounts[index]; }
+
+   /// The damage an attack of base damage will do (Algorithms of the
+   /// statistics layer): defence, cheats, heal, critical hit, weakness,
+   /// resistance, the object's own multiplier, shared by the divisor.
+   void calculateDamage(S32 baseDamage, bool partyMember, bool heal, F32 multiplier,
+                        F32 weakness, F32 resistance, S32 divisor);
+   void setPrecalculatedDamage(S32 base, F32 weakness, F32 resistance);
+   void modifyPrecalculatedDamage(F32 factor);
+   void applyPrecalculatedDamage();
+   /// Scales the waiting damage by a roll of the current difficulty's
+   /// counter-attack (floor) or block (ceil) table.
+   void applyBlockDamage(bool counterAttack);
+   void applyPartialBlockDamage();
+   /// The enemy's block roll against its entry's blockProbability.
+   void checkForAIBlock(bool partial);
+
+   /// The buff's amount while one of the kind runs, else 0.
+   S32 getBuffAmount(S32 kind) const;
+   /// Replaces the buff and raises "onBuffStatusChange".
+   void addBuff(S32 kind, S32 amount, S32 seconds);
+   void clearBuffs();
+   void setProtectionsFromMarker(Marker* marker);
+   void clearProtections();
+   void setProtectedByScript(bool on) { mProtectedByScript = on; }
+   bool isProtectedByScript() const { return mProtectedByScript; }
+   bool isProtected(bool melee) const { return melee ? mMeleeProtected : mRangedProtected; }
+   /// A GameStateBonusCalculator or none; then the level check.
+   void setStatBonusObject(SimObject* object);
+   SimObject* findTimerBank();
+
+   /// The level statistics entry that fits the object; with none the error
+   /// "%s using default level stat!" and the group's "defaultLevelStat".
+   SimObject* getLevelStatObject();
+   /// The highest-level entry of the character type, any difficulty.
+   SimObject* getTopLevelStatObject();
+   /// XP of the first entry of the character type with that level; -1.
+   S32 getXPForLevel(S32 level);
+   bool addXP(S32 amount);
+   void setXP(S32 xp);
+   void setLevel(S32 level);
+   void setToAlmostMaxLevel();
+   /// attack4 of the entry, else attack3, attack2, attack1 ("" for none).
+   const char* getHighestAttackName();
+   void refreshHitPoints();
+
    /// Characters apply their level statistics; false here.
    virtual bool checkForLevelUp() { return false; }
+   /// Characters raise "onBlockOpponent".
    virtual void onBlockOpponent() {}
    /// Raise "onImpact" on a server object; nothing calls them yet.
    virtual void onImpact(SceneObject* object, const Point3F& velocity);
    virtual void onImpact(const Point3F& velocity);
+
+   // --- drawing (shapeBaseRender.cpp) -----------------------------------------------------
+
+   /// Queues the object's images once per state and key: a solid one (and a
+   /// translucent one while translucents are on) per mounted image with a
+   /// shape and for the object, or one solid image for a debug view.
+   bool prepRenderImage(SceneState* state, U32 stateKey, U32 startZone,
+                        bool modifyBaseZoneState) override;
+   /// A planar-shadow image for an object of physics category 0x800.
+   void prepShadowRenderImage(SceneState* state, Lighting::Light* light) override;
+   void renderObject(SceneState* state, SceneRenderImage* image) override;
+   /// The shape instance in the image's pass (translucent: then its trails).
+   virtual void renderShape(SceneState* state, SceneRenderImage* image);
+   /// One mounted image in the image's pass.
+   virtual void renderImage(SceneState* state, ShapeImageRenderImage* image);
+   /// The planar shadow's strength at a distance from the camera: 0.5 up to
+   /// 17 units, fading linearly to 0 at 20.
+   static F32 getShadowStrength(F32 distance);
+   /// Where the light casts this object's shadow from; false when it casts
+   /// none (too dark, ambient, or a spot whose cone misses the object).
+   bool getShadowLightPosition(const Lighting::Light& light, Point3F* position) const;
+   /// Draws the instance at its current detail in one pass: only its
+   /// translucent meshes or only its solid ones.
+   static void renderInstancePass(TSShapeInstance* instance, bool translucent);
+   /// A box of lines from centre - extent to centre + extent.
+   static void drawWireBox(const Point3F& centre, const Point3F& extent, const ColorF& color);
+
+   /// Whether translucent images are queued (on when none is registered),
+   /// and the stencil bit the frame reserved for planar shadows: the game
+   /// glue registers both.
+   static void setTranslucencyQuery(bool (*query)());
+   static bool areTranslucentsOn();
+   static void setShadowStencilBitQuery(U32 (*query)());
 
    // --- networking (shapeBaseNet.cpp) ----------------------------------------------------
 
@@ -226,9 +391,22 @@ public:
    static void setCameraFovSetter(CameraFovSetter setter);
 
    static void initPersistFields();
+   /// The block-table variables and the cheat switches.
+   static void consoleInit();
    DECLARE_CONOBJECT(ShapeBase);
 
 protected:
+   /// The shape instance of the image mounted in the slot; none until the
+   /// mounted images are there.
+   virtual TSShapeInstance* getImageShapeInstance(U32 slot) const { return nullptr; }
+   /// The slot's render transform.
+   virtual void getRenderImageTransform(U32 slot, MatrixF* transform) const
+   {
+      *transform = getRenderTransform();
+   }
+   void queueImage(SceneState* state, SceneRenderImage* image, bool translucent);
+   void renderPlanarShadow(SceneState* state, const Lighting::Light& light);
+
    /// The eye node's transform carried by the object transform given (the
    /// transform itself without an eye node).
    void eyeTransformFrom(const MatrixF& objectTransform, MatrixF* transform) const;
@@ -258,6 +436,50 @@ protected:
    U32 mThreadDirty = 0;
    U32 mImageDirty = 0;
    Point3F mVelocity = Point3F(0.0f, 0.0f, 0.0f);
-   /// The experience points (the statistics layer uses them).
+
+   // Statistics.
+   /// Raises a statistics callback on the datablock with the object's id
+   /// first; false when the object died in it.
+   bool statCallback(const char* name, const char* arg1 = nullptr, const char* arg2 = nullptr);
+   /// The entry's values, or null (no entry, or not an entry).
+   static const LevelStatValues* statsOf(SimObject* entry);
+   /// The waiting damage times a roll between the current difficulty's
+   /// entries of the tables (rounded down or up), then the block hook.
+   void applyBlockRoll(const F32* min, const F32* max, bool roundUp);
+   /// Weakness and resistance, each above 0, scale the damage and raise
+   /// their callbacks; false when the object died in one.
+   bool applyWeaknessAndResistance(S32& damage, F32 weakness, F32 resistance);
+   /// The counted attacks of the current entry.
+   U32 countCurrentAttacks();
+   /// Flag 32 when the current entry offers more attacks than before.
+   void noteNewAttacks(U32 attacksBefore);
+   /// The buff timer of the tick.
+   void tickBuff();
+
+   S32 mHitPoints = 1;
+   S32 mMaxHitPoints = 100;
+   S32 mHPMaxBonus = 0;
+   F32 mArbitraryDamageMultiplier = 1.0f;
+   bool mUseArbitraryDamageMultiplier = false;
+   S32 mPrecalculatedDamage = 0;
+   bool mCriticalHit = false;
+   bool mAlwaysTakeCriticalHit = false;
    S32 mExperience = 0;
+   S32 mLevel = 0;
+   S32 mCombatRating = 1;
+   S32 mCombatRatingBonus = 0;
+   S32 mMagicRating = 1;
+   S32 mToughness = 1;
+   S32 mSpeed = 1;
+   U32 mIncreaseFlags = 0;
+   /// Hit points, combat, magic, toughness, speed.
+   S32 mIncreaseAmounts[IncreaseAmountCount] = {};
+   bool mProtectedByScript = false;
+   bool mMeleeProtected = false;
+   bool mRangedProtected = false;
+   SimObjectPtr<SimObject> mStatBonusObject;
+   S32 mBuffKind = DamageBuff;
+   S32 mBuffAmount = 0;
+   /// Milliseconds left; the buff runs while above 0.
+   S32 mBuffTime = 0;
 };

@@ -18,6 +18,9 @@ namespace {
 constexpr U32 ThreadSequenceBits = 6;
 constexpr U32 ThreadStateBits = 2;
 constexpr U32 FireCountBits = 3;
+/// Hit points, their maximum and bonus, and the precalculated damage.
+constexpr U32 StatPointBits = 10;
+constexpr U32 StatLevelBits = 7;
 
 } // namespace
 
@@ -93,8 +96,19 @@ U32 ShapeBase::packUpdate(NetConnection* connection, U32 mask, BitStream* stream
    if (!stream->writeFlag(mask & ShapeBaseUpdateMasks))
       return retMask;
 
-   // The character statistics join this group with the statistics layer.
-   stream->writeFlag(mask & StatisticsMask);
+   if (stream->writeFlag(mask & StatisticsMask))
+   {
+      // Written as their low bits: values outside the widths arrive reduced.
+      stream->writeInt(mHitPoints, StatPointBits);
+      stream->writeInt(mMaxHitPoints, StatPointBits);
+      stream->writeInt(mHPMaxBonus, StatPointBits);
+      stream->writeInt(mLevel, StatLevelBits);
+      stream->writeInt(mExperience, 32);
+      stream->writeInt(mPrecalculatedDamage, StatPointBits);
+      stream->writeFlag(mCriticalHit);
+      stream->writeFlag(mMeleeProtected);
+      stream->writeFlag(mRangedProtected);
+   }
 
    if (stream->writeFlag(mask & ThreadMask))
       for (U32 slot = 0; slot < MaxScriptThreads; ++slot)
@@ -154,7 +168,18 @@ void ShapeBase::unpackUpdate(NetConnection* connection, BitStream* stream)
    if (updateFailed(stream) || !stream->readFlag())
       return;
 
-   stream->readFlag();  // the statistics group: nothing to read yet
+   if (stream->readFlag())
+   {
+      mHitPoints = S32(stream->readInt(StatPointBits));
+      mMaxHitPoints = S32(stream->readInt(StatPointBits));
+      mHPMaxBonus = S32(stream->readInt(StatPointBits));
+      mLevel = S32(stream->readInt(StatLevelBits));
+      mExperience = S32(stream->readInt(32));
+      mPrecalculatedDamage = S32(stream->readInt(StatPointBits));
+      mCriticalHit = stream->readFlag();
+      mMeleeProtected = stream->readFlag();
+      mRangedProtected = stream->readFlag();
+   }
 
    if (stream->readFlag())
       for (U32 slot = 0; slot < MaxScriptThreads; ++slot)

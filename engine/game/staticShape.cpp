@@ -12,13 +12,6 @@ IMPLEMENT_CO_NETOBJECT(StaticShape);
 IMPLEMENT_CO_DATABLOCK(ScopeAlwaysShapeData);
 IMPLEMENT_CO_NETOBJECT(ScopeAlwaysShape);
 
-namespace {
-
-constexpr U32 LightGroupCountBits = 3;
-constexpr U32 LightGroupIdBits = 12;
-
-} // namespace
-
 // --- StaticShapeData ----------------------------------------------------------------
 
 StaticShapeData::StaticShapeData()
@@ -56,16 +49,7 @@ StaticShape::StaticShape() { mTypeMask |= StaticShapeObjectType | StaticObjectTy
 void StaticShape::initPersistFields()
 {
    Parent::initPersistFields();
-   addGroup("Lighting");
-   addField("receiveSunLight", TypeBool, Offset(mReceiveSunLight, StaticShape));
-   addField("receiveLMLighting", TypeBool, Offset(mReceiveLMLighting, StaticShape));
-   addField("useAdaptiveSelfIllumination", TypeBool, Offset(mUseAdaptiveSelfIllumination, StaticShape));
-   addField("useCustomAmbientLighting", TypeBool, Offset(mUseCustomAmbientLighting, StaticShape));
-   addField("customAmbientSelfIllumination", TypeBool,
-            Offset(mCustomAmbientSelfIllumination, StaticShape));
-   addField("customAmbientLighting", TypeColorF, Offset(mCustomAmbientLighting, StaticShape));
-   addField("lightGroupName", TypeString, Offset(mLightGroupName, StaticShape));
-   endGroup("Lighting");
+   addLightingFields();
 }
 
 bool StaticShape::onNewDataBlock(GameBaseData* block)
@@ -119,20 +103,7 @@ U32 StaticShape::packUpdate(NetConnection* connection, U32 mask, BitStream* stre
       writePlacement(stream);
    stream->writeFlag(mPowered);
    if (stream->writeFlag(mask & LightingMask))
-   {
-      stream->writeFlag(mReceiveSunLight);
-      stream->writeFlag(mUseAdaptiveSelfIllumination);
-      stream->writeFlag(mUseCustomAmbientLighting);
-      stream->writeFlag(mCustomAmbientSelfIllumination);
-      stream->writeColorF(mCustomAmbientLighting);
-      stream->writeFlag(mReceiveLMLighting);
-      // The ids are rebuilt from the names, which records none yet.
-      resetLightGroupIds();
-      U32 count = mLightGroupIds.size() < MaxLightGroups ? mLightGroupIds.size() : MaxLightGroups;
-      stream->writeInt(S32(count), LightGroupCountBits);
-      for (U32 i = 0; i < count; ++i)
-         stream->writeInt(S32(mLightGroupIds[i]), LightGroupIdBits);
-   }
+      writeLightingOptions(stream);
    return retMask;
 }
 
@@ -154,22 +125,7 @@ void StaticShape::unpackUpdate(NetConnection* connection, BitStream* stream)
    }
    mPowered = stream->readFlag();
    if (stream->readFlag())
-   {
-      mReceiveSunLight = stream->readFlag();
-      mUseAdaptiveSelfIllumination = stream->readFlag();
-      mUseCustomAmbientLighting = stream->readFlag();
-      mCustomAmbientSelfIllumination = stream->readFlag();
-      stream->readColorF(&mCustomAmbientLighting);
-      mReceiveLMLighting = stream->readFlag();
-      mLightGroupIds.clear();
-      U32 count = U32(stream->readInt(LightGroupCountBits));
-      for (U32 i = 0; i < count && stream->isValid(); ++i)
-      {
-         U32 id = U32(stream->readInt(LightGroupIdBits));
-         if (stream->isValid())
-            mLightGroupIds.push_back(id);
-      }
-   }
+      readLightingOptions(stream);
 }
 
 ConsoleMethod(StaticShape, setPoweredState, void, 3, 3, "(bool isPowered)")

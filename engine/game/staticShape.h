@@ -46,9 +46,6 @@ public:
       LightingMask = Parent::NextFreeMask << 1,
       NextFreeMask = Parent::NextFreeMask << 2,
    };
-   /// Light-group ids an update carries at most.
-   static constexpr U32 MaxLightGroups = 7;
-
    StaticShape();
 
    bool onAdd() override;

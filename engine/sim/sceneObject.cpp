@@ -1,6 +1,7 @@
 #include "sim/sceneObject.h"
 
 #include "console/consoleTypes.h"
+#include "core/bitStream.h"
 #include "platform/platformAssert.h"
 #include "platform/platformTime.h"
 #include "sceneGraph/sceneGraph.h"
@@ -451,4 +452,62 @@ void SceneObject::renderPhysicsDebug(const ColorF& lineColor, bool drawFilled,
 {
    if (SceneObject* server = dynamic_cast<SceneObject*>(getServerObject()))
       vode::renderGeom(server->mPhysicsGeom, lineColor, drawFilled, fillColor);
+}
+
+// --- lighting options on the wire -----------------------------------------------------------
+
+namespace {
+
+constexpr U32 LightGroupCountBits = 3;
+constexpr U32 LightGroupIdBits = 12;
+
+} // namespace
+
+void SceneObject::writeLightingOptions(BitStream* stream)
+{
+   stream->writeFlag(mReceiveSunLight);
+   stream->writeFlag(mUseAdaptiveSelfIllumination);
+   stream->writeFlag(mUseCustomAmbientLighting);
+   stream->writeFlag(mCustomAmbientSelfIllumination);
+   stream->writeColorF(mCustomAmbientLighting);
+   stream->writeFlag(mReceiveLMLighting);
+   // The ids are rebuilt from the names, which records none yet.
+   resetLightGroupIds();
+   const U32 count = std::min(U32(mLightGroupIds.size()), MaxLightGroups);
+   stream->writeInt(S32(count), LightGroupCountBits);
+   for (U32 i = 0; i < count; ++i)
+      stream->writeInt(S32(mLightGroupIds[i]), LightGroupIdBits);
+}
+
+void SceneObject::readLightingOptions(BitStream* stream)
+{
+   mReceiveSunLight = stream->readFlag();
+   mUseAdaptiveSelfIllumination = stream->readFlag();
+   mUseCustomAmbientLighting = stream->readFlag();
+   mCustomAmbientSelfIllumination = stream->readFlag();
+   stream->readColorF(&mCustomAmbientLighting);
+   mReceiveLMLighting = stream->readFlag();
+   mLightGroupIds.clear();
+   const U32 count = U32(stream->readInt(LightGroupCountBits));
+   for (U32 i = 0; i < count && stream->isValid(); ++i)
+   {
+      const U32 id = U32(stream->readInt(LightGroupIdBits));
+      if (stream->isValid())
+         mLightGroupIds.push_back(id);
+   }
+}
+
+void SceneObject::addLightingFields()
+{
+   addGroup("Lighting");
+   addField("receiveSunLight", TypeBool, Offset(mReceiveSunLight, SceneObject));
+   addField("receiveLMLighting", TypeBool, Offset(mReceiveLMLighting, SceneObject));
+   addField("useAdaptiveSelfIllumination", TypeBool,
+            Offset(mUseAdaptiveSelfIllumination, SceneObject));
+   addField("useCustomAmbientLighting", TypeBool, Offset(mUseCustomAmbientLighting, SceneObject));
+   addField("customAmbientSelfIllumination", TypeBool,
+            Offset(mCustomAmbientSelfIllumination, SceneObject));
+   addField("customAmbientLighting", TypeColorF, Offset(mCustomAmbientLighting, SceneObject));
+   addField("lightGroupName", TypeString, Offset(mLightGroupName, SceneObject));
+   endGroup("Lighting");
 }

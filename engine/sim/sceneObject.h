@@ -338,6 +338,16 @@ public:
 
    /// Empties the light-group ids (the server sends an empty list).
    void resetLightGroupIds() { mLightGroupIds.clear(); }
+   /// Light-group ids an update carries at most.
+   static constexpr U32 MaxLightGroups = 7;
+   /// The lighting switches, the custom ambient colour (four bytes) and the
+   /// light-group ids (count in 3 bits, 12 bits each) of the static shapes'
+   /// updates; the writer rebuilds the ids from the names first, which
+   /// records none.
+   void writeLightingOptions(BitStream* stream);
+   void readLightingOptions(BitStream* stream);
+   /// The group "Lighting" of the static shapes' script fields.
+   static void addLightingFields();
 
 protected:
    /// Marks an object of unbounded extent: kept in the overflow bin unless

@@ -81,8 +81,14 @@ ConsoleFunction(testRenderScene, bool, 6, 6,
    setMatrix(MatrixView, &view);
    loadIdentityMatrix(MatrixWorld);
    setScissorEnable(0);
-   clearBuffers(ClearColorBuffer | ClearDepthBuffer, 0, 0, 0, 1);
+   // The stencil too: planar shadows mark the pixels they darkened in it.
+   clearBuffers(ClearColorBuffer | ClearDepthBuffer | ClearStencilBuffer, 0, 0, 0, 1);
+   // As the game's frame draws the world: depth tested, both faces.
+   pushRenderState();
+   setDepthFunc(4);
+   setCullMode(0);
    gClientSceneGraph->renderScene(0xFFFFFFFF);
+   popRenderState();
    endFrame();
 
    // The back buffer's rows count from the bottom of the window.

@@ -1,0 +1,36 @@
+// The sample's character statistics: the levels of the hero, Vorn, and the
+// story-progress object whose difficulty chooses among them.
+new SimGroup(LevelStatObjects) {
+   new LevelStats(defaultLevelStat) { name = "Nobody"; level = 1; hitPoints = 10; };
+   new LevelStats() { name = "Vorn"; level = 1; XP = 0; hitPoints = 120; combat = 6; magic = 2;
+                      toughness = 8; speed = 3; criticalHitProbability = 0.05;
+                      attack1 = "Slash"; };
+   new LevelStats() { name = "Vorn"; level = 2; XP = 100; hitPoints = 150; combat = 8; magic = 3;
+                      toughness = 10; speed = 4; attack1 = "Slash"; attack2 = "Lunge"; };
+};
+new GameState(SampleGame) { GameDifficulty = 2; };
+
+datablock PlayerData(SampleHeroData)
+{
+   shapeFile = "shapes/hero.dts";
+   characterType = "Vorn";
+   category = "sample";
+};
+
+// The hero stands on the ground beside the box and says what it is made of.
+function showHero()
+{
+   %hero = new Player(SampleHero) { dataBlock = SampleHeroData; };
+   %hero.setTransformOnGround("3 5 5 0 0 1 0");
+   %hero.setHitPoints(%hero.getMaxHitPoints());
+   echo("Server: Vorn stands at " @ %hero.getPosition() @ ", level " @ %hero.getLevel() @ ", " @
+        %hero.getHitPoints() @ " of " @ %hero.getMaxHitPoints() @ " hit points, toughness " @
+        %hero.getToughness() @ ".");
+   setRandomSeed(1);
+   %hero.calculateDamage(20, 0, true, false, 0);
+   echo("Server: a blow of 20 would hurt Vorn: " @ %hero.isBeingDamaged() @ ", fatally: " @
+        %hero.currentAttackIsFatal() @ ".");
+   %hero.calculateDamage(500, 0, true, false, 0);
+   echo("Server: a blow of 500 would be fatal: " @ %hero.currentAttackIsFatal() @ ".");
+   %hero.clearPrecalculatedDamage();
+}

@@ -1,0 +1,155 @@
+// Shapes drawn by the scene traversal: a Player figure (a red box 1 x 1 x 2
+// standing on the origin) on a grey plate, seen from a camera looking down
+// at 45 degrees at the figure's foot from a given distance, 200 x 200
+// pixels.  Ground points right and left of the figure lie on the row through
+// the view's centre.
+
+// The camera d units from the origin, looking at it down 45 degrees.
+function cameraAt(%d)
+{
+   %h = %d / mSqrt(2);
+   return "0" SPC -%h SPC %h SPC "1 0 0 0.785398";
+}
+
+// The pixel column of a ground point x units beside the figure.
+function columnOf(%x, %d) { return mFloor(100 + 100 * %x / %d); }
+
+function render(%d, %file) { testRenderScene(cameraAt(%d), 90, 200, 200, %file); }
+
+function brightness(%file, %x, %y)
+{
+   %p = testImagePixel(%file, %x, %y);
+   return getWord(%p, 0) + getWord(%p, 1) + getWord(%p, 2);
+}
+
+// The ground 2 units right of the figure (where a light on the left casts
+// its shadow) as a fraction of its brightness without the figure.
+function shadowFraction(%d)
+{
+   %x = columnOf(2, %d);
+   $ghost.setHidden(true);
+   render(%d, "lit.png");
+   $ghost.setHidden(false);
+   render(%d, "shadow.png");
+   return mFloatLength(brightness("shadow.png", %x, 100) / brightness("lit.png", %x, 100), 2);
+}
+
+// The only lights: an even ambient one and one at (-6, 0, 6) of the type,
+// direction, colour and cone given.
+function lightFrom(%type, %direction, %color, %cone)
+{
+   testClearLights();
+   testAddLight(3, "0 0 10", "0 0 0", "0.6 0.6 0.6", 1000, 0);
+   testAddLight(%type, "-6 0 6", %direction, %color, 50, %cone);
+}
+
+datablock PlayerData(FigureData) { shapeFile = "shapes/figure.dts"; };
+datablock CameraData(EditCamData) { shapeFile = "shapes/figure.dts"; };
+
+new GameConnection(ServerConnection);
+echo("connect: [" @ ServerConnection.connectLocal() @ "]");
+LocalClientConnection.activateGhosting();
+new TSStatic(Ground) { shapeName = "shapes/ground.dts"; };
+new Player(Hero) { dataBlock = FigureData; };
+LocalClientConnection.setControlObject(Hero);
+schedule(300, 0, figure);
+
+function ghostOf(%obj)
+{
+   return ServerConnection.resolveGhostID(LocalClientConnection.getGhostID(%obj));
+}
+
+function figure()
+{
+   $ghost = ghostOf(Hero);
+   render(10, "figure.png");
+   %p = testImagePixel("figure.png", 100, 90);
+   echo("figure drawn: " @ %p);
+   echo("ground beside: " @ testImagePixel("figure.png", columnOf(2, 10), 100));
+
+   // Lights up on the left, so that shadows fall to the right, with an
+   // ambient light (which casts none) lighting the ground evenly.
+   lightFrom(0, "0 0 0", "1 1 1", 0);
+   echo("point light, 10 units: " @ shadowFraction(10));
+   echo("point light, 18.5 units: " @ shadowFraction(18.5));
+   echo("point light, 20 units: " @ shadowFraction(20));
+   echo("left of the figure stays lit: " @
+        (brightness("shadow.png", columnOf(-2, 20), 100) == brightness("lit.png", columnOf(-2, 20), 100)));
+   lightFrom(0, "0 0 0", "0.09 0.09 0.09", 0);
+   echo("dark light: " @ shadowFraction(10));
+   lightFrom(3, "0 0 0", "1 1 1", 0);
+   echo("ambient light: " @ shadowFraction(10));
+   lightFrom(1, "1 0 -1", "1 1 1", 30);
+   echo("spot at the figure: " @ shadowFraction(10));
+   lightFrom(1, "-1 0 -1", "1 1 1", 30);
+   echo("spot away from it: " @ shadowFraction(10));
+   lightFrom(3, "0 0 0", "0 0 0", 0);
+   schedule(100, 0, skeleton);
+}
+
+// Within the figure's part of the view: whether a pixel has its red (the
+// ground is grey, the skeleton's lines pure red, green and blue).
+function figureShows(%file)
+{
+   for (%y = 70; %y < 100; %y += 2)
+      for (%x = 96; %x <= 104; %x += 2)
+      {
+         %p = testImagePixel(%file, %x, %y);
+         %r = getWord(%p, 0);
+         if (getWord(%p, 1) > 0 && %r > 4 * getWord(%p, 1))
+            return true;
+      }
+   return false;
+}
+
+function skeleton()
+{
+   $ghost.toggleRenderSkeleton();
+   schedule(100, 0, collisionView);
+}
+
+function collisionView()
+{
+   render(10, "skeleton.png");
+   echo("skeleton: figure shows " @ figureShows("skeleton.png"));
+   $ghost.toggleRenderSkeleton();
+   vodeToggleCollisionRender();
+   schedule(100, 0, physicsDrawn);
+}
+
+function physicsDrawn()
+{
+   render(10, "physics.png");
+   // The character's physics sphere, drawn in the view's black outline.
+   echo("physics view: figure shows " @ figureShows("physics.png") @ ", at its middle " @
+        testImagePixel("physics.png", 100, 93));
+   vodeToggleCollisionRender();
+   render(10, "back.png");
+   echo("views off: figure shows " @ figureShows("back.png"));
+
+   // A camera with a shape: its unit box of white lines only while editing.
+   new Camera(EditCam) { dataBlock = EditCamData; };
+   EditCam.setTransform("4 0 1 1 0 0 0");
+   schedule(100, 0, editBox);
+}
+
+// Whether a white pixel lies on the row between the columns.
+function whiteOnRow(%file, %y, %from, %to)
+{
+   for (%x = %from; %x <= %to; %x++)
+      if (testImagePixel(%file, %x, %y) $= "255 255 255 255")
+         return true;
+   return false;
+}
+
+function editBox()
+{
+   render(10, "noedit.png");
+   testSetEditorAwake(true);
+   render(10, "edit.png");
+   testSetEditorAwake(false);
+   // The box spans x 3 to 5 about the camera's place, 4 units right.
+   echo("edit box while editing: " @ whiteOnRow("edit.png", 100, 120, 160) @
+        ", otherwise: " @ whiteOnRow("noedit.png", 100, 120, 160));
+   ServerConnection.delete();
+}
