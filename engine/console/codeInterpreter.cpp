@@ -130,8 +130,11 @@ inline U32 cacheSlot(StringTableEntry name)
          frame.boundParameters = kept;
          for (U32 i = 0; i < count; ++i)
          {
+            // The same argument as last time (an object a method keeps
+            // being called on, a constant) is set already.
             Dictionary::Entry* entry = frame.parameterEntries[i];
-            entry->setStringValue(argv[i]);
+            if (!argv[i] || !entry->holdsText(argv[i]))
+               entry->setStringValue(argv[i]);
             const U32 index = cacheSlot(entry->name);
             cachedNames[index] = entry->name;
             cachedEntries[index] = entry;

@@ -94,6 +94,17 @@ public:
          }
          setAnyStringValue(value);
       }
+      /// Whether the entry is a text variable holding exactly this text: it
+      /// is then in the state setStringValue(value) would leave it in.
+      bool holdsText(const char* value) const
+      {
+         if (type != TypeInternalString)
+            return false;
+         for (U32 i = 0; i < textLength; ++i)
+            if (sval[i] != value[i])
+               return false;
+         return value[textLength] == 0;
+      }
       /// Stores the low 32 bits of an integer; the text is released.
       void setIntValue(U32 value);
       /// Stores a float; the integer value is its unsigned 32-bit truncation.

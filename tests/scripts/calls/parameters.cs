@@ -35,6 +35,26 @@ function bump(%n) { %n = %n + 0.5; echo("bump: ", %n); %n = %n @ "x"; echo("bump
 bump(1);
 bump(2);
 
+// The same argument again, after the call before changed its variable to
+// a number, to another text, or to the very text passed now.
+function keep(%v) { echo("keep: ", %v, " ", %v + 1); %v = %v + 0.25; }
+keep(5);
+keep(5);
+function retext(%v) { echo("retext: ", %v); %v = "7"; }
+retext(7);
+retext(7);
+retext("007");
+retext(" 7");
+retext(7);
+function obj(%o, %n) { echo("obj: ", %o.getName(), " ", %n); }
+new ScriptObject(First);
+new ScriptObject(Second);
+obj(First, 1);
+obj(First, 1);
+obj(Second.getId(), 1);
+obj(First.getId(), 1);
+obj(First.getId(), 1);
+
 // A name bound twice, and a global parameter.
 function twice(%a, %a) { echo("twice: ", %a); }
 twice(1, 2);
