@@ -93,6 +93,13 @@ Slanted.polyhedron = "nan 0 0 1 0 0 0 1 0 0 0 1";
 echo("nan: " @ Slanted.polyhedron);
 Slanted.delete();
 echo("no datablock: " @ isObject(new Trigger()));
+// Added with such volumes: defined boxes, no harm.
+new Trigger(Flat) { dataBlock = Gate; polyhedron = "5 5 5 0 0 0 0 0 0 0 0 0"; };
+echo("flat volume box: " @ Flat.getWorldBox());
+new Trigger(NotANumber) { dataBlock = Gate; polyhedron = "nan 0 0 1 0 0 0 1 0 0 0 1"; };
+echo("not-a-number volume box: " @ NotANumber.getWorldBox());
+Flat.delete();
+NotANumber.delete();
 
 // --- enters, leaves and the group --------------------------------------------------------
 
