@@ -11,6 +11,7 @@
 #include "particleTestHelpers.h"
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -336,6 +337,70 @@ TEST(ParticleEmitter, OverrideColoursAndTheirAverage)
    e.emit(100);
    EXPECT_EQ(e.particles()[0]->getColor(), ColorF(1, 0, 0, 1));
    EXPECT_EQ(e.emitter->getAverageColor(), ColorF(1, 0, 0, 1));
+}
+
+} // namespace
+
+namespace {
+
+/// Datablock values from a careless or hostile script: every frame stays
+/// defined (the sanitizers watch the arithmetic) and the pool grows only by
+/// the particles alive.
+TEST(ParticleEmission, BadValuesGiveDefinedFrames)
+{
+   static constexpr F32 nan = std::numeric_limits<F32>::quiet_NaN();
+   static constexpr F32 huge = 3.0e38f;
+   struct Case
+   {
+      const char* what;
+      void (*apply)(TestParticleData&, NewParticleEmitterDataBlock&);
+   } cases[] = {
+       {"negative period and lifetime",
+        [](TestParticleData& d, NewParticleEmitterDataBlock& e) {
+           d.period = -50;
+           d.lifetime = -1;
+           e.lifetime = -20;
+        }},
+       {"huge period and variances",
+        [](TestParticleData& d, NewParticleEmitterDataBlock&) {
+           d.period = 0x7FFFFFFF;
+           d.periodVariance = 0x7FFFFFFF;
+           d.lifetimeVariance = -1;
+        }},
+       {"not-a-number directions and coefficients",
+        [](TestParticleData& d, NewParticleEmitterDataBlock& e) {
+           d.phi = nan;
+           d.theta = huge;
+           d.rhoVariance = nan;
+           d.ejectionVelocity = huge;
+           d.drag = nan;
+           d.time[2] = nan;
+           d.sizeX[0] = huge;
+           e.start[0] = nan;
+        }},
+       {"periods of zero and below with variance",
+        [](TestParticleData& d, NewParticleEmitterDataBlock&) {
+           d.period = 0;
+           d.periodVariance = -40;
+        }},
+   };
+   for (const Case& c : cases)
+   {
+      TestParticleData data;
+      OneSlotEmitter e(&data, 0);
+      c.apply(data, e.emitterData);
+      RecordingDrawPath path;
+      U32 mostAlive = 0;
+      for (S32 frame = 0; frame < 8; ++frame)
+      {
+         e.emit(32);
+         mostAlive = std::max(mostAlive, e.emitter->getParticleCount());
+         e.emitter->advanceTime(0.032f);
+         e.emitter->renderObject(nullptr, nullptr);
+      }
+      // The pool grew only as far as the particles alive at once needed.
+      EXPECT_LE(data.pool.getBlockCount(), mostAlive / 512 + 1) << c.what;
+   }
 }
 
 } // namespace

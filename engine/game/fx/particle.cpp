@@ -51,7 +51,9 @@ void NewParticle::init(const MatrixF& emission, const Point3F& emitterVelocity,
    overrideColor.set(0.0f, 0.0f, 0.0f, 0.0f);
 
    // The variance counts as unsigned; the sum wraps in the 16-bit field.
-   const U32 extra = U32(globalRandom.randF() * F32(U32(db->lifetimeVariance)));
+   // (Computed wide: a float product near 2^32 would not fit a U32.)
+   const F64 share = F64(globalRandom.randF()) * F64(U32(db->lifetimeVariance));
+   const U32 extra = share < 4294967295.0 ? U32(share) : 0xFFFFFFFFu;
    lifetime = U16(U32(db->lifetime) + extra);
    age = 0;
 
