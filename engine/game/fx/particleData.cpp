@@ -1,6 +1,7 @@
 // NewParticleDataBlock: fields, validation, the keyed curves and the
 // datablock stream, plus the script functions of the particle base.
 #include "game/fx/particle.h"
+#include "game/fx/particleStream_local.h"
 
 #include "console/console.h"
 #include "console/consoleTypes.h"
@@ -31,39 +32,6 @@ T evalKeys(const F32* times, const T* keys, F32 t, Blend blend)
       return blend(keys[i - 1], keys[i], f);
    }
    return keys[NewParticleDataBlock::KeyCount - 1];
-}
-
-U8 colorByte(F32 channel)
-{
-   const F32 scaled = channel * 255.0f;
-   if (!(scaled > 0.0f))
-      return 0;
-   return scaled >= 255.0f ? 255 : U8(scaled);
-}
-
-void writeColor(BitStream* stream, const ColorF& color)
-{
-   stream->write(colorByte(color.red));
-   stream->write(colorByte(color.green));
-   stream->write(colorByte(color.blue));
-   stream->write(colorByte(color.alpha));
-}
-
-void readColor(BitStream* stream, ColorF* color)
-{
-   U8 bytes[4] = {};
-   for (U8& byte : bytes)
-      stream->read(&byte);
-   color->set(bytes[0] / 255.0f, bytes[1] / 255.0f, bytes[2] / 255.0f, bytes[3] / 255.0f);
-}
-
-void writeFlagByte(BitStream* stream, bool flag) { stream->write(U8(flag ? 1 : 0)); }
-
-bool readFlagByte(BitStream* stream)
-{
-   U8 byte = 0;
-   stream->read(&byte);
-   return byte != 0;
 }
 
 /// Unit length, unless the axis is too short to have a direction.
@@ -217,7 +185,7 @@ void NewParticleDataBlock::packData(BitStream* stream)
    {
       for (F32 value : {time[k], sizeX[k], sizeY[k], sizeZ[k], velocity[k], spinRate[k]})
          stream->write(value);
-      writeColor(stream, color[k]);
+      writeColorBytes(stream, color[k]);
       stream->write(tangentCoeff[k]);
    }
 }
@@ -246,7 +214,7 @@ void NewParticleDataBlock::unpackData(BitStream* stream)
    {
       for (F32* value : {&time[k], &sizeX[k], &sizeY[k], &sizeZ[k], &velocity[k], &spinRate[k]})
          stream->read(value);
-      readColor(stream, &color[k]);
+      readColorBytes(stream, &color[k]);
       stream->read(&tangentCoeff[k]);
    }
 }

@@ -5,6 +5,7 @@
 #include "game/fx/particleDraw.h"
 #include "game/fx/particleEmitter.h"
 #include "game/fx/particleForce.h"
+#include "game/fx/particleStream_local.h"
 #include "math/mOrientation.h"
 #include "math/mRandom.h"
 
@@ -15,14 +16,6 @@ IMPLEMENT_CO_DATABLOCK(SpriteParticleDataBlock);
 namespace {
 
 constexpr F64 RadiansPerDegree = 0.017453292519943295;
-
-U8 toByte(F32 channel)
-{
-   const F32 scaled = channel * 255.0f;
-   if (!(scaled > 0.0f))
-      return 0;
-   return scaled >= 255.0f ? 255 : U8(scaled);
-}
 
 } // namespace
 
@@ -62,31 +55,25 @@ U32 SpriteParticleDataBlock::getPoolBlockCount() const
 void SpriteParticleDataBlock::packData(BitStream* stream)
 {
    Parent::packData(stream);
-   stream->write(U8(billboard ? 1 : 0));
+   writeFlagByte(stream, billboard);
    stream->writeFlag(allowDisplacement);
    stream->write(displacementVariance);
    stream->write(driftSpeed);
    stream->writeFlag(useDriftColor);
    stream->write(maxSpeed);
-   for (F32 channel : {driftColor.red, driftColor.green, driftColor.blue, driftColor.alpha})
-      stream->write(toByte(channel));
+   writeColorBytes(stream, driftColor);
 }
 
 void SpriteParticleDataBlock::unpackData(BitStream* stream)
 {
    Parent::unpackData(stream);
-   U8 byte = 0;
-   stream->read(&byte);
-   billboard = byte != 0;
+   billboard = readFlagByte(stream);
    allowDisplacement = stream->readFlag();
    stream->read(&displacementVariance);
    stream->read(&driftSpeed);
    useDriftColor = stream->readFlag();
    stream->read(&maxSpeed);
-   U8 bytes[4] = {};
-   for (U8& channel : bytes)
-      stream->read(&channel);
-   driftColor.set(bytes[0] / 255.0f, bytes[1] / 255.0f, bytes[2] / 255.0f, bytes[3] / 255.0f);
+   readColorBytes(stream, &driftColor);
 }
 
 // --- the particle ------------------------------------------------------------------
@@ -140,8 +127,8 @@ void SpriteParticle::update(U32 ms)
 
 void SpriteParticle::render(const ParticleView& view)
 {
-   const ColorI bytes(toByte(color.red), toByte(color.green), toByte(color.blue),
-                      toByte(color.alpha));
+   const ColorI bytes(colorChannelByte(color.red), colorChannelByte(color.green),
+                      colorChannelByte(color.blue), colorChannelByte(color.alpha));
    const F32 hx = getSizeX() * 0.5f;
    const F32 hy = getSizeY() * 0.5f;
    const bool local = dataBlock->isLocalSpace;

@@ -3,6 +3,7 @@
 #include "console/consoleTypes.h"
 #include "core/bitStream.h"
 #include "game/fx/particleDraw.h"
+#include "game/fx/particleStream_local.h"
 #include "math/mRandom.h"
 
 #include <cstdio>
@@ -56,10 +57,10 @@ bool TextureParticleDataBlock::loadResources(char error[ErrorSize])
 void TextureParticleDataBlock::packData(BitStream* stream)
 {
    Parent::packData(stream);
-   stream->write(U8(animateTexture ? 1 : 0));
+   writeFlagByte(stream, animateTexture);
    stream->write(animationRate);
-   stream->write(U8(randomTexture ? 1 : 0));
-   stream->write(U8(inverseAlpha ? 1 : 0));
+   writeFlagByte(stream, randomTexture);
+   writeFlagByte(stream, inverseAlpha);
    for (StringTableEntry name : textureName)
       stream->writeString(name ? name : "");
 }
@@ -67,14 +68,10 @@ void TextureParticleDataBlock::packData(BitStream* stream)
 void TextureParticleDataBlock::unpackData(BitStream* stream)
 {
    Parent::unpackData(stream);
-   U8 flag = 0;
-   stream->read(&flag);
-   animateTexture = flag != 0;
+   animateTexture = readFlagByte(stream);
    stream->read(&animationRate);
-   stream->read(&flag);
-   randomTexture = flag != 0;
-   stream->read(&flag);
-   inverseAlpha = flag != 0;
+   randomTexture = readFlagByte(stream);
+   inverseAlpha = readFlagByte(stream);
    for (StringTableEntry& name : textureName)
    {
       char text[256] = {};
