@@ -1,7 +1,7 @@
 // Any bytes as a ghost update of a game object on a client: the first byte
-// picks the class (its low four bits, modulo the fifteen classes: GameBase,
-// ShapeBase, StaticShape, ScopeAlwaysShape, the five cameras, Trigger,
-// PhysicalZone, MissionArea and the three mission markers) and
+// picks the class (its low four bits: GameBase, ShapeBase, StaticShape,
+// ScopeAlwaysShape, the five cameras, Trigger, PhysicalZone, MissionArea,
+// the three mission markers and the scenery TSStatic) and
 // whether the update is a ghost's first (read into a new client copy, which
 // is then registered, as a creation does) or a later one (read by the
 // client's ghost of a server object, ghosted through a local pair in a real
@@ -21,6 +21,7 @@
 #include "game/planarCamera.h"
 #include "game/staticShape.h"
 #include "game/trigger.h"
+#include "game/tsStatic.h"
 #include "sim/gameConnection.h"
 #include "platform/platformTime.h"
 #include "shapes/shapeDesc.h"
@@ -37,18 +38,19 @@ namespace {
 
 void quiet(U32, const char*) {}
 
-constexpr U32 KindCount = 15;
+constexpr U32 KindCount = 16;
 const char* const Classes[KindCount] = {"GameBase",    "ShapeBase",    "StaticShape",
                                         "ScopeAlwaysShape", "Camera",  "FlyCamera",
                                         "FollowCamera", "PathCamera",  "PlanarCamera",
                                         "Trigger", "PhysicalZone", "MissionArea",
-                                        "MissionMarker", "WayPoint", "SpawnSphere"};
+                                        "MissionMarker", "WayPoint", "SpawnSphere", "TSStatic"};
 /// Null for the classes that take no datablock.
 const char* const Blocks[KindCount] = {"FuzzGameData",   "FuzzShapeData", "FuzzStaticData",
                                        "FuzzScopeData",  "FuzzCameraData", "FuzzFlyData",
                                        "FuzzFollowData", "FuzzPathData",  "FuzzPlanarData",
                                        "FuzzTriggerData", nullptr, nullptr,
-                                       "FuzzMarkerData", "FuzzMarkerData", "FuzzMarkerData"};
+                                       "FuzzMarkerData", "FuzzMarkerData", "FuzzMarkerData",
+                                       nullptr};
 NetObject* sServerObjects[KindCount];
 /// Reads the control object's packet data: a game connection that has no
 /// ghosts, so every ghost index resolves to none.
@@ -79,7 +81,8 @@ NetObject* makeCopy(U32 kind)
    case 11: return new ClientCopy<MissionArea>;
    case 12: return new ClientCopy<MissionMarker>;
    case 13: return new ClientCopy<WayPoint>;
-   default: return new ClientCopy<SpawnSphere>;
+   case 14: return new ClientCopy<SpawnSphere>;
+   default: return new ClientCopy<TSStatic>;
    }
 }
 
@@ -149,6 +152,8 @@ void start()
       NetObject* object = static_cast<NetObject*>(ConsoleObject::create(Classes[kind]));
       if (GameBase* gameBase = dynamic_cast<GameBase*>(object))
          gameBase->setDataBlock(dynamic_cast<GameBaseData*>(Sim::findObject(Blocks[kind])));
+      else if (TSStatic* scenery = dynamic_cast<TSStatic*>(object))
+         scenery->setDataField(StringTable->insert("shapeName"), nullptr, "shapes/fuzz.dts");
       // A path camera and a trigger are ghosted only while the world is
       // being edited (a trigger until its next tick).
       object->onEditorEnable();
