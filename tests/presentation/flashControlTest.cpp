@@ -8,6 +8,9 @@
 #include "game/presentation/flash/guiFlash.h"
 #include "platform/platformTime.h"
 
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -134,4 +137,95 @@ TEST_F(FlashControlTest, TextsReadBackAreCutAndNoMovieReadsEmpty)
    EXPECT_EQ(flash->callMethod("add", "%d %d", 2, args), "3");
    EXPECT_EQ(flash->callMethod("add", "%d %d %d %d %d %d %d %d %d %d %d %d %d %d", 14, args), "3");
    EXPECT_EQ(flash->callMethod("add", "%d %d %d", 2, args), "");
+}
+
+namespace {
+
+/// A file of the bytes, in a fresh folder of the test's temporary folder.
+std::string writeFile(const std::string& name, const std::string& bytes)
+{
+   const std::string path = ::testing::TempDir() + name;
+   std::FILE* file = std::fopen(path.c_str(), "wb");
+   std::fwrite(bytes.data(), 1, bytes.size(), file);
+   std::fclose(file);
+   return path;
+}
+
+std::string readFile(const std::string& path)
+{
+   std::string bytes;
+   if (std::FILE* file = std::fopen(path.c_str(), "rb"))
+   {
+      char buffer[4096];
+      size_t n;
+      while ((n = std::fread(buffer, 1, sizeof(buffer), file)) > 0)
+         bytes.append(buffer, n);
+      std::fclose(file);
+   }
+   return bytes;
+}
+
+void setAge(const std::string& path, int secondsAgo)
+{
+   namespace fs = std::filesystem;
+   fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::seconds(secondsAgo));
+}
+
+} // namespace
+
+TEST_F(FlashControlTest, ALooseCacheIsUsedWhenItIsVersion8AndNotOlderThanItsMovie)
+{
+   const std::string movie = writeFile("cached.swf", readFile(kMovies + "minigame.swf"));
+   const struct
+   {
+      const char* what;
+      std::string bytes;
+      int movieAge, cacheAge;
+      bool usable;
+   } cases[] = {
+      {"version 8, newer", std::string("gsc\x08rest", 8), 100, 10, true},
+      {"version 8, as old", std::string("gsc\x08", 4), 100, 100, true},
+      {"version 8, older than the movie", std::string("gsc\x08", 4), 10, 100, false},
+      {"version 7", std::string("gsc\x07", 4), 100, 10, false},
+      {"three bytes", std::string("gsc", 3), 100, 10, false},
+   };
+   for (const auto& c : cases)
+   {
+      const std::string cache = writeFile("cached.swf.csh", c.bytes);
+      setAge(movie, c.movieAge);
+      setAge(cache, c.cacheAge);
+      EXPECT_EQ(isFlashCacheUsable(movie.c_str(), cache.c_str()), c.usable) << c.what;
+   }
+   std::remove((movie + ".csh").c_str());
+   EXPECT_FALSE(isFlashCacheUsable(movie.c_str(), (movie + ".csh").c_str()));
+   std::remove(movie.c_str());
+}
+
+TEST_F(FlashControlTest, DamagedMoviesAndCachesLeaveTheControlEmptyOrWorkOn)
+{
+   const std::string good = readFile(kMovies + "minigame.swf");
+   ASSERT_GT(good.size(), 40u);
+   const std::string truncated = writeFile("truncated.swf", good.substr(0, good.size() / 2));
+   flash->openMovie(truncated.c_str());
+   EXPECT_FALSE(flash->hasMovie());
+   EXPECT_STREQ(flash->getMovieName(), "");
+
+   // A cache of the right version whose body is damaged: the movie loads without it.
+   const std::string movie = writeFile("damaged.swf", good);
+   writeFile("damaged.swf.csh", std::string("gsc\x08", 4) + std::string(40, '\xff'));
+   setAge(movie, 100);
+   flash->openMovie(movie.c_str());
+   EXPECT_TRUE(flash->hasMovie());
+   EXPECT_FALSE(flash->usedCache());
+   std::remove(truncated.c_str());
+   std::remove(movie.c_str());
+   std::remove((movie + ".csh").c_str());
+}
+
+TEST_F(FlashControlTest, TheCursorHooksWorkWithoutACanvas)
+{
+   flashMouseHide();
+   EXPECT_TRUE(isFlashMouseHidden());
+   flashMouseShow();
+   EXPECT_FALSE(isFlashMouseHidden());
 }
