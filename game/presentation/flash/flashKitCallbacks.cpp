@@ -87,13 +87,12 @@ S32 streamClose(void* data)
    return 0;
 }
 
+S32 streamKeep(void*) { return 0; }
+
 gameswf::tu_file* flashFileOpener(const char* path)
 {
    Stream* stream = path ? ResourceFacade::openStream(path) : nullptr;
-   if (!stream)
-      return nullptr;
-   return new gameswf::tu_file(stream, streamRead, streamWrite, streamSeek, streamSeekToEnd,
-                               streamTell, streamEof, streamClose);
+   return stream ? newFlashStreamFile(stream, true) : nullptr;
 }
 
 /// The modification time of a loose file, or else of the archive file that
@@ -117,6 +116,12 @@ bool modificationTime(const char* path, FileTime& time)
 }
 
 } // namespace
+
+gameswf::tu_file* newFlashStreamFile(Stream* stream, bool closeStream)
+{
+   return new gameswf::tu_file(stream, streamRead, streamWrite, streamSeek, streamSeekToEnd,
+                               streamTell, streamEof, closeStream ? streamClose : streamKeep);
+}
 
 void initFlashKitCallbacks()
 {

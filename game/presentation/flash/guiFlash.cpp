@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 using namespace gameswf;
 
@@ -193,14 +194,7 @@ void GuiFlash::openMovie(const char* path)
 
 void GuiFlash::closeMovie()
 {
-   if (mMovie && mMovie->get_play_state() == movie_interface::PLAY)
-   {
-      if (sound_handler* sound = get_sound_handler())
-         sound->stop_all_sounds();
-      mMovie->set_play_state(movie_interface::STOP);
-   }
-   mPlaying = false;
-   mPaused = false;
+   stopMovie();
    if (mMovie)
    {
       if (get_current_root() == mMovie)
@@ -233,27 +227,11 @@ bool GuiFlash::writeMovieCache(const char* cachePath)
    if (!ResourceFacade::openFileForWrite(stream, cachePath))
       return false;
    {
-      // The stream closes itself; the file object's close does nothing.
-      tu_file file(&stream, [](void*, S32, void*) { return 0; },
-                   [](const void* src, S32 bytes, void* data) {
-                      auto* out = static_cast<FileStream*>(data);
-                      const U32 before = out->getPosition();
-                      if (bytes > 0)
-                         out->write(U32(bytes), src);
-                      return S32(out->getPosition() - before);
-                   },
-                   [](S32 position, void* data) {
-                      return position >= 0 &&
-                                     static_cast<FileStream*>(data)->setPosition(U32(position))
-                                 ? 0
-                                 : 4;
-                   },
-                   [](void*) { return 4; },
-                   [](void* data) { return S32(static_cast<FileStream*>(data)->getPosition()); },
-                   [](void*) { return false; }, [](void*) { return 0; });
+      // The stream is closed here; the file object leaves it open.
+      std::unique_ptr<tu_file> file(newFlashStreamFile(&stream, false));
       cache_options options;
       options.m_include_unused_shapes = true;
-      mDefinition->output_cached_data(&file, options);
+      mDefinition->output_cached_data(file.get(), options);
    }
    const bool written = stream.getStatus() == Stream::StreamOk;
    stream.close();

@@ -29,6 +29,7 @@
 #include <string>
 
 struct DeviceResourceEntry;
+class Stream;
 
 class GuiFlash : public GuiControl
 {
@@ -138,5 +139,8 @@ void registerFlashActionHooks();
 void flashMouseHide();
 void flashMouseShow();
 bool isFlashMouseHidden();
+/// A player file object over an engine stream; with closeStream its close
+/// closes the stream (ResourceFacade::closeStream), else it leaves it open.
+gameswf::tu_file* newFlashStreamFile(Stream* stream, bool closeStream);
 /// Whether the cache file can be used for the movie (see the top of the file).
 bool isFlashCacheUsable(const char* moviePath, const char* cachePath);
