@@ -20,8 +20,9 @@
 // Loading a path holding ".dts" first runs the ".cs" script of the same path
 // (a developer's companion file).  A path of more than 255 characters loads
 // nothing and prints one error.  showSequenceLoad writes each word of its
-// list with quotes and backslashes escaped, so a word stays inside its
-// string; at most 14 entries, the text built whole.
+// list as a script string (quotes, backslashes and control characters
+// escaped), so a word never ends its string and runs as script; at most 14
+// entries, the text built whole.
 
 #include "math/mMatrix.h"
 #include "math/mPoint.h"
