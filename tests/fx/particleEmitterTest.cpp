@@ -291,21 +291,34 @@ TEST(ParticleEmitter, DrawsSortedBatchesOlderFirst)
 
 TEST(ParticleEmitter, SortMatchesAStableSortOnLargeInputs)
 {
+   // Few textures and ages, and keys and ages over their whole ranges; short
+   // and long lists.
    MRandomLCG random(7);
-   std::vector<ParticleSortRecord> records(5000);
-   for (U32 i = 0; i < records.size(); ++i)
-      records[i] = {U64(random.randI() % 13) << 16 | U64(random.randI() % 50),
-                    reinterpret_cast<NewParticle*>(uintptr_t(i + 1))};
-   std::vector<ParticleSortRecord> expected = records;
-   std::stable_sort(expected.begin(), expected.end(),
-                    [](const ParticleSortRecord& a, const ParticleSortRecord& b) { return a.key < b.key; });
-   std::vector<ParticleSortRecord> scratch(records.size());
-   sortParticleRecords(records.data(), scratch.data(), U32(records.size()));
-   for (U32 i = 0; i < records.size(); ++i)
-   {
-      ASSERT_EQ(records[i].key, expected[i].key) << i;
-      ASSERT_EQ(records[i].particle, expected[i].particle) << i;
-   }
+   auto fewKeys = [&] { return U64(random.randI() % 13) << 16 | U64(random.randI() % 50); };
+   auto anyKeys = [&] {
+      const U32 drawKey = U32(random.randI()) ^ (U32(random.randI()) << 16);
+      return U64(drawKey) << 16 | U64(random.randI() & 0xFFFF);
+   };
+   for (U32 count : {5u, 64u, 65u, 5000u})
+      for (bool wide : {false, true})
+      {
+         std::vector<ParticleSortRecord> records(count);
+         for (U32 i = 0; i < count; ++i)
+            records[i] = {wide ? anyKeys() : fewKeys(),
+                          reinterpret_cast<NewParticle*>(uintptr_t(i + 1))};
+         std::vector<ParticleSortRecord> expected = records;
+         std::stable_sort(expected.begin(), expected.end(),
+                          [](const ParticleSortRecord& a, const ParticleSortRecord& b) {
+                             return a.key < b.key;
+                          });
+         std::vector<ParticleSortRecord> scratch(records.size());
+         sortParticleRecords(records.data(), scratch.data(), count);
+         for (U32 i = 0; i < count; ++i)
+         {
+            ASSERT_EQ(records[i].key, expected[i].key) << count << " " << wide << " " << i;
+            ASSERT_EQ(records[i].particle, expected[i].particle) << count << " " << wide << " " << i;
+         }
+      }
 }
 
 TEST(ParticleEmitter, BoxFollowsItsParticlesOrTheOverride)

@@ -4,9 +4,10 @@
 //
 // A sorted list is drawn from a record per particle (its draw key above its
 // inverted age, so one unsigned compare orders by key ascending, then older
-// first).  The sort is a stable merge sort over short insertion-sorted runs
-// with a scratch array; records and scratch are kept between frames, one
-// pair per drawing path (scene, GUI), so a warm frame allocates nothing.
+// first).  The sort is stable: a least-significant-digit radix sort through
+// a scratch array (insertion for short lists); records and scratch are kept
+// between frames, one pair per drawing path (scene, GUI), so a warm frame
+// allocates nothing.
 #include "game/fx/particleEmitter.h"
 
 #include "game/fx/particle.h"
@@ -31,7 +32,6 @@ struct SortBuffers
 SortBuffers sSceneBuffers;
 SortBuffers sGuiBuffers;
 
-constexpr U32 InsertionRun = 32;
 
 U64 makeSortKey(S32 drawKey, U16 age)
 {
@@ -50,19 +50,10 @@ void insertionSort(ParticleSortRecord* records, U32 count)
    }
 }
 
-void mergeRuns(const ParticleSortRecord* src, ParticleSortRecord* dst, U32 lo, U32 mid, U32 hi)
-{
-   U32 left = lo;
-   U32 right = mid;
-   U32 out = lo;
-   // Ties take the left run first: the sort is stable.
-   while (left < mid && right < hi)
-      dst[out++] = src[right].key < src[left].key ? src[right++] : src[left++];
-   while (left < mid)
-      dst[out++] = src[left++];
-   while (right < hi)
-      dst[out++] = src[right++];
-}
+/// Lists this short sort faster by insertion than by digits.
+constexpr U32 InsertionLimit = 64;
+/// The key has 48 bits: six digits of 8 bits.
+constexpr U32 KeyDigits = 6;
 
 /// The camera of the current view-world matrix: its transpose turns
 /// view-aligned quads into the world; the eye is its inverse's origin.
@@ -110,18 +101,35 @@ void drawSorted(NewParticle* list, SortBuffers& buffers, const ParticleView& vie
 
 void sortParticleRecords(ParticleSortRecord* records, ParticleSortRecord* scratch, U32 count)
 {
-   for (U32 lo = 0; lo < count; lo += InsertionRun)
-      insertionSort(records + lo, count - lo < InsertionRun ? count - lo : InsertionRun);
+   if (count <= InsertionLimit)
+   {
+      insertionSort(records, count);
+      return;
+   }
+   // Least significant digit first; each pass is stable, so equal keys keep
+   // their order.  One pass of counting finds every digit's histogram, and
+   // a digit that all records share needs no pass (a frame's few textures
+   // share most key bytes).
+   U32 counts[KeyDigits][256] = {};
+   for (U32 i = 0; i < count; ++i)
+      for (U32 digit = 0; digit < KeyDigits; ++digit)
+         ++counts[digit][(records[i].key >> (digit * 8)) & 0xFF];
    ParticleSortRecord* src = records;
    ParticleSortRecord* dst = scratch;
-   for (U32 width = InsertionRun; width < count; width *= 2)
+   for (U32 digit = 0; digit < KeyDigits; ++digit)
    {
-      for (U32 lo = 0; lo < count; lo += 2 * width)
+      U32* histogram = counts[digit];
+      if (histogram[(src[0].key >> (digit * 8)) & 0xFF] == count)
+         continue;
+      U32 offset = 0;
+      for (U32 bucket = 0; bucket < 256; ++bucket)
       {
-         const U32 mid = count - lo < width ? count : lo + width;
-         const U32 hi = count - lo < 2 * width ? count : lo + 2 * width;
-         mergeRuns(src, dst, lo, mid, hi);
+         const U32 size = histogram[bucket];
+         histogram[bucket] = offset;
+         offset += size;
       }
+      for (U32 i = 0; i < count; ++i)
+         dst[histogram[(src[i].key >> (digit * 8)) & 0xFF]++] = src[i];
       ParticleSortRecord* swap = src;
       src = dst;
       dst = swap;
