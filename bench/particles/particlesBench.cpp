@@ -239,14 +239,15 @@ FrameResult measureFrame(Strategy strategy, U32 live, U32 frames)
    FrameResult result;
    U64 liveSum = 0;
    const U64 newsBefore = gNews.load();
-   const Clock::time_point start = Clock::now();
+   double ns = 0;
    for (U32 i = 0; i < frames; ++i, ++frame)
    {
+      const Clock::time_point start = Clock::now();
       scene.step(frame);
       scene.draw();
+      ns += std::chrono::duration<double, std::nano>(Clock::now() - start).count();
       liveSum += scene.liveCount();
    }
-   const double ns = std::chrono::duration<double, std::nano>(Clock::now() - start).count();
    result.allocations = gNews.load() - newsBefore;
    result.live = U32(liveSum / frames);
    result.nsPerParticle = ns / double(liveSum);

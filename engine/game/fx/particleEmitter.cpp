@@ -148,6 +148,9 @@ void NewParticleEmitter::advanceTime(F32 timeDelta)
    if (ms == 0)
       return;
 
+   // One walk ages, kills and updates: a particle's update reads nothing of
+   // the others, so this is the kill pass followed by the update pass, and
+   // when every particle died there was nothing to update either.
    for (NewParticle** head : {&mBatchedParticles, &mParticles, &mLocalParticles})
    {
       NewParticle** link = head;
@@ -162,18 +165,13 @@ void NewParticleEmitter::advanceTime(F32 timeDelta)
                particle->dataBlock->ReleaseParticle(particle);
             continue;
          }
+         particle->update(ms);
          link = &particle->next;
       }
    }
 
    if (!mBatchedParticles && !mParticles && !mLocalParticles && mDeleteWhenEmpty)
-   {
       mDeletePending = true;
-      return;
-   }
-   for (NewParticle* head : {mBatchedParticles, mParticles, mLocalParticles})
-      for (NewParticle* particle = head; particle; particle = particle->next)
-         particle->update(ms);
 }
 
 void NewParticleEmitter::processTick()
