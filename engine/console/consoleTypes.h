@@ -104,8 +104,6 @@ public:
    S32 getTypeID() const { return mTypeID; }
    S32 getTypeSize() const { return mTypeSize; }
    const char* getTypeName() const { return mTypeName; }
-   const char* getInspectorFieldType() const { return mInspectorFieldType; }
-   void setInspectorFieldType(const char* type) { mInspectorFieldType = type; }
    ConsoleBaseType* getListNext() const { return mListNext; }
 
    /// Checks the claimed slots (run once by console start-up).
@@ -119,12 +117,15 @@ public:
    /// The name of a type id's slot ("TypeS32"); nullptr out of range.
    static const char* getSlotName(S32 typeId);
 
+   /// The inspector row class for fields of this type (an editor class
+   /// writes its name here when the console starts); none for the plain row.
+   const char* editorClassName = nullptr;
+
 private:
    ConsoleBaseType* mListNext;
    S32 mTypeID;
    S32 mTypeSize;
    const char* mTypeName;
-   const char* mInspectorFieldType = nullptr;
 
    static ConsoleBaseType* sTypeTable[ConsoleTypeCount];
 };

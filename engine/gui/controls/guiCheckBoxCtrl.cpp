@@ -114,10 +114,10 @@ void GuiCheckBoxCtrl::onRender(Point2F offset, const RectF& updateRect)
    if (cells.size() >= 4)
    {
       const S32 index = !mActive ? 2 : S32(mStateOn) + (mDepressed ? 2 : 0);
-      xShift = F32(S32(cells[0].extent.x + 2.0f));
+      xShift = mBoxIndent + F32(S32(cells[0].extent.x + 2.0f));
       const F32 y = F32(S32((mBounds.extent.y - cells[0].extent.y) * 0.5f));
-      drawBitmapSubRegion(mProfile->mTextureHandle.getObject(), Point2F(offset.x, offset.y + y),
-                          cells[index]);
+      drawBitmapSubRegion(mProfile->mTextureHandle.getObject(),
+                          Point2F(offset.x + mBoxIndent, offset.y + y), cells[index]);
    }
    if (mButtonText && mButtonText[0])
       renderJustifiedText(Point2F(offset.x + xShift, offset.y),

@@ -28,9 +28,12 @@ public:
 
    /// Above 0 on, 0 off, below 0 inactive (with useInactiveState).
    void setStateOn(S32 value);
+   /// How far from the left edge the box is drawn (the label follows it).
+   void setBoxIndent(F32 indent) { mBoxIndent = indent; }
 
 protected:
    bool mUseInactiveState = false;
+   F32 mBoxIndent = 0.0f;
 };
 
 class GuiRadioCtrl : public GuiCheckBoxCtrl
