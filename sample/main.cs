@@ -6,7 +6,8 @@
 // shows a dialog, Tab moves between the buttons, P saves a screenshot; O
 // shows an options screen of tab pages, a window, a pane and a grid of
 // items in a pan control), runs a few timed calls over several frames and
-// keeps a note in the user folder.  The hero's animations are added to its
+// keeps a note in the user folder; I opens the object inspector on the
+// control under the cursor.  The hero's animations are added to its
 // shape from sequence files (hero.cs).  The box and the hero, Vorn, stand on
 // hills whose collision lives in the physics layer (a TSStatic); Vorn's
 // level statistics (stats.cs) give its level and hit points, and it says
@@ -22,6 +23,7 @@ exec("./hero.cs");
 exec("./particles.cs");
 exec("./viewer.cs");
 exec("./stats.cs");
+exec("./inspector.cs");
 
 function onExit()
 {

@@ -50,11 +50,11 @@ public:
       Parent::initPersistFields();
       addField("count", TypeS32, Offset(mCount, InspectorTestObject));
       addField("pos", TypeS32, Offset(mPos, InspectorTestObject), 3, nullptr);
-      addGroup("Look");
+      addGroup("Appearance");
       addField("mode", TypeEnum, Offset(mMode, InspectorTestObject), 1, &sModeTable);
       addField("visible", TypeBool, Offset(mVisible, InspectorTestObject));
       addField("tint", TypeColorF, Offset(mTint, InspectorTestObject));
-      endGroup("Look");
+      endGroup("Appearance");
       addGroup("Files");
       addField("file", TypeFilename, Offset(mFile, InspectorTestObject));
       addField("shade", TypeColorI, Offset(mShade, InspectorTestObject));

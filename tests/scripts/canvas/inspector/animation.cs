@@ -6,7 +6,7 @@ exec("./inspectorSteps.cs");
 
 new InspectorTestObject(Thing);
 Insp.inspect(Thing);
-$look = sectionNamed("Look");
+$look = sectionNamed("Appearance");
 $files = sectionNamed("Files");
 
 function clickHeader(%x)
@@ -16,7 +16,7 @@ function clickHeader(%x)
 }
 function show(%label)
 {
-   echo(%label @ ": Look " @ getWord($look.getExtent(), 1) @ " high, Files at y " @
+   echo(%label @ ": Appearance " @ getWord($look.getExtent(), 1) @ " high, Files at y " @
         getWord($files.getPosition(), 1));
 }
 

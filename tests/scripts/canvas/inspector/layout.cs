@@ -16,8 +16,8 @@ showSections();
 showRows("General");
 %box = rowNamed("count").getObject(0);
 echo("a row's value box: " @ %box.getName() @ " at " @ %box.getPosition() @ ", " @ %box.getExtent());
-sectionNamed("Look").setExtent(500, 82);
-echo("a section asked to be 500 wide: " @ sectionNamed("Look").getExtent());
+sectionNamed("Appearance").setExtent(500, 82);
+echo("a section asked to be 500 wide: " @ sectionNamed("Appearance").getExtent());
 
 Insp.inspect(Plain);
 echo("a class without groups:");

@@ -16,10 +16,10 @@ Insp.inspect(Thing);
 %popUp = %row.getObject(0);
 echo("mode: " @ %row.getClassName() @ " showing " @ %popUp.getText() @ ", lists " @
      testPopUpEntries(%popUp));
-%rows = rowsOf("Look");
+%rows = rowsOf("Appearance");
 %popUp.setText("Slow");
 eval(%popUp.command);
-echo("  a pick: mode " @ Thing.mode @ ", rows kept " @ (%rows $= rowsOf("Look")) @ ", shows " @
+echo("  a pick: mode " @ Thing.mode @ ", rows kept " @ (%rows $= rowsOf("Appearance")) @ ", shows " @
      rowNamed("mode").getObject(0).getText());
 Thing.mode = "Nope";
 Insp.inspect(Thing);
