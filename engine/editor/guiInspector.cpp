@@ -43,16 +43,7 @@ void GuiInspector::parentResized(const Point2F& oldParentExtent, const Point2F& 
    setWidth(scroll->getExtent().x - F32(scroll->getBarThickness() + 4));
 }
 
-void GuiInspector::clearGroups()
-{
-   // A copy: deleting a section can reach script, which may inspect again.
-   std::vector<SimObjectPtr<GuiInspectorGroup>> groups;
-   groups.swap(mGroups);
-   for (auto& group : groups)
-      if (GuiInspectorGroup* live = group)
-         if (live->isProperlyAdded())
-            live->deleteObject();
-}
+void GuiInspector::clearGroups() { deleteListedObjects(mGroups); }
 
 bool GuiInspector::hasGroup(const char* name) const
 {

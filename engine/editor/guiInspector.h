@@ -125,3 +125,16 @@ void setInspectorControlField(SimObject* control, const char* fieldName, const c
 /// Pick lists are sorted Z to a, ignoring case (the comparison takes its
 /// operands exchanged); equal names keep their order.
 void sortNamesDescending(std::vector<const char*>& names);
+
+/// Deletes the listed objects that are still registered and empties the
+/// list; the list is taken first, since deleting one can reach script.
+template <class T>
+void deleteListedObjects(std::vector<SimObjectPtr<T>>& list)
+{
+   std::vector<SimObjectPtr<T>> taken;
+   taken.swap(list);
+   for (auto& entry : taken)
+      if (T* live = entry)
+         if (live->isProperlyAdded())
+            live->deleteObject();
+}

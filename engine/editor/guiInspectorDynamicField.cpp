@@ -64,15 +64,7 @@ GuiInspectorField* GuiInspectorDynamicGroup::findDynamicFieldEditor(const char* 
    return nullptr;
 }
 
-void GuiInspectorDynamicGroup::clearFieldEditors()
-{
-   std::vector<SimObjectPtr<GuiInspectorField>> editors;
-   editors.swap(mFieldEditors);
-   for (auto& editor : editors)
-      if (GuiInspectorField* live = editor)
-         if (live->isProperlyAdded())
-            live->deleteObject();
-}
+void GuiInspectorDynamicGroup::clearFieldEditors() { deleteListedObjects(mFieldEditors); }
 
 bool GuiInspectorDynamicGroup::refreshFields()
 {
@@ -337,18 +329,8 @@ void GuiInspectorDynamicField::resize(const Point2F& newPosition, const Point2F&
 
 void GuiInspectorDynamicField::onRender(Point2F offset, const RectF& updateRect)
 {
-   if (!mProfile)
-   {
-      renderChildControls(offset, updateRect);
-      return;
-   }
-   const S32 c = captionWidth();
-   const F32 h = F32(S32(getExtent().y));
-   renderFilledBorder(RectF(offset.x, offset.y, F32(c), h), mProfile->mBorderColor,
-                      mProfile->mFillColor);
-   renderFilledBorder(RectF(offset.x + F32(S32(F32(c) + 1.0f)), offset.y,
-                            F32(S32(getExtent().x - 5.0f - F32(c))), h),
-                      mProfile->mBorderColor, mProfile->mFillColor);
+   // The name box shows the name: the caption cell has no text.
+   renderCells(offset);
    renderChildControls(offset, updateRect);
 }
 

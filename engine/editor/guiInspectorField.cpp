@@ -167,24 +167,25 @@ void GuiInspectorField::resize(const Point2F& newPosition, const Point2F& newExt
    layoutEditControl();
 }
 
-void GuiInspectorField::onRender(Point2F offset, const RectF& updateRect)
+void GuiInspectorField::renderCells(Point2F offset)
 {
    if (!mProfile)
-   {
-      renderChildControls(offset, updateRect);
       return;
-   }
    const S32 c = captionWidth();
-   const F32 w = getExtent().x;
    const F32 h = F32(S32(getExtent().y));
-   const RectF caption(offset.x, offset.y, F32(c), h);
-   renderFilledBorder(caption, mProfile->mBorderColor, mProfile->mFillColor);
+   renderFilledBorder(RectF(offset.x, offset.y, F32(c), h), mProfile->mBorderColor,
+                      mProfile->mFillColor);
    renderFilledBorder(RectF(offset.x + F32(S32(F32(c) + 1.0f)), offset.y,
-                            F32(S32(w - 5.0f - F32(c))), h),
+                            F32(S32(getExtent().x - 5.0f - F32(c))), h),
                       mProfile->mBorderColor, mProfile->mFillColor);
+}
 
-   RectF clip = caption;
-   if (mProfile->mFont && mCaption[0] && clip.intersect(getClipRect()))
+void GuiInspectorField::onRender(Point2F offset, const RectF& updateRect)
+{
+   renderCells(offset);
+   const F32 h = F32(S32(getExtent().y));
+   RectF clip(offset.x, offset.y, F32(captionWidth()), h);
+   if (mProfile && mProfile->mFont && mCaption[0] && clip.intersect(getClipRect()))
    {
       const RectF oldClip = getClipRect();
       setClipRect(clip);

@@ -59,6 +59,8 @@ protected:
    S32 captionWidth() const;
    /// Places the edit control in the value cell (and a row's other controls).
    virtual void layoutEditControl();
+   /// The caption and value cells, outlined and filled from the profile.
+   void renderCells(Point2F offset);
    /// The plain text box with its apply commands, for this row and its kin.
    GuiControl* createTextEdit();
 

@@ -1,10 +1,11 @@
 // Objects for the object editor's golden scripts (scriptrun registers them):
 // one class whose fields lie outside every group, and one with a field of
-// every typed row, an array field, a three-row group and a group of
-// deprecated fields only.
+// every typed row, an array field, an emitter field, a three-row group and a
+// group of deprecated fields only.
 #include "console/console.h"
 #include "console/consoleTypes.h"
 #include "console/sim.h"
+#include "console/simDatablock.h"
 #include "console/simObject.h"
 #include "editor/guiInspectorField.h"
 #include "gui/containers/guiPopUpCtrl.h"
@@ -50,6 +51,7 @@ public:
       Parent::initPersistFields();
       addField("count", TypeS32, Offset(mCount, InspectorTestObject));
       addField("pos", TypeS32, Offset(mPos, InspectorTestObject), 3, nullptr);
+      addField("emitter", TypeNewParticleEmitterDataBlockPtr, Offset(mEmitter, InspectorTestObject));
       addGroup("Appearance");
       addField("mode", TypeEnum, Offset(mMode, InspectorTestObject), 1, &sModeTable);
       addField("visible", TypeBool, Offset(mVisible, InspectorTestObject));
@@ -72,6 +74,7 @@ public:
 
    S32 mCount = 0;
    S32 mPos[3] = {};
+   SimDataBlock* mEmitter = nullptr;
    S32 mMode = 0;
    bool mVisible = true;
    ColorF mTint{1, 1, 1, 1};

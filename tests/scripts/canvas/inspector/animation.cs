@@ -24,13 +24,6 @@ function show(%label)
 // reaches the section in the next frame.
 $steps = "start clickBox collapse clickDuring tick tick tick expand tick tick tick " @
          "collapseAgain tick tick tick oneShort tick tick tick";
-$step = 0;
-function next()
-{
-   if ($step < getWordCount($steps))
-      schedule(32, 0, getWord($steps, $step));
-   $step += 1;
-}
 function start()
 {
    show("expanded");

@@ -18,13 +18,6 @@ function valueBox(%row) { return %row.getObject(0); }
 function deleteButton(%row) { return %row.getObject(2); }
 
 $steps = "addOne addTwo grown rename";
-$step = 0;
-function next()
-{
-   if ($step < getWordCount($steps))
-      schedule(32, 0, getWord($steps, $step));
-   $step += 1;
-}
 function addOne()
 {
    clickStrip();

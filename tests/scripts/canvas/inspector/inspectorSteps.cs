@@ -86,3 +86,11 @@ function showRows(%caption)
            %row.getData() @ "\", " @ %row.getExtent());
    }
 }
+
+// Runs the functions named in $steps one a frame; each calls next().
+function next()
+{
+   if ($step < getWordCount($steps))
+      schedule(32, 0, getWord($steps, $step));
+   $step += 1;
+}

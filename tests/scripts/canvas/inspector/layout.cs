@@ -26,6 +26,11 @@ Insp.inspect(Scripted);
 echo("a class whose every field is grouped:");
 showSections();
 echo("the inspected object: " @ (Insp.getInspectObject() == Scripted.getId()));
+new GuiInspector(Loose);
+Loose.inspect(Thing);
+echo("an editor outside the canvas ignores inspect: " @ Loose.getCount() @ " sections, object \"" @
+     Loose.getInspectObject() @ "\"");
+Loose.delete();
 
 echo("inspecting again keeps the field rows and rebuilds the dynamic ones:");
 Insp.inspect(Thing);

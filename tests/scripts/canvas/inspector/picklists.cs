@@ -1,6 +1,7 @@
 // Datablock pick lists: every named datablock of the field's class and its
 // subclasses, Z to a ignoring case, a pick assigning by name and inspecting
-// again; context rows pick through setContext.
+// again; context rows pick through setContext; emitter rows list the
+// emitters of "FEParticleGroup" first.
 exec("./inspectorSteps.cs");
 
 datablock CameraData(alphaCam) { category = "cameras"; };
@@ -35,3 +36,19 @@ echo("a pick:");
 eval(%popUp.command);
 echo("  dataBlock is " @ Cam.dataBlock.getName() @ ", rows kept " @ (%rowsBefore $= rowsOf("General")) @
      ", the pop-up shows " @ %popUp.getText());
+
+datablock NewParticleEmitterDataBlock(alphaFire) { lifetime = 0; };
+datablock NewParticleEmitterDataBlock(ZedSmoke) { lifetime = 0; };
+datablock NewParticleEmitterDataBlock(midFog) { lifetime = 0; };
+datablock NewParticleEmitterDataBlock(BigSpark) { lifetime = 0; };
+new InspectorTestObject(Thing);
+Insp.inspect(Thing);
+%row = rowNamed("emitter");
+echo("emitter row without FEParticleGroup: " @ %row.getClassName() @ " lists " @
+     testPopUpEntries(%row.getObject(0)));
+new SimGroup(FEParticleGroup);
+FEParticleGroup.add(midFog);
+FEParticleGroup.add(BigSpark);
+Insp.inspect(Cam);
+Insp.inspect(Thing);
+echo("with two in FEParticleGroup: " @ testPopUpEntries(rowNamed("emitter").getObject(0)));
