@@ -39,10 +39,10 @@ function rename()
 {
    echo("the section fits its row: " @ $dynamic.getExtent());
    %row = rowNamed("NewDynamicField");
-   echo("the row's name box " @ nameBox(%row).getName() @ ": " @ nameBox(%row).getPosition() @ ", " @
+   echo("the row's name box " @ labelled(nameBox(%row).getName(), Thing, "THING") @ ": " @ nameBox(%row).getPosition() @ ", " @
         nameBox(%row).getExtent() @ "; delete button at " @ deleteButton(%row).getPosition() @ ", " @
         deleteButton(%row).getExtent());
-   echo("  its command: " @ deleteButton(%row).command);
+   echo("  its command: " @ labelled(deleteButton(%row).command, Thing, "THING", Insp, "INSP"));
 
    echo("rename to the same name in other letters:");
    %row.renameField("newdynamicfield");
@@ -61,7 +61,8 @@ function rename()
    eval(nameBox(%row).altCommand);
    echo("  Greeting = \"" @ Thing.Greeting @ "\", NewDynamicField = \"" @ Thing.NewDynamicField @
         "\", the row is " @ testInspectorRowName(%row));
-   echo("  the value box now runs: " @ valueBox(%row).altCommand);
+   echo("  the value box now runs: " @
+        labelled(valueBox(%row).altCommand, Thing, "THING", valueBox(%row), "BOX"));
 
    echo("a value typed with an escape:");
    %row = rowNamed("Greeting");
@@ -80,7 +81,7 @@ function rename()
    Thing.setFieldValue("odd\"name;", "1");
    Insp.inspect(Thing);
    %row = rowNamed("odd\"name;");
-   echo("  " @ deleteButton(%row).command);
+   echo("  " @ labelled(deleteButton(%row).command, Thing, "THING", Insp, "INSP"));
    eval(deleteButton(%row).command);
    echo("  gone " @ (Thing.getFieldValue("odd\"name;") $= ""));
 

@@ -87,6 +87,19 @@ function showRows(%caption)
    }
 }
 
+// A command with the ids of the objects given replaced by their labels
+// ("ROW", "BOX", ...), so that the output does not depend on id counts.
+function labelled(%text, %a, %aLabel, %b, %bLabel, %c, %cLabel)
+{
+   if (%a !$= "")
+      %text = strreplace(%text, %a.getId(), %aLabel);
+   if (%b !$= "")
+      %text = strreplace(%text, %b.getId(), %bLabel);
+   if (%c !$= "")
+      %text = strreplace(%text, %c.getId(), %cLabel);
+   return %text;
+}
+
 // Runs the functions named in $steps one a frame; each calls next().
 function next()
 {

@@ -15,7 +15,7 @@ echo("a class with groups, an array field and a group of deprecated fields only:
 showSections();
 showRows("General");
 %box = rowNamed("count").getObject(0);
-echo("a row's value box: " @ %box.getName() @ " at " @ %box.getPosition() @ ", " @ %box.getExtent());
+echo("a row's value box: " @ labelled(%box.getName(), Thing, "THING") @ " at " @ %box.getPosition() @ ", " @ %box.getExtent());
 sectionNamed("Appearance").setExtent(500, 82);
 echo("a section asked to be 500 wide: " @ sectionNamed("Appearance").getExtent());
 

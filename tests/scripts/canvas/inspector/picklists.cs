@@ -17,7 +17,7 @@ Insp.inspect(Cam);
 %popUp = %row.getObject(0);
 echo("dataBlock row: " @ %row.getClassName() @ " showing " @ %popUp.getText());
 echo("  lists " @ testPopUpEntries(%popUp));
-echo("  command " @ %popUp.command);
+echo("  command " @ labelled(%popUp.command, Cam, "CAM", %popUp, "POPUP", Insp, "INSP"));
 %expected = Cam.getId() @ ".dataBlock = " @ %popUp.getId() @ ".getText();" @ Insp.getId() @
             ".inspect(" @ Cam.getId() @ ");";
 echo("  as formatted " @ (%popUp.command $= %expected));
@@ -25,7 +25,7 @@ echo("  as formatted " @ (%popUp.command $= %expected));
 %context = rowNamed("Contexts2");
 %contextPopUp = %context.getObject(0);
 echo("Contexts2 row: " @ %context.getClassName() @ " lists " @ testPopUpEntries(%contextPopUp));
-echo("  command " @ %contextPopUp.command);
+echo("  command " @ labelled(%contextPopUp.command, Cam, "CAM", %contextPopUp, "POPUP", Insp, "INSP"));
 %expected = Cam.getId() @ ".setContext(2, " @ %contextPopUp.getId() @ ".getText());" @
             Insp.getId() @ ".inspect(" @ Cam.getId() @ ");";
 echo("  as formatted " @ (%contextPopUp.command $= %expected));

@@ -8,7 +8,8 @@ new InspectorTestObject(Thing) { mode = "Fast"; visible = true; file = "art/a\"b
    tint = "0.5 0.25 1 1"; skin = ZuluProfile; };
 function getColorHSVF(%color, %onOk, %onCancel)
 {
-   echo("getColorHSVF(" @ %color @ ", " @ %onOk @ ", " @ %onCancel @ ")");
+   echo("getColorHSVF(" @ %color @ ", " @ labelled(%onOk, $pickRow, "ROW") @ ", " @
+        labelled(%onCancel, $pickRow, "ROW") @ ")");
 }
 Insp.inspect(Thing);
 
@@ -27,7 +28,7 @@ echo("  a text matching no label: mode " @ Thing.mode @ ", shows " @ rowNamed("m
 
 %row = rowNamed("visible");
 %box = %row.getObject(0);
-echo("visible: " @ %row.getClassName() @ ", ticked " @ %box.getValue() @ ", command " @ %box.command);
+echo("visible: " @ %row.getClassName() @ ", ticked " @ %box.getValue() @ ", command " @ labelled(%box.command, %row, "ROW", %box, "BOX"));
 %box.performClick();
 echo("  a click: visible " @ Thing.visible @ ", ticked " @ %box.getValue());
 
@@ -38,7 +39,7 @@ echo("  lists Z to a: " @ (strstr(testPopUpEntries(%popUp), "ZuluProfile:0") <
                           strstr(testPopUpEntries(%popUp), "alphaProfile:0")));
 %popUp.setText("alphaProfile");
 eval(%popUp.command);
-echo("  a pick: skin " @ Thing.skin @ ", command " @ %popUp.command);
+echo("  a pick: skin " @ Thing.skin @ ", command " @ labelled(%popUp.command, %row, "ROW", %popUp, "POPUP"));
 
 %row = rowNamed("file");
 %box = %row.getObject(1);
@@ -46,14 +47,17 @@ echo("  a pick: skin " @ Thing.skin @ ", command " @ %popUp.command);
 echo("file: " @ %row.getClassName() @ " " @ %row.getExtent() @ ": box at " @ %box.getPosition() @
      ", " @ %box.getExtent() @ "; button at " @ %button.getPosition() @ ", " @ %button.getExtent() @
      " \"" @ %button.getText() @ "\"");
-echo("  browse command: " @ %button.command);
+echo("  browse command: " @ labelled(%button.command, %row, "ROW"));
 
 %row = rowNamed("tint");
 %box = %row.getObject(1);
 %button = %row.getObject(0);
-echo("tint: " @ %row.getClassName() @ " box " @ %box.getText() @ ", button command " @ %button.command);
+echo("tint: " @ %row.getClassName() @ " box " @ %box.getText() @ ", button command " @ labelled(%button.command, %row, "ROW", %box, "BOX"));
+$pickRow = %row;
 eval(%button.command);
-echo("shade: " @ rowNamed("shade").getClassName() @ ", button command " @ rowNamed("shade").getObject(0).command);
+%row = rowNamed("shade");
+echo("shade: " @ %row.getClassName() @ ", button command " @
+     labelled(%row.getObject(0).command, %row, "ROW", %row.getObject(1), "BOX"));
 
 echo("deleting the inspected object:");
 Thing.delete();
