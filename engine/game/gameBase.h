@@ -186,6 +186,10 @@ protected:
    void writePlacement(BitStream* stream) const;
    /// Reads a place; false when the stream ran out.
    static bool readPlacement(BitStream* stream, MatrixF* transform, Point3F* scale);
+   /// Reads a place into a client copy: the scene object's own transform
+   /// (a subclass that marks its transform's update marks nothing), the
+   /// render transform and the scale.
+   void readAndApplyPlacement(BitStream* stream);
 
    GameBaseData* mDataBlock = nullptr;
    StringTableEntry mNameTag;

@@ -61,6 +61,17 @@ bool GameBase::readPlacement(BitStream* stream, MatrixF* transform, Point3F* sca
    return stream->isValid();
 }
 
+void GameBase::readAndApplyPlacement(BitStream* stream)
+{
+   MatrixF transform;
+   Point3F scale;
+   if (!readPlacement(stream, &transform, &scale))
+      return;
+   SceneObject::setTransform(transform);
+   setRenderTransform(transform);
+   setScale(scale);
+}
+
 void GameBase::writeDataBlockId(BitStream* stream, const SimObject* block)
 {
    U32 id = block->getId();

@@ -107,16 +107,7 @@ void MissionMarker::unpackUpdate(NetConnection* connection, BitStream* stream)
    if (!stream->isValid() || NetConnection::hasLastError())
       return;
    if (stream->readFlag())
-   {
-      MatrixF transform;
-      Point3F scale;
-      if (!readPlacement(stream, &transform, &scale))
-         return;
-      // The scene object's own: a client copy marks nothing.
-      SceneObject::setTransform(transform);
-      setRenderTransform(transform);
-      setScale(scale);
-   }
+      readAndApplyPlacement(stream);
 }
 
 // --- WayPoint ---------------------------------------------------------------------------

@@ -113,16 +113,7 @@ void StaticShape::unpackUpdate(NetConnection* connection, BitStream* stream)
    if (!stream->isValid() || NetConnection::hasLastError())
       return;
    if (stream->readFlag())
-   {
-      MatrixF transform;
-      Point3F scale;
-      if (!readPlacement(stream, &transform, &scale))
-         return;
-      // Applied without marking the update again.
-      ShapeBase::setTransform(transform);
-      setRenderTransform(transform);
-      setScale(scale);
-   }
+      readAndApplyPlacement(stream);
    mPowered = stream->readFlag();
    if (stream->readFlag())
       readLightingOptions(stream);
