@@ -229,5 +229,14 @@ function ghostsOff()
    ServerConnection.delete();
 }
 
+function Lamp::onTriggerTick(%this, %trigger)
+{
+   echo("  Lamp: tick of " @ nameOf(%trigger));
+}
+
 echo("Door's group: " @ Door.getGroup().getName());
+// The engine never raises onTickTrigger; called by script, its default
+// passes onTriggerTick to the group.
+Gate.onTickTrigger(Door);
+Gate.onTickTrigger(Lamp);
 schedule(1, 0, enterBoth);
