@@ -15,7 +15,6 @@
 
 #include <ode/ode.h>
 
-#include <string>
 #include <vector>
 
 IMPLEMENT_CO_DATABLOCK(TriggerData);
@@ -57,23 +56,33 @@ void TriggerData::unpackData(BitStream* stream)
 
 namespace {
 
-/// The default datablock callbacks: "onTrigger" (trigger, object, entered)
-/// on every member of the trigger's group, the trigger included.  Members are
-/// walked by id from a copy: a callback may delete any of them.
-void relayToGroup(const char* triggerText, const char* objectText, const char* entered)
+/// Calls the method on every member of the trigger's group, the trigger
+/// included, in group order.  Members are walked by id from a copy: a
+/// callback may delete any of them.
+template <class... Args>
+void callGroup(Trigger* trigger, const char* method, const Args&... args)
 {
-   Trigger* trigger = dynamic_cast<Trigger*>(Sim::findObject(triggerText));
-   SimObject* object = Sim::findObject(objectText);
-   if (!trigger || !object || !trigger->getGroup())
+   if (!trigger->getGroup())
       return;
    std::vector<SimObjectId> members;
    for (SimObject* member : *trigger->getGroup())
       members.push_back(member->getId());
-   const std::string triggerId = std::to_string(trigger->getId());
-   const std::string objectId = std::to_string(object->getId());
    for (SimObjectId id : members)
       if (SimObject* member = Sim::findObject(id))
-         Con::executefObject(member, "onTrigger", triggerId.c_str(), objectId.c_str(), entered);
+         Con::executefObject(member, method, args...);
+}
+
+/// The default enter and leave callbacks: "onTrigger" (trigger, object,
+/// entered) on the group.
+void relayToGroup(const char* triggerText, const char* objectText, const char* entered)
+{
+   Trigger* trigger = dynamic_cast<Trigger*>(Sim::findObject(triggerText));
+   SimObject* object = Sim::findObject(objectText);
+   if (!trigger || !object)
+      return;
+   const IdText triggerId(trigger);
+   const IdText objectId(object);
+   callGroup(trigger, "onTrigger", triggerId.text, objectId.text, entered);
 }
 
 } // namespace
@@ -90,16 +99,11 @@ ConsoleMethod(TriggerData, onLeaveTrigger, void, 4, 4, "(trigger, object)")
 
 ConsoleMethod(TriggerData, onTickTrigger, void, 3, 3, "(trigger)")
 {
-   Trigger* trigger = dynamic_cast<Trigger*>(Sim::findObject(argv[2]));
-   if (!trigger || !trigger->getGroup())
-      return;
-   std::vector<SimObjectId> members;
-   for (SimObject* member : *trigger->getGroup())
-      members.push_back(member->getId());
-   const std::string triggerId = std::to_string(trigger->getId());
-   for (SimObjectId id : members)
-      if (SimObject* member = Sim::findObject(id))
-         Con::executefObject(member, "onTriggerTick", triggerId.c_str());
+   if (Trigger* trigger = dynamic_cast<Trigger*>(Sim::findObject(argv[2])))
+   {
+      const IdText triggerId(trigger);
+      callGroup(trigger, "onTriggerTick", triggerId.text);
+   }
 }
 
 // --- Trigger ------------------------------------------------------------------------------
