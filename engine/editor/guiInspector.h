@@ -114,7 +114,8 @@ protected:
    SimObjectPtr<GuiInspector> mInspector;
    /// The rows in creation order (children of the stack); script may delete one.
    std::vector<SimObjectPtr<GuiInspectorField>> mFieldEditors;
-   GuiStackControl* mStack = nullptr;
+   /// The child that stacks the rows; script may delete it.
+   SimObjectPtr<GuiStackControl> mStack;
 };
 
 /// Sets a control's declared field by name (ignoring case), converting the

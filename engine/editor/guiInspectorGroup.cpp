@@ -56,16 +56,16 @@ bool GuiInspectorGroup::onAdd()
 {
    if (!Parent::onAdd())
       return false;
-   mStack = new GuiStackControl;
-   setInspectorControlField(mStack, "padding", "1");
-   if (!mStack->registerObject())
+   auto* stack = new GuiStackControl;
+   setInspectorControlField(stack, "padding", "1");
+   if (!stack->registerObject())
    {
-      delete mStack;
-      mStack = nullptr;
+      delete stack;
       return false;
    }
-   addObject(mStack);
-   mStack->resize(Point2F(mLeftMargin + 1.0f, mHeaderHeight + 1.0f),
+   mStack = stack;
+   addObject(stack);
+   stack->resize(Point2F(mLeftMargin + 1.0f, mHeaderHeight + 1.0f),
                   Point2F(getExtent().x - mLeftMargin - 1.0f, getExtent().y - mHeaderHeight - 1.0f));
    refreshFields();
    return true;

@@ -50,6 +50,13 @@ echo("apply writes the field between the object's two hooks:");
 rowNamed("pos1").apply("5");
 echo("  pos1 reads " @ Thing.pos[1] @ ", the box shows " @ rowNamed("pos1").getObject(0).getText());
 
+echo("a section whose row stack script deleted:");
+sectionNamed("Files").getObject(0).delete();
+Thing.count = 4;
+Insp.inspect(Thing);
+echo("  refreshes the others: count shows " @ rowNamed("count").getData() @ ", Files " @
+     sectionNamed("Files").getExtent());
+
 echo("unknown objects clear the sections:");
 Insp.inspect("NoSuchThing");
 echo("  by name: " @ Insp.getCount() @ " sections");
