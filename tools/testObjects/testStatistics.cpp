@@ -10,6 +10,8 @@
 //   testAddXP(shape, amount)          addXP: whether the level rose
 //   testSetLevel(shape, level)        setLevel
 //   testSetToAlmostMaxLevel(shape)    setToAlmostMaxLevel
+//   testBlock(shape, kind)            a block of the waiting damage: kind
+//                                     "counter", "full" or "partial"
 #include "console/console.h"
 #include "console/sim.h"
 #include "game/combat/initiativeTimerBank.h"
@@ -75,4 +77,15 @@ ConsoleFunction(testSetToAlmostMaxLevel, void, 2, 2, "testSetToAlmostMaxLevel(sh
 {
    if (ShapeBase* shape = shapeOf(argv[1]))
       shape->setToAlmostMaxLevel();
+}
+
+ConsoleFunction(testBlock, void, 3, 3, "testBlock(shape, kind)")
+{
+   ShapeBase* shape = shapeOf(argv[1]);
+   if (!shape)
+      return;
+   if (!strCompare(argv[2], "partial"))
+      shape->applyPartialBlockDamage();
+   else
+      shape->applyBlockDamage(!strCompare(argv[2], "counter"));
 }

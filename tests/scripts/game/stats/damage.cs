@@ -41,6 +41,24 @@ Target.arbitraryDamageMultiplier = -2;
 hit("times -2", 25, false, false, 0, 0);
 Target.useArbitraryDamageMultiplier = false;
 
+echo("blocks of a waiting 100 (any difficulty's tables, seeded):");
+%kinds = "counter full partial";
+for (%i = 0; %i < 3; %i++)
+{
+   setRandomSeed(42);
+   Target.arbitraryDamageMultiplier = 10;
+   Target.useArbitraryDamageMultiplier = true;
+   Target.calculateDamage(20, 0, false, false, 0);
+   Target.useArbitraryDamageMultiplier = false;
+   testBlock(Target, getWord(%kinds, %i));
+   echo(getWord(%kinds, %i) @ ": " @ testPrecalculatedDamage(Target));
+}
+Target.setHitPoints(0);
+Target.calculateDamage(20, 0, false, false, 0);
+testBlock(Target, "full");
+echo("a dead target blocks silently: " @ testPrecalculatedDamage(Target));
+Target.setHitPoints(100);
+
 echo("always critical:");
 Target.setAlwayTakeCriticalHit(true);
 hit("doubled", 25, false, false, 0, 0);
