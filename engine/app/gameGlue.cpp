@@ -167,6 +167,9 @@ void drawWorld()
    pushRenderState();
    setDepthFunc(4);  // less or equal
    setCullMode(0);   // both faces
+   // Into OpenGL now: the shapes' meshes bind their own shaders, which leave
+   // depth testing as they find it.
+   prepareDraw(PrepareAll);
    if (gClientSceneGraph)
       gClientSceneGraph->renderScene(U32(-1));
    popRenderState();

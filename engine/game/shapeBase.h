@@ -364,7 +364,9 @@ public:
    /// none (too dark, ambient, or a spot whose cone misses the object).
    bool getShadowLightPosition(const Lighting::Light& light, Point3F* position) const;
    /// Draws the instance at its current detail in one pass: only its
-   /// translucent meshes or only its solid ones.
+   /// translucent meshes or only its solid ones.  The frame puts its depth
+   /// state into OpenGL before the scene draws (the meshes' own shaders
+   /// leave depth testing as they find it).
    static void renderInstancePass(TSShapeInstance* instance, bool translucent);
    /// A box of lines from centre - extent to centre + extent.
    static void drawWireBox(const Point3F& centre, const Point3F& extent, const ColorF& color);

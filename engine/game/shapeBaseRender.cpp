@@ -67,16 +67,11 @@ void ShapeBase::setTranslucencyQuery(bool (*query)()) { sTranslucencyQuery = que
 
 void ShapeBase::renderInstancePass(TSShapeInstance* instance, bool translucent)
 {
-   // The meshes bind their own shaders, which leave depth testing as they
-   // find it: the frame's state goes to OpenGL first.
-   pushRenderState();
-   prepareDraw(PrepareAll);
    TSShapeInstance::smRenderTranslucentOnly = translucent;
    TSShapeInstance::smRenderOpaqueOnly = !translucent;
    instance->render();
    TSShapeInstance::smRenderTranslucentOnly = false;
    TSShapeInstance::smRenderOpaqueOnly = false;
-   popRenderState();
 }
 
 bool ShapeBase::areTranslucentsOn() { return !sTranslucencyQuery || sTranslucencyQuery(); }

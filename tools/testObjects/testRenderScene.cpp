@@ -87,6 +87,7 @@ ConsoleFunction(testRenderScene, bool, 6, 6,
    pushRenderState();
    setDepthFunc(4);
    setCullMode(0);
+   prepareDraw(PrepareAll);
    gClientSceneGraph->renderScene(0xFFFFFFFF);
    popRenderState();
    endFrame();
