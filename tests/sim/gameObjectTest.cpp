@@ -49,18 +49,6 @@ mesh box 8 1 1 at 0 0 0.5
 detail detail64 64
 )";
 
-/// Puts the built shape into the resource cache under the path.
-void installShape(const char* path, const char* text)
-{
-   if (ResourceMgr::getShared()->find(path))
-      return;
-   std::string error;
-   TSShape* shape = buildShapeFromText(text, error);
-   ASSERT_NE(shape, nullptr) << error;
-   shape->setPath(path);
-   ResourceMgr::getShared()->add(shape);
-}
-
 /// A declared datablock of the class with a shape file, preloaded as a
 /// script declaration would.
 template <class T>

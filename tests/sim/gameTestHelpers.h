@@ -1,17 +1,20 @@
 #pragma once
 // What the game connection tests share: a game connection that shows its
-// packet parts, a control object with a state of its own, and a fixture
-// with a local pair of game connections.
+// packet parts, a control object with a state of its own, a fixture with a
+// local pair of game connections, and shapes made from descriptions.
 
 #include "../console/consoleCapture.h"
 #include "console/sim.h"
 #include "core/bitStream.h"
+#include "core/resourceManager.h"
 #include "game/processList.h"
 #include "game/shapeBase.h"
 #include "platform/platformTime.h"
 #include "sim/aiConnection.h"
 #include "sim/gameConnection.h"
 #include "sim/netEvent.h"
+#include "shapes/shapeDesc.h"
+#include "ts/tsShape.h"
 
 #include <gtest/gtest.h>
 
@@ -122,6 +125,19 @@ class TestGameBase : public InScene<GameBase>
 public:
    DECLARE_CONOBJECT(TestGameBase);
 };
+
+/// Puts the shape built from a description into the resource cache under
+/// the path (once).
+inline void installShape(const char* path, const char* text)
+{
+   if (ResourceMgr::getShared()->find(path))
+      return;
+   std::string error;
+   TSShape* shape = buildShapeFromText(text, error);
+   ASSERT_NE(shape, nullptr) << error;
+   shape->setPath(path);
+   ResourceMgr::getShared()->add(shape);
+}
 
 /// The datablock of a kind named `name`, made (and kept) on first use.
 template <class T>

@@ -198,17 +198,6 @@ TEST(RigidBody, InertiaSetUps)
 // --- the test capsules -------------------------------------------------------------------
 
 /// The resource paths the capsules load, from descriptions.
-void installShape(const char* path, const char* text)
-{
-   if (ResourceMgr::getShared()->find(path))
-      return;
-   std::string error;
-   TSShape* shape = buildShapeFromText(text, error);
-   ASSERT_NE(shape, nullptr) << error;
-   shape->setPath(path);
-   ResourceMgr::getShared()->add(shape);
-}
-
 void installCapsuleShapes()
 {
    installShape(ODETestObj::CylinderShape,
