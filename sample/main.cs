@@ -7,7 +7,8 @@
 // shows an options screen of tab pages, a window, a pane and a grid of
 // items in a pan control), runs a few timed calls over several frames and
 // keeps a note in the user folder; I opens the object inspector on the
-// control under the cursor.  The hero's animations are added to its
+// control under the cursor; T shows the tools (a menu bar, rulers, the GUI
+// editor over a test GUI and the control classes to add).  The hero's animations are added to its
 // shape from sequence files (hero.cs).  The box and the hero, Vorn, stand on
 // hills whose collision lives in the physics layer (a TSStatic); Vorn's
 // level statistics (stats.cs) give its level and hit points, and it says
@@ -19,6 +20,7 @@ exec("./greeting.cs");
 exec("./ui/profiles.cs");
 exec("./screen.cs");
 exec("./options.cs");
+exec("./tools.cs");
 exec("./hero.cs");
 exec("./particles.cs");
 exec("./viewer.cs");

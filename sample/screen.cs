@@ -92,6 +92,7 @@ function showSampleScreen()
    GlobalActionMap.bind(keyboard, "f", toggleSampleFps);
    GlobalActionMap.bind(keyboard, "v", toggleSampleViewer);
    GlobalActionMap.bind(keyboard, "i", toggleSampleInspector);
+   GlobalActionMap.bind(keyboard, "t", toggleSampleTools);
    echo("Showing the title screen: a title, 3 buttons and " @ SampleNewsLines.getCount() @
         " lines of news, " @ getWord(SampleNewsLines.getExtent(), 1) @ " high in a view of " @
         getWord(SampleNewsScroll.getExtent(), 1));

@@ -236,6 +236,7 @@ void GuiArrayCtrl::onRightMouseDown(const GuiEvent& event)
 void GuiArrayCtrl::onMouseMove(const GuiEvent& event)
 {
    const Point2I cell = cellAt(event.mousePoint);
+   const Point2I before = mMouseOverCell;
    if (cell != mMouseOverCell)
    {
       if (mMouseOverCell.x != -1)
@@ -249,6 +250,8 @@ void GuiArrayCtrl::onMouseMove(const GuiEvent& event)
          mMouseOverCell.set(-1, -1);
    }
    onCellHighlighted(mMouseOverCell);
+   if (mMouseOverCell != before)
+      onHoverCell(mMouseOverCell);
 }
 
 void GuiArrayCtrl::onMouseDragged(const GuiEvent& event) { GuiArrayCtrl::onMouseMove(event); }
@@ -258,16 +261,22 @@ void GuiArrayCtrl::onMouseEnter(const GuiEvent& event)
    const Point2I cell = cellAt(event.mousePoint);
    if (!isInGrid(cell))
       return;
+   const bool changed = cell != mMouseOverCell;
    mMouseOverCell = cell;
    updateCell(cell);
    onCellHighlighted(cell);
+   if (changed)
+      onHoverCell(cell);
 }
 
 void GuiArrayCtrl::onMouseLeave(const GuiEvent&)
 {
+   const bool changed = mMouseOverCell.x != -1 || mMouseOverCell.y != -1;
    updateCell(mMouseOverCell);
    mMouseOverCell.set(-1, -1);
    onCellHighlighted(mMouseOverCell);
+   if (changed)
+      onHoverCell(mMouseOverCell);
 }
 
 // --- the keyboard ----------------------------------------------------------------------------

@@ -50,6 +50,9 @@ public:
    virtual void onCellSelected(Point2I cell);
    /// The mouse-over cell was worked out again.
    virtual void onCellHighlighted(Point2I cell);
+   /// The cell under the cursor changed: raised on enter, move and leave,
+   /// with (-1, -1) once the cursor is off the cells.
+   virtual void onHoverCell(Point2I cell) {}
    /// Stores the grid size and sizes the control to the whole grid.
    virtual void setSize(Point2F newSize);
    virtual void onRenderColumnHeaders(Point2F offset, Point2F parentOffset, Point2F headerDim);

@@ -14,6 +14,9 @@
 
 IMPLEMENT_CONOBJECT(GuiControl);
 
+bool GuiControl::designTimeActive = false;
+GuiEditCtrl* GuiControl::designTimeEditor = nullptr;
+
 namespace {
 
 const EnumTable::Enums sHorizSizing[] = {

@@ -37,6 +37,7 @@
 
 class GuiCanvas;
 class GuiCursor;
+class GuiEditCtrl;
 class LangTable;
 struct InputEvent;
 
@@ -289,6 +290,11 @@ public:
    /// The virtual clock when a control last handled a pad event; pad-driven
    /// widgets ignore a second event in the same millisecond.
    static U32 getLastNavigationTime();
+
+   /// Design-time mode: set while a GUI editor is awake, which it names
+   /// (the last editor to wake or sleep wins).  Only the editor writes them.
+   static bool designTimeActive;
+   static GuiEditCtrl* designTimeEditor;
 
    // --- plain state -----------------------------------------------------------------------
 
