@@ -21,6 +21,10 @@ protected:
    {
       CanvasTest::SetUp();
       mountFixedFont();
+      // The canvas passes the mouse on only while a cursor shows.
+      cacheBitmap("ui/arrow.png", 32, 32);
+      run("new GuiCursor(Arrow) { bitmapName = \"ui/arrow\"; hotSpot = \"1 1\"; };"
+          "Canvas.setCursor(Arrow);");
       run("new GuiControlProfile(GuiDefaultProfile) { fontType = \"Fixed\"; fontSize = 10;"
           "  canKeyFocus = true; modal = true; };"
           "new GuiControl(Top) { extent = \"1280 800\";"
@@ -69,13 +73,18 @@ protected:
    void press(F32 x, F32 y, U8 modifier = 0)
    {
       moveWith(x, y, modifier);
-      button(0, InputActionMake);
+      canvas->processInputEvent(record(MouseDeviceType, InputObjectButton, INPUT_BUTTON0,
+                                       InputActionMake, modifier, 1.f));
    }
-   void release() { button(0, InputActionBreak); }
+   void release(U8 modifier = 0)
+   {
+      canvas->processInputEvent(record(MouseDeviceType, InputObjectButton, INPUT_BUTTON0,
+                                       InputActionBreak, modifier, 0.f));
+   }
    void clickAt(F32 x, F32 y, U8 modifier = 0)
    {
       press(x, y, modifier);
-      release();
+      release(modifier);
    }
    bool keyDown(U8 code, U16 modifier = 0)
    {
@@ -114,6 +123,7 @@ TEST_F(EditCtrlTest, ScriptSelectsAndMovesAndAWokenEditorStartsEmpty)
    run("Top.remove(E);");
    EXPECT_FALSE(GuiControl::designTimeActive);
    EXPECT_FALSE(isGuiEditorActive());
+   run("E.delete();");
 }
 
 TEST_F(EditCtrlTest, KnobsAreFoundInTheirOrderWithinThreeUnits)
@@ -264,7 +274,7 @@ TEST_F(EditCtrlTest, DeleteKeysDeleteTheSelectionAndOtherKeysPass)
 TEST_F(EditCtrlTest, DeletedControlsLeaveTheSelectionAtOnce)
 {
    run("E.setRoot(Root);"
-       "for (%i = 0; %i < 30; %i++) Inner.add(new GuiControl() { position = %i SPC 0; });"
+       "for ($i = 0; $i < 30; $i++) Inner.add(new GuiControl());"
        "E.setCurrentAddSet(Inner); E.selectAll();");
    EXPECT_EQ(editor->getSelection().size(), 31u);  // Deep and the thirty
    run("E.setCurrentAddSet(Root); E.select(Btn); E.addSelection(Other.getId()); Btn.delete();");

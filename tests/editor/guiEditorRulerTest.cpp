@@ -16,7 +16,7 @@ namespace {
 class RulerTest : public GuiTest
 {
 protected:
-   /// Tick length by scale position (column or row) of what the ruler draws at offset (0, 0).
+   /// Tick length (less one: the cells between its ends) by scale position, drawn at offset (0, 0).
    std::map<S32, S32> ticks(GuiEditorRuler* ruler, bool horizontal)
    {
       DrawCapture capture(rec);
@@ -31,8 +31,9 @@ protected:
          EXPECT_EQ(a.r + a.g + a.b, 0);
          const F32 from = horizontal ? std::min(a.y, b.y) : std::min(a.x, b.x);
          const F32 to = horizontal ? std::max(a.y, b.y) : std::max(a.x, b.x);
-         EXPECT_NEAR(to, 10, 0.6f);
-         out[S32(horizontal ? a.x : a.y)] = S32(to - from + 0.5f);
+         // A line covers the cells from its first to its last point: 10 is the last.
+         EXPECT_EQ(to, 11);
+         out[S32(horizontal ? a.x : a.y)] = S32(to - from) - 1;
       }
       return out;
    }
@@ -65,7 +66,9 @@ TEST_F(RulerTest, TicksFollowTheScrolledContent)
        "new GuiEditorRuler(Lost) { extent = \"300 20\"; refCtrl = \"Nothing\"; };");
    EXPECT_EQ(ticks(find<GuiEditorRuler>("Lost"), true).begin()->first, 0);
    GuiScrollCtrl* scroll = find<GuiScrollCtrl>("Scroll");
+   // The content starts inside the scroll control's border: scroll it to -35.
    scroll->scrollTo(35, 0);
+   scroll->scrollTo(35 + S32(scroll->getChildRect().point.x + 35), 0);
    ASSERT_EQ(scroll->getChildRect().point.x, -35);
    const std::map<S32, S32> at = ticks(find<GuiEditorRuler>("Top"), true);
    ASSERT_FALSE(at.empty());

@@ -17,6 +17,10 @@ protected:
    {
       CanvasTest::SetUp();
       mountFixedFont();
+      // The canvas passes the mouse on only while a cursor shows.
+      cacheBitmap("ui/arrow.png", 32, 32);
+      run("new GuiCursor(Arrow) { bitmapName = \"ui/arrow\"; hotSpot = \"1 1\"; };"
+          "Canvas.setCursor(Arrow);");
       // Two bitmaps of three states: 12 x 10 and 14 x 16.
       cacheSkin("ui/menubar.png", {{{12, 10}, {12, 10}, {12, 10}, {14, 16}, {14, 16}, {14, 16}}});
       run("new GuiControlProfile(GuiDefaultProfile) { fontType = \"Fixed\"; fontSize = 10; modal = true; };"
@@ -42,7 +46,11 @@ protected:
    }
    void frame() { canvas->renderFrame(false); }
    /// Title i's centre in canvas units.
-   Point2F title(U32 i) { return bar->getMenus()[i]->bounds.point + bar->getMenus()[i]->bounds.extent * 0.5f; }
+   Point2F title(U32 i)
+   {
+      const RectF& b = bar->getMenus()[i]->bounds;
+      return bar->localToGlobalCoord(b.point + b.extent * 0.5f);
+   }
    void clickAt(F32 x, F32 y)
    {
       moveTo(x, y);
@@ -82,7 +90,7 @@ TEST_F(MenuBarTest, ScriptErrorsAreReportedOnceVerbatim)
                                                     "character of a menu item's text cannot be a digit."},
       {"Bar.setMenuText(File, \"2nd\");",
        "Cannot name menu File to 2nd.  First character of a menu's text cannot be a digit."},
-      {"Bar.setMenuItemText(File, Open, \"3rd\");", "Cannot name menu item Open to 3rd.  First "
+      {"Bar.setMenuItemText(File, \"Open\", \"3rd\");", "Cannot name menu item Open to 3rd.  First "
                                                     "character of a menu item's text cannot be a digit."},
       {"Bar.addMenuItem(Nope, \"a\", 1);", "Cannot find menu Nope for addMenuItem."},
       {"Bar.addSubmenuItem(Nope, Sub, \"a\", 1);", "Cannot find menu Nope for addMenuItem."},
@@ -193,9 +201,10 @@ TEST_F(MenuBarTest, TitlesAreLaidOutFromTheMarginsOnTheNextFrame)
    EXPECT_EQ(menus[0]->bounds, RectF(0, 0, fileWidth + 12, 18));
    // The hidden title takes no room.
    EXPECT_EQ(menus[2]->bounds.point.x, fileWidth + 12);
-   // A bitmap with text: bitmap width + text width; bitmap only: margin + bitmap width.
+   // A bitmap with text: bitmap width + text width; bitmap only: margin +
+   // bitmap width.  The width is rectangle number bitmapIndex's (index 1: 12).
    const F32 picX = menus[2]->bounds.point.x + menus[2]->bounds.extent.x;
-   EXPECT_EQ(menus[3]->bounds, RectF(picX, 0, 14 + F32(font->getTextWidth("Pic")) + 12, 22));
+   EXPECT_EQ(menus[3]->bounds, RectF(picX, 0, 12 + F32(font->getTextWidth("Pic")) + 12, 22));
    EXPECT_EQ(menus[4]->bounds.extent, Point2F(2 + 12 + 12, 22));
    EXPECT_EQ(bar->getMaxBitmapSize(), Point2F(14, 16));
 
@@ -406,7 +415,8 @@ TEST_F(DropDownTest, ASubmenuOpensBesideItsRowAndReportsItsMenu)
 
 TEST_F(DropDownTest, NearTheCanvasEdgesPopUpsOpenAboveAndToTheLeft)
 {
-   run("Bar.position = \"0 780\"; Bar.Padding = 1180;");
+   // The padding waits for a change that asks for a layout.
+   run("Bar.position = \"0 780\"; Bar.Padding = 1180; Bar.setMenuVisible(Empty, 1);");
    frame();
    clickTitle(1);
    GuiMenuTextListCtrl* list = bar->getDropDownList();
