@@ -19,6 +19,8 @@ protected:
    /// Tick length (less one: the cells between its ends) by scale position, drawn at offset (0, 0).
    std::map<S32, S32> ticks(GuiEditorRuler* ruler, bool horizontal)
    {
+      // The capture sees the arrays only as the device switches them on.
+      gRenderDevice.clientArrays = 0;
       DrawCapture capture(rec);
       ruler->onRender(Point2F(0, 0), RectF(Point2F(0, 0), ruler->getExtent()));
       std::map<S32, S32> out;
@@ -28,7 +30,7 @@ protected:
             continue;
          const CapturedVertex& a = p.vertices[0];
          const CapturedVertex& b = p.vertices[1];
-         EXPECT_EQ(a.r + a.g + a.b, 0);
+         EXPECT_EQ(ColorI(a.r, a.g, a.b, a.a), ColorI(0, 0, 0, 255));
          const F32 from = horizontal ? std::min(a.y, b.y) : std::min(a.x, b.x);
          const F32 to = horizontal ? std::max(a.y, b.y) : std::max(a.x, b.x);
          // A line covers the cells from its first to its last point: 10 is the last.

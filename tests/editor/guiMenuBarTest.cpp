@@ -458,19 +458,21 @@ TEST_F(DropDownTest, ASeparatorIsAGreyLineWithAWhiteOneBelow)
    clickTitle(0);
    GuiMenuTextListCtrl* list = bar->getDropDownList();
    ASSERT_NE(list, nullptr);
+   // The capture sees the arrays only as the device switches them on.
+   gRenderDevice.clientArrays = 0;
    DrawCapture capture(rec);
-   const Point2I cell(0, 3);
-   list->onRenderCell(Point2F(100, 200), cell, false, false);
-   std::vector<std::pair<F32, ColorI>> lines;
+   frame();
+   // Row 3 is the "-" item; its line runs across the cell at half its height.
+   const Point2F at = list->getGlobalPosition();
+   const F32 middle = std::floor(at.y + 3 * list->getCellSizeRef().y + list->getCellSizeRef().y * 0.5f);
+   std::vector<std::pair<S32, ColorI>> lines;
    for (const CapturedPrimitive& p : drawn())
-      if (p.mode == GL_LINES && !p.vertices.empty())
-         lines.push_back({p.vertices[0].y, ColorI(p.vertices[0].r, p.vertices[0].g,
-                                                 p.vertices[0].b, p.vertices[0].a)});
-   ASSERT_EQ(lines.size(), 2u);
-   const F32 middle = std::floor(200 + list->getCellSizeRef().y * 0.5f);
-   EXPECT_NEAR(lines[0].first, middle, 0.5f);
-   EXPECT_EQ(lines[0].second, ColorI(128, 128, 128, 255));
-   EXPECT_NEAR(lines[1].first, middle + 1, 0.5f);
-   EXPECT_EQ(lines[1].second, ColorI(255, 255, 255, 255));
+      if (p.mode == GL_LINES && p.vertices.size() == 2 && p.vertices[0].x <= at.x + 1 &&
+          p.vertices[1].x >= at.x + list->getCellSizeRef().x - 1)
+         lines.push_back({S32(std::floor(p.vertices[0].y)),
+                          ColorI(p.vertices[0].r, p.vertices[0].g, p.vertices[0].b, p.vertices[0].a)});
+   const std::vector<std::pair<S32, ColorI>> expected = {
+      {S32(middle), ColorI(128, 128, 128, 255)}, {S32(middle) + 1, ColorI(255, 255, 255, 255)}};
+   EXPECT_EQ(lines, expected);
    clickAt(900, 600);
 }
