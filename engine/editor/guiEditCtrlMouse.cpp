@@ -252,30 +252,22 @@ void GuiEditCtrl::onMouseDragged(const GuiEvent& event)
       const Point2F& minExt = control->getMinExtent();
       Point2F pos = oldPos, ext = oldExt;
       // Sizing by the left or top edge past the minimum keeps the far edge.
-      if (mSizingEdges & EdgeLeft)
-      {
-         pos.x = q.x;
-         ext.x = oldPos.x + oldExt.x - q.x;
-         if (ext.x < minExt.x)
+      auto sizeAxis = [&](F32 Point2F::*axis, S32 nearEdge, S32 farEdge) {
+         if (mSizingEdges & nearEdge)
          {
-            ext.x = minExt.x;
-            pos.x = oldPos.x + oldExt.x - minExt.x;
+            pos.*axis = q.*axis;
+            ext.*axis = oldPos.*axis + oldExt.*axis - q.*axis;
+            if (ext.*axis < minExt.*axis)
+            {
+               ext.*axis = minExt.*axis;
+               pos.*axis = oldPos.*axis + oldExt.*axis - minExt.*axis;
+            }
          }
-      }
-      else if (mSizingEdges & EdgeRight)
-         ext.x = std::max(minExt.x, q.x - oldPos.x);
-      if (mSizingEdges & EdgeTop)
-      {
-         pos.y = q.y;
-         ext.y = oldPos.y + oldExt.y - q.y;
-         if (ext.y < minExt.y)
-         {
-            ext.y = minExt.y;
-            pos.y = oldPos.y + oldExt.y - minExt.y;
-         }
-      }
-      else if (mSizingEdges & EdgeBottom)
-         ext.y = std::max(minExt.y, q.y - oldPos.y);
+         else if (mSizingEdges & farEdge)
+            ext.*axis = std::max(minExt.*axis, q.*axis - oldPos.*axis);
+      };
+      sizeAxis(&Point2F::x, EdgeLeft, EdgeRight);
+      sizeAxis(&Point2F::y, EdgeTop, EdgeBottom);
       control->resize(pos, ext);
       if (!self || !control)
          return;

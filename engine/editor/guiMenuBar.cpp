@@ -288,13 +288,18 @@ void GuiMenuBar::acceleratorKeyPress(U32 index)
          // The callback may have removed or changed the item.
          if (!menuExists(owner) || !itemExists(item) || !item->visible || !item->enabled)
             return;
-         char itemId[16];
-         std::snprintf(itemId, sizeof(itemId), "%d", item->id);
-         const std::string itemText = item->text;
-         std::snprintf(menuId, sizeof(menuId), "%d", owner->id);
-         const std::string ownerText = owner->text;
-         callScript("onMenuItemSelect", menuId, ownerText.c_str(), itemId, itemText.c_str());
+         reportItemSelect(owner, item);
          return;
       }
    }
+}
+
+bool GuiMenuBar::reportItemSelect(const Menu* menu, const MenuItem* item)
+{
+   char menuId[16], itemId[16];
+   std::snprintf(menuId, sizeof(menuId), "%d", menu->id);
+   std::snprintf(itemId, sizeof(itemId), "%d", item->id);
+   // Copies: the callback may free the records.
+   const std::string menuText = menu->text, itemText = item->text;
+   return callScript("onMenuItemSelect", menuId, menuText.c_str(), itemId, itemText.c_str());
 }

@@ -33,6 +33,7 @@
 #include <string>
 #include <vector>
 
+class GuiCanvas;
 class GuiMenuBar;
 
 /// The rows of an open drop-down or submenu.  Not a script class.
@@ -215,8 +216,13 @@ private:
    void forgetItem(const MenuItem* item);
    /// Builds a pop-up's list, frame and background; the list holds one row per visible item.
    GuiMenuTextListCtrl* makeList(const ItemList& items, bool submenu);
+   /// Frames, registers and shows a pop-up's list at a canvas point.
+   void showPopup(GuiCanvas* canvas, GuiMenuBackgroundCtrl* background, GuiMenuTextListCtrl* list,
+                  const Point2F& at);
    /// Deletes both pop-ups without a report.
    void discardPopups();
+   /// onMenuItemSelect for an item of a menu; false when the callback deleted the bar.
+   bool reportItemSelect(const Menu* menu, const MenuItem* item);
    /// The row-th visible item.
    static MenuItem* visibleItem(const ItemList& items, S32 row);
 

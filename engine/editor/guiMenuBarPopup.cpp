@@ -228,17 +228,25 @@ GuiMenuTextListCtrl* GuiMenuBar::makeList(const ItemList& items, bool submenu)
    return list;
 }
 
-/// Registers the three controls of a pop-up and pushes its background above the bar.
-static void showPopup(GuiCanvas* canvas, GuiControl* background, GuiControl* frame,
-                      GuiMenuTextListCtrl* list, S32 layer)
+/// Frames the list at a canvas point (3 units of the bar's profile round
+/// it), lays the background over the canvas, registers the three and pushes
+/// the background as a dialog one layer above the bar.
+void GuiMenuBar::showPopup(GuiCanvas* canvas, GuiMenuBackgroundCtrl* background,
+                           GuiMenuTextListCtrl* list, const Point2F& at)
 {
+   background->resize(Point2F(0, 0), canvas->getExtent());
+   GuiControl* frame = new GuiControl;
+   frame->setControlProfile(mProfile);
+   frame->resize(at, list->getExtent() + Point2F(6, 6));
+   list->resize(Point2F(3, 3), list->getExtent());
+
    list->registerObject();
    background->registerObject();
    frame->registerObject();
    background->addObject(frame);
    frame->addObject(list);
    SimObjectPtr<GuiMenuTextListCtrl> alive(list);
-   canvas->pushDialog(background, layer);
+   canvas->pushDialog(background, mLayer + 1);
    if (alive)
       list->setFirstResponder();
 }
@@ -287,21 +295,16 @@ void GuiMenuBar::onAction()
 
    GuiMenuTextListCtrl* list = makeList(menu->items, false);
    GuiMenuBackgroundCtrl* background = new GuiMenuBackgroundCtrl(this, list);
-   background->resize(Point2F(0, 0), canvas->getExtent());
-   GuiControl* frame = new GuiControl;
-   frame->setControlProfile(mProfile);
-
+   // Below the title, or above it where the canvas ends first.
    const Point2F title = localToGlobalCoord(menu->bounds.point);
-   const Point2F frameExtent = list->getExtent() + Point2F(6, 6);
+   const F32 frameHeight = list->getExtent().y + 6;
    Point2F at(title.x, title.y + menu->bounds.extent.y);
-   if (at.y + frameExtent.y > canvas->getExtent().y)
-      at.y = title.y - frameExtent.y;
-   frame->resize(at, frameExtent);
-   list->resize(Point2F(3, 3), list->getExtent());
+   if (at.y + frameHeight > canvas->getExtent().y)
+      at.y = title.y - frameHeight;
 
    mDropDownBackground = background;
    mDropDownList = list;
-   showPopup(canvas, background, frame, list, mLayer + 1);
+   showPopup(canvas, background, list, at);
 }
 
 void GuiMenuBar::onDropDownHover(S32 row, GuiMenuTextListCtrl* list)
@@ -343,10 +346,6 @@ void GuiMenuBar::openSubmenuPopup(S32 row, GuiMenuTextListCtrl* parentList)
 
    GuiMenuTextListCtrl* list = makeList(item->submenuItems, true);
    GuiSubmenuBackgroundCtrl* background = new GuiSubmenuBackgroundCtrl(this, list);
-   background->resize(Point2F(0, 0), canvas->getExtent());
-   GuiControl* frame = new GuiControl;
-   frame->setControlProfile(mProfile);
-
    const Point2F listAt = parent->getGlobalPosition();
    const F32 listWidth = parent->getExtent().x;
    const F32 rowHeight = parent->getCellSizeRef().y;
@@ -358,12 +357,9 @@ void GuiMenuBar::openSubmenuPopup(S32 row, GuiMenuTextListCtrl* parentList)
       at.y += rowHeight - subExtent.y + 9;
    if (at.x + frameExtent.x > canvas->getExtent().x)
       at.x = listAt.x + listWidth - 3 - subExtent.x - cellWidth;
-   frame->resize(at, frameExtent);
-   list->resize(Point2F(3, 3), subExtent);
-
    mSubmenuBackground = background;
    mSubmenuList = list;
-   showPopup(canvas, background, frame, list, mLayer + 1);
+   showPopup(canvas, background, list, at);
 }
 
 // --- closing ----------------------------------------------------------------------------------
@@ -396,17 +392,8 @@ bool GuiMenuBar::closeSubmenuPopup()
    if (row != -1 && parent)
    {
       MenuItem* item = visibleItem(parent->submenuItems, row);
-      if (item && item->enabled)
-      {
-         Menu* menu = item->parentMenu;
-         char menuId[16], itemId[16];
-         std::snprintf(menuId, sizeof(menuId), "%d", menu ? menu->id : 0);
-         std::snprintf(itemId, sizeof(itemId), "%d", item->id);
-         const std::string menuText = menu ? menu->text : std::string();
-         const std::string itemText = item->text;
-         if (!callScript("onMenuItemSelect", menuId, menuText.c_str(), itemId, itemText.c_str()))
-            return false;
-      }
+      if (item && item->enabled && item->parentMenu && !reportItemSelect(item->parentMenu, item))
+         return false;
    }
    mHoverSubmenuItem = nullptr;
    return true;
@@ -423,18 +410,9 @@ bool GuiMenuBar::closeDropDown()
 
    if (row != -1 && mPressedMenu)
    {
-      Menu* menu = mPressedMenu;
-      MenuItem* item = visibleItem(menu->items, row);
-      if (item && item->enabled)
-      {
-         char menuId[16], itemId[16];
-         std::snprintf(menuId, sizeof(menuId), "%d", menu->id);
-         std::snprintf(itemId, sizeof(itemId), "%d", item->id);
-         const std::string menuText = menu->text;
-         const std::string itemText = item->text;
-         if (!callScript("onMenuItemSelect", menuId, menuText.c_str(), itemId, itemText.c_str()))
-            return false;
-      }
+      MenuItem* item = visibleItem(mPressedMenu->items, row);
+      if (item && item->enabled && !reportItemSelect(mPressedMenu, item))
+         return false;
    }
    mPressedMenu = nullptr;
    return true;
