@@ -88,11 +88,11 @@ TEST_F(MenuBarTest, ScriptErrorsAreReportedOnceVerbatim)
                                              "of a menu item's text cannot be a digit."},
       {"Bar.addSubmenuItem(File, Sub, \"0z\", 3);", "Cannot add submenu item 0z (id = 3).  First "
                                                     "character of a menu item's text cannot be a digit."},
-      {"Bar.setMenuText(File, \"2nd\");",
+      {"Bar.setMenuText(\"File\", \"2nd\");",
        "Cannot name menu File to 2nd.  First character of a menu's text cannot be a digit."},
       {"Bar.setMenuItemText(File, \"Open\", \"3rd\");", "Cannot name menu item Open to 3rd.  First "
                                                     "character of a menu item's text cannot be a digit."},
-      {"Bar.addMenuItem(Nope, \"a\", 1);", "Cannot find menu Nope for addMenuItem."},
+      {"Bar.addMenuItem(\"Nope\", \"a\", 1);", "Cannot find menu Nope for addMenuItem."},
       {"Bar.addSubmenuItem(Nope, Sub, \"a\", 1);", "Cannot find menu Nope for addMenuItem."},
       {"Bar.setMenuItemEnable(Nope, Open, 1);", "Cannot find menu Nope for setMenuItemEnable."},
       {"Bar.setMenuItemChecked(File, Nope, 1);", "Cannot find menu item Nope for setMenuItemChecked."},
