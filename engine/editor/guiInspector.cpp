@@ -55,9 +55,19 @@ bool GuiInspector::hasGroup(const char* name) const
 
 GuiInspectorGroup* GuiInspector::addGroup(GuiInspectorGroup* group)
 {
+   SimObjectPtr<GuiInspector> self = this;
    if (!group->registerObject())
    {
       delete group;
+      return nullptr;
+   }
+   // Its script "onAdd" may have deleted it, or this editor.
+   SimObjectPtr<GuiInspectorGroup> made = group;
+   if (!made)
+      return nullptr;
+   if (!self)
+   {
+      group->deleteObject();
       return nullptr;
    }
    mGroups.push_back(group);
@@ -67,34 +77,49 @@ GuiInspectorGroup* GuiInspector::addGroup(GuiInspectorGroup* group)
 
 void GuiInspector::inspectObject(SimObject* object)
 {
-   GuiCanvas* canvas = getRoot();
+   SimObjectPtr<GuiCanvas> canvas = getRoot();
    if (!canvas || !object)
       return;
    SimObjectPtr<GuiControl> responder = canvas->getFirstResponder();
+   // Registering a section or a row raises its script "onAdd", and the
+   // object's hooks may reach script: either may delete this editor or the
+   // object.
+   SimObjectPtr<GuiInspector> self = this;
+   SimObjectPtr<SimObject> watch = object;
+   const auto gone = [&] { return !self || !watch; };
 
    // The sections of the object shown are refreshed; once cleared (an
    // unknown object asked for keeps the target) they are built again.
    if (object == mTarget.getObject() && !mGroups.empty())
    {
-      SimObjectPtr<SimObject> watch = object;
       object->inspectPreApply();
       if (watch)
          object->inspectPostApply();
       std::vector<SimObjectPtr<GuiInspectorGroup>> groups = mGroups;
       for (auto& group : groups)
          if (GuiInspectorGroup* live = group)
-            live->refreshFields();
+            if (!gone())
+               live->refreshFields();
    }
    else
    {
       clearGroups();
+      if (gone())
+         return;
       mTarget = object;
       addGroup(new GuiInspectorGroup(object, StringTable->insert("General"), this));
+      if (gone())
+         return;
       if (AbstractClassRep* rep = object->getClassRep())
          for (const AbstractClassRep::Field& field : rep->getFieldList())
-            if (field.type == AbstractClassRep::StartGroupFieldType && !hasGroup(field.pGroupname))
+            if (!gone() && field.type == AbstractClassRep::StartGroupFieldType &&
+                !hasGroup(field.pGroupname))
                addGroup(new GuiInspectorGroup(object, field.pGroupname, this));
+      if (gone())
+         return;
       addGroup(new GuiInspectorDynamicGroup(object, StringTable->insert("Dynamic Fields"), this));
+      if (!self)
+         return;
 
       for (size_t i = 0; i < mGroups.size(); ++i)
       {
@@ -104,13 +129,15 @@ void GuiInspector::inspectObject(SimObject* object)
             continue;
          mGroups.erase(mGroups.begin() + std::ptrdiff_t(i));
          group->deleteObject();
-         updateStack(getExtent(), getExtent());
+         if (self)
+            updateStack(getExtent(), getExtent());
          break;
       }
    }
 
    if (GuiControl* stillThere = responder)
-      canvas->setFirstResponder(stillThere);
+      if (self && canvas)
+         canvas->setFirstResponder(stillThere);
 }
 
 // --- script methods ---------------------------------------------------------------------

@@ -77,8 +77,15 @@ bool GuiInspectorDynamicGroup::refreshFields()
    std::vector<StringTableEntry> names;
    for (SimFieldDictionaryIterator field(target->getFieldDictionary()); *field; ++field)
       names.push_back((*field)->slotName);
+   // Registering a row raises its script "onAdd", which may delete this
+   // section or the object.
+   SimObjectPtr<GuiInspectorDynamicGroup> self = this;
    for (StringTableEntry name : names)
+   {
       addFieldEditor(new GuiInspectorDynamicField(this, target, name));
+      if (!self || !mTarget)
+         return false;
+   }
    if (mExpanded && S32(getExtent().y) != getExpandedHeight())
       setHeight(F32(getExpandedHeight()));
    setUpdate();
@@ -119,7 +126,8 @@ void GuiInspectorDynamicGroup::addDynamicField()
       return;
    }
    addFieldEditor(new GuiInspectorDynamicField(this, target, entry));
-   animateToHeight(getExpandedHeight());
+   if (self)
+      animateToHeight(getExpandedHeight());
 }
 
 U32 GuiInspectorDynamicGroup::stripInset() const

@@ -127,9 +127,19 @@ GuiInspectorField* GuiInspectorGroup::findFieldEditor(const char* name)
 
 bool GuiInspectorGroup::addFieldEditor(GuiInspectorField* editor)
 {
+   SimObjectPtr<GuiInspectorGroup> self = this;
    if (!editor->registerObject())
    {
       delete editor;
+      return false;
+   }
+   // Its script "onAdd" may have deleted it, or this section.
+   SimObjectPtr<GuiInspectorField> made = editor;
+   if (!made)
+      return false;
+   if (!self)
+   {
+      editor->deleteObject();
       return false;
    }
    mFieldEditors.push_back(editor);

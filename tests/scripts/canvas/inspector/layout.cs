@@ -57,6 +57,31 @@ Insp.inspect(Thing);
 echo("  refreshes the others: count shows " @ rowNamed("count").getData() @ ", Files " @
      sectionNamed("Files").getExtent());
 
+echo("a section's onAdd that deletes the editor, and a row's that deletes the object:");
+new GuiInspector(Doomed) { Position = "900 0"; Extent = "300 20"; };
+Screen.add(Doomed);
+function GuiInspectorGroup::onAdd(%this)
+{
+   if ($dropEditor && isObject(Doomed))
+      Doomed.delete();
+}
+$dropEditor = true;
+Doomed.inspect(Thing);
+$dropEditor = false;
+echo("  the editor is gone " @ !isObject(Doomed) @ ", the object stays " @ isObject(Thing));
+new InspectorPlainObject(Brief) { count = 1; };
+function GuiInspectorField::onAdd(%this)
+{
+   if ($dropObject && isObject(Brief))
+      Brief.delete();
+}
+$dropObject = true;
+Insp.inspect(Brief);
+$dropObject = false;
+echo("  the object is gone " @ !isObject(Brief) @ ", the editor's object \"" @
+     Insp.getInspectObject() @ "\"");
+Insp.inspect(Thing);
+
 echo("unknown objects clear the sections:");
 Insp.inspect("NoSuchThing");
 echo("  by name: " @ Insp.getCount() @ " sections");
