@@ -34,6 +34,9 @@ S32 scaled(S32 value, F32 factor)
    return S32(std::clamp<F64>(product, S32_MIN, S32_MAX));
 }
 
+/// Ratings and bonuses come from script: their sums stay within the S32 range.
+S32 clampedSum(S64 sum) { return S32(std::clamp<S64>(sum, S32_MIN, S32_MAX)); }
+
 S32 difficultyIndex()
 {
    const S32 difficulty = CombatHooks::currentDifficulty();
@@ -78,22 +81,27 @@ S32 ShapeBase::getStatBonus(S32 kind)
 
 S32 ShapeBase::getMaxHitPoints()
 {
-   return mMaxHitPoints + mHPMaxBonus + getStatBonus(BonusHitPoints);
+   return clampedSum(S64(mMaxHitPoints) + mHPMaxBonus + getStatBonus(BonusHitPoints));
 }
 
 S32 ShapeBase::getCombatRating()
 {
-   return mCombatRating + getStatBonus(BonusCombat) + mCombatRatingBonus;
+   return clampedSum(S64(mCombatRating) + getStatBonus(BonusCombat) + mCombatRatingBonus);
 }
 
-S32 ShapeBase::getToughness() { return mToughness + getStatBonus(BonusToughness); }
+S32 ShapeBase::getToughness() { return clampedSum(S64(mToughness) + getStatBonus(BonusToughness)); }
 
 F32 ShapeBase::getHitPointFraction() { return F32(mHitPoints) / F32(getMaxHitPoints()); }
 
 void ShapeBase::setHitPoints(S32 value, bool notify)
 {
+   // The stat bonus asks script, which may delete the object.
+   SimObjectPtr<ShapeBase> self = this;
+   const S32 maximum = getMaxHitPoints();
+   if (!self)
+      return;
    const S32 old = mHitPoints;
-   S32 now = std::min(value, getMaxHitPoints());
+   S32 now = std::min(value, maximum);
    if (now < 0)
       now = 0;
    mHitPoints = now;
@@ -119,20 +127,28 @@ void ShapeBase::setHitPoints(S32 value, bool notify)
 void ShapeBase::calculateDamage(S32 baseDamage, bool partyMember, bool heal, F32 multiplier,
                                 F32 weakness, F32 resistance, S32 divisor)
 {
+   // The stat bonuses ask script, which may delete the object.
    SimObjectPtr<ShapeBase> self = this;
    S32 defence = getToughness();
+   if (!self)
+      return;
    if (getBuffAmount(DefenseBuff))
-      defence += defence * mBuffAmount / 100;
+      defence = clampedSum(defence + S64(defence) * mBuffAmount / 100);
 
    if (smKillEmAll)
-      mPrecalculatedDamage = getMaxHitPoints();
+   {
+      const S32 maximum = getMaxHitPoints();
+      if (!self)
+         return;
+      mPrecalculatedDamage = maximum;
+   }
    else if ((smInvulnerablePlayers && partyMember) || (smInvulnerableEnemies && !partyMember))
       mPrecalculatedDamage = 0;
    else if (heal)
       mPrecalculatedDamage = -baseDamage;
    else
    {
-      S32 damage = std::max(baseDamage - defence, 1);
+      S32 damage = S32(std::max<S64>(S64(baseDamage) - defence, 1));
       damage = scaled(damage, multiplier);
 
       const LevelStatValues* entry = statsOf(getLevelStatObject());

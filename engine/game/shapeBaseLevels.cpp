@@ -14,6 +14,7 @@
 #include "core/stringTable.h"
 #include "game/combatHooks.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -131,7 +132,7 @@ bool ShapeBase::addXP(S32 amount)
 {
    SimObjectPtr<ShapeBase> self = this;
    const U32 attacks = countCurrentAttacks();
-   mExperience += amount;
+   mExperience = S32(std::clamp<S64>(S64(mExperience) + amount, S32_MIN, S32_MAX));
    char text[16];
    strFormat(text, sizeof(text), "%d", amount);
    if (!statCallback("onXPAdded", text))
@@ -173,7 +174,7 @@ void ShapeBase::setLevel(S32 level)
 void ShapeBase::setToAlmostMaxLevel()
 {
    if (const LevelStatValues* top = statsOf(getTopLevelStatObject()))
-      setXP(top->XP - 10);
+      setXP(S32(std::max<S64>(S64(top->XP) - 10, S32_MIN)));
 }
 
 const char* ShapeBase::getHighestAttackName()
@@ -193,8 +194,12 @@ void ShapeBase::refreshHitPoints()
    checkForLevelUp();
    if (!self)
       return;
-   setHitPoints(getMaxHitPoints(), false);
-   setMaskBits(StatisticsMask);
+   const S32 maximum = getMaxHitPoints();
+   if (!self)
+      return;
+   setHitPoints(maximum, false);
+   if (self)
+      setMaskBits(StatisticsMask);
 }
 
 void ShapeBase::setStatBonusObject(SimObject* object)

@@ -73,7 +73,10 @@ ConsoleMethod(ShapeBase, healHP, void, 3, 3, "(amount)")
 
 ConsoleMethod(ShapeBase, healHPPercentage, void, 3, 3, "(percent)")
 {
+   SimObjectPtr<ShapeBase> self = object;
    const S64 heal = S64(strToInt(argv[2])) * object->getMaxHitPoints() / 100;
+   if (!self)
+      return;
    const S64 hp = S64(object->getHitPoints()) + heal;
    object->setHitPoints(S32(std::clamp<S64>(hp, S32_MIN, S32_MAX)), true);
 }

@@ -80,3 +80,19 @@ echo("with it: hp " @ Hero.getMaxHitPoints() @ ", combat " @ Hero.getCombatRatin
      ", toughness " @ Hero.getToughness());
 Hero.setStatBonusObj(Hero);
 echo("not a calculator: hp " @ Hero.getMaxHitPoints());
+
+echo("a bonus flag that deletes the character it is asked for:");
+new Player(Victim) { dataBlock = HeroData; };
+Victim.setStatBonusObj(Bonus);
+function TestGameStateFlag(%flag)
+{
+   if (isObject(Victim))
+      Victim.delete();
+   return "1";
+}
+Victim.setHitPoints(10);
+echo("gone: " @ !isObject(Victim));
+new Player(Victim) { dataBlock = HeroData; };
+Victim.setStatBonusObj(Bonus);
+Victim.healHPPercentage(50);
+echo("gone while healing: " @ !isObject(Victim));
