@@ -65,12 +65,20 @@ private:
 
 /// The invisible full-canvas control behind an open drop-down: a press
 /// outside the list closes it, moving onto another title switches to it.
+/// It takes the bar's profile, so it catches the mouse whenever the bar
+/// does (the canvas passes the mouse only to controls of a modal profile),
+/// and draws nothing of its own.
 class GuiMenuBackgroundCtrl : public GuiControl
 {
    typedef GuiControl Parent;
 
 public:
    GuiMenuBackgroundCtrl(GuiMenuBar* bar, GuiMenuTextListCtrl* textList);
+
+   void onRender(Point2F offset, const RectF& updateRect) override
+   {
+      renderChildControls(offset, updateRect);
+   }
 
    void onMouseDown(const GuiEvent& event) override;
    void onMouseMove(const GuiEvent& event) override;

@@ -234,6 +234,7 @@ GuiMenuTextListCtrl* GuiMenuBar::makeList(const ItemList& items, bool submenu)
 void GuiMenuBar::showPopup(GuiCanvas* canvas, GuiMenuBackgroundCtrl* background,
                            GuiMenuTextListCtrl* list, const Point2F& at)
 {
+   background->setControlProfile(mProfile);
    background->resize(Point2F(0, 0), canvas->getExtent());
    GuiControl* frame = new GuiControl;
    frame->setControlProfile(mProfile);

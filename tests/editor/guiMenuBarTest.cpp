@@ -23,7 +23,8 @@ protected:
           "Canvas.setCursor(Arrow);");
       // Two bitmaps of three states: 12 x 10 and 14 x 16.
       cacheSkin("ui/menubar.png", {{{12, 10}, {12, 10}, {12, 10}, {14, 16}, {14, 16}, {14, 16}}});
-      run("new GuiControlProfile(GuiDefaultProfile) { fontType = \"Fixed\"; fontSize = 10; modal = true; };"
+      // The default profile is not modal: the pop-ups catch the mouse by the bar's.
+      run("new GuiControlProfile(GuiDefaultProfile) { fontType = \"Fixed\"; fontSize = 10; };"
           "new GuiControlProfile(MenuProfile) { fontType = \"Fixed\"; fontSize = 10; modal = true;"
           "  opaque = true; canKeyFocus = true; bitmap = \"ui/menubar\"; };"
           "new GuiControl(Screen) { extent = \"1280 800\";"
