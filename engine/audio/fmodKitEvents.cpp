@@ -621,7 +621,12 @@ RESULT EventSystem::getEvent(const char* path, U32 mode, Event* event)
    U32 id = findEvent(*es, path);
    if (!id)
       return ErrEventNotFound;
-   return lookUp(id, mode, event);
+   const RESULT looked = lookUp(id, mode, event);
+   RESULT found;
+   if (looked == Ok && *event)
+      if (EventObj* instance = findInstance(event->getId(), found))
+         instance->path = path;
+   return looked;
 }
 
 RESULT EventSystem::getEventBySystemID(U32 systemId, U32 mode, Event* event)
@@ -887,6 +892,7 @@ RESULT Event::start()
    instance->playedMs = 0;
    instance->lastTickMs = getClockMilliseconds();
    instance->startSerial = es ? es->nextStartSerial++ : 0;
+   detail::noteStartedEvent(instance->path, instance->position, instance->lastTickMs);
    return Ok;
 }
 

@@ -45,6 +45,8 @@ struct SwitchState
    std::map<std::string, std::deque<RESULT>> forced;
    bool recording = false;
    std::vector<std::string> log;
+   bool recordingStarts = false;
+   std::vector<Test::StartedEvent> started;
 };
 
 SwitchState& switches()
@@ -102,6 +104,13 @@ Kit& kit()
 {
    static Kit state;
    return state;
+}
+
+void noteStartedEvent(const std::string& path, const Vector& position, U32 timeMs)
+{
+   SwitchState& s = switches();
+   if (s.recordingStarts)
+      s.started.push_back({path, position, timeMs});
 }
 
 bool enterCall(RESULT& forced, const char* call, const char* format, ...)
@@ -193,6 +202,12 @@ void recordCalls(bool on) { switches().recording = on; }
 const std::vector<std::string>& callLog() { return switches().log; }
 
 void clearCallLog() { switches().log.clear(); }
+
+void recordStartedEvents(bool on) { switches().recordingStarts = on; }
+
+const std::vector<StartedEvent>& startedEvents() { return switches().started; }
+
+void clearStartedEvents() { switches().started.clear(); }
 
 void reset()
 {

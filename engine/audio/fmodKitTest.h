@@ -28,6 +28,18 @@ void forceResults(const char* call, const std::vector<RESULT>& results);
 void recordCalls(bool on);
 const std::vector<std::string>& callLog();
 void clearCallLog();
+/// An event instance's start: the path it was got by, its position then
+/// and the kit's clock (ms).
+struct StartedEvent
+{
+   std::string path;
+   Vector position;
+   U32 timeMs = 0;
+};
+/// With recording on, every Event::start is added to the record.
+void recordStartedEvents(bool on);
+const std::vector<StartedEvent>& startedEvents();
+void clearStartedEvents();
 /// Defaults back, forced results and log dropped, the virtual clock restored.
 void reset();
 

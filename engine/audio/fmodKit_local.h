@@ -204,6 +204,7 @@ struct EventObj
    U32 playedMs = 0;               ///< unpaused time since start
    U32 lastTickMs = 0;
    U64 startSerial = 0;            ///< orders starts: the smallest is the oldest
+   std::string path;               ///< instances: the path they were got by, for the test record
    EventCallback callback = nullptr;
    void* userData = nullptr;
 };
@@ -277,5 +278,8 @@ U32 createSystem(U32 eventSystem);
 void releaseSystem(U32 system);
 /// Drops the system's channels that have stopped or played to their end.
 void updateSystem(U32 system);
+
+/// Adds a start to the test switch's record of started events while it records.
+void noteStartedEvent(const std::string& path, const Vector& position, U32 timeMs);
 
 } // namespace FMOD::detail

@@ -49,6 +49,8 @@ struct Light
    F32 spotAngle = 0.0f;  ///< the cone of a spot light, degrees
    TextureRef spotTexture;
    bool shadowCaster = false;
+   /// The projection of a light that projects its texture; identity otherwise.
+   MatrixF projection;
 };
 
 class Manager

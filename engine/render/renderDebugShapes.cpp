@@ -4,6 +4,8 @@
 
 #include "render/renderDevice_local.h"
 
+#include <cmath>
+
 namespace {
 
 /// Pushes the world matrix moved to a point and makes the device's state
@@ -40,6 +42,37 @@ void drawDebugBox(const Point3F& lo, const Point3F& hi, F32 r, F32 g, F32 b, F32
          color4f(r, g, b, a);
          normal3f(kNormals[face][0], kNormals[face][1], kNormals[face][2]);
       }
+   endPrimitive();
+}
+
+void drawBillboard(const Point3F& position, F32 edge, F32 rotation)
+{
+   // The rows of the view-world rotation are the camera's right and up axes
+   // in the world stack's space.
+   MatrixF viewWorld;
+   getMatrix(MatrixModelview, &viewWorld);
+   Point3F right(viewWorld(0, 0), viewWorld(0, 1), viewWorld(0, 2));
+   Point3F up(viewWorld(1, 0), viewWorld(1, 1), viewWorld(1, 2));
+   if (right.len() > 0.0f)
+      right.normalize();
+   if (up.len() > 0.0f)
+      up.normalize();
+   const F32 angle = rotation * 0.0174532925f;
+   const F32 c = std::cos(angle);
+   const F32 s = std::sin(angle);
+   const F32 half = edge * 0.5f;
+   const Point3F x = (right * c + up * s) * half;
+   const Point3F y = (up * c - right * s) * half;
+   const Point3F corners[4] = {position - x - y, position + x - y, position + x + y,
+                               position - x + y};
+   static const F32 kTexCoords[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+   beginPrimitive(PrimQuads, VertexPCT, 4);
+   for (U32 k = 0; k < 4; ++k)
+   {
+      vertex3f(corners[k].x, corners[k].y, corners[k].z);
+      color4f(1.0f, 1.0f, 1.0f, 1.0f);
+      texCoord2f(kTexCoords[k][0], kTexCoords[k][1]);
+   }
    endPrimitive();
 }
 

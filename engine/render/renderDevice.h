@@ -390,6 +390,10 @@ void drawVertexBuffer(U32 type, U32 first, U32 count);
 // --- debug shapes (in the world stack) ----------------------------------------
 
 void drawDebugBox(const Point3F& minCorner, const Point3F& maxCorner, F32 r, F32 g, F32 b, F32 a);
+/// One textured square facing the camera, centred on the position, of the
+/// edge length and turned by rotation degrees in the view plane; drawn with
+/// the current state (texture coordinates 0 to 1, white).
+void drawBillboard(const Point3F& position, F32 edge, F32 rotation);
 /// Wire frame whatever the fill mode.
 void drawDebugSphere(const Point3F& centre, F32 radius, F32 r, F32 g, F32 b, F32 a);
 void drawDebugCylinder(const Point3F& baseCentre, F32 radius, F32 height, F32 r, F32 g, F32 b,

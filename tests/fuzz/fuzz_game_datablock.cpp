@@ -7,7 +7,12 @@
 #include "game/cameraFX.h"
 #include "game/flyCamera.h"
 #include "game/followCamera.h"
+#include "game/fx/debris.h"
+#include "game/fx/fireballAtmosphere.h"
 #include "game/fx/particleEmitterData.h"
+#include "game/fx/particleEmitterNode.h"
+#include "game/fx/planarEmitter.h"
+#include "game/fx/tsShapeParticle.h"
 #include "game/fx/spriteParticle.h"
 #include "game/pathCamera.h"
 #include "game/planarCamera.h"
@@ -26,7 +31,7 @@ void quiet(U32, const char*) {}
 
 SimDataBlock* make(U8 kind)
 {
-   switch (kind % 16)
+   switch (kind % 21)
    {
    case 0: return new GameBaseData;
    case 1: return new ShapeBaseData;
@@ -43,6 +48,11 @@ SimDataBlock* make(U8 kind)
    case 12: return new NewParticleEmitterDataBlock;
    case 13: return new TextureParticleDataBlock;
    case 14: return new SpriteParticleDataBlock;
+   case 15: return new DebrisData;
+   case 16: return new NewParticleEmitterNodeData;
+   case 17: return new PlanarParticleEmitterDataBlock;
+   case 18: return new TSShapeParticleDataBlock;
+   case 19: return new FireballAtmosphereData;
    default: return new TriggerData;
    }
 }
