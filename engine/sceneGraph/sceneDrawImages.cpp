@@ -152,6 +152,17 @@ void SceneState::queueOpaqueImage(SceneObject* object, U32 stateKey)
    insertRenderImage(image);
 }
 
+void SceneState::queueEndImage(SceneObject* object, U32 stateKey)
+{
+   if (!object->takeRenderState(this, stateKey) || !isObjectRendered(object))
+      return;
+   SceneRenderImage* image = new SceneRenderImage;
+   image->obj = object;
+   image->isTranslucent = true;
+   image->sortType = SortTypeEnd;
+   insertRenderImage(image);
+}
+
 void SceneState::insertRenderImage(SceneRenderImage* image)
 {
    if (!image->isTranslucent)

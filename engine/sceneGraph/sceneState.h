@@ -151,6 +151,9 @@ public:
    /// image is queued the first time this state asks with the key, when the
    /// object is seen.
    void queueOpaqueImage(SceneObject* object, U32 stateKey);
+   /// The same for an object drawn as one translucent image after all the
+   /// others (SortTypeEnd: weather).
+   void queueEndImage(SceneObject* object, U32 stateKey);
    /// Sorts and draws every image, calling back each image's object.
    void drawImages();
    void buildTranslucentTree();
@@ -186,6 +189,8 @@ public:
    const MatrixF& getViewMatrix() const { return mViewMatrix; }
    F64 getNearDistance() const { return mNearDistance; }
    F64 getFarDistance() const { return mFarDistance; }
+   /// For an object that sets up its own projection beyond the pass's.
+   void setFarDistance(F64 distance) { mFarDistance = distance; }
    F32 getVisibilityScale() const { return mVisibilityScale; }
    F32 getFogDistance() const { return mFogDistance; }
    F32 getVisibleDistance() const { return mVisibleDistance; }
