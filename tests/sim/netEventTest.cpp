@@ -280,7 +280,10 @@ TEST_F(HostilePeer, ErrorsStopTheReadingKeepingWhatWasProcessed)
           p.writeEvent(TestEvent(), 7);
           p.s.writeFlag(true);
           p.writeEvent(TestEvent(), 8);
-          p.send(S32(p.s.getCurPos()) - 5);
+          // Cut at a whole byte inside the last value: a cut inside a byte
+          // gets its bits back as the byte's padding when the packet ends
+          // on a byte boundary.
+          p.send(S32((p.s.getCurPos() - 5) / 8 * 8));
        },
        "Invalid packet."},
       {"an event class id beyond the table",
@@ -306,8 +309,14 @@ TEST_F(HostilePeer, ErrorsStopTheReadingKeepingWhatWasProcessed)
        },
        "Invalid packet."},
    };
+   // When the event classes fill their id width, every id names a class.
+   const U32 width = AbstractClassRep::getNetClassBitSize(0, AbstractClassRep::NetClassTypeEvent);
+   const bool tableFull =
+       AbstractClassRep::getNetClassCount(0, AbstractClassRep::NetClassTypeEvent) == (1u << width);
    for (const auto& c : cases)
    {
+      if (tableFull && std::string(c.what) == "an event class id beyond the table")
+         continue;
       SCOPED_TRACE(c.what);
       eventLog().clear();
       server->errors.clear();

@@ -20,8 +20,14 @@ IMPLEMENT_CO_NETOBJECT(WeatherLightning);
 
 namespace {
 
-/// Every random number of weather lightning; seeded from the seed chain.
-MRandomLCG sWeatherRandom;
+/// Every random number of weather lightning, seeded from the seed chain
+/// when first needed: made at start-up it would shift the seeds of every
+/// generator made after it, whether a mission has weather or not.
+MRandomLCG& weatherRandom()
+{
+   static MRandomLCG generator;
+   return generator;
+}
 
 /// What a strike ends on: static objects, terrain, interiors, water.
 constexpr U32 GroundTypes = 0x1D;
@@ -52,7 +58,7 @@ U32 loadNames(const StringTableEntry* names, TextureRef* textures, U32 count)
 /// A uniform slot among n loaded textures, slot 0 for none.
 U32 pickSlot(U32 count)
 {
-   S32 slot = S32(std::ceil(F32(count) * sWeatherRandom.randF())) - 1;
+   S32 slot = S32(std::ceil(F32(count) * weatherRandom().randF())) - 1;
    return slot > 0 ? U32(slot) : 0;
 }
 
@@ -183,8 +189,8 @@ void WeatherLightning::processTick(const Move* move)
    Parent::processTick(move);
    if (isGhost() || !weather::tickSchedule(mStrikeTimer, mStrikesPerMinute))
       return;
-   F32 fracX = sWeatherRandom.randF();
-   F32 fracY = sWeatherRandom.randF();
+   F32 fracX = weatherRandom().randF();
+   F32 fracY = weatherRandom().randF();
    weather::postToClients([&] { return new WeatherLightningStrikeEvent(this, fracX, fracY); });
 }
 

@@ -20,7 +20,7 @@
 // point's fractions x and y of the box as 10-bit unit floats.
 //
 // Every random number comes from this file's own generator, seeded from the
-// shared seed chain at start-up.
+// shared seed chain when first needed.
 
 #include "platform/tVector.h"
 #include "dgl/textureManager.h"
