@@ -11,7 +11,6 @@
 #include "math/mRandom.h"
 #include "sim/gameConnection.h"
 
-IMPLEMENT_CO_DATABLOCK(PlayerData);
 IMPLEMENT_CO_NETOBJECT(Player);
 
 namespace {

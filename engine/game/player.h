@@ -7,15 +7,7 @@
 // also answers the control-player question and the movement lock that
 // lower layers ask through hooks.
 
-#include "game/shapeBase.h"
-
-class PlayerData : public ShapeBaseData
-{
-   typedef ShapeBaseData Parent;
-
-public:
-   DECLARE_CONOBJECT(PlayerData);
-};
+#include "game/playerData.h"
 
 class Player : public ShapeBase
 {

@@ -16,6 +16,7 @@
 #include "game/fx/spriteParticle.h"
 #include "game/pathCamera.h"
 #include "game/planarCamera.h"
+#include "game/player.h"
 #include "game/staticShape.h"
 #include "game/trigger.h"
 #include "sim/contextInterface.h"
@@ -31,7 +32,7 @@ void quiet(U32, const char*) {}
 
 SimDataBlock* make(U8 kind)
 {
-   switch (kind % 21)
+   switch (kind % 23)
    {
    case 0: return new GameBaseData;
    case 1: return new ShapeBaseData;
@@ -53,6 +54,8 @@ SimDataBlock* make(U8 kind)
    case 17: return new PlanarParticleEmitterDataBlock;
    case 18: return new TSShapeParticleDataBlock;
    case 19: return new FireballAtmosphereData;
+   case 21: return new PlayerData;
+   case 22: return new CrapPlayerData;
    default: return new TriggerData;
    }
 }
