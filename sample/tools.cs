@@ -81,6 +81,7 @@ function makeSampleTools()
    %bar.setMenuItemSubmenuState("View", "Rulers", true);
    %bar.addSubmenuItem("View", "Rulers", "Shown", 1, "", 2);
    %bar.addSubmenuItem("View", "Rulers", "Hidden", 2, "", 2);
+   %bar.addMenuItem("View", "Shape viewer and source", 4);
    %bar.setCheckmarkBitmapIndex(0);
    %bar.setMenuItemChecked("View", "Editing", true);
    %bar.setSubmenuItemChecked("View", "Rulers", "Shown", true);
@@ -108,6 +109,8 @@ function SampleMenuBar::onMenuItemSelect(%this, %menuId, %menu, %itemId, %item)
       %this.setMenuItemChecked("View", "Looking", true);
       if (SampleEditor.isActive())
          SampleEditor.toggle();
+   case "View" TAB "Shape viewer and source":
+      toggleSampleViewer(1);
    default:
       // The alignment submenu's ids are the justify modes.
       if (%menu $= "Edit")

@@ -1,9 +1,9 @@
-// The sample's tool windows, shown and hidden by the V key: the shape viewer
-// (its 3-D view, steered with Alt held, and the panel of named controls it
-// keeps in step every frame: threads, sequences, position, detail and the
-// lighting values) showing the spinner, and the script debugger's source
-// view of this folder's main.cs.  Everything is made the first time it
-// opens.
+// The sample's tool windows, shown and hidden by the V key and by the tools
+// screen's View menu: the shape viewer (its 3-D view, steered with Alt held,
+// and the panel of named controls it keeps in step every frame: threads,
+// sequences, position, detail and the lighting values) showing the spinner,
+// and the script debugger's source view of this folder's main.cs.
+// Everything is made the first time it opens.
 
 function makeSampleViewer()
 {
