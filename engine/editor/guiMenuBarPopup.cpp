@@ -102,8 +102,16 @@ void GuiMenuTextListCtrl::onRenderCell(Point2F offset, Point2I cell, bool select
       drawLine(S32(offset.x), y, S32(offset.x + width), y, ColorI(128, 128, 128, 255));
       drawLine(S32(offset.x), y + 1, S32(offset.x + width), y + 1, ColorI(255, 255, 255, 255));
    }
-   else
+   else if (!row.text.empty())
+   {
+      // Bitmap 7's code is a tab, which would split the hidden code column
+      // and push the text into the accelerator's: the columns are drawn
+      // with the code read as "no bitmap".
+      const char code = row.text[0];
+      mList[cell.y].text[0] = RowNoBitmap;
       Parent::onRenderCell(offset, cell, selected, mouseOver);
+      mList[cell.y].text[0] = code;
+   }
 
    GuiMenuBar* bar = mMenuBar;
    if (!bar || !mProfile || row.text.size() < 2)

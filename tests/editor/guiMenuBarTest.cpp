@@ -6,6 +6,7 @@
 #include "core/iTickable.h"
 #include "editor/guiMenuBar.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -475,5 +476,40 @@ TEST_F(DropDownTest, ASeparatorIsAGreyLineWithAWhiteOneBelow)
    const std::vector<std::pair<S32, ColorI>> expected = {
       {S32(middle), ColorI(128, 128, 128, 255)}, {S32(middle) + 1, ColorI(255, 255, 255, 255)}};
    EXPECT_EQ(lines, expected);
+   clickAt(900, 600);
+}
+
+TEST_F(MenuBarTest, ARowWithBitmapSevenKeepsItsTextInTheTextColumn)
+{
+   // Bitmap 7's row code is a tab character.
+   cacheSkin("ui/menubig.png", {std::vector<SkinCell>(24, SkinCell{16, 16})});
+   run("new GuiControlProfile(BigProfile : MenuProfile) { bitmap = \"ui/menubig\"; };"
+       "Screen.add(new GuiMenuBar(Big) { profile = BigProfile; position = \"0 400\"; extent = \"1280 20\"; });"
+       "Big.addMenu(\"Pics\", 1); Big.addMenuItem(Pics, \"A\", 1, \"B\");"
+       "Big.setMenuItemBitmap(Pics, A, 7);");
+   GuiMenuBar* big = find<GuiMenuBar>("Big");
+   frame();
+   const RectF& b = big->getMenus()[0]->bounds;
+   const Point2F at = big->localToGlobalCoord(b.point + b.extent * 0.5f);
+   moveTo(at.x, at.y);
+   click(0);
+   GuiMenuTextListCtrl* list = big->getDropDownList();
+   ASSERT_NE(list, nullptr);
+   EXPECT_EQ(U8(list->getEntry(0).text[0]), 9);
+   gRenderDevice.clientArrays = 0;
+   DrawCapture capture(rec);
+   frame();
+   // Glyphs of the row: textured quads inside the list; "A" lies in the text
+   // column (17 units in), "B" in the accelerator column (37 units in).
+   const Point2F origin = list->getGlobalPosition();
+   std::vector<S32> glyphs;
+   for (const CapturedPrimitive& p : drawn())
+      if (!p.vertices.empty() && p.vertices[0].u + p.vertices[0].v > 0 &&
+          p.vertices[0].y >= origin.y && p.vertices[0].y < origin.y + list->getExtent().y &&
+          p.vertices[0].x >= origin.x + 16)
+         glyphs.push_back(S32(std::floor(p.vertices[0].x - origin.x)));
+   ASSERT_FALSE(glyphs.empty());
+   EXPECT_LT(*std::min_element(glyphs.begin(), glyphs.end()), 30);
+   EXPECT_EQ(U8(list->getEntry(0).text[0]), 9);
    clickAt(900, 600);
 }
