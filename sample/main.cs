@@ -23,6 +23,7 @@ exec("./options.cs");
 exec("./tools.cs");
 exec("./hero.cs");
 exec("./particles.cs");
+exec("./weather.cs");
 exec("./viewer.cs");
 exec("./stats.cs");
 exec("./inspector.cs");
@@ -177,6 +178,7 @@ function GameConnection::onDataBlocksDone(%this, %sequence)
       new WayPoint(SampleSouth) { dataBlock = SampleMarkerData; position = "0 -8 0"; name = "South"; };
       new SpawnSphere(SampleSpawn) { dataBlock = SampleMarkerData; position = "4 0 0"; radius = 3; };
    };
+   startSampleWeather();
    pathOnMissionLoadDone();
    %camera = new Camera(SampleCamera) { dataBlock = SampleCameraData; };
    %camera.setFollowMode(SamplePath.getId());
