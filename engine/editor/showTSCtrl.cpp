@@ -83,8 +83,9 @@ MatrixF ShowViewer::cameraRotation() const
 void ShowTSCtrl::initViewer()
 {
    ShowViewer& viewer = showViewer();
-   MRandomR250 random;
-   random.setSeed(5150);
+   // Seeded directly: a generator made from the seed chain would shift the
+   // seeds of every later one.
+   MRandomR250 random(5150);
    viewer.backgroundColors[0] = ColorF(0, 0, 0, 1);
    for (S32 i = 1; i < 255; ++i)
    {
