@@ -14,6 +14,8 @@
 //   testEmitterOf(object)
 //      The id of the particle emitter of an emitter node, particle light or
 //      debris piece (its first slot); 0 for none.
+//   testDebrisVelocity(piece)
+//      A debris piece's velocity "x y z" ("" for no piece).
 //   testEmitterParticles(emitter)
 //      "count minX minY maxX maxY" of the emitter's live particles.
 #include "audio/fmodKitTest.h"
@@ -99,5 +101,16 @@ ConsoleFunction(testEmitterParticles, const char*, 2, 2, "testEmitterParticles(e
       }
    char* out = Con::getReturnBuffer(256);
    strFormat(out, 256, "%u %g %g %g %g", count, lo.x, lo.y, hi.x, hi.y);
+   return out;
+}
+
+ConsoleFunction(testDebrisVelocity, const char*, 2, 2, "testDebrisVelocity(piece)")
+{
+   auto* piece = dynamic_cast<Debris*>(Sim::findObject(argv[1]));
+   if (!piece)
+      return "";
+   const Point3F v = piece->getVelocity();
+   char* out = Con::getReturnBuffer(128);
+   strFormat(out, 128, "%g %g %g", v.x, v.y, v.z);
    return out;
 }

@@ -116,7 +116,7 @@ bool FireballAtmosphere::prepRenderImage(SceneState* state, U32 stateKey, U32, b
 void FireballAtmosphere::advanceTime(F32 seconds)
 {
    Parent::advanceTime(seconds);
-   if (!(mDropsPerMinute > 0.0f))
+   if (!isGhost() || !(mDropsPerMinute > 0.0f))
       return;
    mAccumulated += seconds;
    const F32 period = 60.0f / mDropsPerMinute;
@@ -135,8 +135,9 @@ bool FireballAtmosphere::launchFireball()
       return false;
    const Point3F c = camera.getPosition();
 
+   // Bound when it is added, so its datablock's callback runs once.
    auto* piece = new Debris;
-   if (!mAtmosphereData || !piece->onNewDataBlock(mAtmosphereData->fireball))
+   if (!mAtmosphereData || !piece->setDataBlock(mAtmosphereData->fireball))
    {
       delete piece;
       return false;
