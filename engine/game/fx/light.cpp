@@ -1,6 +1,7 @@
 // Light: the fields and their setters, the lighting record of a client
 // copy, the update, the debug sphere, toggleLightRender and dumpMtx.
 #include "game/fx/light.h"
+#include "game/fx/light_local.h"
 
 #include "console/console.h"
 #include "console/consoleTypes.h"
@@ -38,12 +39,8 @@ const EnumTable::Enums sMaskEnums[] = {
 };
 const EnumTable sMaskTable(5, sMaskEnums);
 
-F32 clampUnit(F32 value) { return value > 1.0f ? 1.0f : (value >= 0.0f ? value : 0.0f); }
-
 } // namespace
 
-/// A value in 16.16 fixed point, truncated; NaN and values beyond the
-/// 32-bit range are held to 0 and the range's ends.
 S32 toFixed1616(F32 value)
 {
    const F64 scaled = F64(value) * 65536.0;
@@ -133,8 +130,7 @@ void Light::setMask(U32 mask)
 
 void Light::setColor(const ColorF& color)
 {
-   mColor = ColorF(clampUnit(color.red), clampUnit(color.green), clampUnit(color.blue),
-                   clampUnit(color.alpha));
+   mColor = clampLightColor(color);
    if (!isGhost())
       setMaskBits(ColorBit);
    else

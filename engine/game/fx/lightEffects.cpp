@@ -1,6 +1,7 @@
 // StormLight (dark between random flashes) and ParticleLight (coloured by
 // its particles, flickering, with a sound event).
 #include "game/fx/light.h"
+#include "game/fx/light_local.h"
 
 #include "console/console.h"
 #include "console/consoleTypes.h"
@@ -16,9 +17,6 @@
 IMPLEMENT_CO_NETOBJECT(StormLight);
 IMPLEMENT_CO_NETOBJECT(ParticleLight);
 
-S32 toFixed1616(F32 value);
-F32 fromFixed1616(S32 value);
-
 namespace {
 
 /// Storm lights made so far: each one reseeds the shared generator with
@@ -26,8 +24,6 @@ namespace {
 S32 sStormLightsMade = 0;
 
 const ColorF Dark(0.0f, 0.0f, 0.0f, 1.0f);
-
-F32 clampUnit(F32 value) { return value > 1.0f ? 1.0f : (value >= 0.0f ? value : 0.0f); }
 
 F32 notNegative(F32 value) { return value > 0.0f ? value : 0.0f; }
 
@@ -54,8 +50,7 @@ void StormLight::initPersistFields()
 
 void StormLight::setColor(const ColorF& color)
 {
-   mColor = ColorF(clampUnit(color.red), clampUnit(color.green), clampUnit(color.blue),
-                   clampUnit(color.alpha));
+   mColor = clampLightColor(color);
    if (!isGhost())
       setMaskBits(ColorBit);
 }
@@ -174,8 +169,7 @@ void ParticleLight::initPersistFields()
 
 void ParticleLight::setColor(const ColorF& color)
 {
-   mColor = ColorF(clampUnit(color.red), clampUnit(color.green), clampUnit(color.blue),
-                   clampUnit(color.alpha));
+   mColor = clampLightColor(color);
    if (!isGhost())
       setMaskBits(ColorBit);
 }
@@ -216,7 +210,7 @@ void ParticleLight::setNoiseFreq(F32 value)
 
 void ParticleLight::setNoiseScale(F32 value)
 {
-   mNoiseScale = clampUnit(value);
+   mNoiseScale = clampLightUnit(value);
    if (!isGhost())
       setMaskBits(NoiseScaleBit);
 }
@@ -292,10 +286,10 @@ void ParticleLight::updateParticles(bool emitting, const MatrixF& transform,
    average.alpha *= mParticleColorScale;
    sampleNoise(dt);
    const F32 flicker = 1.0f + (clampFlicker && mNoise < 0.0f ? 0.0f : mNoise);
-   mRecord.color = ColorF(clampUnit(mColor.red * flicker + average.red),
-                          clampUnit(mColor.green * flicker + average.green),
-                          clampUnit(mColor.blue * flicker + average.blue),
-                          clampUnit(mColor.alpha * flicker + average.alpha));
+   mRecord.color = ColorF(clampLightUnit(mColor.red * flicker + average.red),
+                          clampLightUnit(mColor.green * flicker + average.green),
+                          clampLightUnit(mColor.blue * flicker + average.blue),
+                          clampLightUnit(mColor.alpha * flicker + average.alpha));
 }
 
 void ParticleLight::startSound()
