@@ -31,6 +31,8 @@ ShapeBase::~ShapeBase()
    // An instance another holder still uses outlives its object.
    if (mShapeInstance && mShapeInstance->getUseCount() > 0)
       (void)mShapeInstance.release();
+   for (U32 slot = 0; slot < MaxMountedImages; ++slot)
+      resetImageSlot(slot);
 }
 
 void ShapeBase::initPersistFields()
@@ -132,7 +134,13 @@ void ShapeBase::processTick(const Move* move)
       if (!self)
          return;
       updateServerFade();
+      setImageWetState(0, false);
    }
+   for (U32 slot = 0; slot < MaxMountedImages && self; ++slot)
+      if (mMountedImageList[slot].dataBlock)
+         updateImageState(slot, TickSeconds);
+   if (!self)
+      return;
    if (!isGhost() && mShapeData && move)
       for (U32 i = 0; i < MaxTriggerKeys && self; ++i)
       {
@@ -155,6 +163,8 @@ void ShapeBase::advanceTime(F32 seconds)
    if (!isGhost())
       return;
    advanceThreads(seconds);
+   for (U32 slot = 0; slot < MaxMountedImages; ++slot)
+      updateImageAnimation(slot, seconds);
    updateClientFade(seconds);
 }
 

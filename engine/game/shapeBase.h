@@ -30,6 +30,7 @@
 //   MeshHiddenMask    one hidden flag per mesh of the instance
 
 #include "game/gameBase.h"
+#include "game/mountedImage.h"
 #include "math/mColor.h"
 #include "sceneGraph/sceneRenderImage.h"
 #include "sim/netStringTable.h"
@@ -197,6 +198,47 @@ public:
    const char* getShapeName() const { return mShapeNameHandle.getString(); }
    const char* getSkinName() const { return mSkinNameHandle.getString(); }
    void toggleRenderSkeleton();
+
+   // --- mounted images (shapeBaseImage.cpp) --------------------------------------------
+
+   /// Mounts the image in the slot (0..3); mounting the slot's own image
+   /// and skin again only drops a pending image.  Always true.
+   virtual bool mountImage(ShapeBaseImageData* image, U32 slot, bool loaded, NetStringHandle& skin);
+   /// True when the slot held an image.
+   virtual bool unmountImage(U32 slot);
+   /// The mounting rule: at once, or pending while the current state
+   /// forbids image changes (server).
+   virtual void setImage(U32 slot, ShapeBaseImageData* image, NetStringHandle& skin, bool loaded = true,
+                         bool ammo = false, bool triggerDown = false, bool target = false);
+   void resetImageSlot(U32 slot);
+   /// Enters a state; not forced, the client enters the fire state only
+   /// when the fire count says so.
+   void setImageState(U32 slot, U32 newState, bool force = false);
+   /// The per-tick part of the state machine.
+   void updateImageState(U32 slot, F32 dt);
+   void updateImageAnimation(U32 slot, F32 dt);
+   void setImageTriggerState(U32 slot, bool trigger);
+   void setImageAmmoState(U32 slot, bool ammo);
+   void setImageLoadedState(U32 slot, bool loaded);
+   void setImageWetState(U32 slot, bool wet);
+   bool getImageTriggerState(U32 slot);
+   bool getImageAmmoState(U32 slot);
+   bool getImageLoadedState(U32 slot);
+   bool getImageWetState(U32 slot);
+   bool isImageFiring(U32 slot);
+   bool isImageMounted(ShapeBaseImageData* image);
+   /// The first slot holding the image, -1 for none.
+   S32 getMountSlot(ShapeBaseImageData* image);
+   ShapeBaseImageData* getMountedImageData(U32 slot);
+   ShapeBaseImageData* getPendingImage(U32 slot);
+   const char* getImageStateName(U32 slot);
+   NetStringHandle getImageSkinHandle(U32 slot);
+   /// The image's fire state, 0 without one.
+   U32 getImageFireState(U32 slot);
+   MountedImage& getMountedImage(U32 slot) { return mMountedImageList[slot]; }
+   virtual void onImageRecoil(U32 slot, S32 recoil) {}
+   /// Whether some mounted image has a light (keeps "LightSet" membership).
+   bool hasImageLight();
 
    // --- eye, camera and control --------------------------------------------------------
 
@@ -407,6 +449,11 @@ protected:
       *transform = getRenderTransform();
    }
    void queueImage(SceneState* state, SceneRenderImage* image, bool translucent);
+   /// One slot's record of an update; false when the update failed (the
+   /// connection's error is set) or the shape died in a callback.
+   bool unpackImage(NetConnection* connection, BitStream* stream, U32 slot);
+   /// The body of setImageState, below its cycle check.
+   void enterImageState(U32 slot, U32 newState, bool force);
    void renderPlanarShadow(SceneState* state, const Lighting::Light& light);
 
    /// The eye node's transform carried by the object transform given (the
@@ -437,6 +484,13 @@ protected:
    bool mRenderSkeleton = false;
    U32 mThreadDirty = 0;
    U32 mImageDirty = 0;
+   MountedImage mMountedImageList[MaxMountedImages];
+   /// States entered one inside the other, to stop a cycle of immediate
+   /// transitions; whether this call's cycle was reported.
+   U32 mImageStateDepth = 0;
+   bool mImageCycleReported = false;
+   /// When the fire light of a weapon image last started (client; unused).
+   SimTime mImageLightStart = 0;
    Point3F mVelocity = Point3F(0.0f, 0.0f, 0.0f);
 
    // Statistics.

@@ -4,6 +4,8 @@
 
 #include "collision/abstractPolyList.h"
 #include "core/bitStream.h"
+#include "console/sim.h"
+#include "console/simSet.h"
 #include "core/crc.h"
 #include "math/mMathFn.h"
 #include "sceneGraph/sceneGraph.h"
@@ -18,6 +20,8 @@ namespace {
 constexpr U32 ThreadSequenceBits = 6;
 constexpr U32 ThreadStateBits = 2;
 constexpr U32 FireCountBits = 3;
+/// Datablock ids on the wire: the id minus the first datablock id.
+constexpr U32 DataBlockIdBits = 12;
 /// Hit points, their maximum and bonus, and the precalculated damage.
 constexpr U32 StatPointBits = 10;
 constexpr U32 StatLevelBits = 7;
@@ -91,7 +95,9 @@ U32 ShapeBase::packUpdate(NetConnection* connection, U32 mask, BitStream* stream
       for (U32 slot = 0; slot < MaxScriptThreads; ++slot)
          if (mScriptThread[slot].sequence == -1)
             mThreadDirty &= ~(1u << slot);
-      mImageDirty = 0;
+      for (U32 slot = 0; slot < MaxMountedImages; ++slot)
+         if (!mMountedImageList[slot].dataBlock)
+            mImageDirty &= ~(1u << slot);
    }
    if (!stream->writeFlag(mask & ShapeBaseUpdateMasks))
       return retMask;
@@ -126,7 +132,24 @@ U32 ShapeBase::packUpdate(NetConnection* connection, U32 mask, BitStream* stream
 
    if (stream->writeFlag(mask & ImageMask))
       for (U32 slot = 0; slot < MaxMountedImages; ++slot)
-         stream->writeFlag(false);
+      {
+         if (!stream->writeFlag(mImageDirty & (1u << slot)))
+            continue;
+         mImageDirty &= ~(1u << slot);
+         const MountedImage& image = mMountedImageList[slot];
+         if (!stream->writeFlag(image.dataBlock != nullptr))
+            continue;
+         stream->writeInt(S32(image.dataBlock->getId()) - DataBlockObjectIdFirst, DataBlockIdBits);
+         connection->packNetStringHandle(stream, image.skinNameHandle);
+         stream->writeFlag(image.wet);
+         stream->writeFlag(image.ammo);
+         stream->writeFlag(image.loaded);
+         stream->writeFlag(image.target);
+         stream->writeFlag(image.triggerDown);
+         stream->writeInt(S32(image.fireCount), FireCountBits);
+         if (mask & InitialUpdateMask)
+            stream->writeFlag(isImageFiring(slot));
+      }
 
    if (stream->writeFlag(mask & (NameMask | FadeMask | SkinMask)))
    {
@@ -215,18 +238,8 @@ void ShapeBase::unpackUpdate(NetConnection* connection, BitStream* stream)
       {
          if (!stream->readFlag())
             continue;
-         // No image datablock class exists to name: any image record is bad.
-         if (stream->readFlag() || !stream->isValid())
-         {
-            NetConnection::setLastError("Invalid packet (mounted images).");
+         if (!unpackImage(connection, stream, slot))
             return;
-         }
-         NetStringHandle skin = connection->unpackNetStringHandle(stream);
-         for (U32 flag = 0; flag < 5; ++flag)
-            stream->readFlag();
-         stream->readInt(FireCountBits);
-         if (!isProperlyAdded())
-            stream->readFlag();
          if (updateFailed(stream))
             return;
       }
@@ -282,4 +295,71 @@ void ShapeBase::unpackUpdate(NetConnection* connection, BitStream* stream)
             return;
          mesh.enabled = !hidden;
       }
+}
+
+bool ShapeBase::unpackImage(NetConnection* connection, BitStream* stream, U32 slot)
+{
+   ShapeBaseImageData* image = nullptr;
+   if (stream->readFlag())
+   {
+      const SimObjectId id = SimObjectId(stream->readInt(DataBlockIdBits)) + DataBlockObjectIdFirst;
+      if (!stream->isValid() || !Sim::findObject(id, image))
+      {
+         NetConnection::setLastError("Invalid packet (mounted images).");
+         return false;
+      }
+   }
+   MountedImage& mounted = mMountedImageList[slot];
+   NetStringHandle skin;
+   bool wet = false, ammo = false, loaded = false, target = false, trigger = false;
+   U32 fireCount = 0;
+   if (image)
+   {
+      skin = connection->unpackNetStringHandle(stream);
+      wet = stream->readFlag();
+      ammo = stream->readFlag();
+      loaded = stream->readFlag();
+      target = stream->readFlag();
+      trigger = stream->readFlag();
+      fireCount = U32(stream->readInt(FireCountBits));
+   }
+   const bool firing = image && !isProperlyAdded() && stream->readFlag();
+   if (updateFailed(stream))
+      return false;
+
+   SimObjectPtr<ShapeBase> self = this;
+   if (mounted.dataBlock != image || mounted.skinNameHandle.getIndex() != skin.getIndex())
+   {
+      setImage(slot, image, skin, loaded, ammo, trigger, false);
+      if (!self)
+         return false;
+   }
+   if (!image)
+      return true;
+   if (image->lightType != ShapeBaseImageData::NoLight)
+      Sim::getLightSet()->addObject(this);
+   mounted.wet = wet;
+   mounted.ammo = ammo;
+   mounted.loaded = loaded;
+   mounted.target = target;
+   mounted.triggerDown = trigger;
+   if (isProperlyAdded())
+   {
+      if (mounted.fireCount != fireCount)
+      {
+         mounted.fireCount = fireCount;
+         setImageState(slot, getImageFireState(slot), true);
+         if (image->lightType == ShapeBaseImageData::WeaponFireLight ||
+             image->lightType == ShapeBaseImageData::WeaponFireConstantLight)
+            mImageLightStart = Sim::getCurrentTime();
+      }
+      updateImageState(slot, 0.0f);
+   }
+   else
+   {
+      mounted.fireCount = fireCount;
+      if (firing)
+         setImageState(slot, getImageFireState(slot), true);
+   }
+   return bool(self);
 }

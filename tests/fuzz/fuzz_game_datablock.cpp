@@ -17,6 +17,7 @@
 #include "game/pathCamera.h"
 #include "game/planarCamera.h"
 #include "game/player.h"
+#include "game/shapeBaseImageData.h"
 #include "game/staticShape.h"
 #include "game/trigger.h"
 #include "sim/contextInterface.h"
@@ -32,7 +33,7 @@ void quiet(U32, const char*) {}
 
 SimDataBlock* make(U8 kind)
 {
-   switch (kind % 23)
+   switch (kind % 24)
    {
    case 0: return new GameBaseData;
    case 1: return new ShapeBaseData;
@@ -56,6 +57,7 @@ SimDataBlock* make(U8 kind)
    case 19: return new FireballAtmosphereData;
    case 21: return new PlayerData;
    case 22: return new CrapPlayerData;
+   case 23: return new ShapeBaseImageData;
    default: return new TriggerData;
    }
 }

@@ -1,0 +1,69 @@
+#pragma once
+// MountedImage: one of the four image slots of a ShapeBase.  The slot holds
+// an image datablock in exactly one of its states, at most one image waiting
+// to be mounted (pending) and the inputs the state machine tests (loaded,
+// ammo, target, wet, trigger).  The server's slots are authoritative; a
+// client copy's slots are set from its updates and run the same machine in
+// between, entering the fire state only when the fire count changes.
+
+#include "game/shapeBaseImageData.h"
+#include "math/mPoint.h"
+#include "sim/netStringTable.h"
+
+#include <cstdint>
+#include <memory>
+
+class NewParticleEmitter;
+class TSShapeInstance;
+class TSThread;
+
+struct MountedImage
+{
+   static constexpr U32 MaxImageEmitters = 3;
+   /// Fire counts run 0 to 7 on the wire.
+   static constexpr U32 FireCountMask = 7;
+
+   struct ImageEmitter
+   {
+      S32 node = -1;
+      F32 time = 0.0f;
+      NewParticleEmitter* emitter = nullptr;
+      Point3F direction = Point3F(0.0f, 0.0f, 0.0f);
+   };
+
+   /// The marker of "nothing pending" (none is a datablock pending too: an
+   /// unmount waiting for its state).
+   static ShapeBaseImageData* invalidImagePtr()
+   {
+      return reinterpret_cast<ShapeBaseImageData*>(static_cast<std::uintptr_t>(1));
+   }
+
+   ShapeBaseImageData* dataBlock = nullptr;
+   const ShapeBaseImageData::StateData* state = nullptr;
+   ShapeBaseImageData* nextImage = invalidImagePtr();
+   NetStringHandle skinNameHandle;
+   NetStringHandle nextSkinNameHandle;
+   bool loaded = false;
+   bool nextLoaded = false;
+   /// Seconds left in the current state.
+   F32 delayTime = 0.0f;
+   U32 fireCount = 0;
+   bool triggerDown = false;
+   bool ammo = false;
+   bool target = false;
+   bool wet = false;
+
+   std::unique_ptr<TSShapeInstance> shapeInstance;
+   // Threads of the instance, made on the client only.
+   TSThread* ambientThread = nullptr;
+   TSThread* animThread = nullptr;
+   TSThread* flashThread = nullptr;
+   TSThread* spinThread = nullptr;
+
+   ImageEmitter emitter[MaxImageEmitters];
+
+   MountedImage();
+   ~MountedImage();
+   MountedImage(const MountedImage&) = delete;
+   MountedImage& operator=(const MountedImage&) = delete;
+};
