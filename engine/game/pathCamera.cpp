@@ -145,6 +145,8 @@ MatrixF PathCamera::poseAt(F32 s)
 
 void PathCamera::setPosition(F32 place)
 {
+   if (!std::isfinite(place))
+      place = F32(mNodeBase);
    mPosition = std::clamp(place, F32(mNodeBase), F32(mNodeBase + mNodeCount - 1));
    setTransform(poseAt(mPosition - F32(mNodeBase)));
    setMaskBits(PositionMask);
@@ -207,8 +209,10 @@ bool PathCamera::advancePosition(S32 ms)
    if (mSpline.isEmpty())
       return false;
    const F32 base = F32(mNodeBase);
-   // A ghost may have been sent a place outside its window.
-   const F32 here = std::clamp(mPosition - base, 0.0f, F32(mSpline.size() - 1));
+   // A ghost may have been sent a place outside its window, and a script a place that is no
+   // number (clamp passes NaN through).
+   const F32 offset = mPosition - base;
+   const F32 here = std::isfinite(offset) ? std::clamp(offset, 0.0f, F32(mSpline.size() - 1)) : 0.0f;
    if (mState == Forward)
    {
       const F32 s = std::min(mSpline.advanceTime(here, ms), F32(mNodeCount - 1));
@@ -304,7 +308,15 @@ void PathCamera::unpackUpdate(NetConnection* connection, BitStream* stream)
    }
    if (stream->readFlag())
    {
-      stream->read(&mPosition);
+      F32 place = 0.0f;
+      stream->read(&place);
+      // A place that is no number would reach the spline as an index.
+      if (!std::isfinite(place))
+      {
+         NetConnection::setLastError("Invalid packet PathCamera::unpackUpdate()");
+         return;
+      }
+      mPosition = place;
       mLastPosition = mPosition;
       mPositionDelta = 0.0f;
    }
@@ -313,6 +325,11 @@ void PathCamera::unpackUpdate(NetConnection* connection, BitStream* stream)
       mTargetSet = stream->readFlag();
       if (mTargetSet)
          stream->read(&mTarget);
+      if (mTargetSet && !std::isfinite(mTarget))
+      {
+         NetConnection::setLastError("Invalid packet PathCamera::unpackUpdate()");
+         return;
+      }
    }
    if (stream->readFlag())
    {
@@ -341,6 +358,14 @@ void PathCamera::unpackUpdate(NetConnection* connection, BitStream* stream)
          {
             delete knot;
             break;
+         }
+         const bool finite = std::isfinite(knot->mPosition.x) && std::isfinite(knot->mPosition.y) &&
+                             std::isfinite(knot->mPosition.z) && std::isfinite(knot->mSpeed);
+         if (!finite)
+         {
+            delete knot;
+            NetConnection::setLastError("Invalid packet PathCamera::unpackUpdate()");
+            return;
          }
          mSpline.pushBack(knot);
       }
