@@ -16,7 +16,9 @@
 IMPLEMENT_CO_NETOBJECT(Light);
 
 bool Light::sRenderAll = false;
-MRandomLCG Light::sRandom;
+// A seed of its own: a generator made without one takes the next seed of the shared chain, and
+// static construction order across files would then decide which seed globalRandom gets.
+MRandomLCG Light::sRandom(29377);
 
 namespace {
 
