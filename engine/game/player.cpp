@@ -1,8 +1,12 @@
-// The character's least form: construction bits, the movement lock, the
-// camera effects driven from the control object, and the hooks through
-// which lower layers find the controlled character.
+// Player: construction, the pairing of the server copy with its client
+// copy, the list of all characters, the registered player character, the
+// datablock binding, the life-state category bits, the camera effects driven
+// from the control object, and the hooks through which lower layers find
+// the controlled character.
 #include "game/player.h"
 
+#include "console/console.h"
+#include "console/consoleTypes.h"
 #include "console/sim.h"
 #include "console/simSet.h"
 #include "game/cameraFX.h"
@@ -10,31 +14,40 @@
 #include "game/controlPlayer.h"
 #include "math/mRandom.h"
 #include "sim/gameConnection.h"
+#include "ts/tsShape.h"
 
 IMPLEMENT_CO_NETOBJECT(Player);
+
+Player* gPlayerList = nullptr;
+Player* gRegisteredPC = nullptr;
+F32 gPlayerStickX = 0.0f;
+F32 gPlayerStickY = 0.0f;
 
 namespace {
 
 /// Marks every character for the physics layer's contact rules.
 constexpr U32 CharacterObjectType = 0x2000000;
 
-/// The Player that a client's server-side connection controls.
+/// The Player the local client's connection controls on the server, else
+/// the registered player character.
 SceneObject* findControlPlayer()
 {
-   SimGroup* clients = Sim::getClientGroup();
-   if (!clients)
-      return nullptr;
-   for (U32 i = 0; i < clients->size(); ++i)
-      if (auto* connection = dynamic_cast<GameConnection*>((*clients)[i]))
-         if (auto* player = dynamic_cast<Player*>(connection->getControlObject()))
-            return player;
-   return nullptr;
+   if (auto* local = dynamic_cast<GameConnection*>(NetConnection::getLocalClientConnection()))
+      if (auto* player = dynamic_cast<Player*>(local->getControlObject()))
+         return player;
+   return gRegisteredPC;
 }
 
 void setPlayerMovementLock(SceneObject* object, bool locked)
 {
    if (auto* player = dynamic_cast<Player*>(object))
       player->setMovementLocked(locked);
+}
+
+const char* nameOf(SimObject* object)
+{
+   const char* name = object->getName();
+   return name ? name : "";
 }
 
 } // namespace
@@ -44,37 +57,195 @@ Player::Player()
    mTypeMask |= PlayerObjectType | CharacterObjectType;
    setCategoryBits(PhysicsCategory);
    setCollisionBits(PhysicsCollide);
+   StringTableEntry empty = StringTable->insert("");
+   mEyebrowsPart = mEyesPart = mNosePart = mMouthPart = empty;
+   mCurrentMountPropName = mAltCurrentMountPropName = mPersistentPropName = nullptr;
+   combatItemDistributor = adventureItemDistributor = nullptr;
+   combatProxyPositionMarker = wanderingPathName = nullptr;
+}
+
+Player::~Player()
+{
+   if (gRegisteredPC == this)
+      gRegisteredPC = nullptr;
+}
+
+void Player::initPersistFields()
+{
+   Parent::initPersistFields();
+   addField("testAgainstThisGuyForCombat", TypeBool, Offset(testAgainstThisGuyForCombat, Player));
+   addField("hasTaunted", TypeBool, Offset(hasTaunted, Player));
+   addField("manualDeathAnimation", TypeBool, Offset(manualDeathAnimation, Player));
+   addField("isHittingContactMask", TypeBool, Offset(isHittingContactMask, Player));
+   addField("combatProximityRadius", TypeF32, Offset(combatProximityRadius, Player));
+   addField("tauntProximityRadius", TypeF32, Offset(tauntProximityRadius, Player));
+   addField("encounter", TypeSimObjectPtr, Offset(encounter, Player));
+   addField("combatItemDistributor", TypeString, Offset(combatItemDistributor, Player));
+   addField("adventureItemDistributor", TypeString, Offset(adventureItemDistributor, Player));
+   addField("combatProxyPositionMarker", TypeString, Offset(combatProxyPositionMarker, Player));
+   addField("wanderingPathName", TypeString, Offset(wanderingPathName, Player));
+   addField("spawnAsleep", TypeBool, Offset(spawnAsleep, Player));
+   addField("numBleedEffects", TypeS32, Offset(numBleedEffects, Player));
+   addField("numMustardGasEffects", TypeS32, Offset(numMustardGasEffects, Player));
+   addField("stateChangeCallback", TypeBool, Offset(stateChangeCallback, Player));
 }
 
 void Player::consoleInit()
 {
+   Con::addVariable("left_stick_x", TypeF32, &gPlayerStickX);
+   Con::addVariable("left_stick_y", TypeF32, &gPlayerStickY);
    setControlPlayerQuery(findControlPlayer);
    setMovementLockSetter(setPlayerMovementLock);
 }
 
-bool Player::onNewDataBlock(GameBaseData* block)
+// --- the two copies ----------------------------------------------------------------------
+
+Player* Player::getServerObject()
 {
-   if (!dynamic_cast<PlayerData*>(block) || !Parent::onNewDataBlock(block))
-      return false;
-   scriptOnNewDataBlock();
-   return true;
+   if (!isGhost())
+      return this;
+   return dynamic_cast<Player*>(NetObject::getServerObject());
+}
+
+bool Player::isPC()
+{
+   Player* server = getServerObject();
+   return server && server == gRegisteredPC;
+}
+
+void Player::setAsPC()
+{
+   // The leader's follow navigation starts here once characters follow.
+   gRegisteredPC = this;
 }
 
 bool Player::onAdd()
 {
-   if (!Parent::onAdd())
+   if (!Parent::onAdd() || !mDataBlock)
       return false;
+
+   if (isGhost())
+   {
+      Player* server = getServerObject();
+      if (!server)
+         Con::errorf("Client player: %s (%i) doesn't have a valid server object pointer.", nameOf(this),
+                     S32(getId()));
+      else if (server->mClientObject)
+         Con::errorf("Server player: %s (%i) already is refrencing a client.", nameOf(server),
+                     S32(server->getId()));
+      else
+         server->mClientObject = this;
+   }
+
    addToScene();
-   scriptOnAdd();
+   if (!isGhost())
+   {
+      scriptOnAdd();
+      mNextPlayer = gPlayerList;
+      gPlayerList = this;
+      return true;
+   }
+
+   char id[16];
+   strFormat(id, sizeof(id), "%d", S32(getId()));
+   Con::executefObject(mDataBlock, "onPlayerGhostCreated", id);
    return true;
 }
 
 void Player::onRemove()
 {
-   scriptOnRemove();
+   if (!isGhost())
+   {
+      for (Player** link = &gPlayerList; *link; link = &(*link)->mNextPlayer)
+         if (*link == this)
+         {
+            *link = mNextPlayer;
+            break;
+         }
+      mNextPlayer = nullptr;
+      scriptOnRemove();
+   }
    removeFromScene();
+
+   if (isGhost())
+      if (Player* server = getServerObject())
+      {
+         if (server->mClientObject == this)
+            server->mClientObject = nullptr;
+         else if (server->mClientObject)
+            Con::errorf("Server player: %s (%i) is refrencing a different client.", nameOf(server),
+                        S32(server->getId()));
+      }
    Parent::onRemove();
 }
+
+// --- datablock ---------------------------------------------------------------------------
+
+bool Player::onNewDataBlock(GameBaseData* block)
+{
+   mDataBlock = dynamic_cast<PlayerData*>(block);
+   if (!mDataBlock || !Parent::onNewDataBlock(block))
+   {
+      mDataBlock = nullptr;
+      return false;
+   }
+
+   const Point3F& size = mDataBlock->boundingBox;
+   if (size.x > 0.0f && size.y > 0.0f && size.z > 0.0f)
+      mObjBox = Box3F(-size.x * 0.5f, -size.y * 0.5f, 0.0f, size.x * 0.5f, size.y * 0.5f, size.z);
+   else if (TSShape* shape = getShape())
+   {
+      // Square in x and y, so that the box does not change as the character turns.
+      const Box3F& bounds = shape->bounds;
+      mObjBox = Box3F(bounds.min.y, bounds.min.y, bounds.min.z, bounds.max.y, bounds.max.y, bounds.max.z);
+   }
+   resetWorldBox();
+
+   if (!isGhost() && mDataBlock->lowPriorityContext)
+      setCategoryBits((getCategoryBits() & ~ContextCategory) | LowPriorityContextCategory);
+
+   TSShapeInstance* instance = getShapeInstance();
+   TSShape* shape = getShape();
+   auto findNode = [shape](const char* name) {
+      if (!shape || !name || !name[0])
+         return -1;
+      const S32 nameIndex = shape->findName(name);
+      return nameIndex < 0 ? -1 : shape->findNode(nameIndex);
+   };
+   mHairPivotNode = findNode(mDataBlock->hairPivot);
+   // A second binding lists the meshes of the new shape instance afresh.
+   listFaceMeshes(mDataBlock->rightFacePart, mRightFaceMeshes, &mRightFaceMeshCount);
+   listFaceMeshes(mDataBlock->leftFacePart, mLeftFaceMeshes, &mLeftFaceMeshCount);
+   (void)instance;
+
+   mRightFootNode = findNode("Rfoot_JNT");
+   mLeftFootNode = findNode("Lfoot_JNT");
+   mAttackProbabilities = Sim::findObject("DefaultAIBehaviour");
+   if (mDataBlock->noPhysics)
+   {
+      setCollisionBits(0);
+      mGravityEnabled = false;
+   }
+   scriptOnNewDataBlock();
+   return true;
+}
+
+void Player::listFaceMeshes(const StringTableEntry* names, TSShapeInstance::MeshObjectInstance** meshes,
+                            U32* count)
+{
+   *count = 0;
+   TSShapeInstance* instance = getShapeInstance();
+   for (U32 i = 0; i < MaxFaceMeshes; ++i)
+   {
+      meshes[i] = nullptr;
+      if (!instance || !names[i] || !names[i][0])
+         continue;
+      if (TSShapeInstance::MeshObjectInstance* mesh = instance->findMeshObject(names[i]))
+         meshes[(*count)++] = mesh;
+   }
+}
+
+// --- statistics ------------------------------------------------------------------------
 
 bool Player::checkForLevelUp()
 {
@@ -137,6 +308,30 @@ void Player::onBlockOpponent()
       statCallback("onBlockOpponent");
 }
 
+
+// --- ticks -------------------------------------------------------------------------------
+
+void Player::processTick(const Move* move)
+{
+   Parent::processTick(move);
+   if (!isGhost())
+      updateLifeStateCategory();
+}
+
+void Player::updateLifeStateCategory()
+{
+   const U32 bits = getCategoryBits();
+   const U32 contexts = ContextCategory | LowPriorityContextCategory;
+   if (mHitPoints <= 0 && (bits & contexts))
+      setCategoryBits((bits & ~LivingCategories) | CorpseCategory);
+   else if (mHitPoints > 0 && !(bits & contexts))
+   {
+      const U32 context = mDataBlock && mDataBlock->lowPriorityContext ? LowPriorityContextCategory
+                                                                       : ContextCategory;
+      setCategoryBits((bits & ~CorpseCategory) | ShapeCategory | context);
+   }
+}
+
 void Player::advanceTime(F32 dt)
 {
    Parent::advanceTime(dt);
@@ -145,4 +340,11 @@ void Player::advanceTime(F32 dt)
    GameConnection* server = GameConnection::getConnectionToServer();
    if (server && server->getControlObject() == this)
       gCameraFXManager.update(dt);
+}
+
+F32 Player::getUpdatePriority(CameraScopeQuery* focus, U32 updateMask, S32 updateSkips)
+{
+   if (mInParty)
+      return 10.0f;
+   return Parent::getUpdatePriority(focus, updateMask, updateSkips);
 }

@@ -132,6 +132,9 @@ public:
    }
 
 protected:
+   /// Pairs a client copy made outside a connection with its server object.
+   void setServerObject(NetObject* object) { mServerObject = object; }
+
    U32 mNetFlags = 0;
    S32 mNetIndex = -1;
 

@@ -1,0 +1,248 @@
+// Player networking: what of the character's game state travels to the
+// ghost, the operations that mark it, and the speech commands the ghost
+// turns into script calls.
+#include "game/player.h"
+
+#include "console/console.h"
+#include "core/bitStream.h"
+#include "gui/core/guiControl.h"
+#include "platform/platform.h"
+#include "sim/netConnection.h"
+
+namespace {
+
+/// Ghost indices above this name no ghost.
+constexpr U32 MaxGhostIndex = 4095;
+/// Bytes of one creator entry after its count: type index, item, nine colour bytes.
+constexpr U32 CrapEntryBits = 11 * 8;
+
+void writeGhostRef(NetConnection* connection, BitStream* stream, NetObject* object)
+{
+   if (stream->writeFlag(object != nullptr))
+      stream->writeInt(connection->getGhostIndex(object), 32);
+}
+
+/// The ghost a flagged index names, or null with the error line.
+NetObject* readGhostRef(NetConnection* connection, BitStream* stream, const char* missing)
+{
+   if (!stream->readFlag())
+      return nullptr;
+   const U32 index = U32(stream->readInt(32));
+   NetObject* object = index <= MaxGhostIndex ? connection->resolveGhost(S32(index)) : nullptr;
+   if (!object)
+      Con::errorf("%s", missing);
+   return object;
+}
+
+/// Empty for a name never set.
+const char* text(StringTableEntry name) { return name ? name : ""; }
+
+} // namespace
+
+// --- marking -----------------------------------------------------------------------------
+
+void Player::setInParty(bool inParty)
+{
+   mInParty = inParty;
+   setMaskBits(PartyMask);
+}
+
+void Player::setOskel(bool on)
+{
+   mIsOskel = on;
+   setMaskBits(PartyMask);
+}
+
+void Player::setPrane(bool on)
+{
+   mIsPrane = on;
+   setMaskBits(PartyMask);
+}
+
+void Player::setIsEnemy(bool enemy)
+{
+   mIsEnemy = enemy;
+   setMaskBits(CombatMask);
+}
+
+void Player::setInCombat(bool inCombat)
+{
+   mInCombat = inCombat;
+   setMaskBits(CombatMask);
+}
+
+void Player::setRingMode(S32 mode)
+{
+   mRingMode = mode;
+   setMaskBits(CombatMask);
+}
+
+void Player::markContextIconsEnabled(bool enabled)
+{
+   mContextIconsEnabled = enabled;
+   setMaskBits(ContextIconsMask);
+}
+
+void Player::setSpeechCommand(S32 command, const char* bubbleName, S32 value1, S32 value2)
+{
+   mSpeechCommand = command;
+   strFormat(mSpeechBubbleName, sizeof(mSpeechBubbleName), "%s", bubbleName ? bubbleName : "");
+   mSpeechValue1 = value1;
+   mSpeechValue2 = value2;
+   setMaskBits(SpeechMask);
+}
+
+void Player::setOpponent(Player* opponent)
+{
+   mOpponent = opponent;
+   setMaskBits(CombatMask);
+}
+
+GuiControl* Player::getSpeechBubble() const { return dynamic_cast<GuiControl*>(mSpeechBubble.getObject()); }
+
+// --- updates -----------------------------------------------------------------------------
+
+U32 Player::packUpdate(NetConnection* connection, U32 mask, BitStream* stream)
+{
+   const U32 retMask = Parent::packUpdate(connection, mask, stream);
+   if (stream->writeFlag(mask & InitialUpdateMask))
+      stream->writeFlag(spawnAsleep);
+   if (stream->writeFlag(mask & PartyMask))
+   {
+      stream->writeFlag(mInParty);
+      stream->writeFlag(mIsOskel);
+      stream->writeFlag(mIsPrane);
+   }
+   if (stream->writeFlag((mask & SpeechMask) && !(mask & InitialUpdateMask) && mSpeechCommand != NoSpeech))
+   {
+      stream->writeSignedInt(mSpeechCommand, 3);
+      stream->writeString(mSpeechBubbleName, SpeechNameSize - 1);
+      stream->writeSignedInt(mSpeechValue1, 32);
+      stream->writeSignedInt(mSpeechValue2, 32);
+   }
+   stream->writeFlag(mHasSomethingToSay);
+   if (stream->writeFlag(mask & ContextIconsMask))
+      stream->writeFlag(mContextIconsEnabled);
+   if (stream->writeFlag(mask & CrapMask))
+   {
+      // The creator catalogue holds no types yet: no changed selections.
+      stream->writeInt(0, 8);
+      for (StringTableEntry part : {mEyebrowsPart, mEyesPart, mNosePart, mMouthPart})
+         stream->writeString(part);
+   }
+   if (!stream->writeFlag(mask & CombatMask))
+      return retMask;
+   for (StringTableEntry name : {mCurrentMountPropName, mAltCurrentMountPropName, mPersistentPropName,
+                                 combatItemDistributor, adventureItemDistributor})
+      stream->writeString(text(name));
+   for (bool flag : {mInCombat, mIsSummon, mIsEnemy, mSelected, mSelectable})
+      stream->writeFlag(flag);
+   stream->write(mHitCounter);
+   stream->write(mRingMode);
+   stream->writeFlag(manualDeathAnimation);
+   stream->writeFlag(mChangeableAnimReverse);
+   writeGhostRef(connection, stream, mOpponent);
+   writeGhostRef(connection, stream, dynamic_cast<NetObject*>(mOpponentProp.getObject()));
+   return retMask;
+}
+
+void Player::unpackUpdate(NetConnection* connection, BitStream* stream)
+{
+   Parent::unpackUpdate(connection, stream);
+   if (stream->readFlag())
+      spawnAsleep = stream->readFlag();
+   if (stream->readFlag())
+   {
+      mInParty = stream->readFlag();
+      mIsOskel = stream->readFlag();
+      mIsPrane = stream->readFlag();
+   }
+   // The speech calls go into script, which may delete this ghost: they
+   // wait until the whole update is read.
+   bool speech = false;
+   S32 command = NoSpeech;
+   char name[256] = {};
+   S32 values[2] = {};
+   if (stream->readFlag())
+   {
+      speech = true;
+      command = stream->readSignedInt(3);
+      stream->readString(name);
+      values[0] = stream->readSignedInt(32);
+      values[1] = stream->readSignedInt(32);
+      mSpeechCommand = command;
+      mSpeechValue1 = values[0];
+      mSpeechValue2 = values[1];
+   }
+   mHasSomethingToSay = stream->readFlag();
+   if (stream->readFlag())
+      mContextIconsEnabled = stream->readFlag();
+   if (stream->readFlag())
+   {
+      const U32 changed = U32(stream->readInt(8));
+      for (U32 i = 0; i < changed && stream->isValid(); ++i)
+         stream->setCurPos(stream->getCurPos() + CrapEntryBits);
+      for (StringTableEntry* part : {&mEyebrowsPart, &mEyesPart, &mNosePart, &mMouthPart})
+         *part = stream->readSTString(true);
+   }
+   if (stream->readFlag())
+      readCombatGroup(connection, stream);
+   if (speech && stream->isValid())
+      runSpeechCommand(command, name, values[0], values[1]);
+}
+
+void Player::readCombatGroup(NetConnection* connection, BitStream* stream)
+{
+   for (StringTableEntry* name : {&mCurrentMountPropName, &mAltCurrentMountPropName, &mPersistentPropName,
+                                  &combatItemDistributor, &adventureItemDistributor})
+      *name = stream->readSTString(true);
+   for (bool* flag : {&mInCombat, &mIsSummon, &mIsEnemy, &mSelected, &mSelectable})
+      *flag = stream->readFlag();
+   stream->read(&mHitCounter);
+   stream->read(&mRingMode);
+   manualDeathAnimation = stream->readFlag();
+   mChangeableAnimReverse = stream->readFlag();
+   mOpponent = dynamic_cast<Player*>(
+       readGhostRef(connection, stream, "Player::unpackUpdate tried to find non-existant player."));
+   mOpponentProp = readGhostRef(connection, stream, "Player::unpackUpdate tried to find non-existant prop.");
+}
+
+void Player::runSpeechCommand(S32 command, const char* name, S32 value1, S32 value2)
+{
+   char oldName[SpeechNameSize];
+   strFormat(oldName, sizeof(oldName), "%s", mSpeechBubbleName);
+   SimObjectPtr<Player> self(this);
+   if (command == Speak)
+   {
+      if (mSpeechBubble)
+      {
+         Con::executef("ShutUp", oldName);
+         if (!self)
+            return;
+      }
+      strFormat(mSpeechBubbleName, sizeof(mSpeechBubbleName), "%s", name);
+      mSpeechBubble = dynamic_cast<GuiControl*>(Sim::findObject(mSpeechBubbleName));
+
+      const Point3F position = getPosition();
+      const Point3F anchor = position + (mDataBlock ? mDataBlock->bubbleOffset : Point3F(0.0f, 0.0f, 0.0f));
+      char anchorText[128];
+      char positionText[128];
+      char clear[64];
+      char first[16];
+      char second[16];
+      strFormat(anchorText, sizeof(anchorText), "%f %f %f", anchor.x, anchor.y, anchor.z);
+      strFormat(positionText, sizeof(positionText), "%f %f %f", position.x, position.y, position.z);
+      strFormat(clear, sizeof(clear), "%d.clearSpeechBubble();", S32(getId()));
+      strFormat(first, sizeof(first), "%d", value1);
+      strFormat(second, sizeof(second), "%d", value2);
+      char bubbleName[SpeechNameSize];
+      strFormat(bubbleName, sizeof(bubbleName), "%s", mSpeechBubbleName);
+      Con::executef("SpeakTS", anchorText, positionText, bubbleName, first, second, clear);
+   }
+   else if (command == StopSpeaking)
+   {
+      Con::executef("ShutUp", oldName);
+      if (self)
+         strFormat(mSpeechBubbleName, sizeof(mSpeechBubbleName), "%s", name);
+   }
+}
