@@ -449,6 +449,12 @@ protected:
       *transform = getRenderTransform();
    }
    void queueImage(SceneState* state, SceneRenderImage* image, bool translucent);
+   /// The slot's record goes into the next update.
+   void markImageDirty(U32 slot)
+   {
+      setMaskBits(ImageMask);
+      mImageDirty |= 1u << slot;
+   }
    /// One slot's record of an update; false when the update failed (the
    /// connection's error is set) or the shape died in a callback.
    bool unpackImage(NetConnection* connection, BitStream* stream, U32 slot);

@@ -95,7 +95,7 @@ void ShapeBase::setImage(U32 slot, ShapeBaseImageData* image, NetStringHandle& s
       {
          mounted.skinNameHandle = skin;
          if (!isGhost())
-            setMaskBits(ImageMask), mImageDirty |= 1u << slot;
+            markImageDirty(slot);
       }
       return;
    }
@@ -108,8 +108,7 @@ void ShapeBase::setImage(U32 slot, ShapeBaseImageData* image, NetStringHandle& s
       return;
    }
 
-   setMaskBits(ImageMask);
-   mImageDirty |= 1u << slot;
+   markImageDirty(slot);
    if (!isGhost() && mounted.dataBlock)
    {
       // The slot may change under the script: hold what we mount.
@@ -289,8 +288,7 @@ void ShapeBase::enterImageState(U32 slot, U32 newState, bool force)
 
    if (!isGhost() && isFireState)
    {
-      setMaskBits(ImageMask);
-      mImageDirty |= 1u << slot;
+      markImageDirty(slot);
       mounted.fireCount = (mounted.fireCount + 1) & MountedImage::FireCountMask;
    }
 
@@ -406,8 +404,7 @@ void ShapeBase::setImageTriggerState(U32 slot, bool trigger)
    MountedImage& mounted = mMountedImageList[slot];
    if (isGhost() || !mounted.dataBlock || mounted.triggerDown == trigger)
       return;
-   setMaskBits(ImageMask);
-   mImageDirty |= 1u << slot;
+   markImageDirty(slot);
    mounted.triggerDown = trigger;
    updateImageState(slot, 0.0f);
 }
@@ -417,8 +414,7 @@ void ShapeBase::setImageAmmoState(U32 slot, bool ammo)
    MountedImage& mounted = mMountedImageList[slot];
    if (!mounted.dataBlock || mounted.dataBlock->usesEnergy || mounted.ammo == ammo)
       return;
-   setMaskBits(ImageMask);
-   mImageDirty |= 1u << slot;
+   markImageDirty(slot);
    mounted.ammo = ammo;
 }
 
@@ -427,8 +423,7 @@ void ShapeBase::setImageLoadedState(U32 slot, bool loaded)
    MountedImage& mounted = mMountedImageList[slot];
    if (!mounted.dataBlock || mounted.loaded == loaded)
       return;
-   setMaskBits(ImageMask);
-   mImageDirty |= 1u << slot;
+   markImageDirty(slot);
    mounted.loaded = loaded;
 }
 
@@ -437,8 +432,7 @@ void ShapeBase::setImageWetState(U32 slot, bool wet)
    MountedImage& mounted = mMountedImageList[slot];
    if (!mounted.dataBlock || mounted.wet == wet)
       return;
-   setMaskBits(ImageMask);
-   mImageDirty |= 1u << slot;
+   markImageDirty(slot);
    mounted.wet = wet;
 }
 

@@ -164,6 +164,7 @@ void ShapeBaseImageData::initPersistFields()
    addField("lightColor", TypeColorF, Offset(lightColor, D));
    addField("lightTime", TypeS32, Offset(lightTime, D));
    addField("lightRadius", TypeF32, Offset(lightRadius, D));
+   addField("casing", TypeDebrisDataPtr, Offset(casing, D));
    addField("shellExitDir", TypePoint3F, Offset(shellExitDir, D));
    addField("shellExitVariance", TypeF32, Offset(shellExitVariance, D));
    addField("shellVelocity", TypeF32, Offset(shellVelocity, D));
@@ -401,6 +402,14 @@ bool ShapeBaseImageData::preload(bool server, char errorBuffer[PreloadErrorSize]
    ambientSequence = findSequence(shape, "ambient");
    spinSequence = findSequence(shape, "spin");
 
+   if (!casing && casingId != 0)
+   {
+      SimObject* found = Sim::findObject(SimObjectId(casingId));
+      casing = found && smEmitterHooks.asDebrisData ? smEmitterHooks.asDebrisData(found) : nullptr;
+      if (!casing)
+         Con::errorf("ShapeBaseImageData::preload: Invalid packet, bad datablockId(casing): 0x%x", U32(casingId));
+   }
+
    // Loads the shape's materials before the first image is shown.
    TSShapeInstance warmUp(shape, !server);
    return true;
@@ -443,8 +452,9 @@ void ShapeBaseImageData::packData(BitStream* stream)
    stream->writeString(bulletHitDecalName, 255);
    stream->writeString(bulletGlassHitDecalName, 255);
    stream->writeString(glassEmitter, 255);
-   if (stream->writeFlag(casingId != 0))
-      stream->writeInt(casingId - DataBlockObjectIdFirst, DataBlockIdBits);
+   const S32 casingToSend = casing && smEmitterHooks.debrisDataId ? smEmitterHooks.debrisDataId(casing) : 0;
+   if (stream->writeFlag(casingToSend != 0))
+      stream->writeInt(casingToSend - DataBlockObjectIdFirst, DataBlockIdBits);
 
    const StateData& base = defaultState();
    for (const StateData& s : state)

@@ -21,6 +21,7 @@
 #include "math/mPoint.h"
 #include "sim/gameBaseData.h"
 
+class DebrisData;
 class NewParticleEmitter;
 class NewParticleEmitterDataBlock;
 class SimObject;
@@ -127,6 +128,9 @@ public:
       /// The datablock's id.
       S32 (*emitterDataId)(NewParticleEmitterDataBlock* data) = nullptr;
       void (*deleteWhenEmpty)(NewParticleEmitter* emitter) = nullptr;
+      /// The object as a debris datablock (shell casings), or null.
+      DebrisData* (*asDebrisData)(SimObject* object) = nullptr;
+      S32 (*debrisDataId)(DebrisData* data) = nullptr;
    };
    static EmitterHooks smEmitterHooks;
    static NewParticleEmitterDataBlock* asEmitterData(SimObject* object)
@@ -170,6 +174,7 @@ public:
    ColorF lightColor = ColorF(1.0f, 1.0f, 1.0f, 1.0f);
    S32 lightTime = 1000;
    F32 lightRadius = 10.0f;
+   DebrisData* casing = nullptr;
    Point3F shellExitDir;
    F32 shellExitVariance = 20.0f;
    F32 shellVelocity = 1.0f;

@@ -4,6 +4,7 @@
 // defined datablock.
 #include "console/console.h"
 #include "core/bitStream.h"
+#include "game/fx/debris.h"
 #include "game/shapeBaseImageData.h"
 
 #include "gameTestHelpers.h"
@@ -214,4 +215,36 @@ TEST(ShapeBaseImageDataPreload, NodesSequencesAndMountTransform)
    EXPECT_EQ(bare.state[0].emitterNode, -1);
    EXPECT_TRUE(bare.useEyeOffset);
    EXPECT_TRUE(bare.mountTransform == MatrixF());
+}
+
+TEST(ShapeBaseImageDataPreload, CasingTravelsByIdAndABadOneIsDropped)
+{
+   installShape("shapes/imagegun.dts", GunShape);
+   DebrisData* debris = testDataBlock<DebrisData>("TestCasing");
+   ShapeBaseImageData* notDebris = testDataBlock<ShapeBaseImageData>("TestNotCasing");
+   ASSERT_TRUE(debris && notDebris);
+
+   ShapeBaseImageData server;
+   server.shapeName = StringTable->insert("shapes/imagegun.dts", true);
+   server.casing = debris;
+   ASSERT_TRUE(server.onAdd());
+   U8 buffer[4096] = {};
+   BitStream out(buffer, sizeof(buffer));
+   server.packData(&out);
+
+   char error[SimDataBlock::PreloadErrorSize] = {};
+   ShapeBaseImageData client;
+   BitStream in(buffer, sizeof(buffer));
+   client.unpackData(&in);
+   EXPECT_EQ(client.casingId, S32(debris->getId()));
+   ASSERT_TRUE(client.preload(false, error)) << error;
+   EXPECT_EQ(client.casing, debris);
+
+   // An id that names no debris leaves the image without casings.
+   ShapeBaseImageData bad;
+   BitStream again(buffer, sizeof(buffer));
+   bad.unpackData(&again);
+   bad.casingId = S32(notDebris->getId());
+   EXPECT_TRUE(bad.preload(false, error)) << error;
+   EXPECT_EQ(bad.casing, nullptr);
 }
