@@ -1,4 +1,5 @@
-// The sample's character statistics: the levels of the hero, Vorn, and the
+// The sample's character statistics: the levels of the hero, Vorn, of the
+// character types "hero" and "guard" that later fights use, and the
 // story-progress object whose difficulty chooses among them.
 new SimGroup(LevelStatObjects) {
    new LevelStats(defaultLevelStat) { name = "Nobody"; level = 1; hitPoints = 10; };
@@ -7,8 +8,19 @@ new SimGroup(LevelStatObjects) {
                       attack1 = "Slash"; };
    new LevelStats() { name = "Vorn"; level = 2; XP = 100; hitPoints = 150; combat = 8; magic = 3;
                       toughness = 10; speed = 4; attack1 = "Slash"; attack2 = "Lunge"; };
+   new SimGroup(SampleFighters) {
+      new LevelStats() { name = "hero"; level = 1; XP = 0; hitPoints = 100; combat = 5; };
+      new LevelStats() { name = "hero"; level = 2; XP = 100; hitPoints = 130; combat = 7; };
+      new LevelStats() { name = "hero"; level = 3; XP = 250; hitPoints = 160; combat = 9; };
+      // A hard game's guards start stronger.
+      new LevelStats() { name = "guard"; level = 1; difficulty = 3; XP = 0; hitPoints = 90;
+                         combat = 6; toughness = 4; };
+      new LevelStats() { name = "guard"; level = 1; XP = 0; hitPoints = 60; combat = 4; };
+      new LevelStats() { name = "guard"; level = 2; XP = 100; hitPoints = 80; combat = 5; };
+      new LevelStats() { name = "guard"; level = 3; XP = 250; hitPoints = 100; combat = 6; };
+   };
 };
-new GameState(SampleGame) { GameDifficulty = 2; };
+new GameState(KXAGameState) { GameDifficulty = 2; };
 
 datablock PlayerData(SampleHeroData)
 {

@@ -236,6 +236,8 @@ S32 AbstractClassRep::readClassId(BitStream* stream, U32 classType, U32 classGro
 
 bool defaultProtectedSetFn(void*, const char*) { return true; }
 
+bool defaultProtectedNOSetFn(void*, const char*) { return false; }
+
 const char* defaultProtectedGetFn(void*, const char* data) { return data; }
 
 // --- ConsoleObject ---------------------------------------------------------------------

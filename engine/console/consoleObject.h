@@ -180,6 +180,8 @@ public:
 
 /// Protected-field defaults: store always, read unchanged.
 bool defaultProtectedSetFn(void* object, const char* data);
+/// For read-only fields: refuses every assignment by name, silently.
+bool defaultProtectedNOSetFn(void* object, const char* data);
 const char* defaultProtectedGetFn(void* object, const char* data);
 
 class ConsoleObject

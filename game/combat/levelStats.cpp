@@ -3,6 +3,12 @@
 
 #include "console/console.h"
 #include "console/consoleTypes.h"
+#include "console/sim.h"
+#include "console/simSet.h"
+#include "game/combat/attack.h"
+#include "game/combat/gameState.h"
+
+#include <cstring>
 
 IMPLEMENT_CONOBJECT(LevelStats);
 IMPLEMENT_CONOBJECT(GameStateBonusCalculator);
@@ -72,6 +78,51 @@ void LevelStats::consoleInit()
    CombatHooks::Table hooks;
    hooks.levelStats = levelStatsOf;
    CombatHooks::registerHooks(hooks);
+}
+
+Attack* LevelStats::getAttack(S32 index) const
+{
+   StringTableEntry text = nullptr;
+   if (index >= 1 && index <= 3)
+      text = attack[index];
+   else if (index >= 4 && index <= 5)
+      text = moreAttacks[index - 4];
+   else
+      text = attack[0];
+   if (!text || !text[0])
+      return nullptr;
+   return dynamic_cast<Attack*>(Sim::findObject(text));
+}
+
+LevelStats* LevelStats::findForDifficulty(SimSet* set, const char* name, S32 difficulty)
+{
+   for (U32 i = 0; i < set->size(); ++i)
+   {
+      SimObject* member = (*set)[i];
+      if (auto* entry = dynamic_cast<LevelStats*>(member))
+      {
+         if (entry->name && std::strcmp(entry->name, name) == 0 &&
+             (entry->difficulty == 0 || entry->difficulty == difficulty))
+            return entry;
+      }
+      else if (auto* subset = dynamic_cast<SimSet*>(member))
+      {
+         if (LevelStats* found = findForDifficulty(subset, name, difficulty))
+            return found;
+      }
+   }
+   return nullptr;
+}
+
+ConsoleFunction(FindLevelStatForCurrentDifficulty, S32, 2, 2, "(name)")
+{
+   auto* group = dynamic_cast<SimSet*>(Sim::findObject("LevelStatObjects"));
+   if (!group)
+      return 0;
+   // Without a game state only entries for any difficulty fit.
+   S32 difficulty = GameState::instance ? GameState::instance->GameDifficulty : 0;
+   LevelStats* entry = LevelStats::findForDifficulty(group, argv[1], difficulty);
+   return entry ? S32(entry->getId()) : 0;
 }
 
 void GameStateBonusCalculator::initPersistFields()

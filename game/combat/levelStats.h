@@ -19,12 +19,23 @@
 #include "console/simObject.h"
 #include "game/combatHooks.h"
 
+class Attack;
+class SimSet;
+
 class LevelStats : public SimObject, public LevelStatValues
 {
    typedef SimObject Parent;
 
 public:
    static constexpr U32 MaxAttacks = 6;
+
+   /// Index 1 to 5 read attack2 to attack6, any other attack1; null unless
+   /// the text names an Attack.
+   Attack* getAttack(S32 index) const;
+
+   /// The first entry of the depth-first walk of the set whose name equals
+   /// the text (letter case counts) and whose difficulty is 0 or the given one.
+   static LevelStats* findForDifficulty(SimSet* set, const char* name, S32 difficulty);
 
    static void initPersistFields();
    static void consoleInit();
