@@ -18,6 +18,7 @@
 #include "dgl/materialPropertyMap.h"
 #include "dgl/textureManager.h"
 #include "editor/showTSCtrl.h"
+#include "game/combat/playtestLog.h"
 #include "gui/core/guiCanvas.h"
 #include "platform/platform.h"
 #include "platform/platformAssert.h"
@@ -239,6 +240,7 @@ void shutdownGameWorld()
 void shutdownGame()
 {
    Con::executef("onExit");
+   playtestEnd();
    shutdownGameWorld();
 }
 

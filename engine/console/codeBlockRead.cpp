@@ -225,7 +225,7 @@ const char* decodeCode(CodeBlock& unit, CodeMap& map)
 
 bool CodeBlock::read(const char* name, const U8* data, U32 size)
 {
-   logFileAccess(name);
+   reportFileAccess(name);
    freeData();
    setFileName(name, true);
 

@@ -47,8 +47,25 @@ void platformDelay(S32 milliseconds)
       std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
+namespace {
+bool gLocalTimeFixed = false;
+LocalTime gFixedLocalTime = {};
+} // namespace
+
+void setFixedLocalTime(const LocalTime* time)
+{
+   gLocalTimeFixed = time != nullptr;
+   if (time)
+      gFixedLocalTime = *time;
+}
+
 void getLocalTime(LocalTime& out)
 {
+   if (gLocalTimeFixed)
+   {
+      out = gFixedLocalTime;
+      return;
+   }
    std::time_t now = std::time(nullptr);
    struct tm local = {};
    ::localtime_r(&now, &local);

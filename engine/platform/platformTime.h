@@ -47,3 +47,6 @@ void postTimeEvent();
 /// of the real time, so the test sets the pace of the virtual clock (and of
 /// everything that runs on it); a negative value goes back to real time.
 void setFixedFrameTime(S32 milliseconds);
+/// For tests: getLocalTime answers a copy of this record instead of the
+/// system clock; none goes back to the clock.
+void setFixedLocalTime(const LocalTime* time);

@@ -9,10 +9,9 @@
 #include "app/gameGlue.h"
 #include "console/console.h"
 #include "console/sim.h"
-#include "console/fileAccessLog.h"
 #include "game/cameraFX.h"
 #include "game/guiTSControl.h"
-#include "game/playtestLog.h"
+#include "game/combat/playtestLog.h"
 #include "platform/platformTime.h"
 #include "sceneGraph/pathManager.h"
 

@@ -437,31 +437,20 @@ class CodeBlockFiles : public PlatformFolders
 {
 };
 
-TEST_F(CodeBlockFiles, FileAccessLog)
+std::vector<std::string> gReportedFiles;
+
+TEST_F(CodeBlockFiles, TheLoaderReportsEveryUnitItReadsToTheFileAccessHook)
 {
    ensureCompilerReady();
-   initFileAccessLog();
    std::vector<U8> bytes = sampleFile().bytes();
    EXPECT_TRUE(load(bytes, nullptr, "quiet.cs"));
-   Con::setBoolVariable("$dovik::logFileAccess", true);
+   gReportedFiles.clear();
+   setFileAccessHook([](const char* name) { gReportedFiles.push_back(name); });
    EXPECT_TRUE(load(bytes, nullptr, "first.cs"));
    EXPECT_TRUE(load(bytes, nullptr, "second.cs"));
-   Con::setBoolVariable("$dovik::logFileAccess", false);
+   setFileAccessHook(nullptr);
    EXPECT_TRUE(load(bytes, nullptr, "after.cs"));
-
-   std::string log;
-   std::error_code error;
-   for (const auto& entry : std::filesystem::directory_iterator(userDir, error))
-   {
-      const std::string name = entry.path().filename().string();
-      if (name.rfind("access", 0) == 0 && entry.path().extension() == ".xml")
-         log += readText(entry.path().string());
-   }
-
-   EXPECT_EQ(log.rfind("//-File Access Log------------------------- ", 0), 0u) << log;
-   EXPECT_NE(log.find(" -----\r\nfirst.cs\r\nsecond.cs\r\n"), std::string::npos) << log;
-   EXPECT_EQ(log.find("quiet.cs"), std::string::npos);
-   EXPECT_EQ(log.find("after.cs"), std::string::npos);
+   EXPECT_EQ(gReportedFiles, (std::vector<std::string>{"first.cs", "second.cs"}));
 }
 
 TEST_F(CodeBlockFiles, CompileWritesTheSameBytesInsideTheUserFolderOnly)
