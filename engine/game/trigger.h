@@ -48,9 +48,9 @@ Box3F triggerPolyhedronBox(const Polyhedron& polyhedron);
 /// The three lists of a volume as a ghost update carries them.
 void writeTriggerPolyhedron(BitStream* stream, const Polyhedron& polyhedron);
 /// Reads what writeTriggerPolyhedron wrote; false (leaving out partly
-/// filled) for a count above the limit, an index outside the lists or a
-/// stream that ran out.
-bool readTriggerPolyhedron(BitStream* stream, Polyhedron* out);
+/// filled) for a count above the limit (Trigger::MaxPolyhedronCount unless
+/// given), an index outside the lists or a stream that ran out.
+bool readTriggerPolyhedron(BitStream* stream, Polyhedron* out, U32 maxCount = 0);
 
 class TriggerData : public GameBaseData
 {

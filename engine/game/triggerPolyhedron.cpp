@@ -100,12 +100,14 @@ void writeTriggerPolyhedron(BitStream* stream, const Polyhedron& polyhedron)
    }
 }
 
-bool readTriggerPolyhedron(BitStream* stream, Polyhedron* out)
+bool readTriggerPolyhedron(BitStream* stream, Polyhedron* out, U32 maxCount)
 {
+   if (maxCount == 0)
+      maxCount = Trigger::MaxPolyhedronCount;
    // Counts come first and are checked before anything is allocated.
    U32 count = 0;
    stream->read(&count);
-   if (!stream->isValid() || count > Trigger::MaxPolyhedronCount)
+   if (!stream->isValid() || count > maxCount)
       return false;
    out->pointList.setSize(count);
    for (Point3F& p : out->pointList)
@@ -115,7 +117,7 @@ bool readTriggerPolyhedron(BitStream* stream, Polyhedron* out)
       stream->read(&p.z);
    }
    stream->read(&count);
-   if (!stream->isValid() || count > Trigger::MaxPolyhedronCount)
+   if (!stream->isValid() || count > maxCount)
       return false;
    out->planeList.setSize(count);
    for (PlaneF& plane : out->planeList)
@@ -126,7 +128,7 @@ bool readTriggerPolyhedron(BitStream* stream, Polyhedron* out)
       stream->read(&plane.d);
    }
    stream->read(&count);
-   if (!stream->isValid() || count > Trigger::MaxPolyhedronCount)
+   if (!stream->isValid() || count > maxCount)
       return false;
    out->edgeList.setSize(count);
    for (Polyhedron::Edge& edge : out->edgeList)

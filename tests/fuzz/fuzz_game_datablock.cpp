@@ -19,6 +19,7 @@
 #include "game/player.h"
 #include "game/shapeBaseImageData.h"
 #include "game/staticShape.h"
+#include "game/combat/adventureItem.h"
 #include "game/trigger.h"
 #include "sim/contextInterface.h"
 
@@ -33,7 +34,7 @@ void quiet(U32, const char*) {}
 
 SimDataBlock* make(U8 kind)
 {
-   switch (kind % 24)
+   switch (kind % 25)
    {
    case 0: return new GameBaseData;
    case 1: return new ShapeBaseData;
@@ -55,10 +56,11 @@ SimDataBlock* make(U8 kind)
    case 17: return new PlanarParticleEmitterDataBlock;
    case 18: return new TSShapeParticleDataBlock;
    case 19: return new FireballAtmosphereData;
+   case 20: return new TriggerData;
    case 21: return new PlayerData;
    case 22: return new CrapPlayerData;
    case 23: return new ShapeBaseImageData;
-   default: return new TriggerData;
+   default: return new AdventureItemData;
    }
 }
 

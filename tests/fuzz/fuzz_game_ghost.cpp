@@ -1,7 +1,8 @@
 // Any bytes as a ghost update of a game object on a client: the first byte
 // picks the class (its low four bits: GameBase, ShapeBase, StaticShape,
 // ScopeAlwaysShape, the five cameras, Trigger, PhysicalZone, MissionArea,
-// the three mission markers and the scenery TSStatic) and
+// the three mission markers and the scenery TSStatic; with bit 0x40
+// ContextZone) and
 // whether the update is a ghost's first (read into a new client copy, which
 // is then registered, as a creation does) or a later one (read by the
 // client's ghost of a server object, ghosted through a local pair in a real
@@ -12,6 +13,7 @@
 #include "core/bitStream.h"
 #include "core/resourceManager.h"
 #include "game/camera.h"
+#include "game/contextZone.h"
 #include "game/flyCamera.h"
 #include "game/followCamera.h"
 #include "game/missionArea.h"
@@ -38,19 +40,20 @@ namespace {
 
 void quiet(U32, const char*) {}
 
-constexpr U32 KindCount = 16;
+constexpr U32 KindCount = 17;
 const char* const Classes[KindCount] = {"GameBase",    "ShapeBase",    "StaticShape",
                                         "ScopeAlwaysShape", "Camera",  "FlyCamera",
                                         "FollowCamera", "PathCamera",  "PlanarCamera",
                                         "Trigger", "PhysicalZone", "MissionArea",
-                                        "MissionMarker", "WayPoint", "SpawnSphere", "TSStatic"};
+                                        "MissionMarker", "WayPoint", "SpawnSphere", "TSStatic",
+                                        "ContextZone"};
 /// Null for the classes that take no datablock.
 const char* const Blocks[KindCount] = {"FuzzGameData",   "FuzzShapeData", "FuzzStaticData",
                                        "FuzzScopeData",  "FuzzCameraData", "FuzzFlyData",
                                        "FuzzFollowData", "FuzzPathData",  "FuzzPlanarData",
                                        "FuzzTriggerData", nullptr, nullptr,
                                        "FuzzMarkerData", "FuzzMarkerData", "FuzzMarkerData",
-                                       nullptr};
+                                       nullptr, "FuzzGameData"};
 NetObject* sServerObjects[KindCount];
 /// Reads the control object's packet data: a game connection that has no
 /// ghosts, so every ghost index resolves to none.
@@ -82,7 +85,8 @@ NetObject* makeCopy(U32 kind)
    case 12: return new ClientCopy<MissionMarker>;
    case 13: return new ClientCopy<WayPoint>;
    case 14: return new ClientCopy<SpawnSphere>;
-   default: return new ClientCopy<TSStatic>;
+   case 15: return new ClientCopy<TSStatic>;
+   default: return new ClientCopy<ContextZone>;
    }
 }
 
@@ -177,7 +181,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
    (void)started;
    if (size == 0)
       return 0;
-   const U32 kind = (data[0] & 0x0f) % KindCount;
+   const U32 kind = ((data[0] & 0x0f) | ((data[0] & 0x40) ? 16 : 0)) % KindCount;
    const bool first = (data[0] & 0x10) != 0;
    const bool packetData = (data[0] & 0x20) != 0;
 

@@ -8,6 +8,7 @@
 #include "console/consoleTypes.h"
 #include "console/simSet.h"
 #include "core/bitStream.h"
+#include "game/contextZone.h"
 #include "game/missionArea.h"
 #include "game/physicalZone.h"
 #include "game/staticShape.h"
@@ -411,6 +412,79 @@ TEST_F(Volumes, ZoneUpdatesRoundTripAndBadOnesAreRefused)
 }
 
 // --- the mission area ---------------------------------------------------------------------
+
+TEST_F(Volumes, ContextZoneUpdatesRebuildTheSameVolumeAndOversizedOnesAreRefused)
+{
+   // A zone starts as the unit cube about the origin; one without points
+   // has the box -0.5..0.5 too.
+   ContextZone empty;
+   EXPECT_EQ(empty.getPolyhedron().pointList.size(), 8u);
+   empty.setPolyhedron(Polyhedron());
+   EXPECT_EQ(empty.getObjBox(), Box3F(-0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f));
+
+   ContextZone* zone = new ContextZone;
+   zone->setDataBlock(testDataBlock<GameBaseData>("VolumeZoneData"));
+   zone->contextIconsOnMouse = true;
+   setField(TypeTriggerPolyhedron, const_cast<Polyhedron*>(&zone->getPolyhedron()),
+            {"1 2 3 2 0 0 0 3 0 0 0 4"});
+   ASSERT_TRUE(zone->registerObject());
+   made.push_back(zone->getId());
+   EXPECT_EQ(zone->getObjBox(), Box3F(1, 2, 3, 3, 5, 7));
+   zone->setScale(Point3F(1, 2, 4));
+   zone->setTransform(MatrixF(Point3F(0, 0, 1.5708f), Point3F(10, 20, 30)));
+   // World to unscaled object space: the zone's origin, then a point one
+   // scaled unit up its z axis.
+   Point3F origin(10, 20, 30);
+   zone->getWorldToUnscaled().mulP(origin);
+   EXPECT_NEAR(origin.len(), 0.0f, 1e-4f);
+   Point3F up(10, 20, 34);
+   zone->getWorldToUnscaled().mulP(up);
+   EXPECT_NEAR(up.z, 1.0f, 1e-4f);
+
+   U8 buffer[2048] = {};
+   BitStream stream(buffer, sizeof(buffer));
+   zone->packUpdate(nullptr, GameBase::InitialUpdateMask, &stream);
+   const U32 bits = stream.getCurPos();
+   stream.setCurPos(0);
+   ClientCopy<ContextZone> copy;
+   copy.unpackUpdate(nullptr, &stream);
+   EXPECT_FALSE(NetConnection::hasLastError());
+   EXPECT_EQ(stream.getCurPos(), bits);
+   EXPECT_TRUE(copy.contextIconsOnMouse);
+   EXPECT_EQ(getField(TypeTriggerPolyhedron, const_cast<Polyhedron*>(&copy.getPolyhedron())),
+             getField(TypeTriggerPolyhedron, const_cast<Polyhedron*>(&zone->getPolyhedron())));
+   EXPECT_EQ(copy.getPolyhedron().edgeList.size(), 12u);
+   EXPECT_EQ(copy.getObjBox(), zone->getObjBox());
+   EXPECT_EQ(copy.getScale(), Point3F(1, 2, 4));
+   for (S32 i = 0; i < 16; ++i)
+      EXPECT_NEAR(copy.getTransform()[i], zone->getTransform()[i], 1e-5f) << i;
+
+   readEveryCut<ClientCopy<ContextZone>>(buffer, bits);
+
+   // Up to 1024 points pass; one more is an invalid packet that builds nothing.
+   for (U32 points : {1024u, 1025u})
+   {
+      ResizeBitStream out;
+      for (U32 i = 0; i < 4; ++i)
+         out.writeFlag(false);  // GameBase's groups
+      out.writeFlag(false);
+      out.writeAffineTransform(MatrixF());
+      for (U32 i = 0; i < 3; ++i)
+         out.write(1.0f);
+      out.write(points);
+      for (U32 i = 0; i < points * 3 && points <= 1024; ++i)
+         out.write(0.0f);
+      out.write(0u);
+      out.write(0u);
+      out.setCurPos(0);
+      NetConnection::clearLastError();
+      ClientCopy<ContextZone> bad;
+      bad.unpackUpdate(nullptr, &out);
+      EXPECT_EQ(NetConnection::hasLastError(), points > 1024);
+      EXPECT_EQ(bad.getPolyhedron().pointList.size(), points > 1024 ? 8u : points);
+   }
+   EXPECT_STREQ(NetConnection::getLastError(), "Invalid packet.");
+}
 
 TEST_F(Volumes, TheMissionAreaIsOnePerServer)
 {
