@@ -7,7 +7,6 @@
 #include "core/bitStream.h"
 #include "game/trigger.h"
 #include "platform/platform.h"
-#include "render/renderDevice.h"
 #include "sceneGraph/sceneRenderImage.h"
 #include "sceneGraph/sceneState.h"
 #include "sim/netConnection.h"
@@ -36,9 +35,7 @@ bool ContextZone::onAdd()
 {
    if (!Parent::onAdd())
       return false;
-   char id[16];
-   strFormat(id, sizeof(id), "%u", getId());
-   Con::executefObject(this, "onAdd", id);
+   raiseVolumeCallback(this, "onAdd");
    Polyhedron copy = mPolyhedron;
    setPolyhedron(copy);
    addToScene();
@@ -47,13 +44,7 @@ bool ContextZone::onAdd()
 
 void ContextZone::onRemove()
 {
-   // An object whose add failed early never got its namespace.
-   if (getNamespace())
-   {
-      char id[16];
-      strFormat(id, sizeof(id), "%u", getId());
-      Con::executefObject(this, "onRemove", id);
-   }
+   raiseVolumeCallback(this, "onRemove");
    mConvexList->deleteList();
    removeFromScene();
    Parent::onRemove();
@@ -151,14 +142,6 @@ bool ContextZone::prepRenderImage(SceneState* state, U32 stateKey, U32, bool)
 
 void ContextZone::renderObject(SceneState* state, SceneRenderImage*)
 {
-   if (!mShowPolyhedron)
-      return;
-   pushMatrix(MatrixProjection);
-   state->setupObjectProjection(this);
-   pushMatrix(MatrixWorld);
-   multMatrix(MatrixWorld, &mObjToWorld);
-   scaleMatrix(MatrixWorld, mObjScale.x, mObjScale.y, mObjScale.z);
-   mPolyhedron.render();
-   popMatrix(MatrixWorld);
-   popMatrix(MatrixProjection);
+   if (mShowPolyhedron)
+      renderVolumeEdges(this, state, mPolyhedron);
 }

@@ -137,7 +137,7 @@ bool Trigger::onAdd()
 {
    if (!Parent::onAdd())
       return false;
-   Con::executefObject(this, "onAdd", IdText(this).text);
+   raiseVolumeCallback(this, "onAdd");
    Polyhedron copy = mTriggerPolyhedron;
    setTriggerPolyhedron(copy);
    addToScene();
@@ -146,9 +146,7 @@ bool Trigger::onAdd()
 
 void Trigger::onRemove()
 {
-   // An object whose add failed early never got its namespace.
-   if (getNamespace())
-      Con::executefObject(this, "onRemove", IdText(this).text);
+   raiseVolumeCallback(this, "onRemove");
    mConvexList->deleteList();
    removeFromScene();
    Parent::onRemove();
@@ -388,14 +386,26 @@ void Trigger::renderObject(SceneState* state, SceneRenderImage*)
       renderPhysicsDebug(ColorF(1.0f, 0.2f, 0.0f, 1.0f), false, ColorF(0.75f, 0.75f, 0.75f, 1.0f));
       return;
    }
+   renderVolumeEdges(this, state, mTriggerPolyhedron);
+}
+
+void renderVolumeEdges(SceneObject* object, SceneState* state, const Polyhedron& polyhedron)
+{
+   const Point3F& scale = object->getScale();
    pushMatrix(MatrixProjection);
-   state->setupObjectProjection(this);
+   state->setupObjectProjection(object);
    pushMatrix(MatrixWorld);
-   multMatrix(MatrixWorld, &mObjToWorld);
-   scaleMatrix(MatrixWorld, mObjScale.x, mObjScale.y, mObjScale.z);
-   mTriggerPolyhedron.render();
+   multMatrix(MatrixWorld, &object->getTransform());
+   scaleMatrix(MatrixWorld, scale.x, scale.y, scale.z);
+   polyhedron.render();
    popMatrix(MatrixWorld);
    popMatrix(MatrixProjection);
+}
+
+void raiseVolumeCallback(SimObject* object, const char* name)
+{
+   if (object->getNamespace())
+      Con::executefObject(object, name, IdText(object).text);
 }
 
 // --- script methods -------------------------------------------------------------------------

@@ -37,6 +37,7 @@
 
 class BitStream;
 class Convex;
+class SceneState;
 
 /// The parallelepiped with corner origin and edge vectors a, b and c: 8
 /// points, 6 outward planes and 12 edges.
@@ -51,6 +52,11 @@ void writeTriggerPolyhedron(BitStream* stream, const Polyhedron& polyhedron);
 /// filled) for a count above the limit (Trigger::MaxPolyhedronCount unless
 /// given), an index outside the lists or a stream that ran out.
 bool readTriggerPolyhedron(BitStream* stream, Polyhedron* out, U32 maxCount = 0);
+/// Draws the volume's edges under the object's transform and scale.
+void renderVolumeEdges(SceneObject* object, SceneState* state, const Polyhedron& polyhedron);
+/// Raises a callback on a volume object with its id as the one argument
+/// ("onAdd", "onRemove"); nothing for an object whose add failed early.
+void raiseVolumeCallback(SimObject* object, const char* name);
 
 class TriggerData : public GameBaseData
 {

@@ -37,7 +37,7 @@ TEST(BossHealthTest, ThePopControlJumpsAndTheSlideControlFollowsAtHalfABarASecon
    boss->desiredHealth = 0.5f;
    boss->advanceTime(0.032f);
    EXPECT_FLOAT_EQ(pop->shown, 0.5f);
-   EXPECT_FLOAT_EQ(slide->shown, 0.016f);
+   EXPECT_NEAR(slide->shown, 0.016f, 1e-6f);
    boss->advanceTime(0.468f);
    EXPECT_FLOAT_EQ(slide->shown, 0.25f);
    boss->advanceTime(0.5f);

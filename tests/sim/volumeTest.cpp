@@ -434,12 +434,8 @@ TEST_F(Volumes, ContextZoneUpdatesRebuildTheSameVolumeAndOversizedOnesAreRefused
    zone->setTransform(MatrixF(Point3F(0, 0, 1.5708f), Point3F(10, 20, 30)));
    // World to unscaled object space: the zone's origin, then a point one
    // scaled unit up its z axis.
-   Point3F origin(10, 20, 30);
-   zone->getWorldToUnscaled().mulP(origin);
-   EXPECT_NEAR(origin.len(), 0.0f, 1e-4f);
-   Point3F up(10, 20, 34);
-   zone->getWorldToUnscaled().mulP(up);
-   EXPECT_NEAR(up.z, 1.0f, 1e-4f);
+   EXPECT_NEAR(zone->getWorldToUnscaled().mulP(Point3F(10, 20, 30)).len(), 0.0f, 1e-4f);
+   EXPECT_NEAR(zone->getWorldToUnscaled().mulP(Point3F(10, 20, 34)).z, 1.0f, 1e-4f);
 
    U8 buffer[2048] = {};
    BitStream stream(buffer, sizeof(buffer));
@@ -464,7 +460,7 @@ TEST_F(Volumes, ContextZoneUpdatesRebuildTheSameVolumeAndOversizedOnesAreRefused
    // Up to 1024 points pass; one more is an invalid packet that builds nothing.
    for (U32 points : {1024u, 1025u})
    {
-      ResizeBitStream out;
+      ResizeBitStream out(16384);
       for (U32 i = 0; i < 4; ++i)
          out.writeFlag(false);  // GameBase's groups
       out.writeFlag(false);
