@@ -1,20 +1,31 @@
-// Any bytes as a ghost update of a game object on a client: the first byte
-// picks the class (its low four bits: GameBase, ShapeBase, StaticShape,
-// ScopeAlwaysShape, the five cameras, Trigger, PhysicalZone, MissionArea,
-// the three mission markers and the scenery TSStatic; with bit 0x40
-// ContextZone) and
-// whether the update is a ghost's first (read into a new client copy, which
-// is then registered, as a creation does) or a later one (read by the
-// client's ghost of a server object, ghosted through a local pair in a real
-// round), or (bit 0x20) the control object's packet data read by that
-// ghost.  A ghost that read an update or packet data then ticks, moves
-// between ticks and advances a frame, as the client's process list has it
-// do.  Each input gets a fresh pair.
+// Any bytes as a ghost update of a game object on a client.  The first byte
+// picks a row of the kind table below (modulo its length); the second says
+// what reads the rest:
+//   bit 0  the update is a ghost's first, read into a new client copy that is
+//          then registered, as a creation does;
+//   bit 1  (without bit 0) the control object's packet data, read by the
+//          ghost of the row's server object;
+//   else   a later update, read by the client's ghost of the row's server
+//          object, ghosted through a local pair in a real round.
+// A ghost that read an update or packet data then ticks, moves between ticks
+// and advances a frame, as the client's process list has it do.  Each input
+// gets a fresh pair.
+//
+// To cover a new ghosted class add one row to `Kinds`: the server class, its
+// client copy, its datablock (registered as "Fuzz<class>Data") and what its
+// server object needs before it is registered.  Rows go at the end, so that
+// saved inputs whose first byte is below the old length keep their meaning.
 #include "core/bitStream.h"
 #include "core/resourceManager.h"
 #include "game/camera.h"
 #include "game/contextZone.h"
 #include "game/flyCamera.h"
+#include "game/fx/debris.h"
+#include "game/fx/fireballAtmosphere.h"
+#include "game/fx/light.h"
+#include "game/fx/particleEmitterData.h"
+#include "game/fx/particleEmitterNode.h"
+#include "game/fx/spriteParticle.h"
 #include "game/followCamera.h"
 #include "game/missionArea.h"
 #include "game/missionMarker.h"
@@ -32,6 +43,7 @@
 #include "fuzzNet.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -40,25 +52,6 @@ namespace {
 
 void quiet(U32, const char*) {}
 
-constexpr U32 KindCount = 17;
-const char* const Classes[KindCount] = {"GameBase",    "ShapeBase",    "StaticShape",
-                                        "ScopeAlwaysShape", "Camera",  "FlyCamera",
-                                        "FollowCamera", "PathCamera",  "PlanarCamera",
-                                        "Trigger", "PhysicalZone", "MissionArea",
-                                        "MissionMarker", "WayPoint", "SpawnSphere", "TSStatic",
-                                        "ContextZone"};
-/// Null for the classes that take no datablock.
-const char* const Blocks[KindCount] = {"FuzzGameData",   "FuzzShapeData", "FuzzStaticData",
-                                       "FuzzScopeData",  "FuzzCameraData", "FuzzFlyData",
-                                       "FuzzFollowData", "FuzzPathData",  "FuzzPlanarData",
-                                       "FuzzTriggerData", nullptr, nullptr,
-                                       "FuzzMarkerData", "FuzzMarkerData", "FuzzMarkerData",
-                                       nullptr, "FuzzGameData"};
-NetObject* sServerObjects[KindCount];
-/// Reads the control object's packet data: a game connection that has no
-/// ghosts, so every ghost index resolves to none.
-GameConnection* sPacketConnection = nullptr;
-
 /// A client copy of a class made as the ghost reader makes one.
 template <class T>
 struct ClientCopy : T
@@ -66,29 +59,98 @@ struct ClientCopy : T
    ClientCopy() { this->mNetFlags |= NetObject::IsGhost; }
 };
 
-NetObject* makeCopy(U32 kind)
+template <class T>
+NetObject* makeCopy()
 {
-   switch (kind)
-   {
-   case 0: return new ClientCopy<GameBase>;
-   case 1: return new ClientCopy<ShapeBase>;
-   case 2: return new ClientCopy<StaticShape>;
-   case 3: return new ClientCopy<ScopeAlwaysShape>;
-   case 4: return new ClientCopy<Camera>;
-   case 5: return new ClientCopy<FlyCamera>;
-   case 6: return new ClientCopy<FollowCamera>;
-   case 7: return new ClientCopy<PathCamera>;
-   case 8: return new ClientCopy<PlanarCamera>;
-   case 9: return new ClientCopy<Trigger>;
-   case 10: return new ClientCopy<PhysicalZone>;
-   case 11: return new ClientCopy<MissionArea>;
-   case 12: return new ClientCopy<MissionMarker>;
-   case 13: return new ClientCopy<WayPoint>;
-   case 14: return new ClientCopy<SpawnSphere>;
-   case 15: return new ClientCopy<TSStatic>;
-   default: return new ClientCopy<ContextZone>;
-   }
+   return new ClientCopy<T>;
 }
+
+template <class T>
+SimDataBlock* makeBlock()
+{
+   return new T;
+}
+
+/// Every shape datablock names the one shape `declareShared` builds.
+template <class T>
+SimDataBlock* makeShapeBlock()
+{
+   T* block = new T;
+   block->shapeName = StringTable->insert("shapes/fuzz.dts");
+   return block;
+}
+
+SimDataBlock* makeAtmosphereBlock()
+{
+   auto* block = new FireballAtmosphereData;
+   block->fireball = static_cast<DebrisData*>(Sim::findObject("FuzzFireball"));
+   return block;
+}
+
+void setField(SimObject* object, const char* field, const char* value, const char* index = nullptr)
+{
+   object->setDataField(StringTable->insert(field), index, value);
+}
+
+/// Plays a sequence on the thread the update carries.
+void playSequence(NetObject* object)
+{
+   static_cast<ShapeBase*>(object)->setThreadSequence(0, 1);
+}
+
+void useFuzzShape(NetObject* object)
+{
+   setField(object, "shapeName", "shapes/fuzz.dts");
+}
+
+void useFuzzEmitter(NetObject* object)
+{
+   setField(object, "emitter", "FuzzEmitter");
+}
+
+struct Kind
+{
+   const char* className;
+   NetObject* (*copy)();
+   /// Null for the classes that take no datablock.
+   SimDataBlock* (*block)();
+   /// Null when the server object needs nothing before it is registered.
+   void (*prepare)(NetObject* server);
+   /// Null when it needs nothing after.
+   void (*added)(NetObject* server);
+};
+
+const Kind Kinds[] = {
+   {"GameBase", makeCopy<GameBase>, makeBlock<GameBaseData>, nullptr, nullptr},
+   {"ShapeBase", makeCopy<ShapeBase>, makeShapeBlock<ShapeBaseData>, nullptr, playSequence},
+   {"StaticShape", makeCopy<StaticShape>, makeShapeBlock<StaticShapeData>, nullptr, playSequence},
+   {"ScopeAlwaysShape", makeCopy<ScopeAlwaysShape>, makeShapeBlock<ScopeAlwaysShapeData>, nullptr, playSequence},
+   {"Camera", makeCopy<Camera>, makeBlock<CameraData>, nullptr, nullptr},
+   {"FlyCamera", makeCopy<FlyCamera>, makeBlock<FlyCameraData>, nullptr, nullptr},
+   {"FollowCamera", makeCopy<FollowCamera>, makeBlock<FollowCameraData>, nullptr, nullptr},
+   {"PathCamera", makeCopy<PathCamera>, makeBlock<PathCameraData>, nullptr, nullptr},
+   {"PlanarCamera", makeCopy<PlanarCamera>, makeBlock<PlanarCameraData>, nullptr, nullptr},
+   {"Trigger", makeCopy<Trigger>, makeBlock<TriggerData>, nullptr, nullptr},
+   {"PhysicalZone", makeCopy<PhysicalZone>, nullptr, nullptr, nullptr},
+   {"MissionArea", makeCopy<MissionArea>, nullptr, nullptr, nullptr},
+   {"MissionMarker", makeCopy<MissionMarker>, makeShapeBlock<MissionMarkerData>, nullptr, nullptr},
+   {"WayPoint", makeCopy<WayPoint>, makeShapeBlock<MissionMarkerData>, nullptr, nullptr},
+   {"SpawnSphere", makeCopy<SpawnSphere>, makeShapeBlock<MissionMarkerData>, nullptr, nullptr},
+   {"TSStatic", makeCopy<TSStatic>, nullptr, useFuzzShape, nullptr},
+   {"ContextZone", makeCopy<ContextZone>, makeBlock<GameBaseData>, nullptr, nullptr},
+   {"NewParticleEmitterNode", makeCopy<NewParticleEmitterNode>, makeBlock<NewParticleEmitterNodeData>,
+    useFuzzEmitter, nullptr},
+   {"Light", makeCopy<Light>, nullptr, nullptr, nullptr},
+   {"StormLight", makeCopy<StormLight>, nullptr, nullptr, nullptr},
+   {"ParticleLight", makeCopy<ParticleLight>, nullptr, useFuzzEmitter, nullptr},
+   {"FireballAtmosphere", makeCopy<FireballAtmosphere>, makeAtmosphereBlock, nullptr, nullptr},
+};
+constexpr U32 KindCount = sizeof(Kinds) / sizeof(Kinds[0]);
+
+NetObject* sServerObjects[KindCount];
+/// Reads the control object's packet data: a game connection that has no
+/// ghosts, so every ghost index resolves to none.
+GameConnection* sPacketConnection = nullptr;
 
 /// The server objects leave their scene before the containers go at exit.
 void deleteServerObjects()
@@ -109,17 +171,17 @@ SimDataBlock* declare(SimDataBlock* block, const char* name)
       abort();
    char error[SimDataBlock::PreloadErrorSize] = {};
    if (!block->preload(true, error))
+   {
+      std::fprintf(stderr, "%s: %s\n", name, error);
       abort();
+   }
    return block;
 }
 
-void start()
+/// What the rows' datablocks and server objects name: a shape with two
+/// sequences and a few nodes, an emitter of one particle and a fireball.
+void declareShared()
 {
-   startNetFuzzing();
-   Con::addOutputListener(quiet);
-   FuzzConnection::ghosting = true;
-
-   // The shape every shape datablock names: two sequences and a few nodes.
    std::string error;
    TSShape* shape = buildShapeFromText("node root\nnode eye parent root translate 0 0.5 1\n"
                                        "node lid parent root translate 0 0 1\n"
@@ -134,30 +196,36 @@ void start()
    shape->setPath("shapes/fuzz.dts");
    ResourceMgr::getShared()->add(shape);
 
-   declare(new GameBaseData, Blocks[0]);
-   for (U32 kind = 1; kind < 4; ++kind)
-   {
-      ShapeBaseData* block = kind == 1 ? new ShapeBaseData : kind == 2 ? new StaticShapeData : new ScopeAlwaysShapeData;
-      block->shapeName = StringTable->insert("shapes/fuzz.dts");
-      declare(block, Blocks[kind]);
-   }
-   declare(new CameraData, Blocks[4]);
-   declare(new FlyCameraData, Blocks[5]);
-   declare(new FollowCameraData, Blocks[6]);
-   declare(new PathCameraData, Blocks[7]);
-   declare(new PlanarCameraData, Blocks[8]);
-   declare(new TriggerData, Blocks[9]);
-   MissionMarkerData* marker = new MissionMarkerData;
-   marker->shapeName = StringTable->insert("shapes/fuzz.dts");
-   declare(marker, Blocks[12]);
+   SimDataBlock* particle = new SpriteParticleDataBlock;
+   setField(particle, "lifetime", "500");
+   // No texture: nothing is drawn here.
+   setField(particle, "textureName", "", "0");
+   declare(particle, "FuzzParticle");
+   SimDataBlock* emitter = new NewParticleEmitterDataBlock;
+   setField(emitter, "name", "FuzzParticle", "0");
+   declare(emitter, "FuzzEmitter");
+   declare(new DebrisData, "FuzzFireball");
+}
+
+void start()
+{
+   startNetFuzzing();
+   Con::addOutputListener(quiet);
+   FuzzConnection::ghosting = true;
+   declareShared();
    sPacketConnection = new GameConnection;
    for (U32 kind = 0; kind < KindCount; ++kind)
    {
-      NetObject* object = static_cast<NetObject*>(ConsoleObject::create(Classes[kind]));
-      if (GameBase* gameBase = dynamic_cast<GameBase*>(object))
-         gameBase->setDataBlock(dynamic_cast<GameBaseData*>(Sim::findObject(Blocks[kind])));
-      else if (TSStatic* scenery = dynamic_cast<TSStatic*>(object))
-         scenery->setDataField(StringTable->insert("shapeName"), nullptr, "shapes/fuzz.dts");
+      const Kind& row = Kinds[kind];
+      NetObject* object = static_cast<NetObject*>(ConsoleObject::create(row.className));
+      if (row.block)
+      {
+         const std::string name = std::string("Fuzz") + row.className + "Data";
+         auto* block = static_cast<GameBaseData*>(declare(row.block(), name.c_str()));
+         static_cast<GameBase*>(object)->setDataBlock(block);
+      }
+      if (row.prepare)
+         row.prepare(object);
       // A path camera and a trigger are ghosted only while the world is
       // being edited (a trigger until its next tick).
       object->onEditorEnable();
@@ -166,11 +234,27 @@ void start()
       object->setScopeAlways();
       Sim::getRootGroup()->addObject(object);
       sServerObjects[kind] = object;
-      if (ShapeBase* shapeBase = dynamic_cast<ShapeBase*>(object);
-          shapeBase && kind < 4)
-         shapeBase->setThreadSequence(0, 1);
+      if (row.added)
+         row.added(object);
    }
    std::atexit(deleteServerObjects);
+}
+
+/// What the client's process list does with a ghost between packets.
+void step(NetObject* copy)
+{
+   if (GameBase* ghost = dynamic_cast<GameBase*>(copy))
+   {
+      ghost->processTick(nullptr);
+      ghost->interpolateTick(0.5f);
+      ghost->advanceTime(0.016f);
+   }
+   else if (ITickable* tickable = dynamic_cast<ITickable*>(copy))
+   {
+      tickable->processTick();
+      tickable->interpolateTick(0.5f);
+      tickable->advanceTime(0.016f);
+   }
 }
 
 } // namespace
@@ -179,22 +263,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
    static bool started = (start(), true);
    (void)started;
-   if (size == 0)
+   if (size < 2)
       return 0;
-   const U32 kind = ((data[0] & 0x0f) | ((data[0] & 0x40) ? 16 : 0)) % KindCount;
-   const bool first = (data[0] & 0x10) != 0;
-   const bool packetData = (data[0] & 0x20) != 0;
+   const U32 kind = data[0] % KindCount;
+   const bool first = (data[1] & 0x1) != 0;
+   const bool packetData = (data[1] & 0x2) != 0;
 
    FuzzPair pair;
    if (!pair.made())
       return 0;
-   std::vector<U8> bytes(data + 1, data + size);
+   std::vector<U8> bytes(data + 2, data + size);
    BitStream stream(bytes.data(), S32(bytes.size()));
    NetConnection::clearLastError();
 
    if (first)
    {
-      NetObject* copy = makeCopy(kind);
+      NetObject* copy = Kinds[kind].copy();
       copy->unpackUpdate(pair.client, &stream);
       if (NetConnection::hasLastError() || !stream.isValid() || !copy->registerObject())
          delete copy;
@@ -219,10 +303,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
       ghost->readPacketData(sPacketConnection, &stream);
    else
       copy->unpackUpdate(pair.client, &stream);
-   if (NetConnection::hasLastError() || !ghost)
-      return 0;
-   ghost->processTick(nullptr);
-   ghost->interpolateTick(0.5f);
-   ghost->advanceTime(0.016f);
+   if (!NetConnection::hasLastError())
+      step(copy);
    return 0;
 }
