@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 IMPLEMENT_CO_DATABLOCK(PathCameraData);
 IMPLEMENT_CO_NETOBJECT(PathCamera);
@@ -202,6 +203,21 @@ void PathCamera::reset(F32 speed)
 
 // --- movement ----------------------------------------------------------------------------
 
+namespace
+{
+/// The knot a place lies on. Places come from scripts and peers, so one far beyond any knot
+/// number (or no number at all) is held at the ends of the range instead of overflowing.
+S32 knotOf(F32 place)
+{
+   const F32 whole = std::trunc(place);
+   if (!(whole > -2147483648.0f))
+      return std::numeric_limits<S32>::min();
+   if (whole >= 2147483648.0f)
+      return std::numeric_limits<S32>::max();
+   return S32(whole);
+}
+} // namespace
+
 bool PathCamera::advancePosition(S32 ms)
 {
    const F32 before = mPosition;
@@ -238,8 +254,7 @@ bool PathCamera::advancePosition(S32 ms)
 
    mLastPosition = mPosition;
    mPositionDelta = before - mPosition;
-   const S32 node = S32(std::trunc(mPosition));
-   return node != S32(std::trunc(before));
+   return knotOf(mPosition) != knotOf(before);
 }
 
 void PathCamera::processTick(const Move* move)
@@ -252,7 +267,7 @@ void PathCamera::processTick(const Move* move)
    {
       char id[16], number[16];
       strFormat(id, sizeof(id), "%d", S32(getId()));
-      strFormat(number, sizeof(number), "%d", S32(std::trunc(mPosition)));
+      strFormat(number, sizeof(number), "%d", knotOf(mPosition));
       Con::executefObject(mPathData, "onNode", id, number);
    }
 }
