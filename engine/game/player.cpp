@@ -79,7 +79,7 @@ void Player::initPersistFields()
    addField("isHittingContactMask", TypeBool, Offset(isHittingContactMask, Player));
    addField("combatProximityRadius", TypeF32, Offset(combatProximityRadius, Player));
    addField("tauntProximityRadius", TypeF32, Offset(tauntProximityRadius, Player));
-   addField("encounter", TypeSimObjectPtr, Offset(encounter, Player));
+   addField("encounter", TypeSimObjectSmartPtr, Offset(encounter, Player));
    addField("combatItemDistributor", TypeString, Offset(combatItemDistributor, Player));
    addField("adventureItemDistributor", TypeString, Offset(adventureItemDistributor, Player));
    addField("combatProxyPositionMarker", TypeString, Offset(combatProxyPositionMarker, Player));

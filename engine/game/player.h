@@ -32,6 +32,7 @@
 #include "ts/tsShapeInstance.h"
 
 class GuiControl;
+class Party;
 class Player;
 
 /// Every server copy, newest first, linked through Player::getNextPlayer.
@@ -139,6 +140,50 @@ public:
    static void consoleInit();
    DECLARE_CONOBJECT(Player);
 
+   // --- combat layer (game/combat/playerCombat.cpp) --------------------------------------
+
+   bool isEnemy() const { return mIsEnemy; }
+   bool isInCombat() const { return mInCombat; }
+   S32 getRingMode() const { return mRingMode; }
+   void setAttackProbabilities(SimObject* table) { mAttackProbabilities = table; }
+   void setDistractionCount(S32 count) { mDistractionCount = count; }
+   S32 getNextAttackID() const { return mNextAttackID; }
+   /// The AI's choice of its next attack from its attack-probability table
+   /// (16 per column without one), handed to the bank when one is given.
+   void pickNextAttack(SimObject* bank);
+   /// Adds to the three weapon bonuses of the party member the name
+   /// names; the current weapon's bonus, capped (5, 10, 15 for weapons 1
+   /// to 3), or 0 for anyone else.  On a ghost it acts on the server copy.
+   S32 addWeaponDamageBonus(S32 amount);
+   S32 getCurrentWeaponDamageBonus() { return addWeaponDamageBonus(0); }
+   /// Enemies killed by a perfect special attack in the current combat.
+   S32 getPerfectSpecialKills();
+   /// The hit streak (at most 40), copied into the game state for the party.
+   bool incrementHitCounter();
+   void resetHitCounter();
+   F32 getHitCounterMultiplier() const;
+   S32 getHitCounter() const { return mHitCounter; }
+   /// Sets the streak only: nothing is marked or stored in the game state.
+   void loadHitCounter(S32 count) { mHitCounter = count; }
+   /// The AI's target in the party: the favoured one while it lives, else
+   /// a random living member.
+   Player* getAITargetSelection(Party* party);
+   void setFavouredTarget(Player* target) { mFavouredTarget = target; }
+   void setCurrentAttack(SimObject* attack) { mCurrentAttack = attack; }
+   SimObject* getEncounter() const { return encounter; }
+   void setEncounter(SimObject* object) { encounter = object; }
+   /// 0 not blocking, 1 partial block, 2 full block.
+   void setBlockingState(S32 state) { mBlockingState = state; }
+   void setCannotAttack(bool cannot) { mCannotAttack = cannot; }
+   bool getCannotAttack() const { return mCannotAttack; }
+   bool isStunned() const { return mStunned; }
+   void setIsSummon(bool summon) { mIsSummon = summon; }
+   /// Counted on the server copy.
+   void killedEnemyWithPerfectSpecialAttack();
+   S32 getDistractionCount() const { return mDistractionCount; }
+   /// The script's end of a combat: the opponent is dropped.
+   void onEndCombat() { mOpponent = nullptr; }
+
 private:
    void updateLifeStateCategory();
    void listFaceMeshes(const StringTableEntry* names, TSShapeInstance::MeshObjectInstance** meshes, U32* count);
@@ -210,4 +255,7 @@ private:
    S32 mRightFootNode = -1;
    S32 mLeftFootNode = -1;
    SimObjectPtr<SimObject> mAttackProbabilities;
+   // Combat layer.
+   SimObjectPtr<SimObject> mCurrentAttack;
+   SimObjectPtr<Player> mFavouredTarget;
 };

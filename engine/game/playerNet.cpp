@@ -69,6 +69,10 @@ void Player::setInCombat(bool inCombat)
 {
    mInCombat = inCombat;
    setMaskBits(CombatMask);
+   // Perfect special kills count per combat.
+   if (inCombat)
+      if (Player* server = getServerObject())
+         server->mPerfectSpecialKills = 0;
 }
 
 void Player::setRingMode(S32 mode)

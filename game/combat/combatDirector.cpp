@@ -1,8 +1,14 @@
-// The combat director's current instance and initiative flags.
+// The combat director: beginning and ending combats, the two parties, the
+// pacing of the queue and the initiative switches.
 #include "game/combat/combatDirector.h"
 
 #include "console/console.h"
+#include "console/consoleTypes.h"
+#include "console/sim.h"
+#include "console/simSet.h"
 #include "game/combatHooks.h"
+#include "game/combat/party.h"
+#include "game/player.h"
 #include "platform/platform.h"
 
 IMPLEMENT_CONOBJECT(CombatDirector);
@@ -17,11 +23,35 @@ bool buffsCountDown()
    return director && director->initiativeRunning && director->initiativePauseCount == 0;
 }
 
+const char* boolText(bool value) { return value ? "true" : "false"; }
+
+/// The ring under a fighter while it fights.
+constexpr S32 FightingRing = 2;
+
 } // namespace
 
-CombatDirector::CombatDirector() { smCurrent = this; }
+CombatDirector::CombatDirector()
+{
+   DefaultSupportCharacter = StringTable->insert("");
+   setProcessTicks(true);
+   smCurrent = this;
+}
 
-CombatDirector::~CombatDirector() { smCurrent = nullptr; }
+CombatDirector::~CombatDirector()
+{
+   CombatQueueRules::clear(mQueue);
+   smCurrent = nullptr;
+}
+
+void CombatDirector::initPersistFields()
+{
+   Parent::initPersistFields();
+   addField("DefaultSupportCharacter", TypeString, Offset(DefaultSupportCharacter, CombatDirector));
+   addField("MinTimeBetweenAttacks", TypeF32, Offset(MinTimeBetweenAttacks, CombatDirector));
+   addField("opponent", TypeSimObjectSmartPtr, Offset(opponent, CombatDirector));
+   addField("restorePartyHitpoints", TypeBool, Offset(restorePartyHitpoints, CombatDirector));
+   addField("isFullDamageSpecialAttack", TypeBool, Offset(isFullDamageSpecialAttack, CombatDirector));
+}
 
 void CombatDirector::consoleInit()
 {
@@ -29,6 +59,212 @@ void CombatDirector::consoleInit()
    hooks.buffClockRunning = buffsCountDown;
    CombatHooks::registerHooks(hooks);
 }
+
+// --- combats -------------------------------------------------------------------------------
+
+void CombatDirector::setPartyInCombat(Party* party, bool inCombat)
+{
+   if (!party)
+      return;
+   for (U32 i = 0; i < party->getMemberCount(); ++i)
+   {
+      Player* member = party->getMember(S32(i));
+      member->setInCombat(inCombat);
+      member->setRingMode(inCombat ? FightingRing : 0);
+   }
+}
+
+bool CombatDirector::beginCombat(SimGroup* group)
+{
+   if (!group)
+      return false;
+   SimObjectPtr<CombatDirector> self = this;
+   if (mEnemyParty)
+      mEnemyParty->flush();
+   comradeInitiativeMultiplier = 1.0f;
+
+   // Script runs for every enemy and may change the group: walk the ids of
+   // its members, each found again before use.
+   Vector<SimObjectId> members;
+   for (U32 i = 0; i < group->size(); ++i)
+      members.push_back((*group)[i]->getId());
+   for (U32 i = 0; i < members.size() && self; ++i)
+      if (auto* player = dynamic_cast<Player*>(Sim::findObject(members[i])))
+         addToEnemyParty(player, true);
+   if (!self)
+      return true;
+
+   if (restorePartyHitpoints)
+   {
+      if (mEnemyParty)
+         mEnemyParty->refreshMemberHitPoints();
+      if (mPlayerParty)
+         mPlayerParty->refreshMemberHitPoints();
+   }
+
+   SimObjectPtr<Party> heroes = mPlayerParty.getObject();
+   for (U32 i = 0; heroes && i < heroes->getMemberCount(); ++i)
+   {
+      Player* member = heroes->getMember(S32(i));
+      member->setInCombat(true);
+      member->setRingMode(FightingRing);
+      char id[16], index[16];
+      strFormat(id, sizeof(id), "%d", S32(member->getId()));
+      strFormat(index, sizeof(index), "%d", S32(i));
+      if (!callScript("onPlayerCombatStart", id, index, "false", boolText(heroes->getMemberCount() == 1), "1"))
+         return true;
+   }
+
+   attackDelay = 0.0f;
+   combatActive = true;
+   restorePartyHitpoints = true;
+   callScript("onCombatStart");
+   return true;
+}
+
+void CombatDirector::endCombat()
+{
+   combatActive = false;
+   waitingForNextAttack = false;
+   enemyBeingTargeted = false;
+   preparingSpecialAttack = false;
+   CombatQueueRules::clear(mQueue);
+   setPartyInCombat(mEnemyParty, false);
+   setPartyInCombat(mPlayerParty, false);
+   callScript("onCombatEnd");
+}
+
+void CombatDirector::setParties(Party* players, Party* enemies)
+{
+   if (!players || !enemies)
+      return;
+   mPlayerParty = players;
+   mEnemyParty = enemies;
+}
+
+void CombatDirector::addToEnemyParty(Player* player, bool atCombatStart)
+{
+   Party* enemies = mEnemyParty;
+   if (!player || !enemies || enemies->isInParty(player))
+      return;
+   const bool joined = enemies->addMember(player);
+   player->setInCombat(true);
+   player->setRingMode(FightingRing);
+
+   SimObjectPtr<CombatDirector> self = this;
+   SimObjectPtr<Player> fighter = player;
+   player->refreshHitPoints();
+   if (!self || !fighter)
+      return;
+   if (!joined)
+      Con::errorf("Too many enemy combatants, increase max size of parties or remove a dead combatant.");
+   fighter->pickNextAttack(fighter->findTimerBank());
+   if (!self || !fighter || !mEnemyParty)
+      return;
+
+   char id[16], count[16];
+   strFormat(id, sizeof(id), "%d", S32(fighter->getId()));
+   strFormat(count, sizeof(count), "%d", S32(mEnemyParty->getMemberCount()));
+   callScript("onPlayerCombatStart", id, count, "true", "false", atCombatStart ? "1" : "0");
+}
+
+void CombatDirector::removeFromEnemyParty(Player* player)
+{
+   if (!player || !mEnemyParty || !mEnemyParty->removeMember(player))
+      return;
+   player->setInCombat(false);
+   player->setRingMode(0);
+}
+
+Party* CombatDirector::getParty(Player* player) const
+{
+   if (!player || !mPlayerParty || !mEnemyParty)
+      return nullptr;
+   return mPlayerParty->isInParty(player) ? mPlayerParty : mEnemyParty;
+}
+
+Party* CombatDirector::getOpposingParty(Player* player) const
+{
+   if (!player || !mPlayerParty || !mEnemyParty)
+      return nullptr;
+   return mEnemyParty->isInParty(player) ? mPlayerParty : mEnemyParty;
+}
+
+Party* CombatDirector::getOtherParty(Party* party) const
+{
+   if (!party || !mPlayerParty || !mEnemyParty)
+      return nullptr;
+   return party == mEnemyParty ? mPlayerParty : mEnemyParty;
+}
+
+// --- the tick and the queue ------------------------------------------------------------------
+
+void CombatDirector::processTick()
+{
+   if (waitingForNextAttack || combatPaused)
+      return;
+   if (attackDelay > 0.0f)
+      attackDelay -= TickSec;
+   if (mQueue.empty() || attackDelay > 0.0f)
+      return;
+
+   waitingForNextAttack = true;
+   CombatQueueItem* item = mQueue.first();
+   mQueue.erase(U32(0));
+   // The record is this tick's alone now.  Script may delete the director,
+   // and an eraseAttackDelay in the callback already counts for this pause.
+   const bool alive = Sim::survives(this, [item] { CombatQueueRules::announce(*item); });
+   delete item;
+   if (!alive)
+      return;
+   if (skipNextAttackDelay)
+      skipNextAttackDelay = false;
+   else
+      attackDelay = MinTimeBetweenAttacks;
+}
+
+void CombatDirector::insertQueueItem(CombatQueueItem* item) { CombatQueueRules::insert(mQueue, item); }
+
+void CombatDirector::insertCounterattack(CombatQueueItem* item)
+{
+   mQueue.insert(U32(0), item);
+   attackDelay = 0.0f;
+}
+
+void CombatDirector::flushCombatQueue() { CombatQueueRules::clear(mQueue); }
+
+void CombatDirector::removePlayerAttacks(Player* player)
+{
+   if (!player)
+      return;
+   S32 ids[CombatQueueRules::MaxIds];
+   const U32 count = CombatQueueRules::removeAttacker(mQueue, S32(player->getId()), ids);
+   for (U32 i = 0; i < count; ++i)
+   {
+      char id[16];
+      strFormat(id, sizeof(id), "%d", ids[i]);
+      Con::executef("onAttackRemovedFromQueue", id);
+   }
+}
+
+bool CombatDirector::isAttackInQueue(S32 attackerId, S32 opponentId) const
+{
+   for (const CombatQueueItem* item : mQueue)
+      if (CombatQueueRules::listsAttacker(item->attackerNames, attackerId) &&
+          (opponentId == -1 || strToInt(item->opponentName) == opponentId))
+         return true;
+   return false;
+}
+
+bool CombatDirector::isPlayerAttackQueued(S32 playerId) const
+{
+   for (const CombatQueueItem* item : mQueue)
+      if (!item->effect && CombatQueueRules::listsAttacker(item->attackerNames, playerId))
+         return true;
+   return false;
+}
+
+// --- initiative ----------------------------------------------------------------------------
 
 void CombatDirector::setInitiativeActive(bool active, S32 playerId)
 {
@@ -46,32 +282,17 @@ void CombatDirector::setInitiativePaused(bool paused, S32 playerId)
       --initiativePauseCount;
 }
 
-namespace {
+void CombatDirector::maxInitiative(S32) {}
 
-/// The script methods' player id: -1 (every bank) when absent.
-S32 playerIdArgument(S32 argc, const char** argv)
+void CombatDirector::zeroInitiative(S32) {}
+
+bool CombatDirector::isInitiativePaused(S32 playerId) const
 {
-   return argc > 2 ? strToInt(argv[2]) : CombatDirector::AllBanks;
+   return playerId == AllBanks && initiativePauseCount != 0;
 }
 
-} // namespace
-
-ConsoleMethod(CombatDirector, stopInitiative, void, 2, 3, "([playerId])")
+void CombatDirector::incrementComradeInitiativeMultiplier()
 {
-   object->setInitiativeActive(false, playerIdArgument(argc, argv));
-}
-
-ConsoleMethod(CombatDirector, restartInitiative, void, 2, 3, "([playerId])")
-{
-   object->setInitiativeActive(true, playerIdArgument(argc, argv));
-}
-
-ConsoleMethod(CombatDirector, pauseInitiative, void, 2, 3, "([playerId])")
-{
-   object->setInitiativePaused(true, playerIdArgument(argc, argv));
-}
-
-ConsoleMethod(CombatDirector, unpauseInitiative, void, 2, 3, "([playerId])")
-{
-   object->setInitiativePaused(false, playerIdArgument(argc, argv));
+   if (comradeInitiativeMultiplier <= 1.0f)
+      comradeInitiativeMultiplier += 0.2f;
 }

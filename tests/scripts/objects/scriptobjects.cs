@@ -31,10 +31,10 @@ Fresh.delete();
 
 // Script groups link the same way and hold members.
 function Crowd::size(%this) { return %this.getCount(); }
-new ScriptGroup(Party) { class = "Crowd"; internalName = "dynamic"; };
-Party.add(new ScriptObject(Member));
-echo("group: ", Party.size(), " internal name [", Party.getInternalName(), "] field [", Party.internalName, "]");
-Party.delete();
+new ScriptGroup(Troupe) { class = "Crowd"; internalName = "dynamic"; };
+Troupe.add(new ScriptObject(Member));
+echo("group: ", Troupe.size(), " internal name [", Troupe.getInternalName(), "] field [", Troupe.internalName, "]");
+Troupe.delete();
 
 // Script classes file themselves into libraries.
 new ScriptClass(ClassA) { libraryName = "Lib"; };

@@ -1,0 +1,170 @@
+// The attack queue's records: placement, removal of a fighter's requests,
+// and the hand-back to script.
+#include "game/combat/combatQueue.h"
+
+#include "console/console.h"
+#include "platform/platform.h"
+
+#include <cstring>
+
+void CombatQueueItem::setText(char* field, const char* text)
+{
+   strCopyN(field, text ? text : "", TextSize - 1);
+   field[TextSize - 1] = 0;
+}
+
+namespace CombatQueueRules {
+namespace {
+
+bool isEffectOn(const CombatQueueItem* item, S32 target)
+{
+   return item->effect && item->effectTargetId == target;
+}
+
+/// The position an effect takes: not on or right behind an effect on the
+/// same target; the end when every position is one of those.
+S32 effectPosition(const CombatQueue& queue, S32 target)
+{
+   for (S32 i = 0; i < S32(queue.size()); ++i)
+   {
+      if (isEffectOn(queue[i], target) || (i > 0 && isEffectOn(queue[i - 1], target)))
+         continue;
+      return i;
+   }
+   return S32(queue.size());
+}
+
+S32 firstWhere(const CombatQueue& queue, bool (*test)(const CombatQueueItem*))
+{
+   for (S32 i = 0; i < S32(queue.size()); ++i)
+      if (test(queue[i]))
+         return i;
+   return S32(queue.size());
+}
+
+/// Cuts the text at the separators into at most max ids (empty pieces are
+/// skipped); returns how many were read.
+U32 readIds(const char* text, const char* separators, S32* ids, U32 max)
+{
+   U32 count = 0;
+   const char* at = text;
+   while (count < max)
+   {
+      at += strspn(at, separators);
+      if (!*at)
+         break;
+      const size_t length = strcspn(at, separators);
+      char piece[CombatQueueItem::TextSize];
+      const size_t kept = length < sizeof(piece) - 1 ? length : sizeof(piece) - 1;
+      memcpy(piece, at, kept);
+      piece[kept] = 0;
+      ids[count++] = strToInt(piece);
+      at += length;
+   }
+   return count;
+}
+
+void addOnce(S32* ids, U32* count, S32 id)
+{
+   for (U32 i = 0; i < *count; ++i)
+      if (ids[i] == id)
+         return;
+   if (*count < MaxIds)
+      ids[(*count)++] = id;
+}
+
+/// An integer as script text, in the caller's buffer.
+struct IntText
+{
+   char text[16];
+   explicit IntText(S32 value) { strFormat(text, sizeof(text), "%d", value); }
+   operator const char*() const { return text; }
+};
+
+} // namespace
+
+void insert(CombatQueue& queue, CombatQueueItem* item)
+{
+   S32 at;
+   if (item->effect)
+      at = effectPosition(queue, item->effectTargetId);
+   else if (item->fleeing || item->immediate)
+      at = 0;
+   else if (item->deferred)
+      at = S32(queue.size());
+   else if (item->frontRun)
+      at = firstWhere(queue, [](const CombatQueueItem* other) { return !other->frontRun; });
+   else
+      at = firstWhere(queue, [](const CombatQueueItem* other) { return other->deferred; });
+   queue.insert(U32(at), item);
+}
+
+bool listsAttacker(const char* attackerNames, S32 id)
+{
+   S32 ids[CombatQueueItem::TextSize];
+   const U32 count = readIds(attackerNames, " \t\n", ids, CombatQueueItem::TextSize);
+   for (U32 i = 0; i < count; ++i)
+      if (ids[i] == id)
+         return true;
+   return false;
+}
+
+U32 removeAttacker(CombatQueue& queue, S32 id, S32* ids)
+{
+   U32 removedCount = 0;
+   for (U32 i = 0; i < queue.size();)
+   {
+      CombatQueueItem* item = queue[i];
+      bool remove = false;
+      if (strchr(item->attackerNames, ' '))
+      {
+         S32 pieces[MaxIds];
+         const U32 count = readIds(item->attackerNames, " ", pieces, MaxIds);
+         for (U32 j = 0; j < count && !remove; ++j)
+            remove = pieces[j] == id;
+         if (remove)
+            for (U32 j = 0; j < count; ++j)
+               addOnce(ids, &removedCount, pieces[j]);
+      }
+      else if (strToInt(item->attackerNames) == id)
+      {
+         remove = true;
+         addOnce(ids, &removedCount, id);
+      }
+      if (!remove)
+      {
+         ++i;
+         continue;
+      }
+      queue.erase(i);
+      delete item;
+   }
+   return removedCount;
+}
+
+void announce(const CombatQueueItem& item)
+{
+   // The record's texts are copied first: the call may free it.
+   const CombatQueueItem copy = item;
+   const IntText button(copy.buttonDataId);
+   const IntText deferred(copy.deferred);
+   if (copy.fleeing)
+      Con::executef("FleeCombat");
+   else if (copy.immediate)
+      Con::executef("ImmediateAttackStart", button.text, copy.attackerNames, copy.opponentName, deferred.text);
+   else
+      Con::executef("AttackDequeued", button.text, copy.attackerNames, copy.opponentName, copy.auxiliaryName,
+                    IntText(copy.scriptFlag).text, deferred.text, copy.aiAttackName);
+}
+
+void clear(CombatQueue& queue)
+{
+   while (!queue.empty())
+   {
+      CombatQueueItem* item = queue.last();
+      queue.pop_back();
+      delete item;
+   }
+}
+
+} // namespace CombatQueueRules

@@ -1,0 +1,283 @@
+// Parties: joining and leaving, the members' statistics, random members and
+// the script methods.
+#include "game/combat/party.h"
+
+#include "console/console.h"
+#include "console/sim.h"
+#include "game/player.h"
+#include "math/mRandom.h"
+#include "platform/platform.h"
+
+IMPLEMENT_CONOBJECT(Party);
+
+Party::~Party()
+{
+   for (U32 i = 0; i < mMemberCount; ++i)
+      clearNotify(mMembers[i]);
+}
+
+void Party::onDeleteNotify(SimObject* object)
+{
+   for (U32 i = 0; i < mMemberCount; ++i)
+      if (mMembers[i] == object)
+      {
+         vacateSlot(i);
+         break;
+      }
+   Parent::onDeleteNotify(object);
+}
+
+void Party::vacateSlot(U32 slot)
+{
+   --mMemberCount;
+   mMembers[slot] = mMembers[mMemberCount];
+   mMembers[mMemberCount] = nullptr;
+}
+
+bool Party::addMember(Player* player)
+{
+   if (!player)
+      return false;
+   if (isInParty(player))
+      return true;
+   if (mMemberCount == MaxMembers)
+      return false;
+   mMembers[mMemberCount++] = player;
+   deleteNotify(player);
+   player->setInParty(true);
+   player->setIsEnemy(mIsEnemyParty);
+   return true;
+}
+
+bool Party::removeMember(Player* player)
+{
+   for (U32 i = 0; player && i < mMemberCount; ++i)
+      if (mMembers[i] == player)
+      {
+         clearNotify(player);
+         player->setInParty(false);
+         vacateSlot(i);
+         return true;
+      }
+   return false;
+}
+
+bool Party::isInParty(const Player* player) const
+{
+   for (U32 i = 0; player && i < mMemberCount; ++i)
+      if (mMembers[i] == player)
+         return true;
+   return false;
+}
+
+void Party::flush()
+{
+   while (mMemberCount > 0)
+      removeMember(mMembers[mMemberCount - 1]);
+}
+
+Player* Party::getMember(S32 index) const
+{
+   return index >= 0 && U32(index) < mMemberCount ? mMembers[index] : nullptr;
+}
+
+bool Party::areAllPlayersDead() const
+{
+   for (U32 i = 0; i < mMemberCount; ++i)
+      if (mMembers[i]->getHitPoints() > 0)
+         return false;
+   return true;
+}
+
+Player* Party::getRandomMember() const
+{
+   if (mMemberCount == 0)
+      return nullptr;
+   return mMembers[U32(globalRandom.randI()) % mMemberCount];
+}
+
+Player* Party::getLiveRandomMember() const
+{
+   Player* living[MaxMembers];
+   U32 count = 0;
+   for (U32 i = 0; i < mMemberCount; ++i)
+      if (mMembers[i]->getHitPointFraction() > 0.0f)
+         living[count++] = mMembers[i];
+   if (count == 0)
+      return nullptr;
+   return living[U32(globalRandom.randI()) % count];
+}
+
+U32 Party::getLivingPartySize() const
+{
+   U32 count = 0;
+   for (U32 i = 0; i < mMemberCount; ++i)
+      if (mMembers[i]->getHitPointFraction() > 0.0f)
+         ++count;
+   return count;
+}
+
+Player* Party::getPlayerByName(const char* name) const
+{
+   for (U32 i = 0; i < mMemberCount; ++i)
+   {
+      const char* memberName = mMembers[i]->getName();
+      if (memberName && strcmp(memberName, name) == 0)
+         return mMembers[i];
+   }
+   return nullptr;
+}
+
+namespace {
+
+/// The members as they are now: script run for one of them may delete
+/// others, which the party then drops; each is checked before use.
+struct MemberList
+{
+   SimObjectId ids[Party::MaxMembers];
+   U32 count = 0;
+
+   explicit MemberList(const Party& party)
+   {
+      for (U32 i = 0; i < party.getMemberCount(); ++i)
+         ids[count++] = party.getMember(S32(i))->getId();
+   }
+   Player* get(U32 i) const { return dynamic_cast<Player*>(Sim::findObject(ids[i])); }
+};
+
+} // namespace
+
+void Party::refreshMemberHitPoints()
+{
+   const MemberList members(*this);
+   for (U32 i = 0; i < members.count; ++i)
+      if (Player* member = members.get(i))
+         member->refreshHitPoints();
+}
+
+bool Party::addXPToPlayers(S32 amount, bool livingOnly)
+{
+   const MemberList members(*this);
+   bool rose = false;
+   for (U32 i = 0; i < members.count; ++i)
+   {
+      Player* member = members.get(i);
+      if (member && (!livingOnly || member->getHitPoints() > 0))
+         rose |= member->addXP(amount);
+   }
+   return rose;
+}
+
+S32 Party::getTotalXP() const
+{
+   S64 total = 0;
+   for (U32 i = 0; i < mMemberCount; ++i)
+      total += mMembers[i]->getXP();
+   return S32(total);
+}
+
+Point3F Party::getAverageOffset(const Player* player) const
+{
+   Point3F sum(0.0f, 0.0f, 0.0f);
+   U32 count = 0;
+   const Point3F origin = player->getPosition();
+   for (U32 i = 0; i < mMemberCount; ++i)
+      if (mMembers[i] != player)
+      {
+         sum += mMembers[i]->getPosition() - origin;
+         ++count;
+      }
+   if (count)
+      sum /= F32(count);
+   return sum;
+}
+
+S32 Party::lureMembersToItem(SimObject*, S32) { return 0; }
+
+// --- script methods --------------------------------------------------------------------------
+
+namespace {
+
+Player* findPlayer(const char* text)
+{
+   Player* player = nullptr;
+   Sim::findObject(text, player);
+   return player;
+}
+
+S32 idOf(SimObject* object) { return object ? S32(object->getId()) : 0; }
+
+/// Runs the call on every member, script-safe.
+template <class Call> void forEachMember(const Party& party, Call call)
+{
+   const MemberList members(party);
+   for (U32 i = 0; i < members.count; ++i)
+      if (Player* member = members.get(i))
+         call(member);
+}
+
+} // namespace
+
+ConsoleMethod(Party, setEnemyParty, void, 3, 3, "(enemy)") { object->setEnemyParty(strToBool(argv[2])); }
+
+ConsoleMethod(Party, areAllPlayersDead, bool, 2, 2, "()") { return object->areAllPlayersDead(); }
+
+ConsoleMethod(Party, addMember, void, 3, 3, "(player)") { object->addMember(findPlayer(argv[2])); }
+
+ConsoleMethod(Party, removeMember, void, 3, 3, "(player)") { object->removeMember(findPlayer(argv[2])); }
+
+ConsoleMethod(Party, isInParty, bool, 3, 3, "(player)") { return object->isInParty(findPlayer(argv[2])); }
+
+ConsoleMethod(Party, getRandomMember, S32, 2, 2, "()") { return idOf(object->getRandomMember()); }
+
+ConsoleMethod(Party, getLiveRandomMember, S32, 2, 2, "()") { return idOf(object->getLiveRandomMember()); }
+
+ConsoleMethod(Party, refreshMemberHitPoints, void, 2, 2, "()") { object->refreshMemberHitPoints(); }
+
+ConsoleMethod(Party, addXPToLivingPlayers, bool, 3, 3, "(amount)")
+{
+   return object->addXPToPlayers(strToInt(argv[2]), true);
+}
+
+ConsoleMethod(Party, addXPToAllPlayers, bool, 3, 3, "(amount)")
+{
+   return object->addXPToPlayers(strToInt(argv[2]), false);
+}
+
+ConsoleMethod(Party, getTotalXP, S32, 2, 2, "()") { return object->getTotalXP(); }
+
+ConsoleMethod(Party, setPartyLevel, void, 3, 3, "(level)")
+{
+   const S32 level = strToInt(argv[2]);
+   forEachMember(*object, [level](Player* member) { member->setLevel(level); });
+}
+
+ConsoleMethod(Party, setPartyToAlmostMaxLevel, void, 2, 2, "()")
+{
+   forEachMember(*object, [](Player* member) { member->setToAlmostMaxLevel(); });
+}
+
+ConsoleMethod(Party, getPartySize, S32, 2, 2, "()") { return S32(object->getMemberCount()); }
+
+ConsoleMethod(Party, getLivingPartySize, S32, 2, 2, "()") { return S32(object->getLivingPartySize()); }
+
+ConsoleMethod(Party, getPlayer, S32, 3, 3, "(index)") { return idOf(object->getMember(strToInt(argv[2]))); }
+
+ConsoleMethod(Party, getPlayerByName, S32, 3, 3, "(name)") { return idOf(object->getPlayerByName(argv[2])); }
+
+ConsoleMethod(Party, lockPartyMovement, void, 2, 2, "()")
+{
+   forEachMember(*object, [](Player* member) { member->setMovementLocked(true); });
+}
+
+ConsoleMethod(Party, unlockPartyMovement, void, 2, 2, "()")
+{
+   forEachMember(*object, [](Player* member) { member->setMovementLocked(false); });
+}
+
+ConsoleMethod(Party, lureMembersToItem, S32, 4, 4, "(item, distractionCount)")
+{
+   return object->lureMembersToItem(Sim::findObject(argv[2]), strToInt(argv[3]));
+}
+
+ConsoleMethod(Party, flush, void, 2, 2, "()") { object->flush(); }

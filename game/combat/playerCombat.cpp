@@ -1,0 +1,315 @@
+// The character's combat layer: the AI's choice of attack and target, the
+// hit streak, the weapon damage bonus, perfect special kills, and the
+// combat script methods of Player.  These operations need combat's classes
+// (level statistics, attacks, parties, the game state), so they live with
+// them; Player's own files call none of them.
+#include "console/console.h"
+#include "console/sim.h"
+#include "game/combat/attack.h"
+#include "game/combat/encounter.h"
+#include "game/combat/gameState.h"
+#include "game/combat/levelStats.h"
+#include "game/combat/party.h"
+#include "game/player.h"
+#include "math/mRandom.h"
+#include "platform/platform.h"
+
+#include <algorithm>
+
+namespace {
+
+/// Columns of an attack-probability table: attack1 to attack6.
+constexpr S32 AttackColumns = 6;
+/// A column's weight when the character has no table.
+constexpr S32 DefaultColumnWeight = 16;
+constexpr S32 MaxHitCounter = 40;
+
+/// How many attacks the entry names: 6 when attack6 is set, else 5 for
+/// attack5, and so on down to 1.
+S32 countKnownAttacks(const LevelStats* entry)
+{
+   for (S32 n = AttackColumns; n > 1; --n)
+   {
+      StringTableEntry name = n > S32(LevelStatValues::CountedAttacks)
+                                  ? entry->moreAttacks[n - 1 - LevelStatValues::CountedAttacks]
+                                  : entry->attack[n - 1];
+      if (name && name[0])
+         return n;
+   }
+   return 1;
+}
+
+/// The weight of a column for a character that knows n attacks.  No class
+/// of attack-probability tables exists yet: every character takes the
+/// default, with the warning.
+S32 columnWeight(SimObject* /*table*/, S32 /*knownAttacks*/, S32 /*column*/)
+{
+   Con::warnf("Warning: couldn't find attack probabilities, using defaults");
+   return DefaultColumnWeight;
+}
+
+} // namespace
+
+void Player::pickNextAttack(SimObject* /*bank*/)
+{
+   const S32 roll = S32(U32(globalRandom.randI()) % 100);
+   mNextAttackID = 0;
+
+   SimObjectPtr<Player> self = this;
+   auto* entry = dynamic_cast<LevelStats*>(getLevelStatObject());
+   if (!self)
+      return;
+   const S32 known = entry ? countKnownAttacks(entry) : 1;
+   S32 column = 0;
+   S32 sum = 0;
+   for (S32 c = 0; c < AttackColumns; ++c)
+   {
+      sum += columnWeight(mAttackProbabilities, known, c);
+      if (sum > roll)
+      {
+         column = c;
+         break;
+      }
+   }
+   if (!entry)
+      return;
+   Attack* attack = entry->getAttack(column);
+   if (!attack)
+   {
+      Con::errorf("Trying to set an invalid mNextAttackID.  Possibly your attack probabilities have a "
+                  "percentage in an invalid attack column!");
+      return;
+   }
+   mNextAttackID = S32(attack->getId());
+   // The timer banks take the chosen attack once they hold timers.
+}
+
+Player* Player::getAITargetSelection(Party* party)
+{
+   if (mFavouredTarget && mFavouredTarget->getHitPointFraction() > 0.0f)
+      return mFavouredTarget;
+   return party ? party->getLiveRandomMember() : nullptr;
+}
+
+// --- the hit streak ----------------------------------------------------------------------------
+
+namespace {
+
+/// The game state's hit counter of the party member, or null.
+S32* hitCounterField(Player* player)
+{
+   GameState* state = GameState::instance;
+   if (!state)
+      return nullptr;
+   if (player->isOskel())
+      return &state->OskelHitCounter;
+   if (player->isPrane())
+      return &state->PraneHitCounter;
+   if (player == gRegisteredPC)
+      return &state->VornHitCounter;
+   return nullptr;
+}
+
+} // namespace
+
+bool Player::incrementHitCounter()
+{
+   if (mHitCounter >= MaxHitCounter)
+      return true;
+   ++mHitCounter;
+   if (S32* stored = hitCounterField(this))
+      *stored = mHitCounter;
+   setMaskBits(CombatMask);
+   return true;
+}
+
+void Player::resetHitCounter()
+{
+   mHitCounter = 0;
+   if (S32* stored = hitCounterField(this))
+      *stored = 0;
+   setMaskBits(CombatMask);
+}
+
+F32 Player::getHitCounterMultiplier() const
+{
+   return mHitCounter <= 2 ? 1.0f : 1.0f + 0.03f * F32(mHitCounter - 2);
+}
+
+// --- weapons and kills -------------------------------------------------------------------------
+
+S32 Player::addWeaponDamageBonus(S32 amount)
+{
+   Player* server = getServerObject();
+   GameState* state = GameState::instance;
+   const char* name = server ? server->getName() : nullptr;
+   if (!state || !name)
+      return 0;
+
+   S32 weapon;
+   S32* bonus;
+   if (strCompareNoCase(name, "Oskel") == 0)
+   {
+      weapon = state->OskelCurrentWeapon;
+      bonus = state->OskelWeaponBonus;
+   }
+   else if (strCompareNoCase(name, "Vorn") == 0)
+   {
+      weapon = state->PlayerCurrentWeapon;
+      bonus = state->PlayerWeaponBonus;
+   }
+   else if (strCompareNoCase(name, "Prane") == 0)
+   {
+      weapon = state->PraneCurrentWeapon;
+      bonus = state->PraneWeaponBonus;
+   }
+   else
+      return 0;
+
+   for (S32 i = 0; i < 3; ++i)
+      bonus[i] = S32(std::clamp(S64(bonus[i]) + amount, S64(S32_MIN), S64(S32_MAX)));
+   if (weapon < 1 || weapon > 3)
+      return 0;
+   const S32 cap = 5 * weapon;
+   S32& current = bonus[weapon - 1];
+   if (current > cap)
+      current = cap;
+   return current;
+}
+
+S32 Player::getPerfectSpecialKills()
+{
+   Player* server = getServerObject();
+   return server ? server->mPerfectSpecialKills : 0;
+}
+
+void Player::killedEnemyWithPerfectSpecialAttack()
+{
+   if (Player* server = getServerObject())
+      ++server->mPerfectSpecialKills;
+}
+
+// --- script methods ----------------------------------------------------------------------------
+
+namespace {
+
+template <class T> T* findArgument(const char* text)
+{
+   T* object = nullptr;
+   Sim::findObject(text, object);
+   return object;
+}
+
+S32 idOf(SimObject* object) { return object ? S32(object->getId()) : 0; }
+
+} // namespace
+
+ConsoleMethod(Player, setIsSummon, void, 3, 3, "(summon)") { object->setIsSummon(strToBool(argv[2])); }
+
+ConsoleMethod(Player, killedEnemyWithPerfectSpecialAttack, void, 2, 2, "()")
+{
+   object->killedEnemyWithPerfectSpecialAttack();
+}
+
+ConsoleMethod(Player, inParty, bool, 2, 2, "()") { return object->isInParty(); }
+
+ConsoleMethod(Player, isEnemy, bool, 2, 2, "()") { return object->isEnemy(); }
+
+ConsoleMethod(Player, setCurrentAttack, void, 3, 3, "(attack)")
+{
+   object->setCurrentAttack(findArgument<Attack>(argv[2]));
+}
+
+ConsoleMethod(Player, getOpponent, S32, 2, 2, "()") { return idOf(object->getOpponent()); }
+
+// Combat's cover props are the other kind of opponent; none exists yet.
+ConsoleMethod(Player, setOpponent, void, 3, 3, "(opponent)")
+{
+   if (Player* opponent = findArgument<Player>(argv[2]))
+      object->setOpponent(opponent);
+   else
+      Con::errorf("setOpponent - Could not find player or prop to attack!");
+}
+
+ConsoleMethod(Player, getAttackByIndex, S32, 3, 3, "(index)")
+{
+   auto* entry = dynamic_cast<LevelStats*>(object->getLevelStatObject());
+   return entry ? idOf(entry->getAttack(strToInt(argv[2]))) : 0;
+}
+
+ConsoleMethod(Player, setEncounter, void, 3, 3, "(encounter)")
+{
+   object->setEncounter(findArgument<Encounter>(argv[2]));
+}
+
+ConsoleMethod(Player, getEncounter, S32, 2, 2, "()") { return idOf(object->getEncounter()); }
+
+ConsoleMethod(Player, getDistractionCount, S32, 2, 2, "()") { return object->getDistractionCount(); }
+
+ConsoleMethod(Player, setDistractionCount, void, 3, 3, "(count)")
+{
+   object->setDistractionCount(strToInt(argv[2]));
+}
+
+ConsoleMethod(Player, decrementDistractionCount, void, 2, 2, "()")
+{
+   if (object->getDistractionCount() > 0)
+      object->setDistractionCount(object->getDistractionCount() - 1);
+}
+
+ConsoleMethod(Player, getNextAttackID, S32, 2, 2, "()") { return object->getNextAttackID(); }
+
+ConsoleMethod(Player, pickNextAttack, void, 3, 3, "(timerBank)")
+{
+   object->pickNextAttack(Sim::findObject(argv[2]));
+}
+
+ConsoleMethod(Player, getCurrentWeaponDamageBonus, S32, 2, 2, "()")
+{
+   return object->getCurrentWeaponDamageBonus();
+}
+
+ConsoleMethod(Player, setFavouredTarget, void, 3, 3, "(target)")
+{
+   if (Player* target = findArgument<Player>(argv[2]))
+      object->setFavouredTarget(target);
+}
+
+ConsoleMethod(Player, getAITargetSelection, S32, 3, 3, "(party)")
+{
+   Party* party = findArgument<Party>(argv[2]);
+   return party ? idOf(object->getAITargetSelection(party)) : 0;
+}
+
+ConsoleMethod(Player, setBlockingStateOff, void, 2, 2, "()") { object->setBlockingState(0); }
+
+ConsoleMethod(Player, setBlockingStatePartial, void, 2, 2, "()") { object->setBlockingState(1); }
+
+ConsoleMethod(Player, setBlockingStateOn, void, 2, 2, "()") { object->setBlockingState(2); }
+
+ConsoleMethod(Player, setCannotAttack, void, 2, 3, "([cannot])")
+{
+   object->setCannotAttack(argc < 3 || strToBool(argv[2]));
+}
+
+// Registered without argument limits, as scripts call it with any count.
+ConsoleMethod(Player, getCannotAttack, bool, 0, 0, "()") { return object->getCannotAttack(); }
+
+ConsoleMethod(Player, onEndCombat, void, 2, 2, "()") { object->onEndCombat(); }
+
+ConsoleMethod(Player, isStunned, bool, 2, 2, "()") { return object->isStunned(); }
+
+ConsoleMethod(Player, incrementHitCounter, bool, 2, 2, "()") { return object->incrementHitCounter(); }
+
+ConsoleMethod(Player, resetHitCounter, void, 2, 2, "()") { object->resetHitCounter(); }
+
+ConsoleMethod(Player, getHitCounterMultiplier, F32, 2, 2, "()") { return object->getHitCounterMultiplier(); }
+
+ConsoleMethod(Player, getHitCounter, S32, 2, 2, "()") { return object->getHitCounter(); }
+
+ConsoleMethod(Player, loadHitCounter, void, 3, 3, "(count)") { object->loadHitCounter(strToInt(argv[2])); }
+
+// The timer banks hold no timers yet: there is nothing to fill.
+ConsoleMethod(Player, fillAttackInitiative, void, 2, 2, "()") {}
+
+ConsoleMethod(Player, fillCriticalInitiative, void, 2, 2, "()") {}

@@ -1,0 +1,54 @@
+// What golden scripts read of combat that script cannot (scriptrun
+// registers these).
+//
+//   testComradeMultiplier(director)   the comrade initiative multiplier
+//   testInitiativeRunning(director)   whether the initiative runs
+//   testCurrentDirector()             the current director's id, 0 for none
+//   testInCombat(player)              the fighter's in-combat flag
+//   testRingMode(player)              the ring under the fighter
+#include "console/console.h"
+#include "console/sim.h"
+#include "game/combat/combatDirector.h"
+#include "game/player.h"
+
+namespace {
+
+template <class T> T* objectOf(const char* name)
+{
+   T* object = nullptr;
+   if (!Sim::findObject(name, object))
+      Con::errorf("no such object: %s", name);
+   return object;
+}
+
+} // namespace
+
+ConsoleFunction(testComradeMultiplier, F32, 2, 2, "testComradeMultiplier(director)")
+{
+   auto* director = objectOf<CombatDirector>(argv[1]);
+   return director ? director->comradeInitiativeMultiplier : 0.0f;
+}
+
+ConsoleFunction(testInitiativeRunning, bool, 2, 2, "testInitiativeRunning(director)")
+{
+   auto* director = objectOf<CombatDirector>(argv[1]);
+   return director && director->initiativeRunning;
+}
+
+ConsoleFunction(testCurrentDirector, S32, 1, 1, "testCurrentDirector()")
+{
+   CombatDirector* director = CombatDirector::getCurrent();
+   return director ? S32(director->getId()) : 0;
+}
+
+ConsoleFunction(testInCombat, bool, 2, 2, "testInCombat(player)")
+{
+   auto* player = objectOf<Player>(argv[1]);
+   return player && player->isInCombat();
+}
+
+ConsoleFunction(testRingMode, S32, 2, 2, "testRingMode(player)")
+{
+   auto* player = objectOf<Player>(argv[1]);
+   return player ? player->getRingMode() : 0;
+}
