@@ -183,19 +183,33 @@ U32 Interp::executeCall(Activation& act, U32 ip)
    else
       name = identifier(code[ip + 1]);
 
+   TextStack& textStack = gEvalState.textStack;
    U32 argc;
    const char** argv;
-   gEvalState.textStack.takeArguments(name, argc, argv);
+   U32 numberMask;
+   textStack.takeArguments(name, argc, argv, numberMask);
 
    SimObject* const savedThis = gEvalState.thisObject;
    SimObject* object = nullptr;
    if (kind == 1)
    {
-      object = argc > 1 ? findObjectByText(argv[1]) : nullptr;
+      // An object named by a number argument is found by that id, as its
+      // text would find it.
+      if (argc <= 1)
+         object = nullptr;
+      else if ((numberMask & 2) && textStack.mArgNumbers[1] >= 0)
+         object = Sim::findObjectById(U32(textStack.mArgNumbers[1]));
+      else
+      {
+         textStack.writeNumberArguments(argv, numberMask & 2);
+         numberMask &= ~2u;
+         object = findObjectByText(argv[1]);
+      }
       gEvalState.thisObject = object;
       if (!object)
       {
          // The this object stays none after this warning.
+         textStack.writeNumberArguments(argv, numberMask & 2);
          Con::warnf("%s: Unable to find object: '%s' attempting to call function '%s'",
                     act.unit->getFileLine(ip), argc > 1 ? argv[1] : "", name ? name : "");
          return next;
@@ -212,6 +226,13 @@ U32 Interp::executeCall(Activation& act, U32 ip)
    // back into script must still read its own arguments afterwards.  A
    // script function reads them only as it starts, before it can call
    // anything (tracing aside: its lines go to listeners).
+   // Only a script function that starts untraced takes numbers for arguments.
+   if (numberMask && (!entry || entry->mType != Namespace::Entry::ScriptFunctionType ||
+                      gEvalState.traceOn || act.noCalls))
+   {
+      textStack.writeNumberArguments(argv, numberMask);
+      numberMask = 0;
+   }
    const char* copied[TextStack::MaxArgs];
    if (entry && (entry->mType != Namespace::Entry::ScriptFunctionType || gEvalState.traceOn))
    {
@@ -238,7 +259,7 @@ U32 Interp::executeCall(Activation& act, U32 ip)
       if (!entry->mFunctionOffset || !entry->mCode)
          gEvalState.textStack.setText(nullptr);
       else
-         resume = callScriptFunction(act, next, *entry, argc, argv);
+         resume = callScriptFunction(act, next, *entry, argc, argv, numberMask);
    }
    else if (!entry->argCountOk(S32(argc)))
    {

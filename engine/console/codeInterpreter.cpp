@@ -115,8 +115,12 @@ inline U32 cacheSlot(StringTableEntry name)
 /// the same names (see Dictionary) sets their values; otherwise the entries
 /// are made, and noted for keeping when the frame may keep them.  Out of
 /// line, so that the dispatch loop's registers do not depend on it.
+/// Arguments in numberMask (bit i for argv[i]) are the whole numbers
+/// numbers[i], their texts unwritten (see TextStack): a local takes the
+/// number as a text variable that writes its text when read.
 [[gnu::noinline]] void bindParameters(Dictionary& frame, const CodeWord* params, U32 count,
-                                      const char** argv, VariableCacheNames& cachedNames,
+                                      const char** argv, U32 numberMask, const S32* numbers,
+                                      VariableCacheNames& cachedNames,
                                       Dictionary::Entry** cachedEntries)
 {
    if (const U32 kept = frame.keptParameters)
@@ -133,7 +137,12 @@ inline U32 cacheSlot(StringTableEntry name)
             // The same argument as last time (an object a method keeps
             // being called on, a constant) is set already.
             Dictionary::Entry* entry = frame.parameterEntries[i];
-            if (!argv[i] || !entry->holdsText(argv[i]))
+            if (numberMask & (1u << i))
+            {
+               if (!entry->holdsWhole(numbers[i]))
+                  entry->setWholeValue(numbers[i]);
+            }
+            else if (!argv[i] || !entry->holdsText(argv[i]))
                entry->setStringValue(argv[i]);
             const U32 index = cacheSlot(entry->name);
             cachedNames[index] = entry->name;
@@ -155,11 +164,18 @@ inline U32 cacheSlot(StringTableEntry name)
       if (param[0] == '$')
       {
          keepable = false;
-         gEvalState.globalVars.add(param)->setStringValue(argv[i]);
+         Dictionary::Entry* global = gEvalState.globalVars.add(param);
+         if (numberMask & (1u << i))
+            global->setWholeValue(numbers[i]);
+         else
+            global->setStringValue(argv[i]);
          continue;
       }
       Dictionary::Entry* entry = frame.add(param);
-      entry->setStringValue(argv[i]);
+      if (numberMask & (1u << i))
+         entry->setWholeValue(numbers[i]);
+      else
+         entry->setStringValue(argv[i]);
       const U32 index = cacheSlot(param);
       cachedNames[index] = param;
       cachedEntries[index] = entry;
@@ -373,8 +389,8 @@ Outcome Interp::execute(CodeBlock* unit, const Invocation& call)
       // The declaration's name word is the interned function name.
       Dictionary* frame = state.pushFrame(identifier(words[ip]), act.thisNamespace, true);
       pushedFrame = true;
-      bindParameters(*frame, words + ip + 6, boundCount, call.argv + 1, cachedNames,
-                     cachedEntries);
+      bindParameters(*frame, words + ip + 6, boundCount, call.argv + 1, call.numberMask >> 1,
+                     textStack.mArgNumbers + 1, cachedNames, cachedEntries);
       ip += paramCount + 6;
       strings = unit->bodyStrings;
       floats = unit->bodyFloats;
@@ -521,13 +537,38 @@ Outcome Interp::execute(CodeBlock* unit, const Invocation& call)
          goto finish;                                                                              \
       }                                                                                            \
    } while (0)
-   // The same for a float result: only short whole numbers read back exactly.
-#define RETURN_FLOAT_IF_WANTED(value)                                                              \
+   // A whole number made the current text and closed as a call argument
+   // right away is left a number (see TextStack).
+#define ADVANCE_WITH_NUMBER_IF_ARGUMENT(value)                                                     \
    do                                                                                              \
    {                                                                                               \
-      S32 whole;                                                                                   \
-      if (act.numberWanted && TextStack::isShortWholeNumber(value, whole))                         \
+      if (U32(words[ip]) == Op::PushArgument && (value) > -1000000000 && (value) < 1000000000)     \
+      {                                                                                            \
+         ++ip;                                                                                     \
+         textStack.advanceWithNumber(value);                                                       \
+         NEXT();                                                                                   \
+      }                                                                                            \
+   } while (0)
+   // A float made the current text: a short whole number (the most common
+   // value) is tested once, goes back as a number when wanted (only those
+   // read back exactly) and is written as the integer it is; whole names
+   // the number for what follows (-1 when it is none).
+#define FLOAT_TO_TEXT(value, whole)                                                                \
+   S32 whole = -1;                                                                                 \
+   do                                                                                              \
+   {                                                                                               \
+      const F64 floatValue = (value);                                                              \
+      if (TextStack::isShortWholeNumber(floatValue, whole))                                        \
+      {                                                                                            \
          RETURN_NUMBER_IF_WANTED(U32(whole), F64(whole));                                          \
+         ADVANCE_WITH_NUMBER_IF_ARGUMENT(whole);                                                   \
+         textStack.setIntValue(whole);                                                             \
+      }                                                                                            \
+      else                                                                                         \
+      {                                                                                            \
+         whole = -1;                                                                               \
+         textStack.setFloatValue(floatValue);                                                      \
+      }                                                                                            \
    } while (0)
 
    // A variable whose text is a plain id, loaded to select an object (as in
@@ -589,8 +630,7 @@ Outcome Interp::execute(CodeBlock* unit, const Invocation& call)
       if (U32(words[ip]) == Op::FloatToString)                                                     \
       {                                                                                            \
          ++ip;                                                                                     \
-         RETURN_FLOAT_IF_WANTED(result);                                                           \
-         textStack.setFloatValue(result);                                                          \
+         FLOAT_TO_TEXT(result, whole);                                                             \
          NEXT();                                                                                   \
       }                                                                                            \
       fls[++floatTop] = result;                                                                    \
@@ -842,6 +882,14 @@ Outcome Interp::execute(CodeBlock* unit, const Invocation& call)
       L_LoadVariableString:
       {
          Dictionary::Entry* e = currentVariable;
+         if (e && e->type == Dictionary::Entry::TypeInternalWhole)
+         {
+            // Taken as a number or passed on as one, the text stays
+            // unwritten; anything else writes it once, into the entry.
+            RETURN_NUMBER_IF_WANTED(U32(e->ival), F64(e->fval));
+            ADVANCE_WITH_NUMBER_IF_ARGUMENT(e->ival);
+            e->writeWholeText();
+         }
          if (!e)
             textStack.setText(nullptr);
          else if (e->type == Dictionary::Entry::TypeInternalString)
@@ -855,15 +903,14 @@ Outcome Interp::execute(CodeBlock* unit, const Invocation& call)
          }
          else if (e->type == Dictionary::Entry::TypeInternalFloat)
          {
-            RETURN_FLOAT_IF_WANTED(F64(e->fval));
-            textStack.setFloatValue(F64(e->fval));
-            S32 whole;
-            if (TextStack::isShortWholeNumber(F64(e->fval), whole) && whole >= 0)
+            FLOAT_TO_TEXT(F64(e->fval), whole);
+            if (whole >= 0)
                SELECT_OBJECT_BY_ID(U32(whole));
          }
          else if (e->type == Dictionary::Entry::TypeInternalInt)
          {
             RETURN_NUMBER_IF_WANTED(U32(e->ival), F64(F32(F64(e->ival))));
+            ADVANCE_WITH_NUMBER_IF_ARGUMENT(e->ival);
             textStack.setIntValue(e->ival);
             if (e->ival >= 0)
                SELECT_OBJECT_BY_ID(U32(e->ival));
@@ -996,8 +1043,7 @@ Outcome Interp::execute(CodeBlock* unit, const Invocation& call)
       L_FloatToString:
       {
          const F64 value = POP_FLOAT();
-         RETURN_FLOAT_IF_WANTED(value);
-         textStack.setFloatValue(value);
+         FLOAT_TO_TEXT(value, whole);
          NEXT();
       }
       L_DropFloat:
@@ -1013,6 +1059,7 @@ Outcome Interp::execute(CodeBlock* unit, const Invocation& call)
       {
          const S32 value = S32(U32(U64(POP_INT())));
          RETURN_NUMBER_IF_WANTED(U32(value), F64(F32(F64(value))));
+         ADVANCE_WITH_NUMBER_IF_ARGUMENT(value);
          textStack.setIntValue(value);
          NEXT();
       }
@@ -1067,8 +1114,9 @@ Outcome Interp::execute(CodeBlock* unit, const Invocation& call)
          {
             U32 argc;
             const char** argv;
-            textStack.takeArguments(entry->mFunctionName, argc, argv);
-            ip = callScriptFunction(act, ip + 3, *entry, argc, argv);
+            U32 numberMask;
+            textStack.takeArguments(entry->mFunctionName, argc, argv, numberMask);
+            ip = callScriptFunction(act, ip + 3, *entry, argc, argv, numberMask);
          }
          else
             ip = executeCall(act, ip - 1);
@@ -1157,7 +1205,8 @@ finish:
 #undef SELECT_OBJECT_BY_ID
 #undef LOAD_FIELD_TEXT
 #undef RETURN_NUMBER_IF_WANTED
-#undef RETURN_FLOAT_IF_WANTED
+#undef FLOAT_TO_TEXT
+#undef ADVANCE_WITH_NUMBER_IF_ARGUMENT
 #undef JUMP_IF
 #undef NEXT
    // Whatever this activation left on the value stacks is its own.

@@ -5,6 +5,7 @@
 #include "console/consoleTypes.h"
 #include "console/console_local.h"
 #include "console/escapeSequences.h"
+#include "console/textStack.h"
 #include "core/fileStream.h"
 #include "core/resourceFacade.h"
 #include "core/wildcardMatch.h"
@@ -118,11 +119,39 @@ F32 Dictionary::Entry::getFloatValue() const
    return fval;
 }
 
+void Dictionary::Entry::writeWholeText()
+{
+   // ival, fval and digitsOnly hold already what setStringValue would read
+   // from the text; the text goes where it would put it.
+   char text[TextStack::NumberRoom];
+   const U32 length = TextStack::formatInt(text, ival);
+   if (!ownsHeapText())
+   {
+      sval = shortText;
+      bufferLen = sizeof(shortText);
+   }
+   memMoveShort(sval, text, length + 1);
+   textLength = length;
+   type = TypeInternalString;
+}
+
+void Dictionary::Entry::setBoundWholeValue(S32 value)
+{
+   char text[TextStack::NumberRoom];
+   TextStack::formatInt(text, value);
+   setStringValue(text);
+}
+
 const char* Dictionary::Entry::getStringValue() const
 {
    switch (type)
    {
    case TypeInternalString:
+      return sval;
+   case TypeInternalWhole:
+      // Reading the text writes it: the entry's own text, valid as long as
+      // any text variable's.
+      const_cast<Entry*>(this)->writeWholeText();
       return sval;
    case TypeInternalFloat:
    {

@@ -30,6 +30,12 @@ public:
    {
       enum
       {
+         /// A text variable whose text is "%d" of ival (|ival| below 1e9),
+         /// not written yet: a parameter bound to a number argument.  It
+         /// acts as the text variable it stands for; the text is written
+         /// into the entry when first read as text (sval and textLength mean
+         /// nothing until then).
+         TypeInternalWhole = -4,
          TypeInternalInt = -3,
          TypeInternalFloat = -2,
          TypeInternalString = -1,
@@ -37,7 +43,8 @@ public:
 
       StringTableEntry name;
       Entry* nextEntry;
-      /// -1 text, -2 float, -3 integer; 0 and up: console type of a bound native variable.
+      /// -1 text, -2 float, -3 integer, -4 unwritten whole-number text; 0 and
+      /// up: console type of a bound native variable.
       S32 type;
       /// strlen(sval).
       U32 textLength;
@@ -105,6 +112,46 @@ public:
                return false;
          return value[textLength] == 0;
       }
+      /// Stores the text "%d" of a whole number below 1e9 in magnitude
+      /// without writing it (TypeInternalWhole).
+      void setWholeValue(S32 value)
+      {
+         if (isBound())
+         {
+            setBoundWholeValue(value);
+            return;
+         }
+         type = TypeInternalWhole;
+         ival = value;
+         fval = F32(F64(value));
+         digitsOnly = value >= 0;
+      }
+      /// Whether the entry stands for the text "%d" of a whole number below
+      /// 1e9 in magnitude, written or not.  A text variable whose text reads
+      /// as the number and is exactly as long as "%d" of it holds that text:
+      /// a sign, leading zeros, spaces or anything after the digits would
+      /// make it longer.
+      bool holdsWhole(S32 value) const
+      {
+         if (type == TypeInternalWhole)
+            return ival == value;
+         return type == TypeInternalString && ival == value &&
+                textLength == wholeTextLength(value);
+      }
+      /// Length of "%d" of a whole number below 1e9 in magnitude.
+      static U32 wholeTextLength(S32 value)
+      {
+         U32 magnitude = value < 0 ? 0u - U32(value) : U32(value);
+         U32 length = value < 0 ? 2 : 1;
+         while (magnitude >= 10)
+         {
+            magnitude /= 10;
+            ++length;
+         }
+         return length;
+      }
+      /// Makes a TypeInternalWhole entry the text variable it stands for.
+      void writeWholeText();
       /// Stores the low 32 bits of an integer; the text is released.
       void setIntValue(U32 value);
       /// Stores a float; the integer value is its unsigned 32-bit truncation.
@@ -117,6 +164,7 @@ public:
    private:
       /// setStringValue for every text and every kind of entry.
       void setAnyStringValue(const char* value);
+      void setBoundWholeValue(S32 value);
 
       /// A text of one to nine digits after an optional sign and nothing
       /// else: its value (what strToInt and strToFloat read), its length, and

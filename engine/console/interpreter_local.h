@@ -54,6 +54,9 @@ struct Invocation
    /// A function call's arguments, argv[0] its name.
    U32 argc = 0;
    const char** argv = nullptr;
+   /// Arguments left numbers by the string stack (TextStack::takeArguments):
+   /// bit i for argv[i], the value in the stack's mArgNumbers[i].
+   U32 numberMask = 0;
    /// Declare no functions, call none and create no objects.
    bool noCalls = false;
    /// Top-level code shares the locals of the innermost frame instead of
@@ -138,15 +141,17 @@ inline bool pushFloat(Activation& act, U32 ip, F64 value)
 }
 
 /// Runs a script function (entry has code) for the call ending at next, with
-/// its arguments (argv[0] the name); gives the position to continue at.
+/// its arguments (argv[0] the name; numberMask as Invocation's); gives the
+/// position to continue at.
 inline U32 callScriptFunction(Activation& act, U32 next, const Namespace::Entry& entry, U32 argc,
-                              const char** argv)
+                              const char** argv, U32 numberMask)
 {
    const U32 after = U32(act.code[next]);
    Invocation call;
    call.function = &entry;
    call.argc = argc;
    call.argv = argv;
+   call.numberMask = numberMask;
    call.numberWanted = after == Op::StringToFloat || after == Op::StringToInt;
    const Outcome result = execute(entry.mCode, call);
    if (!result.isNumber)

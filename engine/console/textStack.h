@@ -15,6 +15,17 @@
 // growth, so retired blocks together never outweigh the live one; they are
 // freed with the stack.
 //
+// Number arguments: an argument closed right after the interpreter made it
+// from a whole number (advanceWithNumber) keeps the number instead of its
+// "%d" text, in NumberRoom bytes reserved where the text goes.  A script
+// function binds the number without the text ever being written or read
+// back; everything else that reads the argument gets the text written in
+// place first: takeArguments for any caller that does not take the numbers,
+// writeNumberArguments for one that takes them and then needs the texts,
+// and rewind and compareTop when they join or compare such a segment.  The
+// pending numbers are a stack ordered by segment: every operation that pops
+// segments drops or writes those above the new top.
+//
 // The program's one string stack belongs to the evaluation state
 // (console/evalState.h).  Main thread only.  Frames and segments nest
 // strictly, as the compiler emits them; their counts are not limited here
@@ -39,6 +50,17 @@ public:
       MaxArgs = 22,
       /// Room for one number's text.
       NumberSize = 32,
+      /// Room a number argument reserves: "%d" of any 32-bit value and its terminator.
+      NumberRoom = 12,
+      /// Number arguments pending at once; beyond them numbers are written at once.
+      MaxNumberArguments = 64,
+   };
+
+   /// A number argument whose text is not written yet: the index of its segment.
+   struct NumberArgument
+   {
+      U32 segment;
+      S32 value;
    };
 
    char* mBuffer = nullptr;
@@ -51,6 +73,11 @@ public:
    U32 mFunctionOffset = 0;  ///< scratch bytes reserved above the current text
    char* mReturnBuffer = nullptr;
    U32 mReturnBufferSize = 0;
+   NumberArgument mNumberArguments[MaxNumberArguments];
+   U32 mNumberArgumentCount = 0;
+   /// Set by takeArguments for the arguments it leaves as numbers (the bits
+   /// of its number mask), by argv index.
+   S32 mArgNumbers[MaxArgs];
 
    TextStack();
    ~TextStack();
@@ -89,6 +116,8 @@ public:
    void setTextLength(U32 len) { mLen = len; }
    void setIntValue(S32 value);
    void setFloatValue(F64 value);
+   /// Writes "%d" of the value (at most 11 characters and the terminator); gives the length.
+   static U32 formatInt(char* out, S32 value);
 
    /// Whole numbers of up to six digits: "%g" prints them as "%d" does
    /// (negative zero aside), so their text reads back exactly.
@@ -117,11 +146,31 @@ public:
       mStart += 1;
       mLen = 0;
    }
+   /// Closes an argument whose text is "%d" of the value, leaving the text
+   /// unwritten (see the number arguments above).
+   [[gnu::always_inline]] void advanceWithNumber(S32 value)
+   {
+      if (mNumberArgumentCount == MaxNumberArguments)
+      {
+         setIntValue(value);
+         advanceWithChar(0);
+         return;
+      }
+      ensure(mStart + NumberRoom + 2);
+      mNumberArguments[mNumberArgumentCount++] = {mSegmentStarts.size(), value};
+      mSegmentStarts.push_back(mStart);
+      mBuffer[mStart] = 0;
+      mStart += NumberRoom;
+      mBuffer[mStart - 1] = 0;
+      mBuffer[mStart] = 0;
+      mLen = 0;
+   }
    void rewind()
    {
       if (mSegmentStarts.empty())
          return;
       const U32 index = mSegmentStarts.size() - 1;
+      writeNumberAt(index);
       const U32 start = mSegmentStarts[index];
       mSegmentStarts.pop_back();
       // The joined text is the segment's text, its separator and the
@@ -154,8 +203,18 @@ public:
    /// Closes the innermost call frame: argv[0] is name, then at most 21 argument texts.
    void takeArguments(StringTableEntry name, U32& argc, const char**& argv)
    {
+      U32 numberMask;
+      takeArguments(name, argc, argv, numberMask);
+      if (numberMask)
+         writeNumberArguments(argv, numberMask);
+   }
+   /// The same, leaving number arguments unwritten: bit i of numberMask
+   /// says argv[i] is the number mArgNumbers[i], its text not written yet.
+   void takeArguments(StringTableEntry name, U32& argc, const char**& argv, U32& numberMask)
+   {
       mArgV[0] = name;
       argv = mArgV;
+      numberMask = 0;
       if (mFrameBases.empty())
       {
          argc = 1;
@@ -169,10 +228,34 @@ public:
          n = MaxArgs - 1;
       for (U32 i = 0; i < n; ++i)
          mArgV[i + 1] = mBuffer + mSegmentStarts[first + i];
+      // The frame's number arguments are the top of their stack.
+      U32 numbers = mNumberArgumentCount;
+      U32 mask = 0;
+      for (; numbers != 0 && mNumberArguments[numbers - 1].segment >= first; --numbers)
+      {
+         const NumberArgument number = mNumberArguments[numbers - 1];
+         const U32 arg = number.segment - first + 1;
+         if (arg <= n)
+         {
+            mask |= 1u << arg;
+            mArgNumbers[arg] = number.value;
+         }
+      }
+      mNumberArgumentCount = numbers;
+      numberMask = mask;
       mStart = mSegmentStarts[first - 1];
       mSegmentStarts.setSize(first - 1);
       mLen = 0;
       argc = n + 1;
+   }
+   /// Writes the texts of the number arguments takeArguments left unwritten.
+   void writeNumberArguments(const char** argv, U32 numberMask)
+   {
+      for (; numberMask; numberMask &= numberMask - 1)
+      {
+         const U32 i = U32(__builtin_ctz(numberMask));
+         formatInt(const_cast<char*>(argv[i]), mArgNumbers[i]);
+      }
    }
 
    /// Where the nesting stood, for an activation that must unwind to it.
@@ -193,6 +276,23 @@ public:
    void clearFunctionOffset() { mFunctionOffset = 0; }
 
 private:
+   /// Writes the text of the number argument of that segment, if it is one,
+   /// and forgets the number: the segment is being popped.
+   void writeNumberAt(U32 segment)
+   {
+      if (mNumberArgumentCount && mNumberArguments[mNumberArgumentCount - 1].segment == segment)
+      {
+         const NumberArgument& number = mNumberArguments[--mNumberArgumentCount];
+         formatInt(mBuffer + mSegmentStarts[segment], number.value);
+      }
+   }
+   /// Forgets the number arguments of segments from that index on.
+   void dropNumbersFrom(U32 segment)
+   {
+      while (mNumberArgumentCount && mNumberArguments[mNumberArgumentCount - 1].segment >= segment)
+         --mNumberArgumentCount;
+   }
+
    /// Makes the buffer hold at least `needed` bytes.
    void ensure(U32 needed)
    {

@@ -215,4 +215,76 @@ TEST_F(TextStackTest, NumbersFormatLikeTheCLibrary)
    }
 }
 
+// A number argument's text is written wherever anything reads it: by the
+// plain takeArguments, on request, and when a rewind or a comparison pops
+// its segment (compiled code never does, damaged code may); a restore
+// forgets it.
+TEST_F(TextStackTest, NumberArgumentsGetTheirTextsWhenRead)
+{
+   U32 argc, mask;
+   const char** argv;
+
+   stack.openCallFrame();
+   pushArgument("text");
+   stack.advanceWithNumber(-123);
+   stack.advanceWithNumber(45);
+   stack.takeArguments(StringTable->insert("fn"), argc, argv, mask);
+   ASSERT_EQ(argc, 4u);
+   EXPECT_EQ(mask, (1u << 2) | (1u << 3));
+   EXPECT_EQ(stack.mArgNumbers[2], -123);
+   EXPECT_EQ(stack.mArgNumbers[3], 45);
+   EXPECT_STREQ(argv[1], "text");
+   stack.writeNumberArguments(argv, mask);
+   EXPECT_STREQ(argv[2], "-123");
+   EXPECT_STREQ(argv[3], "45");
+
+   // Inner frames take only their own numbers; the plain call writes them.
+   stack.openCallFrame();
+   stack.advanceWithNumber(1);
+   stack.openCallFrame();
+   stack.advanceWithNumber(INT_MIN);
+   stack.takeArguments(StringTable->insert("inner"), argc, argv);
+   EXPECT_STREQ(argv[1], "-2147483648");
+   stack.takeArguments(StringTable->insert("outer"), argc, argv, mask);
+   EXPECT_EQ(mask, 2u);
+   EXPECT_EQ(stack.mArgNumbers[1], 1);
+   EXPECT_EQ(stack.mNumberArgumentCount, 0u);
+
+   // Joined and compared as texts.
+   stack.setText("a");
+   stack.advanceWithChar(0);
+   stack.advanceWithNumber(678);
+   stack.setText("b");
+   stack.rewind();
+   EXPECT_STREQ(stack.getText(), "678");
+   stack.rewind();
+   EXPECT_STREQ(stack.getText(), "a");
+   stack.advanceWithNumber(9);
+   stack.setText("9");
+   EXPECT_TRUE(stack.compareTop());
+   EXPECT_EQ(stack.mNumberArgumentCount, 0u);
+
+   // Forgotten past a restore: a text argument in the same place is a text.
+   const TextStack::Mark mark = stack.mark();
+   stack.openCallFrame();
+   stack.advanceWithNumber(5);
+   stack.restore(mark);
+   EXPECT_EQ(stack.mNumberArgumentCount, 0u);
+   stack.openCallFrame();
+   pushArgument("five");
+   stack.takeArguments(StringTable->insert("fn"), argc, argv, mask);
+   EXPECT_EQ(mask, 0u);
+   EXPECT_STREQ(argv[1], "five");
+
+   // Past the pending limit numbers are written at once.
+   stack.openCallFrame();
+   for (U32 i = 0; i < TextStack::MaxNumberArguments + 3; ++i)
+      stack.advanceWithNumber(S32(i));
+   EXPECT_EQ(stack.mNumberArgumentCount, U32(TextStack::MaxNumberArguments));
+   stack.takeArguments(StringTable->insert("fn"), argc, argv);
+   EXPECT_EQ(argc, U32(TextStack::MaxArgs));
+   EXPECT_STREQ(argv[21], "20");
+   EXPECT_EQ(stack.mNumberArgumentCount, 0u);
+}
+
 } // namespace

@@ -112,6 +112,48 @@ TEST(Variables, StoredTextsKeepTheirReadings)
    gEvalState.globalVars.removeVariable(name("$readings"));
 }
 
+// A whole number stored without its text is, once the text is read, the
+// entry setStringValue leaves for that text; and an entry holds a whole
+// number only when its text is exactly "%d" of it.
+TEST(Variables, WholeNumbersWithoutText)
+{
+   Dictionary::Entry* e = gEvalState.globalVars.add(name("$whole"));
+   Dictionary::Entry* t = gEvalState.globalVars.add(name("$wholeText"));
+   const std::string longText(100, '9');
+   for (S32 value : {0, 7, -7, 123456789, -999999999, 999999999})
+   {
+      const std::string text = std::to_string(value);
+      for (int before = 0; before < 3; ++before)
+      {
+         if (before == 1)
+            e->setStringValue(longText.c_str());
+         else if (before == 2)
+            e->setFloatValue(0.5f);
+         e->setWholeValue(value);
+         EXPECT_EQ(e->ival, value);
+         EXPECT_TRUE(e->holdsWhole(value));
+         EXPECT_FALSE(e->holdsWhole(value + 1));
+         EXPECT_STREQ(e->getStringValue(), text.c_str());
+         t->setStringValue(text.c_str());
+         EXPECT_EQ(e->type, t->type);
+         EXPECT_EQ(e->textLength, t->textLength);
+         EXPECT_EQ(e->ival, t->ival);
+         EXPECT_EQ(e->fval, t->fval);
+         EXPECT_EQ(e->digitsOnly, t->digitsOnly);
+         EXPECT_TRUE(e->holdsWhole(value));
+      }
+   }
+   for (const char* other : {"05", "+5", "5 ", " 5", "5.0", "5x", "0x5"})
+   {
+      e->setStringValue(other);
+      EXPECT_FALSE(e->holdsWhole(5)) << other;
+   }
+   e->setStringValue("-0");
+   EXPECT_FALSE(e->holdsWhole(0));
+   gEvalState.globalVars.removeVariable(name("$whole"));
+   gEvalState.globalVars.removeVariable(name("$wholeText"));
+}
+
 TEST(Variables, NumericStores)
 {
    Dictionary::Entry* e = gEvalState.globalVars.add(name("$numeric"));
