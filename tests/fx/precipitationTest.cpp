@@ -5,6 +5,7 @@
 #include "console/console.h"
 #include "core/bitStream.h"
 #include "core/stringTable.h"
+#include "sim/netConnection.h"
 
 #include <gtest/gtest.h>
 
@@ -153,6 +154,31 @@ TEST(Precipitation, BadUpdatesStayDefined)
    sendUpdate(server, 0xFFFFFFFF, client);
    client.fillDropList();
    EXPECT_EQ(client.getDropCount(), 0u);
+
+   // A server may ask for at most MaxDrops (its count times its percentage);
+   // more is an invalid packet that leaves the client's rain as it was.
+   struct Case
+   {
+      const char* numDrops;
+      F32 percentage;
+      U32 drops; // 0: refused
+   };
+   const Case cases[] = {{"65536", 1.0f, 65536}, {"65537", 1.0f, 0},      {"2147483647", 1.0f, 0},
+                         {"5000", 13.0f, 65000}, {"5000", 14.0f, 0},      {"-2147483647", -1.0f, 0}};
+   for (const Case& c : cases)
+   {
+      Precipitation big;
+      setField(big, "numDrops", c.numDrops);
+      big.setPercentage(c.percentage);
+      ClientPrecipitation rain;
+      NetConnection::clearLastError();
+      sendUpdate(big, 0xFFFFFFFF, rain);
+      EXPECT_EQ(NetConnection::hasLastError(), c.drops == 0) << c.numDrops << " " << c.percentage;
+      EXPECT_EQ(rain.getDropCount(), c.drops) << c.numDrops << " " << c.percentage;
+      if (c.drops == 0)
+         EXPECT_EQ(rain.getPercentage(), 1.0f);
+   }
+   NetConnection::clearLastError();
 
    // Cut short at every byte.
    U8 bytes[256] = {};

@@ -264,9 +264,11 @@ void Precipitation::unpackUpdate(NetConnection* connection, BitStream* stream)
    if (!stream->isValid() || NetConnection::hasLastError())
       return;
    U32 before = getWantedDropCount();
+   S32 numDrops = mNumDrops;
+   F32 percentage = mPercentage;
    if (stream->readFlag())
    {
-      stream->read(&mNumDrops);
+      stream->read(&numDrops);
       stream->read(&mMinSpeed);
       stream->read(&mMaxSpeed);
       stream->read(&mBoxWidth);
@@ -280,7 +282,16 @@ void Precipitation::unpackUpdate(NetConnection* connection, BitStream* stream)
       mDoCollision = stream->readFlag();
    }
    if (stream->readFlag())
-      stream->read(&mPercentage);
+      stream->read(&percentage);
+   // The client makes every drop the count asks for: a count beyond any
+   // rain's would take its memory.
+   if (F32(numDrops) * percentage > F32(MaxDrops))
+   {
+      NetConnection::setLastError("Invalid packet Precipitation::unpackUpdate()");
+      return;
+   }
+   mNumDrops = numDrops;
+   mPercentage = percentage;
    if (stream->readFlag())
    {
       F32 endPct = 0.0f;

@@ -74,6 +74,10 @@ class Precipitation : public GameBase
    typedef GameBase Parent;
 
 public:
+   /// The most drops an update may ask a client for (numDrops times the
+   /// percentage): thirteen times the default rain.
+   static constexpr U32 MaxDrops = 65536;
+
    enum PrecipitationMasks : U32
    {
       DataMask = 0x80,
