@@ -22,6 +22,7 @@ void registerHooks(const Table& hooks)
    take(sHooks.statBonus, hooks.statBonus);
    take(sHooks.buffClockRunning, hooks.buffClockRunning);
    take(sHooks.findTimerBank, hooks.findTimerBank);
+   take(sHooks.aimAttack, hooks.aimAttack);
 }
 
 const LevelStatValues* levelStats(SimObject* object)
@@ -46,6 +47,11 @@ bool buffClockRunning() { return sHooks.buffClockRunning && sHooks.buffClockRunn
 SimObject* findTimerBank(SimObject* owner)
 {
    return owner && sHooks.findTimerBank ? sHooks.findTimerBank(owner) : nullptr;
+}
+
+bool aimAttack(SimObject* object, const Point3F& point)
+{
+   return object && sHooks.aimAttack && sHooks.aimAttack(object, point);
 }
 
 } // namespace CombatHooks

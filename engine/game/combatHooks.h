@@ -10,6 +10,7 @@
 // none of those objects: no entry, difficulty 0, no bonus, no director, no
 // bank.
 
+#include "math/mPoint.h"
 #include "platform/types.h"
 
 class SimObject;
@@ -63,6 +64,9 @@ struct Table
    bool (*buffClockRunning)() = nullptr;
    /// The initiative timer bank whose player is the object, or null.
    SimObject* (*findTimerBank)(SimObject* owner) = nullptr;
+   /// When the object is an attack: empties its target lists, aims it at
+   /// the point and gives true (state props' attack events).
+   bool (*aimAttack)(SimObject* object, const Point3F& point) = nullptr;
 };
 
 /// Each registration fills the entries it names (non-null) and keeps the rest.
@@ -74,5 +78,6 @@ bool isStatBonusCalculator(SimObject* object);
 S32 statBonus(SimObject* calculator, S32 kind);
 bool buffClockRunning();
 SimObject* findTimerBank(SimObject* owner);
+bool aimAttack(SimObject* object, const Point3F& point);
 
 } // namespace CombatHooks

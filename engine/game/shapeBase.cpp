@@ -120,6 +120,7 @@ void ShapeBase::onDeleteNotify(SimObject* object)
       clearProcessAfter();
    if (object == mControllingObject)
       mControllingObject = nullptr;
+   dropDeletedProp(object);
    Parent::onDeleteNotify(object);
 }
 

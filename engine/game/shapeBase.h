@@ -31,6 +31,7 @@
 
 #include "game/gameBase.h"
 #include "game/mountedImage.h"
+#include "game/statePropMount.h"
 #include "math/mColor.h"
 #include "sceneGraph/sceneRenderImage.h"
 #include "sim/netStringTable.h"
@@ -118,6 +119,8 @@ public:
       ThreadMask = Parent::NextFreeMask << 8,
       ImageMask = Parent::NextFreeMask << 9,
       MeshHiddenMask = Parent::NextFreeMask << 10,
+      /// Marked when a state prop is mounted; the update carries nothing for it.
+      StatePropMask = Parent::NextFreeMask << 3,
       NextFreeMask = Parent::NextFreeMask << 11,
    };
    /// Every group the ShapeBase part of an update may carry, 1024 and 16384
@@ -161,6 +164,16 @@ public:
    /// fields go on to GameBase's handling.
    void onStaticModified(const char* slotName) override;
    void onDeleteNotify(SimObject* object) override;
+
+   // --- mounted state props (shapeBaseProps.cpp) ---------------------------------------
+
+   /// Mounts the prop on mount point slot and makes it the chain's first.
+   virtual void mountStateProp(MountedStateProp* prop, U32 slot);
+   /// Drops a prop of this shape's chain and clears its mount.
+   void unmountStateProp(MountedStateProp* prop);
+   /// The prop mounted on the slot, or null.
+   MountedStateProp* findStatePropInstance(S32 slot) const;
+   MountedStateProp* getFirstMountedProp() const { return mMountedProps; }
 
    Point3F getVelocity() const override { return mVelocity; }
    void setVelocity(const Point3F& velocity) override { mVelocity = velocity; }
@@ -498,6 +511,10 @@ protected:
    /// When the fire light of a weapon image last started (client; unused).
    SimTime mImageLightStart = 0;
    Point3F mVelocity = Point3F(0.0f, 0.0f, 0.0f);
+   /// The first prop of the chain of mounted state props (each watched).
+   MountedStateProp* mMountedProps = nullptr;
+   /// Cuts a deleted prop out of the chain.
+   void dropDeletedProp(SimObject* object);
 
    // Statistics.
    /// Raises a statistics callback on the datablock with the object's id

@@ -6,6 +6,7 @@
 #include "console/dataBlockPtrType.h"
 #include "console/sim.h"
 #include "core/bitStream.h"
+#include "platform/platform.h"
 
 #include <initializer_list>
 
@@ -164,3 +165,11 @@ void ContextInterface::unregisterInstance()
 }
 
 const Vector<ContextInterface*>& ContextInterface::getInstances() { return instances(); }
+
+ContextDatablock* ContextInterface::findScriptArgument(const char* text)
+{
+   ContextDatablock* context = nullptr;
+   if (!Sim::findObject(text, context))
+      Con::errorf("Object: %d is not a ContextDatablock", strToInt(text));
+   return context;
+}

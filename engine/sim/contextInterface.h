@@ -75,6 +75,10 @@ public:
    /// Takes it out again, keeping the order of the others; nothing when absent.
    void unregisterInstance();
 
+   /// The context datablock a script method's argument names, or null
+   /// after "Object: %d is not a ContextDatablock" (the text read as a number).
+   static ContextDatablock* findScriptArgument(const char* text);
+
    /// The global list, in registration order.
    static const Vector<ContextInterface*>& getInstances();
 

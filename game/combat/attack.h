@@ -27,6 +27,8 @@ public:
    U32 getTargetCount() const { return targetCount; }
    U32 getPropCount() const { return propCount; }
 
+   /// Lets state props' attack events aim attacks (combatHooks.h).
+   static void consoleInit();
    DECLARE_CONOBJECT(Attack);
 
    SimObjectPtr<SimObject> targets[MaxTargets];

@@ -14,6 +14,8 @@
 #include "game/fx/planarEmitter.h"
 #include "game/fx/tsShapeParticle.h"
 #include "game/fx/spriteParticle.h"
+#include "game/fx/stateProp.h"
+#include "game/fx/statePropEvent.h"
 #include "game/pathCamera.h"
 #include "game/planarCamera.h"
 #include "game/player.h"
@@ -34,7 +36,7 @@ void quiet(U32, const char*) {}
 
 SimDataBlock* make(U8 kind)
 {
-   switch (kind % 25)
+   switch (kind % 36)
    {
    case 0: return new GameBaseData;
    case 1: return new ShapeBaseData;
@@ -60,7 +62,18 @@ SimDataBlock* make(U8 kind)
    case 21: return new PlayerData;
    case 22: return new CrapPlayerData;
    case 23: return new ShapeBaseImageData;
-   default: return new AdventureItemData;
+   case 24: return new AdventureItemData;
+   case 25: return new StatePropState;
+   case 26: return new StateProp;
+   case 27: return new StatePropEvent;
+   case 28: return new StatePropAudioEvent;
+   case 29: return new StatePropParticleEvent;
+   case 30: return new StatePropParticleLightEvent;
+   case 31: return new StatePropCameraShakeEvent;
+   case 32: return new StatePropAttackEvent;
+   case 33: return new StatePropScriptEvent;
+   case 34: return new StatePropBillboardQuadEvent;
+   default: return new StatePropMotionTrailEvent;
    }
 }
 

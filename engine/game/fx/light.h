@@ -179,6 +179,9 @@ public:
 
    void setType(U32 type) override {}
    void setColor(const ColorF& color) override;
+   /// Before registration: the light is a client copy that belongs to no
+   /// connection (a state-prop event makes and drives it).
+   void markClientCopy() { mNetFlags |= IsGhost; }
    void onRemove() override;
    void onStaticModified(const char* slotName) override;
    U32 packUpdate(NetConnection* connection, U32 mask, BitStream* stream) override;

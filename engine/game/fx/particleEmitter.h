@@ -88,6 +88,7 @@ public:
    /// A stored colour at random; alpha 0 when none is stored.
    ColorF pickOverrideColor() const;
    U32 getOverrideColorCount() const { return mOverrideColorCount; }
+   void clearOverrideColors() { mOverrideColorCount = 0; }
    /// The mean colour of the live particles; opaque black when none lives.
    ColorF getAverageColor() const;
    void deleteWhenEmpty();

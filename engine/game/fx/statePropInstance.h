@@ -1,0 +1,195 @@
+#pragma once
+// StatePropInstance: the live object of a state prop.  It shows the prop's
+// shape, plays the prop's states and fires their events through 16 event
+// slots (entry i of the prop's events drives slot i).
+//
+// The state machine: no state; in state S (clock and thread advance); S
+// ended (waiting for the state to be sent, for the server's next state, or
+// for ever without a next state).  Setting stateName enters the named state
+// from anywhere (the same name restarts it, the empty name restarts the
+// current one); the end of a state's time or of a non-looping range enters
+// nextStateName (the server decides, the client follows); a looping range
+// wraps to its start and clears the fired mask without leaving the state.
+// Taking a prop clears the state, so the state must be set after the prop.
+//
+// The two copies (statePropNet.cpp): every instance made on the server is
+// ghosted to every client.  The server copy chooses states and runs attack
+// and script events; the client copy runs its own clock from the state
+// names it receives and plays sound, particle, light, shake, quad and trail
+// events.  In one process the two hold direct pointers to each other.
+//
+// Update, mask first (32 bits), then per set bit in this order: 8 prop id
+// (32, 0 for none), 16 state name (string), 32 transform (affine) and scale
+// (3 raw floats), 64 joint display flag, 128 ignoreLights flag, 4 hidden
+// flag, 256 contextCollisionDisabled and contextIconsOnMouse flags then four
+// context ids (32 each, -1 for empty), 512 override colour count (32, at
+// most 6) and the colours as 4 bytes each.
+//
+// Per frame and instance the work is bounded: one clock step and 16 slots
+// matched by interned name pointers; nothing is allocated.
+
+#include "core/iTickable.h"
+#include "game/fx/statePropEvent.h"
+#include "game/statePropMount.h"
+#include "math/mColor.h"
+#include "sim/contextInterface.h"
+#include "sim/sceneObject.h"
+
+#include <memory>
+
+class ShapeBase;
+class StateProp;
+class StatePropState;
+class TSShapeInstance;
+class TSThread;
+
+class StatePropInstance : public SceneObject, public virtual ITickable, public MountedStateProp
+{
+   typedef SceneObject Parent;
+
+public:
+   static constexpr U32 MaxEvents = 16;
+   static constexpr U32 MaxOverrideColors = 6;
+
+   enum StatePropMasks : U32
+   {
+      PropMask = 0x8,
+      StateMask = 0x10,
+      TransformMask = 0x20,
+      JointMask = 0x40,
+      IgnoreLightsMask = 0x80,
+      ContextMask = 0x100,
+      ColorMask = 0x200,
+   };
+   /// The context-picking category, off while contextCollisionDisabled is set.
+   static constexpr U32 ContextCategoryBit = 0x20000;
+
+   StatePropInstance();
+   ~StatePropInstance() override;
+
+   // --- SimObject and SceneObject ---------------------------------------------------------
+
+   bool onAdd() override;
+   void onRemove() override;
+   void onStaticModified(const char* slotName) override;
+   void onDeleteNotify(SimObject* object) override;
+   void setHidden(bool hidden) override;
+   U32 packUpdate(NetConnection* connection, U32 mask, BitStream* stream) override;
+   void unpackUpdate(NetConnection* connection, BitStream* stream) override;
+   bool hasContext() override { return true; }
+   ContextInterface* getContextInterface() override { return &mContexts; }
+
+   // --- ITickable -------------------------------------------------------------------------
+
+   void interpolateTick(F32) override {}
+   void processTick() override {}
+   void advanceTime(F32 dt) override;
+   void onDelete() override;
+
+   // --- the state machine -----------------------------------------------------------------
+
+   /// As a script assignment of stateName.
+   void setStateName(const char* name);
+   /// setStateName, and the client copy's next audio event stays silent.
+   void setStateSilently(const char* name);
+   /// As a script assignment of prop.
+   void setProp(StateProp* prop);
+   bool hasStateNamed(const char* name) const;
+   /// The server copy deletes itself after that many seconds (0: never).
+   void setSelfDeleteTime(F32 seconds) { mSelfDeleteTime = seconds; }
+   void setCollisionWaitTime(F32 seconds) { mCollisionWaitTime = seconds; }
+   /// Flips the debug skeleton and sends it.
+   void toggleJointDisplay();
+
+   StateProp* getProp() const { return mProp; }
+   StatePropState* getState() const { return mState; }
+   StringTableEntry getStateName() const { return mStateName; }
+   TSShapeInstance* getShapeInstance() const { return mShapeInstance.get(); }
+   /// The node of the prop's shape of that name, -1 when none.
+   S32 findShapeNode(const char* name) const;
+   const EventSlot& getEventSlot(U32 i) const { return mSlots[i]; }
+   U32 getFiredMask() const { return mFiredMask; }
+   F32 getElapsed() const { return mElapsed; }
+   F32 getPositionInRange() const { return mPosition; }
+   bool isEnded() const { return mEnded; }
+   bool isStateSent() const { return mStateSent; }
+   bool getJointDisplay() const { return mJointDisplay; }
+   /// True once after a silent state change (then cleared).
+   bool takeSkipNextAudio();
+
+   // --- the two copies (statePropNet.cpp) -------------------------------------------------
+
+   /// On a client copy its server copy, else the object itself.
+   StatePropInstance* getServerCopy();
+   /// On a server copy its client copy, else the object itself.
+   StatePropInstance* getClientCopy();
+   /// Takes the emitter's override colours and pushes them to every slot's emitter.
+   void setOverrideColors(NewParticleEmitter* emitter);
+   U32 getOverrideColorCount() const { return mOverrideColorCount; }
+   const ColorF& getOverrideColor(U32 i) const { return mOverrideColors[i]; }
+
+   // --- mounting --------------------------------------------------------------------------
+
+   SceneObject* getPropObject() override { return this; }
+   void mountToObject(ShapeBase* object, MountedStateProp* next, S32 node) override;
+   void unmount() override;
+   void clearMount() override;
+
+   static void initPersistFields();
+   DECLARE_CONOBJECT(StatePropInstance);
+
+private:
+   /// Drops the prop (physics, shape instance, state, slots, contexts);
+   /// with an id, first looks the prop up by it.
+   void takeProp(bool byId, S32 id);
+   void clearProp();
+   /// Leaves the current state and enters the one stateName names.
+   void chooseState();
+   void adoptState();
+   void advanceState(F32 dt);
+   void dispatchEvents(F32 dt);
+   void takeMountTransform();
+   void markBits(U32 bits);
+   void pushOverrideColors();
+   void linkToServerCopy();
+   void unlinkFromServerCopy();
+
+   // Script fields.
+   StateProp* mProp = nullptr;
+   StringTableEntry mStateName = nullptr;
+   bool mIgnoreLights = false;
+   bool mContextCollisionDisabled = false;
+   bool mContextIconsOnMouse = false;
+   ContextInterface mContexts;
+
+   std::unique_ptr<TSShapeInstance> mShapeInstance;
+   StatePropState* mState = nullptr;
+   TSThread* mThread = nullptr;
+
+   // The state clock.  Positions run 0..1 over the sequence; key frame f
+   // lies at f / mFrameScale.
+   F32 mFrameScale = 0.0f;
+   F32 mStart = 0.0f;
+   F32 mEnd = 0.0f;
+   F32 mDirection = 0.0f;
+   F32 mElapsed = 0.0f;  ///< ms in the state
+   F32 mExtraLife = 0.0f;  ///< ms drawn at adoption
+   F32 mPosition = 0.0f;
+   bool mEnded = false;
+
+   EventSlot mSlots[MaxEvents];
+   U32 mFiredMask = 0;
+
+   bool mJointDisplay = false;
+   bool mCollided = false;
+   bool mStateSent = true;
+   bool mSkipNextAudio = false;
+   F32 mSelfDeleteTime = 0.0f;
+   F32 mCollisionWaitTime = 0.0f;
+   F32 mPhysicsTime = 0.0f;
+
+   /// On a server copy: its client copy in this process.
+   SimObjectPtr<StatePropInstance> mClientObject;
+   ColorF mOverrideColors[MaxOverrideColors];
+   U32 mOverrideColorCount = 0;
+};
