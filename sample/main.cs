@@ -157,6 +157,7 @@ function GameConnection::onDataBlocksDone(%this, %sequence)
    %box.setTransformOnGround("0 5 5 0 0 1 0");
    %box.playThread(0, "idle");
    showHero();
+   showSampleCampfire();
    new SimGroup(MissionGroup) {
       new Path(SamplePath) {
          isLooping = true;
@@ -194,6 +195,8 @@ function showGhost(%client)
    if (!isObject(%ghost))
       return schedule(16, 0, showGhost, %client);
    echo("Client: the box arrived with the datablock " @ %ghost.getDataBlock().getName() @ ".");
+   if ($SampleDemo)
+      showSampleFireGhosts(%client);
    // Ghosting runs: the camera becomes what the client looks through.
    %client.setControlObject(SampleCamera);
    $SampleBoxSeen = true;

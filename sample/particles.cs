@@ -1,6 +1,8 @@
 // The sample's particle effects: a rising grey smoke and a white glow, both
-// sprites of the game's glow texture.  An emitter node shows them; scripts
-// cannot feed an emitter by themselves.
+// sprites of the game's glow texture, and yellow sparks.  A campfire's
+// emitter node feeds the smoke and plays the crackle; the sparks flicker in a
+// particle light beside it; a storm light flashes over the hills; a
+// shadow-casting light above the hero gives it its shadow.
 datablock SpriteParticleDataBlock(SampleSmokeParticle)
 {
    textureName[0] = "dovik/data/particles/glow";
@@ -48,3 +50,68 @@ datablock NewParticleEmitterDataBlock(SampleGlowEmitter)
 {
    name[0] = "SampleGlowParticle";
 };
+datablock SpriteParticleDataBlock(SampleSparkParticle)
+{
+   textureName[0] = "dovik/data/particles/glow";
+   billboard = true;
+   lifetime = 400;
+   lifetimeVariance = 100;
+   period = 50;
+   ejectionVelocity = 1.5;
+   ejectionVelocityVariance = 0.5;
+   phi = 30;
+   gravity = 0.5;
+   sizeX[0] = 0.15;
+   sizeX[4] = 0.05;
+   lockScaleToX = true;
+   color[0] = "1 0.9 0.3 1";
+   color[4] = "1 0.5 0.1 0";
+};
+datablock NewParticleEmitterDataBlock(SampleSparkEmitter)
+{
+   name[0] = "SampleSparkParticle";
+};
+datablock NewParticleEmitterNodeData(SampleCampfireNode) { timeMultiple = 1; };
+
+function showSampleCampfire()
+{
+   new NewParticleEmitterNode(SampleCampfire)
+   {
+      dataBlock = SampleCampfireNode;
+      emitter = SampleSmokeEmitter;
+      position = "5 5 0.27";
+      FMODSoundEvent = "dovik_ep2/sample/crackle";
+   };
+   new ParticleLight(SampleSparks)
+   {
+      emitter = SampleSparkEmitter;
+      position = "5 5 0.6";
+      scale = "6 6 6";
+      color = "0.6 0.3 0.1 1";
+      particleColorScale = 0.5;
+   };
+   new StormLight(SampleStormLight)
+   {
+      position = "0 60 40";
+      scale = "120 120 120";
+      color = "0.7 0.7 1 1";
+      interval = 10;
+      intervalVariance = 5;
+   };
+   // Every client sees the fire from the start, wherever its camera is.
+   SampleCampfire.setScopeAlways();
+   new Light(SampleSun) { position = "3 3 12"; scale = "40 40 40"; color = "1 1 0.9 1"; shadowCaster = true; };
+   echo("Server: a campfire smokes and crackles at " @ SampleCampfire.getPosition() @
+        ", its sparks light the hero and the sun above casts its shadow.");
+}
+
+// The demo's look at what reached the client of the campfire and the lights.
+function showSampleFireGhosts(%client)
+{
+   %names = "SampleCampfire SampleSparks SampleStormLight SampleSun";
+   %text = "";
+   for (%i = 0; %i < getWordCount(%names); %i++)
+      if (isObject(ServerConnection.resolveGhostID(%client.getGhostID(getWord(%names, %i)))))
+         %text = %text SPC getWord(%names, %i);
+   echo("Client: the fire and its lights arrived:" @ %text @ ".");
+}
