@@ -30,4 +30,15 @@ const char* formatVector(const Point3F& v, U32 size)
    return buffer;
 }
 
+const char* formatTransform(const MatrixF& transform)
+{
+   constexpr U32 BufferSize = 256;
+   const Point3F position = transform.getPosition();
+   const AngAxisF rotation(transform);
+   char* buffer = getReturnBuffer(BufferSize);
+   strFormat(buffer, BufferSize, "%g %g %g %g %g %g %g", position.x, position.y, position.z,
+             rotation.axis.x, rotation.axis.y, rotation.axis.z, rotation.angle);
+   return buffer;
+}
+
 } // namespace Con

@@ -15,6 +15,9 @@ Point3F scanVector(const char* text);
 /// The vector as text in a script return buffer of 256 bytes, of which at
 /// most size are written.
 const char* formatVector(const Point3F& v, U32 size = 256);
+/// A transform as seven numbers (position, rotation axis, angle in
+/// radians) in a script return buffer.
+const char* formatTransform(const MatrixF& transform);
 /// The matrix of a transform text of seven numbers (position, rotation axis,
 /// angle in radians): the rotation with the position in its fourth column.
 /// Numbers missing at the end keep the given position and rotation.

@@ -7,13 +7,13 @@
 // between, entering the fire state only when the fire count changes.
 
 #include "game/shapeBaseImageData.h"
+#include "console/simObject.h"
 #include "math/mPoint.h"
 #include "sim/netStringTable.h"
 
 #include <cstdint>
 #include <memory>
 
-class NewParticleEmitter;
 class TSShapeInstance;
 class TSThread;
 
@@ -23,11 +23,14 @@ struct MountedImage
    /// Fire counts run 0 to 7 on the wire.
    static constexpr U32 FireCountMask = 7;
 
+   /// A state's particle emitter, started on the client and never moved or
+   /// fed by the image; the direction is kept, not used.
    struct ImageEmitter
    {
       S32 node = -1;
       F32 time = 0.0f;
-      NewParticleEmitter* emitter = nullptr;
+      /// A NewParticleEmitter, watched: particle cleanup may delete it first.
+      SimObjectPtr<SimObject> emitter;
       Point3F direction = Point3F(0.0f, 0.0f, 0.0f);
    };
 

@@ -33,6 +33,8 @@ ShapeBase::~ShapeBase()
       (void)mShapeInstance.release();
    for (U32 slot = 0; slot < MaxMountedImages; ++slot)
       resetImageSlot(slot);
+   for (GlassEmitter& glass : mGlassEmitter)
+      ShapeBaseImageData::releaseEmitter(glass.emitter);
 }
 
 void ShapeBase::initPersistFields()
@@ -166,6 +168,9 @@ void ShapeBase::advanceTime(F32 seconds)
    advanceThreads(seconds);
    for (U32 slot = 0; slot < MaxMountedImages; ++slot)
       updateImageAnimation(slot, seconds);
+   for (GlassEmitter& glass : mGlassEmitter)
+      if (glass.emitter)
+         glass.time += seconds;
    updateClientFade(seconds);
 }
 

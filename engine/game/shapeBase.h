@@ -23,11 +23,12 @@
 //                     the two protection flags (the integers arrive reduced
 //                     to their low bits)
 //   ThreadMask        per slot: flag, sequence (6 bits), state (2), forward, at end
-//   ImageMask         per image slot: flag (no image records are sent yet)
+//   ImageMask         per image slot: flag, then the slot's record
 //   FadeMask | NameMask | SkinMask: controlling client and fade, shape
 //                     name handle, skin name handle
 //   SkeletonMask      the render-skeleton flag
-//   MeshHiddenMask    one hidden flag per mesh of the instance
+//   MeshHiddenMask    one hidden flag per mesh of the instance, then one
+//                     stationary flag per node (mount points held still)
 
 #include "game/gameBase.h"
 #include "game/mountedImage.h"
@@ -38,7 +39,11 @@
 
 #include <memory>
 
+class DecalData;
 class Marker;
+namespace vode {
+struct RayCastResult;
+}
 class TSShape;
 class TSShapeInstance;
 class TSThread;
@@ -253,6 +258,77 @@ public:
    /// Whether some mounted image has a light (keeps "LightSet" membership).
    bool hasImageLight();
 
+   // --- image transforms (shapeBaseImageTransforms.cpp) ---------------------------------
+   //
+   // The plain forms use the object transform and serve the simulation; the
+   // render forms use the render transform and serve drawing and client
+   // effects.  A mount point outside 0..31 or without a node gives the
+   // object (render) transform; an empty slot gives it too.
+
+   /// The y axis of the muzzle transform (of the object transform for an
+   /// empty slot).
+   virtual void getMuzzleVector(U32 slot, Point3F* vector);
+   /// The image transform at the retraction node, else at the muzzle node.
+   virtual void getRetractionTransform(U32 slot, MatrixF* transform);
+   /// Object transform times the mount node's transform, its translation
+   /// scaled by the object scale.
+   virtual void getMountTransform(S32 mountPoint, MatrixF* transform);
+   virtual void getMuzzleTransform(U32 slot, MatrixF* transform);
+   /// Where the image sits: the eye transform times the eye offset for an
+   /// image using it in first person, else the mount-point transform times
+   /// the image's mount transform.
+   virtual void getImageTransform(U32 slot, MatrixF* transform);
+   /// The image transform times the image shape's node (-1: none).
+   virtual void getImageTransform(U32 slot, S32 node, MatrixF* transform);
+   virtual void getImageTransform(U32 slot, StringTableEntry nodeName, MatrixF* transform);
+   virtual void getRenderRetractionTransform(U32 slot, MatrixF* transform);
+   /// Also scales the axes by the object scale, and caches the result per
+   /// node; a stationary mount point answers its cached transform.
+   virtual void getRenderMountTransform(S32 mountPoint, MatrixF* transform);
+   virtual void getRenderMuzzleTransform(U32 slot, MatrixF* transform);
+   virtual void getRenderImageTransform(U32 slot, MatrixF* transform);
+   virtual void getRenderImageTransform(U32 slot, S32 node, MatrixF* transform);
+   virtual void getRenderImageTransform(U32 slot, StringTableEntry nodeName, MatrixF* transform);
+   virtual void getRenderMuzzleVector(U32 slot, Point3F* vector);
+   virtual void getRenderMuzzlePoint(U32 slot, Point3F* point);
+   void getMuzzlePoint(U32 slot, Point3F* point);
+   /// Holds a mount point's node still in the world (or lets it follow
+   /// again) and sends the flag; mount points without a node are ignored.
+   void setMountPointStationary(S32 mountPoint, bool stationary);
+   void setNodeStationary(S32 node, bool stationary);
+   bool isMountPointStationary(S32 mountPoint) const;
+
+   // --- image effects, client (shapeBaseImageFx.cpp) ------------------------------------
+
+   static constexpr U32 MaxGlassEmitters = 8;
+   /// The colour of a firing state's hit decals.
+   static const ColorF BulletHitDecalColor;
+   /// One casing of the image's debris datablock, thrown from its eject node.
+   virtual void ejectShellCasing(U32 slot);
+   /// The shot of a firing state: a ray from the muzzle; where it lands a
+   /// decal, and on glass also a glass emitter in the first free of eight
+   /// slots (slot 0 when all are taken).
+   void fireBulletHit(U32 slot);
+   /// The decal at the hit, turned randomly about its normal.
+   void addHitDecal(DecalData* decal, const ColorF& color, const vode::RayCastResult& hit);
+   /// Starts the state's emitter in one of the image's three emitter slots,
+   /// unless one of the same datablock already runs at the same node.
+   void startImageEmitter(MountedImage& image, const ShapeBaseImageData::StateData& state);
+   /// The state's camera-facing square at its billboard node, additive
+   /// (drawn in the translucent pass after the image).
+   void renderImageBillboard(const ShapeBaseImageData::StateData& state, U32 slot, SceneState* sceneState);
+
+   struct GlassEmitter
+   {
+      /// A NewParticleEmitter, watched.
+      SimObjectPtr<SimObject> emitter;
+      Point3F point = Point3F(0.0f, 0.0f, 0.0f);
+      Point3F normal = Point3F(0.0f, 0.0f, 0.0f);
+      /// Seconds since the hit.
+      F32 time = 0.0f;
+   };
+   const GlassEmitter& getGlassEmitter(U32 index) const { return mGlassEmitter[index]; }
+
    // --- eye, camera and control --------------------------------------------------------
 
    virtual void getEyeTransform(MatrixF* transform);
@@ -453,14 +529,13 @@ public:
    DECLARE_CONOBJECT(ShapeBase);
 
 protected:
-   /// The shape instance of the image mounted in the slot; none until the
-   /// mounted images are there.
-   virtual TSShapeInstance* getImageShapeInstance(U32 slot) const { return nullptr; }
-   /// The slot's render transform.
-   virtual void getRenderImageTransform(U32 slot, MatrixF* transform) const
+   /// The shape instance of the image mounted in the slot, or none.
+   TSShapeInstance* getImageShapeInstance(U32 slot) const
    {
-      *transform = getRenderTransform();
+      return mMountedImageList[slot].dataBlock ? mMountedImageList[slot].shapeInstance.get() : nullptr;
    }
+   /// The mount node of a mount point, -1 outside 0..31 or without one.
+   S32 getMountNode(S32 mountPoint) const;
    void queueImage(SceneState* state, SceneRenderImage* image, bool translucent);
    /// The slot's record goes into the next update.
    void markImageDirty(U32 slot)
@@ -504,6 +579,7 @@ protected:
    U32 mThreadDirty = 0;
    U32 mImageDirty = 0;
    MountedImage mMountedImageList[MaxMountedImages];
+   GlassEmitter mGlassEmitter[MaxGlassEmitters];
    /// States entered one inside the other, to stop a cycle of immediate
    /// transitions; whether this call's cycle was reported.
    U32 mImageStateDepth = 0;

@@ -17,10 +17,15 @@
 #include "ts/tsShape.h"
 #include "ts/tsShapeInstance.h"
 
+#include <algorithm>
+
 MountedImage::MountedImage() = default;
 MountedImage::~MountedImage() = default;
 
 namespace {
+
+/// Seconds a state billboard's colour fade is kept below.
+constexpr F32 MaxBillboardColorFade = 20000.0f;
 
 /// Runs a script method of the image datablock with the shape's id and the
 /// slot; false when the shape died in it.
@@ -120,6 +125,10 @@ void ShapeBase::setImage(U32 slot, ShapeBaseImageData* image, NetStringHandle& s
    }
    else
       resetImageSlot(slot);
+   // The mount point numbered like the slot follows the shape again,
+   // whichever mount point the image itself uses.
+   if (const S32 node = getMountNode(S32(slot)); node != -1)
+      mShapeInstance->nodeStationary[size_t(node)] = 0;
 
    if (!image)
       return;
@@ -171,9 +180,10 @@ void ShapeBase::resetImageSlot(U32 slot)
    mounted.ambientThread = mounted.animThread = mounted.flashThread = mounted.spinThread = nullptr;
    for (MountedImage::ImageEmitter& emitter : mounted.emitter)
    {
-      if (emitter.emitter && ShapeBaseImageData::smEmitterHooks.deleteWhenEmpty)
-         ShapeBaseImageData::smEmitterHooks.deleteWhenEmpty(emitter.emitter);
-      emitter = MountedImage::ImageEmitter();
+      ShapeBaseImageData::releaseEmitter(emitter.emitter);
+      emitter.node = -1;
+      emitter.time = 0.0f;
+      emitter.direction.set(0.0f, 0.0f, 0.0f);
    }
    mounted.dataBlock = nullptr;
    mounted.nextImage = MountedImage::invalidImagePtr();
@@ -224,6 +234,9 @@ void ShapeBase::enterImageState(U32 slot, U32 newState, bool force)
 
    if (isGhost() && !force && isFireState && mounted.state != &next)
       return;
+
+   if (isGhost() && next.ejectShell)
+      ejectShellCasing(slot);
 
    if (!isGhost() && isFireState && mShapeInstance)
       mShapeInstance->animate();
@@ -321,6 +334,17 @@ void ShapeBase::enterImageState(U32 slot, U32 newState, bool force)
       }
    }
 
+   if (isGhost())
+   {
+      if (next.emitter)
+         startImageEmitter(mounted, next);
+      if (next.fire && image->bulletHitDecalName && image->bulletHitDecalName[0])
+         fireBulletHit(slot);
+      // Counted down by the tick; the drawing does not read it.
+      if (next.billboardTexture)
+         image->state[newState].billboardColorFade = image->stateBillboardColorFade[newState];
+   }
+
    if (instance && mounted.spinThread)
    {
       typedef ShapeBaseImageData::StateData S;
@@ -331,9 +355,14 @@ void ShapeBase::enterImageState(U32 slot, U32 newState, bool force)
       case S::SpinUp:
       case S::SpinDown:
       {
+         // A state without time spins up (or down) at once.
+         if (next.timeoutValue == 0.0f)
+         {
+            instance->setTimeScale(mounted.spinThread, next.spin == S::SpinUp ? 1.0f : 0.0f);
+            break;
+         }
          const S32 opposite = next.spin == S::SpinUp ? S::SpinDown : S::SpinUp;
-         // A state without time has nothing to scale the spin by.
-         if (lastState && lastState->spin == opposite && next.timeoutValue != 0.0f)
+         if (lastState && lastState->spin == opposite)
             mounted.delayTime *= 1.0f - lastDelay / next.timeoutValue;
          break;
       }
@@ -360,6 +389,12 @@ void ShapeBase::updateImageState(U32 slot, F32 dt)
       return;
    const ShapeBaseImageData::StateData& state = *mounted.state;
    mounted.delayTime -= dt;
+   if (isGhost())
+   {
+      F32& fade = mounted.dataBlock->state[state.index].billboardColorFade;
+      if (fade > -1.0f)
+         fade = std::clamp(fade - dt, 0.0f, MaxBillboardColorFade);
+   }
 
    if (mounted.delayTime <= 0.0f || !state.waitForTimeout)
    {
@@ -376,13 +411,14 @@ void ShapeBase::updateImageState(U32 slot, F32 dt)
    }
 
    TSShapeInstance* instance = mounted.shapeInstance.get();
-   if (instance && mounted.spinThread && state.timeoutValue != 0.0f)
+   if (instance && mounted.spinThread)
    {
       typedef ShapeBaseImageData::StateData S;
+      const F32 timeout = state.timeoutValue;
       if (state.spin == S::SpinUp)
-         instance->setTimeScale(mounted.spinThread, 1.0f - mounted.delayTime / state.timeoutValue);
+         instance->setTimeScale(mounted.spinThread, timeout != 0.0f ? 1.0f - mounted.delayTime / timeout : 1.0f);
       else if (state.spin == S::SpinDown)
-         instance->setTimeScale(mounted.spinThread, mounted.delayTime / state.timeoutValue);
+         instance->setTimeScale(mounted.spinThread, timeout != 0.0f ? mounted.delayTime / timeout : 0.0f);
    }
 }
 

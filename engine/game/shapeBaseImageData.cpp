@@ -6,16 +6,13 @@
 #include "console/consoleTypes.h"
 #include "console/sim.h"
 #include "core/bitStream.h"
-#include "core/crc.h"
 #include "core/resourceManager.h"
-#include "core/stream.h"
 #include "math/mQuat.h"
 #include "platform/platform.h"
 #include "ts/tsShape.h"
 #include "ts/tsShapeInstance.h"
 #include "ts/tsTransform.h"
 
-#include <memory>
 
 IMPLEMENT_CO_DATABLOCK(ShapeBaseImageData);
 
@@ -68,13 +65,6 @@ S32 findSequence(const TSShape* shape, const char* name)
 {
    S32 nameIndex = shape->findName(name);
    return nameIndex < 0 ? -1 : shape->findSequence(nameIndex);
-}
-
-/// The CRC of the file's bytes; 0 when it cannot be read.
-U32 fileCRC(const char* path)
-{
-   std::unique_ptr<Stream> stream(ResourceMgr::getShared()->openStream(path, false));
-   return stream ? calculateCRCStream(stream.get(), 0xFFFFFFFF) : 0;
 }
 
 bool hasText(StringTableEntry text) { return text && text[0]; }
@@ -330,10 +320,9 @@ bool ShapeBaseImageData::preload(bool server, char errorBuffer[PreloadErrorSize]
    if (computeCRC)
    {
       Con::printf("Validation required for shape: %s", shapeName);
-      U32 crc = fileCRC(shapeName);
       if (server)
-         mCRC = crc;
-      else if (mCRC != crc)
+         mCRC = shape->mCRC;
+      else if (mCRC != shape->mCRC)
       {
          strFormat(errorBuffer, PreloadErrorSize, "Shape \"%s\" does not match version on server.",
                    shapeName);

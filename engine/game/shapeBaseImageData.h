@@ -15,6 +15,7 @@
 // index read from a stream is checked against 0..30 or the loaded shape and
 // an index out of range becomes -1.
 
+#include "console/simObject.h"
 #include "dgl/textureManager.h"
 #include "math/mColor.h"
 #include "math/mMatrix.h"
@@ -22,7 +23,6 @@
 #include "sim/gameBaseData.h"
 
 class DebrisData;
-class NewParticleEmitter;
 class NewParticleEmitterDataBlock;
 class SimObject;
 class TSShape;
@@ -119,20 +119,39 @@ public:
    /// The record every comparison on the stream is made against.
    static const StateData& defaultState();
 
-   /// The particle system lies above this layer and fills these in at
-   /// start-up; while they are empty images have no emitters.
+   /// The particle system and debris lie above this layer and fill these
+   /// in at start-up; while they are empty images have no emitters and eject
+   /// no casings.  Emitters pass as plain objects (a NewParticleEmitter).
    struct EmitterHooks
    {
       /// The object as an emitter datablock, or null.
       NewParticleEmitterDataBlock* (*asEmitterData)(SimObject* object) = nullptr;
       /// The datablock's id.
       S32 (*emitterDataId)(NewParticleEmitterDataBlock* data) = nullptr;
-      void (*deleteWhenEmpty)(NewParticleEmitter* emitter) = nullptr;
+      /// A new emitter of the datablock, bound and registered; null (and
+      /// deleted) when it does not register, with a warning when asked.
+      SimObject* (*startEmitter)(NewParticleEmitterDataBlock* data, bool warn) = nullptr;
+      /// The datablock the emitter was made with.
+      NewParticleEmitterDataBlock* (*emitterDataOf)(SimObject* emitter) = nullptr;
+      void (*deleteWhenEmpty)(SimObject* emitter) = nullptr;
       /// The object as a debris datablock (shell casings), or null.
       DebrisData* (*asDebrisData)(SimObject* object) = nullptr;
       S32 (*debrisDataId)(DebrisData* data) = nullptr;
+      /// A piece of the datablock at the transform, registered, then placed
+      /// at the position with the velocity; false (nothing left) when it
+      /// does not register.
+      bool (*launchDebris)(DebrisData* data, const MatrixF& transform, const Point3F& position,
+                           const Point3F& velocity) = nullptr;
    };
    static EmitterHooks smEmitterHooks;
+   /// Tells a live emitter to delete itself once its particles are gone and
+   /// forgets it.
+   static void releaseEmitter(SimObjectPtr<SimObject>& emitter)
+   {
+      if (emitter && smEmitterHooks.deleteWhenEmpty)
+         smEmitterHooks.deleteWhenEmpty(emitter);
+      emitter = nullptr;
+   }
    static NewParticleEmitterDataBlock* asEmitterData(SimObject* object)
    {
       return object && smEmitterHooks.asEmitterData ? smEmitterHooks.asEmitterData(object) : nullptr;

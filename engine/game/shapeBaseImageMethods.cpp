@@ -3,6 +3,7 @@
 #include "game/shapeBase.h"
 
 #include "console/console.h"
+#include "console/scriptVectors.h"
 #include "platform/platform.h"
 
 namespace {
@@ -149,4 +150,36 @@ ConsoleMethod(ShapeBase, setImageState, void, 4, 4, "(int slot, int state)")
        state >= ShapeBaseImageData::MaxStates)
       return;
    object->setImageState(U32(slot), U32(state), false);
+}
+
+ConsoleMethod(ShapeBase, setMountImageStationary, void, 4, 4, "(int mountPoint, bool stationary)")
+{
+   object->setMountPointStationary(strToInt(argv[2]), strToBool(argv[3]));
+}
+
+ConsoleMethod(ShapeBase, getSlotTransform, const char*, 3, 3, "(int slot)")
+{
+   U32 slot;
+   MatrixF transform;
+   if (validImageSlot(argv[2], &slot))
+      object->getMountTransform(S32(slot), &transform);
+   return Con::formatTransform(transform);
+}
+
+ConsoleMethod(ShapeBase, getMuzzleVector, const char*, 3, 3, "(int slot)")
+{
+   U32 slot;
+   Point3F vector(0.0f, 1.0f, 0.0f);
+   if (validImageSlot(argv[2], &slot))
+      object->getMuzzleVector(slot, &vector);
+   return Con::formatVector(vector);
+}
+
+ConsoleMethod(ShapeBase, getMuzzlePoint, const char*, 3, 3, "(int slot)")
+{
+   U32 slot;
+   Point3F point(0.0f, 0.0f, 0.0f);
+   if (validImageSlot(argv[2], &slot))
+      object->getMuzzlePoint(slot, &point);
+   return Con::formatVector(point);
 }

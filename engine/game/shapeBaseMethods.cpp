@@ -10,21 +10,6 @@
 
 #include <cctype>
 
-namespace {
-
-constexpr U32 ResultSize = 256;
-
-const char* formatTransform(const MatrixF& transform)
-{
-   const Point3F position = transform.getPosition();
-   const AngAxisF rotation(transform);
-   char* text = Con::getReturnBuffer(ResultSize);
-   strFormat(text, ResultSize, "%g %g %g %g %g %g %g", position.x, position.y, position.z,
-             rotation.axis.x, rotation.axis.y, rotation.axis.z, rotation.angle);
-   return text;
-}
-
-} // namespace
 
 ConsoleMethod(ShapeBase, getVelocity, const char*, 2, 2, "()")
 {
@@ -57,7 +42,7 @@ ConsoleMethod(ShapeBase, getEyeTransform, const char*, 2, 2, "()")
 {
    MatrixF eye;
    object->getEyeTransform(&eye);
-   return formatTransform(eye);
+   return Con::formatTransform(eye);
 }
 
 ConsoleMethod(ShapeBase, getControllingClient, S32, 2, 2, "()")

@@ -174,8 +174,12 @@ U32 ShapeBase::packUpdate(NetConnection* connection, U32 mask, BitStream* stream
       stream->writeFlag(mRenderSkeleton);
 
    if (stream->writeFlag((mask & MeshHiddenMask) && mShapeInstance))
+   {
       for (const TSShapeInstance::MeshObjectInstance& mesh : mShapeInstance->meshObjects)
          stream->writeFlag(!mesh.enabled);
+      for (U8 stationary : mShapeInstance->nodeStationary)
+         stream->writeFlag(stationary != 0);
+   }
    return retMask;
 }
 
@@ -288,6 +292,7 @@ void ShapeBase::unpackUpdate(NetConnection* connection, BitStream* stream)
       mRenderSkeleton = stream->readFlag();
 
    if (stream->readFlag() && mShapeInstance)
+   {
       for (TSShapeInstance::MeshObjectInstance& mesh : mShapeInstance->meshObjects)
       {
          bool hidden = stream->readFlag();
@@ -295,6 +300,14 @@ void ShapeBase::unpackUpdate(NetConnection* connection, BitStream* stream)
             return;
          mesh.enabled = !hidden;
       }
+      for (U8& stationary : mShapeInstance->nodeStationary)
+      {
+         bool held = stream->readFlag();
+         if (!stream->isValid())
+            return;
+         stationary = held ? 1 : 0;
+      }
+   }
 }
 
 bool ShapeBase::unpackImage(NetConnection* connection, BitStream* stream, U32 slot)

@@ -188,25 +188,29 @@ void ShapeBase::renderShape(SceneState*, SceneRenderImage* image)
    }
 }
 
-void ShapeBase::renderImage(SceneState*, ShapeImageRenderImage* image)
+void ShapeBase::renderImage(SceneState* state, ShapeImageRenderImage* image)
 {
-   TSShapeInstance* instance = getImageShapeInstance(image->imageSlot);
+   const U32 slot = image->imageSlot;
+   TSShapeInstance* instance = getImageShapeInstance(slot);
    if (!instance)
       return;
    const bool translucent = image->isTranslucent;
-   if (translucent ? !instance->hasTranslucency() : !instance->hasSolid())
-      return;
    MatrixF transform;
-   getRenderImageTransform(image->imageSlot, &transform);
-   pushMatrix(MatrixWorld);
-   multMatrix(MatrixWorld, &transform);
-   renderInstancePass(instance, translucent);
-   popMatrix(MatrixWorld);
-   if (translucent)
+   getRenderImageTransform(slot, &transform);
+   if (translucent ? instance->hasTranslucency() : instance->hasSolid())
    {
-      instance->updateMotionTrails(getLastFrameTime(), transform, getScale());
-      instance->renderMotionTrails();
+      pushMatrix(MatrixWorld);
+      multMatrix(MatrixWorld, &transform);
+      renderInstancePass(instance, translucent);
+      popMatrix(MatrixWorld);
    }
+   if (!translucent)
+      return;
+   instance->updateMotionTrails(getLastFrameTime(), transform, getScale());
+   instance->renderMotionTrails();
+   // A solid image still shows its state's billboard.
+   if (const ShapeBaseImageData::StateData* current = mMountedImageList[slot].state)
+      renderImageBillboard(*current, slot, state);
 }
 
 F32 ShapeBase::getShadowStrength(F32 distance)

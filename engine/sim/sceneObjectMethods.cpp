@@ -56,13 +56,7 @@ void faceAlong(SceneObject* object, const Point3F& direction)
 
 ConsoleMethod(SceneObject, getTransform, const char*, 2, 2, "")
 {
-   const MatrixF& transform = object->getTransform();
-   const Point3F position = transform.getPosition();
-   const AngAxisF rotation(transform);
-   char* text = Con::getReturnBuffer(ResultSize);
-   strFormat(text, ResultSize, "%g %g %g %g %g %g %g", position.x, position.y, position.z,
-             rotation.axis.x, rotation.axis.y, rotation.axis.z, rotation.angle);
-   return text;
+   return Con::formatTransform(object->getTransform());
 }
 
 ConsoleMethod(SceneObject, getPosition, const char*, 2, 2, "")

@@ -2,6 +2,7 @@
 // image-file lists and bounds.
 #include "ts/tsShape.h"
 
+#include "core/crc.h"
 #include "core/resourceFacade.h"
 #include "core/resourceManager.h"
 #include "core/stream.h"
@@ -31,7 +32,12 @@ ResourceObj* createShape()
 
 bool readShape(ResourceObj* resource, Stream& stream)
 {
-   return static_cast<TSShape*>(resource)->read(stream);
+   TSShape* shape = static_cast<TSShape*>(resource);
+   const U32 crc = calculateCRCStream(&stream, 0xFFFFFFFF);
+   if (!shape->read(stream))
+      return false;
+   shape->mCRC = crc;
+   return true;
 }
 
 } // namespace
@@ -106,6 +112,7 @@ void TSShape::clear()
    smallestVisibleDL = -1;
    flags = 0;
    sequencesConstructed = false;
+   mCRC = 0;
 }
 
 void TSShape::registerResourceType(ResourceMgr& manager)

@@ -426,6 +426,9 @@ public:
    S32 smallestVisibleDL = -1;
    U32 flags = 0;
    bool sequencesConstructed = false;
+   /// The CRC-32 of the file the shape was loaded from (0 for a shape made
+   /// in memory): what image datablocks compare between server and client.
+   U32 mCRC = 0;
 
    // --- class-wide -------------------------------------------------------------------
 

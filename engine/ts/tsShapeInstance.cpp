@@ -74,6 +74,8 @@ void TSShapeInstance::setUp(bool loadMaterials)
    if (loadMaterials)
       setMaterialList(mShape->materialList);
    nodeTransforms.assign(size_t(mShape->nodes.size()), MatrixF());
+   nodeStationary.assign(size_t(mShape->nodes.size()), 0);
+   nodeWorldTransforms.assign(size_t(mShape->nodes.size()), MatrixF());
 
    meshObjects.resize(size_t(mShape->objects.size()));
    for (S32 i = 0; i < mShape->objects.size(); ++i)

@@ -412,6 +412,10 @@ public:
    /// One per IFL material, only when materials are loaded.
    std::vector<IflMaterialInstance> iflMaterialInstances;
    std::vector<MatrixF> nodeTransforms;
+   /// Per node: a game object's mount point held still (1) keeps the world
+   /// transform last cached for it while its owner moves.
+   std::vector<U8> nodeStationary;
+   std::vector<MatrixF> nodeWorldTransforms;
    /// The detail-level cache's record of this instance.
    DetailLevelRecord* detailRecord = nullptr;
 

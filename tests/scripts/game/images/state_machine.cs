@@ -65,7 +65,8 @@ LocalClientConnection.activateGhosting();
 echo("mountImage " @ Box.mountImage(Gun, 0) @ ", state " @ Box.getImageState(0));
 echo("again " @ Box.mountImage(Gun, 0) @ ", state " @ Box.getImageState(0));
 echo("slot 4: [" @ Box.getImageState(4) @ "] [" @ Box.getMountedImage(4) @ "] [" @ Box.getImageSkinTag(4) @
-     "] [" @ Box.mountImage(Gun, 4) @ "] [" @ Box.getPendingImage(4) @ "]");
+     "] [" @ Box.mountImage(Gun, 4) @ "] [" @ Box.getPendingImage(4) @ "] [" @ Box.getMuzzleVector(4) @
+     "] [" @ Box.getMuzzlePoint(4) @ "] [" @ Box.getSlotTransform(4) @ "]");
 
 function ghostOf(%obj)
 {
@@ -120,6 +121,15 @@ function afterShot()
 {
    echo("after the shot: " @ Box.getImageState(0) @ ", loaded " @ Box.getImageLoaded(0));
    echo("Loop: " @ Box.mountImage(Loop, 2) @ ", state " @ Box.getImageState(2));
+
+   // Mount point 0 ("mount0" at 0.5 0 0.5) on a box moved, turned and
+   // doubled; the gun hangs from it by its "mountPoint" (0 -0.1 -0.05),
+   // its muzzle 0.6 ahead of that and 0.1 up.
+   Box.setTransform("1 2 3 0 0 1 3.14159265");
+   Box.setScale("2 2 2");
+   echo("slot 0 at " @ Box.getSlotTransform(0));
+   echo("muzzle " @ Box.getMuzzlePoint(0) @ " towards " @ Box.getMuzzleVector(0));
+   echo("empty slot 3 aims along the box: " @ Box.getMuzzleVector(3) @ ", mount point 1 " @ Box.getSlotTransform(1));
    Box.delete();
    ServerConnection.delete();
 }
