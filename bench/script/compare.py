@@ -35,12 +35,12 @@ def cpu_seconds():
     return usage.ru_utime + usage.ru_stime
 
 
-def best_time(command, runs, env):
+def best_time(command, runs, env, folder=HERE):
     best = None
     output = ""
     for _ in range(runs):
         start = cpu_seconds()
-        result = subprocess.run(command, cwd=HERE, env=env, capture_output=True, text=True)
+        result = subprocess.run(command, cwd=folder, env=env, capture_output=True, text=True)
         elapsed = cpu_seconds() - start
         if result.returncode != 0:
             sys.exit("failed: %s\n%s%s" % (" ".join(command), result.stdout, result.stderr))
@@ -67,13 +67,15 @@ def compare_results(script_out, lua_out, exact):
     return note + " (single precision)", relative < 0.1
 
 
-def main():
+def default_scriptrun():
     root = os.path.abspath(os.path.join(HERE, "..", ".."))
-    # The programs run from this folder: a path relative to the caller's folder is resolved first.
-    scriptrun = os.path.join(root, "build/bench/tools/scriptrun")
-    if len(sys.argv) > 1:
-        scriptrun = os.path.abspath(sys.argv[1])
-    runs = int(sys.argv[2]) if len(sys.argv) > 2 else 5
+    return os.path.join(root, "build/bench/tools/scriptrun")
+
+
+def compare(folder, programs, scriptrun, runs):
+    """Times the programs of the folder (name, exact) against their Lua twins
+    and prints the table; exits with status 1 when a result differs.  The
+    empty programs of this folder give the start-up times."""
     lua = shutil.which("lua5.4")
     if not lua:
         sys.exit("lua5.4 is missing: scripts/deps.sh --bench installs it")
@@ -81,24 +83,34 @@ def main():
     env = dict(os.environ, HOME=home)
     script_cmd = lambda name: [scriptrun, "--set", "Scripts::ignoreDSOs=1", name + ".cs"]
     lua_cmd = lambda name: [lua, name + ".lua"]
+    empty = os.path.join(HERE, "empty")
     try:
-        base_script, _ = best_time(script_cmd("empty"), runs, env)
-        base_lua, _ = best_time(lua_cmd("empty"), runs, env)
-        print("%-8s %10s %10s %7s   %s" % ("program", "script s", "lua s", "ratio", "results"))
+        base_script, _ = best_time(script_cmd(empty), runs, env)
+        base_lua, _ = best_time(lua_cmd(empty), runs, env)
+        print("%-10s %10s %10s %7s   %s" % ("program", "script s", "lua s", "ratio", "results"))
         failed = False
-        for name, exact in PROGRAMS:
-            script_time, script_out = best_time(script_cmd(name), runs, env)
-            lua_time, lua_out = best_time(lua_cmd(name), runs, env)
+        for name, exact in programs:
+            script_time, script_out = best_time(script_cmd(name), runs, env, folder)
+            lua_time, lua_out = best_time(lua_cmd(name), runs, env, folder)
             s = max(script_time - base_script, 1e-6)
             l = max(lua_time - base_lua, 1e-6)
             results, agree = compare_results(script_out, lua_out, exact)
             failed = failed or not agree
-            print("%-8s %10.4f %10.4f %6.2fx   %s" % (name, s, l, s / l, results))
+            print("%-10s %10.4f %10.4f %6.2fx   %s" % (name, s, l, s / l, results))
         print("start-up: script %.4f s, lua %.4f s (subtracted)" % (base_script, base_lua))
     finally:
         shutil.rmtree(home, ignore_errors=True)
     if failed:
         sys.exit("results differ from Lua's")
+
+
+def main():
+    # The programs run from this folder: a path relative to the caller's folder is resolved first.
+    scriptrun = default_scriptrun()
+    if len(sys.argv) > 1:
+        scriptrun = os.path.abspath(sys.argv[1])
+    runs = int(sys.argv[2]) if len(sys.argv) > 2 else 5
+    compare(HERE, PROGRAMS, scriptrun, runs)
 
 
 if __name__ == "__main__":

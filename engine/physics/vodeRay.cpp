@@ -58,7 +58,8 @@ bool castRay(RayCastResult* result, const Point3F& start, const Point3F& end, U3
    dContactGeom contacts[MaxRayContacts];
    int count = 0;
    for (Space space : RaySpaces)
-      if (count < MaxRayContacts)
+      // An empty space holds no hit: ODE's space walk is not worth starting.
+      if (count < MaxRayContacts && dSpaceGetNumGeoms(gState.spaces[space]) > 0)
          count += dCollide(ray, reinterpret_cast<dGeomID>(gState.spaces[space]),
                            MaxRayContacts - count, contacts + count, sizeof(dContactGeom));
 
