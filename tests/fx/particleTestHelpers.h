@@ -6,11 +6,36 @@
 #include "game/fx/particleDraw.h"
 #include "game/fx/particleEmitter.h"
 #include "game/fx/particleEmitterData.h"
+#include "render/glRecorder.h"
+#include "render/renderDevice.h"
+#include "dgl/gBitmap.h"
+#include "dgl/textureManager.h"
+#include "core/resourceManager.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+/// The texture manager with device textures over the recorded OpenGL, for
+/// as long as it lives.
+struct TextureDeviceScope
+{
+   GLRecorder recorder;
+   TextureDeviceScope()
+   {
+      TextureManager::create();
+      registerBitmapResourceTypes(*ResourceMgr::getShared());
+      TextureManager::setDevice(getRenderTextureDevice());
+   }
+   ~TextureDeviceScope()
+   {
+      ResourceMgr::getShared()->clear();
+      TextureManager::setDevice(nullptr);
+      TextureManager::destroy();
+      ResourceMgr::destroyShared();
+   }
+};
 
 /// Everything a draw path was asked, in order: "push", "pop",
 /// "begin BLEND TEXTURE COUNT", "end" and one "quad" entry per quad.

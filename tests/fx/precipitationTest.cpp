@@ -2,10 +2,15 @@
 // which updates carry a storm.
 #include "game/fx/precipitation.h"
 
+#include "../dgl/testBitmaps.h"
+#include "app/glueConnection.h"
 #include "console/console.h"
 #include "core/bitStream.h"
 #include "core/stringTable.h"
+#include "platform/platformTime.h"
 #include "sim/netConnection.h"
+
+#include "particleTestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -192,6 +197,148 @@ TEST(Precipitation, BadUpdatesStayDefined)
       cut.unpackUpdate(nullptr, &in);
       EXPECT_LE(cut.getDropCount(), 5000u);
    }
+}
+
+/// A client's rain under the control camera of a local connection: the
+/// camera stands at the origin looking along +y, so the drop box spans x
+/// -100..100, y -50..150 and z -50..50.  No wind.
+class RainUnderACamera : public ::testing::Test
+{
+protected:
+   void SetUp() override
+   {
+      setWindVelocity(Point3F(0.0f, 0.0f, 0.0f));
+      glue.open(Point3F(0.0f, 0.0f, 0.0f), 0.0f);
+   }
+   void TearDown() override { glue.close(); }
+
+   /// A drop that stays where it is put: no fall, mass 1, nothing below.
+   static void place(Raindrop* drop, const Point3F& position)
+   {
+      drop->position = position;
+      drop->velocity = 0.0f;
+      drop->mass = 1.0f;
+      drop->valid = true;
+      drop->hitPos.set(0.0f, 0.0f, Precipitation::NoHitHeight);
+   }
+
+   GlueConnection glue;
+   ClientPrecipitation rain;
+};
+
+TEST_F(RainUnderACamera, AStormFadesLinearlyOverVirtualTimeAndZeroSecondsJumpsAtTheNextTick)
+{
+   setField(rain, "numDrops", "1000");
+   rain.fillDropList();
+   rain.modifyStorm(0.2f, 10000);
+   const struct
+   {
+      U32 advance;
+      F32 percentage;
+      bool active;
+   } steps[] = {{2500, 0.8f, true}, {2500, 0.6f, true}, {4999, 0.2f + 0.8f * 0.0001f, true},
+                {1, 0.2f, false}, {5000, 0.2f, false}};
+   for (const auto& step : steps)
+   {
+      advanceVirtualTime(step.advance);
+      rain.processTick(nullptr);
+      EXPECT_NEAR(rain.getPercentage(), step.percentage, 1e-5f);
+      EXPECT_EQ(rain.isStormActive(), step.active);
+      // Refilled at every tick of the storm.
+      EXPECT_NEAR(F32(rain.getDropCount()), 1000.0f * step.percentage, 1.0f);
+   }
+
+   rain.modifyStorm(0.5f, 0);
+   EXPECT_EQ(rain.getPercentage(), 0.2f);
+   EXPECT_EQ(rain.getDropCount(), 200u);
+   rain.processTick(nullptr);
+   EXPECT_EQ(rain.getPercentage(), 0.5f);
+   EXPECT_FALSE(rain.isStormActive());
+   EXPECT_EQ(rain.getDropCount(), 500u);
+}
+
+TEST_F(RainUnderACamera, DropsAheadOfTheCameraBeyondTheFovDotAreDrawn)
+{
+   setField(rain, "numDrops", "2");
+   rain.fillDropList();
+   Raindrop* nearer = rain.getDrops();
+   Raindrop* farther = nearer->next;
+   // At 90 degrees the drop must lie more than 0.5 ahead; at 45, 0.25.
+   const struct
+   {
+      F32 fov, nearerY, fartherY;
+   } cases[] = {{90.0f, 0.45f, 0.55f}, {45.0f, 0.2f, 0.3f}};
+   for (const auto& c : cases)
+   {
+      glue.camera->setCameraFov(c.fov);
+      ASSERT_EQ(glue.camera->getCameraFov(), c.fov);
+      place(nearer, Point3F(0.0f, c.nearerY, 0.0f));
+      place(farther, Point3F(0.0f, c.fartherY, 0.0f));
+      rain.processTick(nullptr);
+      EXPECT_FALSE(nearer->toRender) << c.fov;
+      EXPECT_TRUE(farther->toRender) << c.fov;
+   }
+   // Behind the camera: never.
+   place(farther, Point3F(0.0f, -10.0f, 0.0f));
+   rain.processTick(nullptr);
+   EXPECT_FALSE(farther->toRender);
+}
+
+TEST_F(RainUnderACamera, ADropWrappedSidewaysGetsANewHitPoint)
+{
+   setField(rain, "numDrops", "2");
+   rain.fillDropList();
+   Raindrop* wrapped = rain.getDrops();
+   Raindrop* inside = wrapped->next;
+   place(wrapped, Point3F(130.0f, 10.0f, 0.0f));
+   place(inside, Point3F(30.0f, 10.0f, 0.0f));
+   // Hit points no ray would find: only a new cut-off replaces them.
+   wrapped->hitPos.set(1.0f, 2.0f, -20.0f);
+   inside->hitPos.set(1.0f, 2.0f, -20.0f);
+   rain.processTick(nullptr);
+   EXPECT_FLOAT_EQ(wrapped->position.x, -70.0f);
+   EXPECT_EQ(wrapped->hitPos.z, Precipitation::NoHitHeight);
+   EXPECT_EQ(inside->hitPos, Point3F(1.0f, 2.0f, -20.0f));
+}
+
+TEST_F(RainUnderACamera, SplashFramesRunOverSplashMS)
+{
+   TextureDeviceScope device;
+   cacheBitmap("fxtest/splash.png", solidBitmap(4, 4, ColorI(255, 255, 255, 255)));
+   PrecipitationData data;
+   data.splashTexture = StringTable->insert("fxtest/splash");
+   data.splashMS = 400;
+   // Its textures go before the texture manager.
+   ClientPrecipitation rain;
+   ASSERT_TRUE(rain.setDataBlock(&data));
+   setField(rain, "numDrops", "1");
+   rain.fillDropList();
+   Raindrop* drop = rain.getDrops();
+   place(drop, Point3F(0.0f, 10.0f, 0.5f));
+   drop->velocity = 1.0f;
+   drop->hitPos.z = 0.0f;
+   rain.processTick(nullptr);
+   // It fell through its hit point: back above it, no longer drawn, splashing.
+   EXPECT_FALSE(drop->valid);
+   EXPECT_FLOAT_EQ(drop->position.z, 0.5f);
+   ASSERT_EQ(rain.getSplashes(), drop);
+   EXPECT_EQ(drop->splashIndex, 0u);
+   // Frame trunc(4t) of t = elapsed / splashMS, gone at t = 1.
+   const struct
+   {
+      U32 advance;
+      U32 frame;
+   } steps[] = {{99, 0}, {1, 1}, {150, 2}, {149, 3}};
+   for (const auto& step : steps)
+   {
+      advanceVirtualTime(step.advance);
+      rain.processTick(nullptr);
+      ASSERT_EQ(rain.getSplashes(), drop);
+      EXPECT_EQ(drop->splashIndex, step.frame) << step.advance;
+   }
+   advanceVirtualTime(1);
+   rain.processTick(nullptr);
+   EXPECT_EQ(rain.getSplashes(), nullptr);
 }
 
 } // namespace

@@ -17,26 +17,6 @@
 
 namespace {
 
-/// The texture manager with device textures over the recorded OpenGL, for
-/// as long as it lives.
-struct TextureDeviceScope
-{
-   GLRecorder recorder;
-   TextureDeviceScope()
-   {
-      TextureManager::create();
-      registerBitmapResourceTypes(*ResourceMgr::getShared());
-      TextureManager::setDevice(getRenderTextureDevice());
-   }
-   ~TextureDeviceScope()
-   {
-      ResourceMgr::getShared()->clear();
-      TextureManager::setDevice(nullptr);
-      TextureManager::destroy();
-      ResourceMgr::destroyShared();
-   }
-};
-
 void cacheSolid(const char* path, ColorI color) { cacheBitmap(path, solidBitmap(8, 8, color)); }
 
 /// A sprite datablock with one motionless particle per period at the

@@ -7,8 +7,8 @@
 #include "core/stringTable.h"
 #include "dgl/gBitmap.h"
 #include "render/shader.h"
-#include "render/glRecorder.h"
-#include "render/renderDevice.h"
+
+#include "particleTestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -68,10 +68,7 @@ TEST(WeatherLightning, StrikesEndAtTheirDeathAgeTheLastTakingTheSlot)
 
 TEST(WeatherLightningData, NamesSortNonEmptyFirstAndLoadUpToTheFirstEmpty)
 {
-   GLRecorder recorder;
-   TextureManager::create();
-   registerBitmapResourceTypes(*ResourceMgr::getShared());
-   TextureManager::setDevice(getRenderTextureDevice());
+   TextureDeviceScope device;
    cacheBitmap("weather/a.png", solidBitmap(4, 4, ColorI(255, 0, 0, 255)));
    cacheBitmap("weather/b.png", solidBitmap(4, 4, ColorI(0, 255, 0, 255)));
 
@@ -94,10 +91,6 @@ TEST(WeatherLightningData, NamesSortNonEmptyFirstAndLoadUpToTheFirstEmpty)
       ref.release();
    for (TextureRef& ref : data.flashTextures)
       ref.release();
-   ResourceMgr::getShared()->clear();
-   TextureManager::setDevice(nullptr);
-   TextureManager::destroy();
-   ResourceMgr::destroyShared();
 }
 
 } // namespace
