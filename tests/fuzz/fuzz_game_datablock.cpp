@@ -9,13 +9,16 @@
 #include "game/followCamera.h"
 #include "game/fx/debris.h"
 #include "game/fx/fireballAtmosphere.h"
+#include "game/fx/lightning.h"
 #include "game/fx/particleEmitterData.h"
 #include "game/fx/particleEmitterNode.h"
 #include "game/fx/planarEmitter.h"
+#include "game/fx/precipitation.h"
 #include "game/fx/tsShapeParticle.h"
 #include "game/fx/spriteParticle.h"
 #include "game/fx/stateProp.h"
 #include "game/fx/statePropEvent.h"
+#include "game/fx/weatherLightning.h"
 #include "game/pathCamera.h"
 #include "game/planarCamera.h"
 #include "game/player.h"
@@ -36,7 +39,7 @@ void quiet(U32, const char*) {}
 
 SimDataBlock* make(U8 kind)
 {
-   switch (kind % 36)
+   switch (kind % 39)
    {
    case 0: return new GameBaseData;
    case 1: return new ShapeBaseData;
@@ -73,7 +76,10 @@ SimDataBlock* make(U8 kind)
    case 32: return new StatePropAttackEvent;
    case 33: return new StatePropScriptEvent;
    case 34: return new StatePropBillboardQuadEvent;
-   default: return new StatePropMotionTrailEvent;
+   case 35: return new StatePropMotionTrailEvent;
+   case 36: return new LightningData;
+   case 37: return new WeatherLightningData;
+   default: return new PrecipitationData;
    }
 }
 

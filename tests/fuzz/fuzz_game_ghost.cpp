@@ -5,6 +5,11 @@
 //          then registered, as a creation does;
 //   bit 1  (without bit 0) the control object's packet data, read by the
 //          ghost of the row's server object;
+//   bit 2  (without bits 0 and 1) a strike event arriving at the client once
+//          every server object has its ghost (its ghost indexes may name a
+//          lightning, another object or none): with bit 3 a weather
+//          lightning's, else a ground lightning's; then the row's ghost
+//          steps;
 //   else   a later update, read by the client's ghost of the row's server
 //          object, ghosted through a local pair in a real round.
 // A ghost that read an update or packet data then ticks, moves between ticks
@@ -23,9 +28,12 @@
 #include "game/fx/debris.h"
 #include "game/fx/fireballAtmosphere.h"
 #include "game/fx/light.h"
+#include "game/fx/lightning.h"
 #include "game/fx/particleEmitterData.h"
 #include "game/fx/particleEmitterNode.h"
+#include "game/fx/precipitation.h"
 #include "game/fx/spriteParticle.h"
+#include "game/fx/weatherLightning.h"
 #include "game/followCamera.h"
 #include "game/missionArea.h"
 #include "game/missionMarker.h"
@@ -144,6 +152,9 @@ const Kind Kinds[] = {
    {"StormLight", makeCopy<StormLight>, nullptr, nullptr, nullptr},
    {"ParticleLight", makeCopy<ParticleLight>, nullptr, useFuzzEmitter, nullptr},
    {"FireballAtmosphere", makeCopy<FireballAtmosphere>, makeAtmosphereBlock, nullptr, nullptr},
+   {"Lightning", makeCopy<Lightning>, makeBlock<LightningData>, nullptr, nullptr},
+   {"WeatherLightning", makeCopy<WeatherLightning>, makeBlock<WeatherLightningData>, nullptr, nullptr},
+   {"Precipitation", makeCopy<Precipitation>, makeBlock<PrecipitationData>, nullptr, nullptr},
 };
 constexpr U32 KindCount = sizeof(Kinds) / sizeof(Kinds[0]);
 
@@ -268,6 +279,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
    const U32 kind = data[0] % KindCount;
    const bool first = (data[1] & 0x1) != 0;
    const bool packetData = (data[1] & 0x2) != 0;
+   const bool strikeEvent = (data[1] & 0x4) != 0;
 
    FuzzPair pair;
    if (!pair.made())
@@ -301,6 +313,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
    GameBase* ghost = dynamic_cast<GameBase*>(copy);
    if (packetData && ghost)
       ghost->readPacketData(sPacketConnection, &stream);
+   else if (strikeEvent && (data[1] & 0x8))
+   {
+      WeatherLightningStrikeEvent event;
+      event.unpack(pair.client, &stream);
+      if (!NetConnection::hasLastError() && stream.isValid())
+         event.process(pair.client);
+   }
+   else if (strikeEvent)
+   {
+      LightningStrikeEvent event;
+      event.unpack(pair.client, &stream);
+      if (!NetConnection::hasLastError() && stream.isValid())
+         event.process(pair.client);
+   }
    else
       copy->unpackUpdate(pair.client, &stream);
    if (!NetConnection::hasLastError())
