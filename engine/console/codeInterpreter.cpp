@@ -105,6 +105,13 @@ union VariableCacheNames
    StringTableEntry& operator[](U32 index) { return names[index]; }
 };
 
+/// The variable cache of an activation: names and their entries.
+struct VariableCache
+{
+   VariableCacheNames names;
+   Dictionary::Entry* entries[VariableCacheSize];
+};
+
 inline U32 cacheSlot(StringTableEntry name)
 {
    return U32(reinterpret_cast<uintptr_t>(name) >> 3) & (VariableCacheSize - 1);
@@ -115,14 +122,17 @@ inline U32 cacheSlot(StringTableEntry name)
 /// the same names (see Dictionary) sets their values; otherwise the entries
 /// are made, and noted for keeping when the frame may keep them.  Out of
 /// line, so that the dispatch loop's registers do not depend on it.
-/// Arguments in numberMask (bit i for argv[i]) are the whole numbers
-/// numbers[i], their texts unwritten (see TextStack): a local takes the
-/// number as a text variable that writes its text when read.
+/// Arguments the call holds as numbers (see TextStack) bind as text
+/// variables that write their texts when read.  Few arguments, so that the
+/// call costs little.
 [[gnu::noinline]] void bindParameters(Dictionary& frame, const CodeWord* params, U32 count,
-                                      const char** argv, U32 numberMask, const S32* numbers,
-                                      VariableCacheNames& cachedNames,
-                                      Dictionary::Entry** cachedEntries)
+                                      const Invocation& call, VariableCache& cache)
 {
+   const char** const argv = call.argv + 1;
+   const U32 numberMask = call.numberMask >> 1;
+   const S32* const numbers = gEvalState.textStack.mArgNumbers + 1;
+   VariableCacheNames& cachedNames = cache.names;
+   Dictionary::Entry** const cachedEntries = cache.entries;
    if (const U32 kept = frame.keptParameters)
    {
       bool same = kept == count;
@@ -348,9 +358,10 @@ Outcome Interp::execute(CodeBlock* unit, const Invocation& call)
 
    // Local variables of this activation's frame, by interned name; a slot
    // whose name is none is empty.
-   VariableCacheNames cachedNames;
-   cachedNames.clear();
-   Dictionary::Entry* cachedEntries[VariableCacheSize];
+   VariableCache cache;
+   cache.names.clear();
+   VariableCacheNames& cachedNames = cache.names;
+   Dictionary::Entry** const cachedEntries = cache.entries;
 
    CodeWord* const words = unit->code;
    U32 ip = function ? function->mFunctionOffset : 0;
@@ -389,8 +400,7 @@ Outcome Interp::execute(CodeBlock* unit, const Invocation& call)
       // The declaration's name word is the interned function name.
       Dictionary* frame = state.pushFrame(identifier(words[ip]), act.thisNamespace, true);
       pushedFrame = true;
-      bindParameters(*frame, words + ip + 6, boundCount, call.argv + 1, call.numberMask >> 1,
-                     textStack.mArgNumbers + 1, cachedNames, cachedEntries);
+      bindParameters(*frame, words + ip + 6, boundCount, call, cache);
       ip += paramCount + 6;
       strings = unit->bodyStrings;
       floats = unit->bodyFloats;
@@ -805,6 +815,13 @@ Outcome Interp::execute(CodeBlock* unit, const Invocation& call)
       selectVariable:
       {
          const StringTableEntry name = selectedName;
+         // Only locals are cached: a hit needs no further test.
+         const U32 slot = cacheSlot(name);
+         if (cachedNames[slot] == name)
+         {
+            currentVariable = cachedEntries[slot];
+            LOAD_AFTER_SELECT(cachedEntries[slot]);
+         }
          Dictionary::Entry* selected;
          if (name[0] == '$')
             selected = globals.lookup(name);
@@ -812,17 +829,11 @@ Outcome Interp::execute(CodeBlock* unit, const Invocation& call)
             selected = nullptr;
          else
          {
-            const U32 index = cacheSlot(name);
-            if (cachedNames[index] == name)
-               selected = cachedEntries[index];
-            else
+            selected = locals->lookup(name);
+            if (selected)
             {
-               selected = locals->lookup(name);
-               if (selected)
-               {
-                  cachedNames[index] = name;
-                  cachedEntries[index] = selected;
-               }
+               cachedNames[slot] = name;
+               cachedEntries[slot] = selected;
             }
          }
          currentVariable = selected;
@@ -841,6 +852,12 @@ Outcome Interp::execute(CodeBlock* unit, const Invocation& call)
       selectOrCreateVariable:
       {
          const StringTableEntry name = selectedName;
+         const U32 slot = cacheSlot(name);
+         if (cachedNames[slot] == name)
+         {
+            currentVariable = cachedEntries[slot];
+            LOAD_AFTER_SELECT(cachedEntries[slot]);
+         }
          if (name[0] == '$')
             currentVariable = globals.add(name);
          else if (!locals)
@@ -851,15 +868,9 @@ Outcome Interp::execute(CodeBlock* unit, const Invocation& call)
          }
          else
          {
-            const U32 index = cacheSlot(name);
-            if (cachedNames[index] == name)
-               currentVariable = cachedEntries[index];
-            else
-            {
-               currentVariable = locals->add(name);
-               cachedNames[index] = name;
-               cachedEntries[index] = currentVariable;
-            }
+            currentVariable = locals->add(name);
+            cachedNames[slot] = name;
+            cachedEntries[slot] = currentVariable;
             LOAD_AFTER_SELECT(currentVariable);
          }
          NEXT();
@@ -1095,10 +1106,11 @@ Outcome Interp::execute(CodeBlock* unit, const Invocation& call)
       L_CallUnresolved:
       L_Call:
       {
-         if (Dictionary* frame = state.innermostFrame())
+         // The activation's frame is the innermost one whenever its code runs.
+         if (locals)
          {
-            frame->code = unit;
-            frame->ip = ip - 1;
+            locals->code = unit;
+            locals->ip = ip - 1;
          }
          SYNC_OUT();
          // The common call, a function call resolved at this site that

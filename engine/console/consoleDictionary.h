@@ -138,17 +138,19 @@ public:
          return type == TypeInternalString && ival == value &&
                 textLength == wholeTextLength(value);
       }
-      /// Length of "%d" of a whole number below 1e9 in magnitude.
+      /// Length of "%d" of a whole number.
       static U32 wholeTextLength(S32 value)
       {
-         U32 magnitude = value < 0 ? 0u - U32(value) : U32(value);
-         U32 length = value < 0 ? 2 : 1;
-         while (magnitude >= 10)
-         {
-            magnitude /= 10;
-            ++length;
-         }
-         return length;
+         const U32 magnitude = value < 0 ? 0u - U32(value) : U32(value);
+         const U32 sign = value < 0 ? 1 : 0;
+         if (magnitude < 10000)
+            return sign + (magnitude < 10 ? 1 : magnitude < 100 ? 2 : magnitude < 1000 ? 3 : 4);
+         return sign + (magnitude < 100000      ? 5
+                        : magnitude < 1000000   ? 6
+                        : magnitude < 10000000  ? 7
+                        : magnitude < 100000000 ? 8
+                        : magnitude < 1000000000 ? 9
+                                                 : 10);
       }
       /// Makes a TypeInternalWhole entry the text variable it stands for.
       void writeWholeText();
