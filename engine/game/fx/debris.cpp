@@ -411,12 +411,15 @@ void Debris::advanceTime(F32 seconds)
       return;
    const DebrisData& data = *mDebrisData;
 
+   // The spun transform is set once, at the frame's new position: a render
+   // transform costs an inverse and a box.
    const Point3F position = getRenderPosition();
-   MatrixF rotation = getRenderTransform();
-   rotation.setPosition(Point3F(0.0f, 0.0f, 0.0f));
-   rotation.mul(MatrixF(mSpin * (seconds * DegreesToRadians)));
-   rotation.setPosition(position);
-   setRenderTransform(rotation);
+   MatrixF transform = getRenderTransform();
+   if (!mSpin.isZero())
+   {
+      transform.setPosition(Point3F(0.0f, 0.0f, 0.0f));
+      transform.mul(MatrixF(mSpin * (seconds * DegreesToRadians)));
+   }
 
    const F32 gravity = Gravity * data.gravModifier;
    if (data.terminalVelocity > 0.0001f && mVelocity.len() > data.terminalVelocity)
@@ -436,7 +439,6 @@ void Debris::advanceTime(F32 seconds)
       direction.normalize();
       contact = vode::castRay(&hit, position, next + direction * mRadius, ContactMask, nullptr);
    }
-   MatrixF transform = getRenderTransform();
    if (!contact)
    {
       transform.setPosition(next);
