@@ -10,6 +10,12 @@ datablock TSShapeConstructor(HeroDts)
    sequence3 = "shapes/hero_hit.dsq hit";
    sequence4 = "shapes/hero_death.dsq death";
    sequence5 = "shapes/hero_look.dsq look";
+   sequence6 = "shapes/hero_block.dsq block";
+   sequence7 = "shapes/hero_getUp.dsq getUp";
+   sequence8 = "shapes/hero_talk.dsq talk";
+   sequence9 = "shapes/hero_manualAnim0.dsq manualAnim0";
+   sequence10 = "shapes/hero_combatidle.dsq combatidle";
+   sequence11 = "shapes/hero_combatroot.dsq combatroot";
    animTrigger = "run 0.25 footL";
    animTrigger = "run 0.75 footR";
    animTrigger = "attack 0.5 hit";

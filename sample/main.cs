@@ -12,7 +12,9 @@
 // shape from sequence files (hero.cs).  The box and the hero, Vorn, stand on
 // hills whose collision lives in the physics layer (a TSStatic); Vorn's
 // level statistics (stats.cs) give its level and hit points, and it says
-// what a blow would do to it.  It plays until Escape; with the
+// what a blow would do to it; the heroes Oskel and Prane and two guards
+// stand beside them, Oskel walking a square and a guard talking
+// (characters.cs).  It plays until Escape; with the
 // argument "-demo" it also shows and hides the dialog and the options,
 // saves a screenshot and quits by itself.
 
@@ -26,6 +28,7 @@ exec("./particles.cs");
 exec("./weather.cs");
 exec("./viewer.cs");
 exec("./stats.cs");
+exec("./characters.cs");
 exec("./inspector.cs");
 
 function onExit()
@@ -158,6 +161,7 @@ function GameConnection::onDataBlocksDone(%this, %sequence)
    %box.playThread(0, "idle");
    showHero();
    showSampleCampfire();
+   showCharacters();
    new SimGroup(MissionGroup) {
       new Path(SamplePath) {
          isLooping = true;

@@ -1,5 +1,7 @@
 #include "app/engineStartup.h"
 
+#include "app/presentationManager.h"
+
 #include "console/console.h"
 #include "core/archiveMgr.h"
 #include "core/frameAllocator.h"
@@ -43,6 +45,7 @@ bool startEngine()
    initMath();
    initPlatform();
    installShaderHooks();
+   installPresentationHooks();
    TSShapeInstance::initStatics();
    installLoadingScreen();
    vode::init();

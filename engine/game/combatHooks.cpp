@@ -23,6 +23,8 @@ void registerHooks(const Table& hooks)
    take(sHooks.buffClockRunning, hooks.buffClockRunning);
    take(sHooks.findTimerBank, hooks.findTimerBank);
    take(sHooks.aimAttack, hooks.aimAttack);
+   take(sHooks.directorState, hooks.directorState);
+   take(sHooks.partyMember, hooks.partyMember);
 }
 
 const LevelStatValues* levelStats(SimObject* object)
@@ -53,5 +55,8 @@ bool aimAttack(SimObject* object, const Point3F& point)
 {
    return object && sHooks.aimAttack && sHooks.aimAttack(object, point);
 }
+S32 directorState() { return sHooks.directorState ? sHooks.directorState() : NoDirector; }
+
+SimObject* partyMember(U32 index) { return sHooks.partyMember ? sHooks.partyMember(index) : nullptr; }
 
 } // namespace CombatHooks

@@ -67,6 +67,19 @@ struct Table
    /// When the object is an attack: empties its target lists, aims it at
    /// the point and gives true (state props' attack events).
    bool (*aimAttack)(SimObject* object, const Point3F& point) = nullptr;
+   /// The current director's combat state: NoDirector, OutOfCombat or InCombat.
+   S32 (*directorState)() = nullptr;
+   /// Member n of the current director's party (the controlled character's),
+   /// null past the last one or without a director.
+   SimObject* (*partyMember)(U32 index) = nullptr;
+};
+
+/// What directorState answers.
+enum DirectorState : S32
+{
+   NoDirector = -1,
+   OutOfCombat = 0,
+   InCombat = 1,
 };
 
 /// Each registration fills the entries it names (non-null) and keeps the rest.
@@ -79,5 +92,7 @@ S32 statBonus(SimObject* calculator, S32 kind);
 bool buffClockRunning();
 SimObject* findTimerBank(SimObject* owner);
 bool aimAttack(SimObject* object, const Point3F& point);
+S32 directorState();
+SimObject* partyMember(U32 index);
 
 } // namespace CombatHooks

@@ -12,6 +12,7 @@
 #include "game/cameraFX.h"
 #include "game/combatHooks.h"
 #include "game/controlPlayer.h"
+#include "game/processList.h"
 #include "math/mRandom.h"
 #include "sim/gameConnection.h"
 #include "ts/tsShape.h"
@@ -27,6 +28,10 @@ namespace {
 
 /// Marks every character for the physics layer's contact rules.
 constexpr U32 CharacterObjectType = 0x2000000;
+
+/// Where a new client copy starts its action: a generator of its own, so
+/// that ghosting characters does not move the sequences script seeds.
+MRandomLCG gActionStartRandom(0x5eed);
 
 /// The Player the local client's connection controls on the server, else
 /// the registered player character.
@@ -134,8 +139,17 @@ bool Player::onAdd()
          Con::errorf("Server player: %s (%i) already is refrencing a client.", nameOf(server),
                      S32(server->getId()));
       else
+      {
          server->mClientObject = this;
+         // Crowds do not idle in step: the new copy starts anywhere in its action.
+         server->playAnimState(gActionStartRandom.randF());
+      }
    }
+
+   setTransform(getTransform());
+   setScale(getScale());
+   if (!isGhost())
+      setAnimState(mAnimState, -1.0f);
 
    addToScene();
    if (!isGhost())
@@ -212,12 +226,18 @@ bool Player::onNewDataBlock(GameBaseData* block)
       const S32 nameIndex = shape->findName(name);
       return nameIndex < 0 ? -1 : shape->findNode(nameIndex);
    };
+   if (isGhost() && instance)
+      mActionThread = instance->addThread();
+   mActionIndex = NoAction;
+   if (!isGhost())
+      setAnimState(IdleState, -1.0f);
+
    mHairPivotNode = findNode(mDataBlock->hairPivot);
    // A second binding lists the meshes of the new shape instance afresh.
    listFaceMeshes(mDataBlock->rightFacePart, mRightFaceMeshes, &mRightFaceMeshCount);
    listFaceMeshes(mDataBlock->leftFacePart, mLeftFaceMeshes, &mLeftFaceMeshCount);
-   (void)instance;
 
+   mRootNode = findNode("root_JNT");
    mRightFootNode = findNode("Rfoot_JNT");
    mLeftFootNode = findNode("Lfoot_JNT");
    mAttackProbabilities = Sim::findObject("DefaultAIBehaviour");
@@ -311,13 +331,6 @@ void Player::onBlockOpponent()
 
 // --- ticks -------------------------------------------------------------------------------
 
-void Player::processTick(const Move* move)
-{
-   Parent::processTick(move);
-   if (!isGhost())
-      updateLifeStateCategory();
-}
-
 void Player::updateLifeStateCategory()
 {
    const U32 bits = getCategoryBits();
@@ -334,12 +347,34 @@ void Player::updateLifeStateCategory()
 
 void Player::advanceTime(F32 dt)
 {
+   if (isProcessListPaused())
+      return;
    Parent::advanceTime(dt);
    if (!isGhost())
       return;
-   GameConnection* server = GameConnection::getConnectionToServer();
-   if (server && server->getControlObject() == this)
+   Player* server = getServerObject();
+   if (!server)
+      return;
+   SimObjectPtr<Player> self(this);
+   animationDone(dt);
+   if (!self)
+      return;
+   updateStoppedCapsule();
+   updateBubblePosition();
+   if (!self)
+      return;
+   GameConnection* connection = GameConnection::getConnectionToServer();
+   if (connection && connection->getControlObject() == this)
       gCameraFXManager.update(dt);
+}
+
+void Player::dataBlockCallback(const char* name)
+{
+   if (!mDataBlock)
+      return;
+   char id[16];
+   strFormat(id, sizeof(id), "%d", S32(getId()));
+   Con::executefObject(mDataBlock, name, id);
 }
 
 F32 Player::getUpdatePriority(CameraScopeQuery* focus, U32 updateMask, S32 updateSkips)

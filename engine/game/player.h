@@ -34,6 +34,7 @@
 class GuiControl;
 class Party;
 class Player;
+class TSThread;
 
 /// Every server copy, newest first, linked through Player::getNextPlayer.
 extern Player* gPlayerList;
@@ -42,6 +43,12 @@ extern Player* gRegisteredPC;
 /// The thumbstick axes, the script variables "left_stick_x" and "left_stick_y".
 extern F32 gPlayerStickX;
 extern F32 gPlayerStickY;
+/// The stick's length clamped to 1, written by the stick control.
+extern F32 gPlayerStickMagnitude;
+/// Debug drawing switches, flipped by their script functions.
+extern bool gRenderDestinations;
+extern bool gRenderDebugStick;
+extern bool gRenderCombatProximity;
 
 class Player : public ShapeBase
 {
@@ -133,6 +140,176 @@ public:
    void setMovementLocked(bool locked) { mMovementLocked = locked; }
    bool isMovementLocked() const { return mMovementLocked; }
 
+   // --- animation states and the action thread (playerAnim.cpp) -------------------------
+
+   enum AnimState : S32
+   {
+      IdleState,
+      MoveState,
+      ControllerState,
+      DeathState,
+      DeadState,
+      RecoverState,
+      TalkState,
+      ChangeableAnimState,
+      CombatAnticipateState,
+      CombatAttackState,
+      CombatSpecialAttackState,
+      CombatTeamUpAttackState,
+      CombatVictoryState,
+      CombatBlockState,
+      CombatThrowState,
+      CombatHitState,
+      CombatPowerupState,
+      NumAnimStates,
+   };
+   /// The action index of "nothing playing".
+   static constexpr S32 NoAction = 511;
+   /// Variant families that script picks before it sets a state.
+   enum AnimFamily : U32
+   {
+      IdleFamily,
+      CombatFamily,
+      RunFamily,
+      AttackFamily,
+      BlockFamily,
+      SpecialAttackFamily,
+      TeamUpFamily,
+      VictoryFamily,
+      ChangeableFamily,
+      NumAnimFamilies,
+   };
+
+   /// Sets the state (server copy) and plays its action from position
+   /// (-1 blends in from the start, 0..1 jumps there).
+   void setAnimState(S32 state, F32 position);
+   /// Plays the current state's action on the client copy.
+   void playAnimState(F32 position);
+   /// The action of the current state and its direction (a reversed
+   /// changeable action clears its flag).
+   S32 chooseAction(bool* forward);
+   /// Sets the client copy's action thread.
+   void setActionThread(S32 action, bool forward, F32 position, bool force);
+   /// The server copy's state.
+   S32 getAnimState();
+   static const char* getAnimStateName(S32 state);
+   /// The client copy's per-frame step of the action thread.
+   void animationDone(F32 dt);
+   /// The index, 0 when outside the family's range.
+   void setAnimIndex(AnimFamily family, S32 index);
+   S32 getAnimIndex(AnimFamily family) const { return mAnimIndex[family]; }
+   void setChangeableAnimReverse(bool reverse) { mChangeableAnimReverse = reverse; }
+   S32 getActionIndex() const { return mActionIndex; }
+   bool isActionDone() const { return mActionDone; }
+   bool isActionForward() const { return mActionForward; }
+   TSThread* getActionThread() const { return mActionThread; }
+   /// Idle and no thread of the own shape instance in a transition.
+   bool isActuallyIdle();
+   /// Wakes a sleeping character; a dead one gets up.
+   void wakeUp();
+   void setStunnedState(bool stunned) { mStunned = stunned; }
+
+   // --- movement and physics (playerPhysics.cpp) ------------------------------------------
+
+   static constexpr F32 ArriveDistance = 0.3f;
+   static constexpr F32 CombatSpeedScale = 2.0f;
+   static constexpr U32 ContactNotifyMask = 0x7cff;
+
+   void setTransform(const MatrixF& mat) override;
+   void setScale(const Point3F& scale) override;
+   void setHidden(bool hidden) override;
+   Point3F getVelocity() const override;
+   void setVelocity(const Point3F& velocity) override {}
+   void createPhysics() override;
+   void destroyPhysics() override;
+   void updatePhysicsTransform() override;
+   void updatePhysicsSize() override;
+   void updatePhysicsCategory() override;
+   void updatePhysicsCollide() override;
+   void stepPhysics(F32 dt) override;
+   void onPhysicsStep(F32 dt) override;
+   bool onPhysicsContact(dContact* contact, dxGeom* other, bool isFirst) override;
+   dxGeom* getPhysicsGeom() const override;
+   void renderPhysicsDebug(const ColorF& lineColor, bool drawFilled, const ColorF& fillColor) override;
+   void interpolateTick(F32 delta) override;
+
+   /// Move or Controller.
+   bool isWalking();
+   /// False when refused (client copy, no hit points, locked and not forced)
+   /// or already there (within 0.3 horizontally).
+   bool setMoveDestination(const Point3F& point, bool force, bool goIdle);
+   const Point3F& getMoveDestination() const { return mMoveDestination; }
+   void stop();
+   /// Faces the direction's horizontal part on arrival; (0, 1, 0) when it has none.
+   void setDestinationFacing(const Point3F& direction);
+   void returnToReturnMarker();
+   bool isNearParty();
+   /// Takes the body out of the simulation; its capsule stays as an obstacle.
+   void stopBody(bool face);
+   void attachBody();
+   /// Turns at once to the direction's horizontal part.
+   void turnToFace(const Point3F& direction);
+   /// Drives the body toward the velocity for the seconds given.
+   void pushBody(const Point3F& velocity, F32 seconds);
+   void setSpeed(F32 speed) { mWalkSpeed = speed; }
+   F32 getETA();
+   bool gotoRandomPedDestination(const char* groupName);
+   /// Offset the thumbstick asks the controlled character to walk.
+   void setControllerMove(const Point3F& offset);
+   const Point3F& getStickMove() const { return mStickMove; }
+   /// The stick control of the controlled character (server tick).
+   void processStickInput();
+   void setFallResetPosition(const Point3F& point) { mFallResetPosition = point; }
+   void setGravityEnabled(bool enabled) { mGravityEnabled = enabled; }
+   void setContactNotification() { mContactNotifyMask = ContactNotifyMask; }
+   void setStopOnContact(bool stop) { mStopOnContact = stop; }
+   void setPersistentStopOnContact() { mPersistentStopOnContact = true; }
+   void clearPhysics();
+   /// Column n of the movement basis (3: zero); false outside 0..3.
+   bool getBasisVector(S32 n, Point3F* out) const;
+   /// The capsule's axis along the spine, once the death action ended.
+   void layCorpseCapsule();
+   /// Where the HUD drew the character (the stick keeps it on screen).
+   void setScreenPosition(F32 x, F32 y) { mScreenPosition.set(x, y); }
+   void setReturnMarker(SimObject* marker) { mReturnMarker = marker; }
+   void setThrownItem(SimObject* item) { mThrownItem = item; }
+   bool isInCombat() const { return mInCombat; }
+   F32 getCapsuleRadius() const { return mCapsuleRadius; }
+   F32 getCapsuleLength() const { return mCapsuleLength; }
+   F32 getCapsuleHeight() const { return mCapsuleHeight; }
+   bool hasAttachedBody() const;
+   bool hasBody() const { return mCapsule.body() != nullptr; }
+   F32 getAirTime() const { return mAirTime; }
+   S32 getBloodyFootprints() const { return mBloodyFootprints; }
+   bool isHittingContact() const { return isHittingContactMask; }
+   U32 getContactFlags() const { return mContactFlags; }
+   bool isBodyWaking() const { return mWakeBody; }
+   /// Footprints a character leaves bloody after touching a corpse.
+   static constexpr S32 BloodyFootprintCount = 5;
+   /// A walker touched this corpse.
+   void sprayContactBlood();
+   U32 getContactBloodSprays() const { return mContactBloodSprays; }
+   void dumpBodyPosition();
+   void dumpGeomPosition();
+   /// The debug lines of the controlled character, for debug displays.
+   static const char* formatMoveDebug(char* buffer, U32 size);
+   static const char* formatForceDebug(char* buffer, U32 size);
+   static const char* formatVelocityDebug(char* buffer, U32 size);
+   static const char* formatStickDebug(char* buffer, U32 size);
+   static void resetLeftThumbstickInputs();
+
+   // --- speech bubbles (playerNet.cpp) ----------------------------------------------------
+
+   /// False with the error when the bubble finds no object.
+   bool requestSpeak(const char* bubble, S32 value1, S32 value2);
+   void clearSpeak();
+   void setSpeechBubble(const char* control);
+   void clearSpeechBubble();
+   void setHasSomethingToSay(bool say);
+   StringTableEntry getCurrentMountPropName() const { return mCurrentMountPropName; }
+   StringTableEntry getCombatItemDistributor() const { return combatItemDistributor; }
+   bool isSpawnAsleep() const { return spawnAsleep; }
+
    S32 getHairPivotNode() const { return mHairPivotNode; }
    U32 getFaceMeshCount(bool right) const { return right ? mRightFaceMeshCount : mLeftFaceMeshCount; }
 
@@ -186,14 +363,82 @@ public:
 
 private:
    void updateLifeStateCategory();
+   /// The datablock's "%s" callback with the Player's id.
+   void dataBlockCallback(const char* name);
+   // Movement (playerPhysics.cpp).
+   void computeCapsule(const Point3F& scale);
+   void holdUpright();
+   void followBody();
+   void applyForceToward(const Point3F& velocity, F32 dt);
+   void moveStep(F32 dt);
+   void updateStoppedCapsule();
+   bool isControlPlayer();
+   F32 walkSpeed() const;
    void listFaceMeshes(const StringTableEntry* names, TSShapeInstance::MeshObjectInstance** meshes, U32* count);
    void readCombatGroup(NetConnection* connection, BitStream* stream);
    /// Runs a received speech command: "ShutUp" and "SpeakTS" in script.
    void runSpeechCommand(S32 command, const char* name, S32 value1, S32 value2);
+   /// "UpdateBubblePosTS" while the client copy holds a bubble.
+   void updateBubblePosition();
 
    Player* mNextPlayer = nullptr;
    PlayerData* mDataBlock = nullptr;
    Player* mClientObject = nullptr;
+   /// The capsule's body and geom (server copy only).
+   vode::BodyGeom mCapsule;
+   F32 mCapsuleRadius = 0.0f;
+   F32 mCapsuleLength = 0.0f;
+   F32 mCapsuleHeight = 0.0f;
+   Point3F mMoveDestination{0.0f, 0.0f, 0.0f};
+   Point3F mDestinationFacing{0.0f, 1.0f, 0.0f};
+   Point3F mSideAxis{1.0f, 0.0f, 0.0f};
+   Point3F mForwardAxis{0.0f, 1.0f, 0.0f};
+   Point3F mUpAxis{0.0f, 0.0f, 1.0f};
+   Point3F mContactNormal{0.0f, 0.0f, 0.0f};
+   Point3F mPushVelocity{0.0f, 0.0f, 0.0f};
+   Point3F mVelocitySample{0.0f, 0.0f, 0.0f};
+   Point3F mMoveForce{0.0f, 0.0f, 0.0f};
+   Point3F mLastContactNormal{0.0f, 0.0f, 0.0f};
+   Point3F mFallResetPosition{0.0f, 0.0f, 10.0f};
+   Point3F mStuckSample{0.0f, 0.0f, 0.0f};
+   F32 mStuckTimer = 0.0f;
+   F32 mContactDepth = 0.0f;
+   F32 mAirTime = 0.0f;
+   F32 mPushTime = 0.0f;
+   /// The script's walk speed (ShapeBase's mSpeed is the speed statistic).
+   F32 mWalkSpeed = 0.0f;
+   U32 mContactCategories = 0;
+   U32 mContactNotifyMask = 0;
+   U32 mContactFlags = 0;
+   bool mFacingValid = false;
+   bool mStopOnContact = false;
+   bool mPersistentStopOnContact = false;
+   bool mWakeBody = false;
+   bool mNotLanded = true;
+   /// Set while the transform is taken from the body, so that it is not
+   /// pushed back into it.
+   bool mReadingBody = false;
+   /// A lured walker touched something: it stops after the step.
+   bool mContactStopPending = false;
+   U32 mContactBloodSprays = 0;
+   S32 mRootNode = -1;
+   S32 mAnimState = IdleState;
+   S32 mActionIndex = NoAction;
+   TSThread* mActionThread = nullptr;
+   bool mActionForward = true;
+   bool mActionDone = false;
+   S32 mAnimIndex[NumAnimFamilies] = {};
+   S32 mSleepEffectSlot = -1;
+   S32 mMotionTrails[4] = {-1, -1, -1, -1};
+   S32 mWeaponMotionTrails[4] = {-1, -1, -1, -1};
+   SimObjectPtr<SimObject> mReturnMarker;
+   SimObjectPtr<SimObject> mThrownItem;
+   SimObjectPtr<Player> mLastTouchedCorpse;
+   SimDataBlock* mFootprintBlood = nullptr;
+   bool mTouchingCorpse = false;
+   S32 mBloodyFootprints = 0;
+   Point3F mStickMove{0.0f, 0.0f, 0.0f};
+   Point2F mScreenPosition{0.0f, 0.0f};
    bool mMovementLocked = false;
    bool mGravityEnabled = true;
    bool stateChangeCallback = false;

@@ -250,3 +250,55 @@ void Player::runSpeechCommand(S32 command, const char* name, S32 value1, S32 val
          strFormat(mSpeechBubbleName, sizeof(mSpeechBubbleName), "%s", name);
    }
 }
+
+// --- speech bubbles ----------------------------------------------------------------------
+
+bool Player::requestSpeak(const char* bubble, S32 value1, S32 value2)
+{
+   SimObject* object = Sim::findObject(bubble);
+   if (!object)
+   {
+      Con::errorf("No speech bubble with the name: %s.", bubble);
+      return false;
+   }
+   // The client finds its control by this name (an unnamed object gives none).
+   setSpeechCommand(Speak, object->getName(), value1, value2);
+   return true;
+}
+
+void Player::clearSpeak() { setSpeechCommand(StopSpeaking, "", 0, 0); }
+
+void Player::setSpeechBubble(const char* control)
+{
+   mSpeechBubble = dynamic_cast<GuiControl*>(Sim::findObject(control));
+}
+
+void Player::clearSpeechBubble()
+{
+   mSpeechBubble = nullptr;
+   if (!isGhost() && mClientObject)
+      mClientObject->mSpeechBubble = nullptr;
+}
+
+void Player::setHasSomethingToSay(bool say)
+{
+   mHasSomethingToSay = say;
+   setMaskBits(SpeechMask);
+}
+
+void Player::updateBubblePosition()
+{
+   GuiControl* bubble = getSpeechBubble();
+   Player* server = getServerObject();
+   if (!bubble || !server)
+      return;
+   const Point3F position = server->getPosition();
+   const Point3F anchor = position + (mDataBlock ? mDataBlock->bubbleOffset : Point3F(0.0f, 0.0f, 0.0f));
+   char anchorText[128];
+   char positionText[128];
+   char id[16];
+   strFormat(anchorText, sizeof(anchorText), "%f %f %f", anchor.x, anchor.y, anchor.z);
+   strFormat(positionText, sizeof(positionText), "%f %f %f", position.x, position.y, position.z);
+   strFormat(id, sizeof(id), "%d", S32(bubble->getId()));
+   Con::executef("UpdateBubblePosTS", anchorText, positionText, id);
+}

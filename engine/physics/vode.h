@@ -22,7 +22,8 @@
 // Colliders.  Objects whose geoms push against the world are listed as
 // active colliders (addCollider): each is asked about every contact it takes
 // part in (onPhysicsContact, false drops it), and, while its physics is
-// enabled, hears of every step (onPhysicsStep) and of the frame's steps
+// enabled, hears of every step before it (stepPhysics) and after it
+// (onPhysicsStep) and of the frame's steps
 // together (onPhysicsStepsDone).  A collider may leave the list from those
 // calls; an object leaves it when it is destroyed.
 //
@@ -221,6 +222,19 @@ public:
    void updateCollideBits();
    /// Debug drawing, capsules included.
    void render(const ColorF& lineColor, bool drawFilled, const ColorF& fillColor) const;
+
+   /// A capsule along z of its own radius and cylinder length, and the
+   /// body's mass of that capsule at the density; sizes ODE would refuse
+   /// are made harmless first.
+   void setCapsule(F32 radius, F32 length, F32 density);
+   /// The force and turning force gathered for the next step, and whether
+   /// gravity acts on the body; nothing (zero, false) without a body.
+   void setForce(const Point3F& force);
+   Point3F getForce() const;
+   void setTorque(const Point3F& torque);
+   Point3F getTorque() const;
+   void setGravityMode(bool on);
+   bool getGravityMode() const;
 
    dGeomID geom() const { return mGeom; }
    dBodyID body() const { return mBody; }

@@ -274,4 +274,50 @@ void BodyGeom::render(const ColorF& lineColor, bool drawFilled, const ColorF& fi
    renderOdeGeom(mGeom, true, lineColor, drawFilled, fillColor);
 }
 
+void BodyGeom::setCapsule(F32 radius, F32 length, F32 density)
+{
+   if (!mGeom || dGeomGetClass(mGeom) != dCapsuleClass)
+      return;
+   const dReal r = std::isfinite(radius) && radius > 0 ? radius : 0.001;
+   const dReal l = std::isfinite(length) && length > 0 ? length : 0.001;
+   dGeomCapsuleSetParams(mGeom, r, l);
+   if (!mBody || !(density > 0) || !std::isfinite(density))
+      return;
+   dMass mass;
+   dMassSetCapsule(&mass, density, 3, r, l);
+   dBodySetMass(mBody, &mass);
+}
+
+namespace {
+
+Point3F toPoint(const dReal* v) { return Point3F(F32(v[0]), F32(v[1]), F32(v[2])); }
+
+bool finite(const Point3F& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+} // namespace
+
+void BodyGeom::setForce(const Point3F& force)
+{
+   if (mBody && finite(force))
+      dBodySetForce(mBody, force.x, force.y, force.z);
+}
+
+Point3F BodyGeom::getForce() const { return mBody ? toPoint(dBodyGetForce(mBody)) : Point3F(0, 0, 0); }
+
+void BodyGeom::setTorque(const Point3F& torque)
+{
+   if (mBody && finite(torque))
+      dBodySetTorque(mBody, torque.x, torque.y, torque.z);
+}
+
+Point3F BodyGeom::getTorque() const { return mBody ? toPoint(dBodyGetTorque(mBody)) : Point3F(0, 0, 0); }
+
+void BodyGeom::setGravityMode(bool on)
+{
+   if (mBody)
+      dBodySetGravityMode(mBody, on ? 1 : 0);
+}
+
+bool BodyGeom::getGravityMode() const { return mBody && dBodyGetGravityMode(mBody) != 0; }
+
 } // namespace vode

@@ -190,6 +190,7 @@ void step(F32 seconds)
                   nearCallback);
    for (U32 i = 0; i < steps; ++i)
    {
+      callColliders([](SceneObject* object) { object->stepPhysics(StepSeconds); });
       dSpaceCollide2(colliders, reinterpret_cast<dGeomID>(gState.spaces[HardCollidees]), nullptr,
                      nearCallback);
       dSpaceCollide(gState.spaces[Colliders], nullptr, nearCallback);

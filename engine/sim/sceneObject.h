@@ -246,6 +246,8 @@ public:
    virtual void updatePhysicsSize();
    virtual void updatePhysicsCategory();
    virtual void updatePhysicsCollide();
+   /// Before every fixed physics step (and its collisions).
+   virtual void stepPhysics(F32 seconds) {}
    /// After every fixed physics step.
    virtual void onPhysicsStep(F32 seconds) {}
    /// Once per frame after the steps, with the time stepped.

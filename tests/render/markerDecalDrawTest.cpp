@@ -6,6 +6,7 @@
 
 #include "console/console.h"
 #include "console/sim.h"
+#include "game/npcSpawnMarker.h"
 #include "sceneGraph/decalData.h"
 #include "sceneGraph/decalManager.h"
 #include "sceneGraph/sceneState.h"
@@ -38,6 +39,30 @@ TEST_F(RenderTest, AMarkerIsFourLineStripsOfFourVerticesInItsColour)
    // Face 0 starts at corner 0: (-1, -1, 0) x 0.25 about the centre.
    EXPECT_EQ(positionOf(drawn[0].vertices[0]), Point3F(0.75f, 1.75f, 3.0f));
    EXPECT_EQ(positionOf(drawn[0].vertices[1]), Point3F(1.0f, 1.8125f, 3.125f));
+}
+
+TEST_F(RenderTest, ASpawnMarkerIsEightClosedTrianglesOfADoublePyramid)
+{
+   DrawCapture capture(rec);
+   NPCSpawnMarker marker;
+   marker.renderShape(Point3F(1, 2, 3));
+
+   const auto& drawn = DrawCapture::primitives();
+   ASSERT_EQ(drawn.size(), 8u);
+   // Corners 0-1-4, 0-1-5, ... 3-2-5 of (+-1, +-1, 0), (0, 0, +-1), a quarter size.
+   const Point3F corners[6] = {{-1, -1, 0}, {-1, 1, 0}, {1, -1, 0}, {1, 1, 0}, {0, 0, 1}, {0, 0, -1}};
+   const U32 faces[8][3] = {{0, 1, 4}, {0, 1, 5}, {0, 2, 4}, {0, 2, 5}, {3, 1, 4}, {3, 1, 5}, {3, 2, 4}, {3, 2, 5}};
+   for (U32 f = 0; f < 8; ++f)
+   {
+      const CapturedPrimitive& strip = drawn[f];
+      EXPECT_EQ(strip.mode, GLenum(GL_LINE_STRIP));
+      ASSERT_EQ(strip.vertices.size(), 4u);
+      for (U32 i = 0; i < 4; ++i)
+         EXPECT_EQ(positionOf(strip.vertices[i]), corners[faces[f][i % 3]] * 0.25f + Point3F(1, 2, 3));
+      // Yellow, alpha 1.
+      for (const CapturedVertex& v : strip.vertices)
+         EXPECT_EQ((std::array<int, 4>{v.r, v.g, v.b, v.a}), (std::array<int, 4>{255, 255, 0, 255}));
+   }
 }
 
 class DecalDrawTest : public RenderTest

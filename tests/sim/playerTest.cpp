@@ -6,6 +6,9 @@
 
 #include "game/controlPlayer.h"
 #include "game/player.h"
+#include "game/trigger.h"
+
+#include <ode/ode.h>
 
 #include <fstream>
 #include <sstream>
@@ -320,6 +323,410 @@ TEST_F(PlayerGhosts, EachGroupIsWrittenAloneInOrder)
       EXPECT_FALSE(stream->readFlag());
       EXPECT_EQ(stream->getCurPos(), range.second);
    }
+}
+
+TEST_F(PlayerGhosts, SpeechIsSentAgainWhenItsBitIsMarkedAgain)
+{
+   Player* ghost = server->getClientObject();
+   Con::evaluate("new GuiControl(AgainBubble);", false, nullptr);
+   server->setSpeechCommand(Player::Speak, "AgainBubble", 1, 2);
+   frame();
+   ASSERT_EQ(echoes().size(), 1u);
+   // The ghost holds the bubble: the same command ends it and shows it again.
+   server->setHasSomethingToSay(true);
+   frame();
+   char expected[256];
+   strFormat(expected, sizeof(expected),
+             "SpeakTS 0.000000 0.000000 3.000000 | 0.000000 0.000000 0.000000 | AgainBubble 1 2 "
+             "%d.clearSpeechBubble();",
+             S32(ghost->getId()));
+   EXPECT_EQ(echoes(), (std::vector<std::string>{"ShutUp [AgainBubble]", expected}));
+   Con::evaluate("AgainBubble.delete();", false, nullptr);
+   EXPECT_EQ(ghost->getSpeechBubble(), nullptr);
+}
+
+TEST_F(PlayerGhosts, NamesNeverSetArriveAsTheInternedEmptyString)
+{
+   Player* ghost = server->getClientObject();
+   EXPECT_EQ(server->getCurrentMountPropName(), nullptr);
+   server->setRingMode(1);
+   frame();
+   EXPECT_EQ(ghost->getCurrentMountPropName(), StringTable->insert(""));
+   EXPECT_EQ(ghost->getCombatItemDistributor(), StringTable->insert(""));
+}
+
+TEST_F(PlayerGhosts, SpawnAsleepTravelsInTheFirstUpdateOnly)
+{
+   Player* ghost = server->getClientObject();
+   EXPECT_FALSE(ghost->isSpawnAsleep());
+   server->setDataField(StringTable->insert("spawnAsleep"), nullptr, "1");
+   server->setOskel(true);
+   frame();
+   EXPECT_TRUE(ghost->isOskel());
+   EXPECT_FALSE(ghost->isSpawnAsleep());
+
+   Player* sleeper = new Player;
+   sleeper->setDataBlock(manData());
+   sleeper->setDataField(StringTable->insert("spawnAsleep"), nullptr, "1");
+   ASSERT_TRUE(sleeper->registerObject());
+   extra.push_back(sleeper->getId());
+   for (U32 i = 0; i < 10 && !sleeper->getClientObject(); ++i)
+      frame();
+   ASSERT_NE(sleeper->getClientObject(), nullptr);
+   EXPECT_TRUE(sleeper->getClientObject()->isSpawnAsleep());
+}
+
+// --- capsule and animation -------------------------------------------------------------
+
+TEST_F(PlayerObject, TheCapsuleFollowsTheScaledBox)
+{
+   struct Case
+   {
+      Point3F box;
+      F32 radius;
+      F32 length;
+   } cases[] = {{{1, 1, 2}, 0.70711f, 0.58579f}, {{2, 2, 1}, 0.5f, 0.001f}};
+   for (const Case& c : cases)
+   {
+      PlayerData* data = testDataBlock<PlayerData>(c.box.z > 1 ? "PlayerTestTallData" : "PlayerTestFlatData");
+      data->shapeName = StringTable->insert("shapes/man.dts");
+      data->boundingBox = c.box;
+      char error[SimDataBlock::PreloadErrorSize] = {};
+      ASSERT_TRUE(data->preload(true, error)) << error;
+      Player* player = makePlayer(data);
+      EXPECT_NEAR(player->getCapsuleRadius(), c.radius, 1e-4f);
+      EXPECT_NEAR(player->getCapsuleLength(), c.length, 1e-4f);
+      EXPECT_NEAR(player->getCapsuleHeight(), c.box.z, 1e-6f);
+      player->deleteObject();
+   }
+}
+
+TEST_F(PlayerObject, CombatHalvesTheTimeToArriveAndTheBasisHasFourColumns)
+{
+   Player* player = makePlayer();
+   player->setHitPoints(10, false);
+   player->setDataField(StringTable->insert("position"), nullptr, "0 0 0");
+   player->setMoveDestination(Point3F(0, 0, 3), false, true);
+   EXPECT_NEAR(player->getETA(), 0.6f, 1e-5f);
+   player->setInCombat(true);
+   EXPECT_NEAR(player->getETA(), 0.3f, 1e-5f);
+   player->setInCombat(false);
+
+   Point3F axis;
+   struct Case
+   {
+      S32 n;
+      bool valid;
+      Point3F axis;
+   } cases[] = {{0, true, {1, 0, 0}}, {1, true, {0, 1, 0}}, {2, true, {0, 0, 1}}, {3, true, {0, 0, 0}},
+                {7, false, {0, 0, 0}}, {-1, false, {0, 0, 0}}};
+   for (const Case& c : cases)
+   {
+      EXPECT_EQ(player->getBasisVector(c.n, &axis), c.valid) << c.n;
+      EXPECT_EQ(axis, c.axis) << c.n;
+   }
+   player->deleteObject();
+}
+
+TEST_F(PlayerObject, EachStateChoosesItsAction)
+{
+   Player* player = makePlayer();
+   struct Case
+   {
+      S32 state;
+      Player::AnimFamily family;
+      S32 index;
+      S32 action;
+   } cases[] = {
+      {Player::IdleState, Player::IdleFamily, 2, 2},
+      {Player::MoveState, Player::RunFamily, 3, 16},
+      {Player::ControllerState, Player::RunFamily, 1, 14},
+      {Player::DeathState, Player::IdleFamily, 0, 52},
+      {Player::DeadState, Player::IdleFamily, 0, 0},
+      {Player::RecoverState, Player::IdleFamily, 0, 36},
+      {Player::TalkState, Player::IdleFamily, 0, 37},
+      {Player::ChangeableAnimState, Player::ChangeableFamily, 3, 56},
+      {Player::CombatAnticipateState, Player::IdleFamily, 0, 22},
+      {Player::CombatAttackState, Player::AttackFamily, 4, 21},
+      {Player::CombatSpecialAttackState, Player::SpecialAttackFamily, 4, 28},
+      {Player::CombatTeamUpAttackState, Player::TeamUpFamily, 1, 30},
+      {Player::CombatVictoryState, Player::VictoryFamily, 2, 35},
+      {Player::CombatBlockState, Player::BlockFamily, 1, 41},
+      {Player::CombatThrowState, Player::IdleFamily, 0, 38},
+      {Player::CombatHitState, Player::CombatFamily, 2, 50},
+      {Player::CombatPowerupState, Player::IdleFamily, 0, 23},
+   };
+   for (const Case& c : cases)
+   {
+      player->setAnimIndex(c.family, c.index);
+      player->setAnimState(c.state, -1.0f);
+      bool forward = false;
+      EXPECT_EQ(player->chooseAction(&forward), c.action) << Player::getAnimStateName(c.state);
+      EXPECT_TRUE(forward);
+      player->setAnimIndex(c.family, 0);
+   }
+
+   // Variants: out of range becomes 0; combat and stun change the idle.
+   player->setAnimIndex(Player::AttackFamily, 5);
+   player->setAnimState(Player::CombatAttackState, -1.0f);
+   bool forward = true;
+   EXPECT_EQ(player->chooseAction(&forward), 17);
+   player->setAnimIndex(Player::CombatFamily, 1);
+   player->setInCombat(true);
+   player->setAnimState(Player::IdleState, -1.0f);
+   EXPECT_EQ(player->chooseAction(&forward), 9);
+   player->setStunnedState(true);
+   EXPECT_EQ(player->chooseAction(&forward), 12);
+   player->setStunnedState(false);
+   player->setInCombat(false);
+
+   // A reversed changeable action plays backward once.
+   player->setChangeableAnimReverse(true);
+   player->setAnimState(Player::ChangeableAnimState, -1.0f);
+   EXPECT_EQ(player->chooseAction(&forward), 53);
+   EXPECT_FALSE(forward);
+   player->chooseAction(&forward);
+   EXPECT_TRUE(forward);
+
+   console.clear();
+   player->setActionThread(57, true, -1.0f, true);
+   EXPECT_EQ(console.texts(),
+             std::vector<std::string>{"Player::setActionThread(57): Player action out of range"});
+   player->deleteObject();
+}
+
+TEST_F(PlayerGhosts, ActionsPlayOnTheClientCopyAndReportTheirEnd)
+{
+   Player* ghost = server->getClientObject();
+   Con::evaluate("function PlayerTestData::animationDone(%data, %obj) { echo(\"animationDone \" @ %obj); }"
+                 "function PlayerTestData::onAnimStateChange(%data, %obj, %name) { echo(\"change \" @ %name); }",
+                 false, nullptr);
+   auto lines = [&] {
+      std::vector<std::string> out;
+      for (const std::string& line : console.texts())
+         if (line.rfind("animationDone", 0) == 0 || line.rfind("change", 0) == 0)
+            out.push_back(line);
+      console.clear();
+      return out;
+   };
+   const std::string done = "animationDone " + std::to_string(server->getId());
+
+   // The attack twice does not restart; the hit twice does.
+   server->setAnimState(Player::CombatAttackState, -1.0f);
+   EXPECT_EQ(ghost->getActionIndex(), 17);
+   ghost->animationDone(0.5f);
+   const F32 attackAt = ghost->getActionThread()->getPosition();
+   server->setAnimState(Player::CombatAttackState, -1.0f);
+   ghost->animationDone(0.1f);
+   EXPECT_GT(ghost->getActionThread()->getPosition(), attackAt) << "the attack plays on";
+   server->setAnimState(Player::CombatHitState, -1.0f);
+   EXPECT_EQ(ghost->getActionIndex(), 48);
+   ghost->animationDone(0.3f);
+   const F32 hitAt = ghost->getActionThread()->getPosition();
+   server->setAnimState(Player::CombatHitState, -1.0f);
+   ghost->animationDone(0.1f);
+   EXPECT_LT(ghost->getActionThread()->getPosition(), hitAt) << "the hit starts again";
+   lines();
+
+   // Death at its end raises "animationDone" on the next frame, once.
+   server->setAnimState(Player::DeathState, 1.0f);
+   ghost->animationDone(0.032f);
+   EXPECT_EQ(lines(), std::vector<std::string>{done});
+   ghost->animationDone(0.032f);
+   EXPECT_TRUE(lines().empty());
+
+   // A backward changeable action ends at 0.
+   server->setChangeableAnimReverse(true);
+   server->setAnimState(Player::ChangeableAnimState, -1.0f);
+   EXPECT_FALSE(ghost->isActionForward());
+   for (U32 i = 0; i < 40 && !ghost->isActionDone(); ++i)
+      ghost->animationDone(0.05f);
+   EXPECT_TRUE(ghost->isActionDone());
+   EXPECT_EQ(ghost->getActionThread()->getPosition(), 0.0f);
+   EXPECT_EQ(lines(), std::vector<std::string>{done});
+
+   // State changes are reported only when asked for and when they change.
+   server->setAnimState(Player::IdleState, -1.0f);
+   EXPECT_TRUE(lines().empty());
+   server->setDataField(StringTable->insert("stateChangeCallback"), nullptr, "1");
+   server->setAnimState(Player::TalkState, -1.0f);
+   server->setAnimState(Player::TalkState, -1.0f);
+   EXPECT_EQ(lines(), std::vector<std::string>{"change Talk"});
+   server->setDataField(StringTable->insert("stateChangeCallback"), nullptr, "0");
+}
+
+// --- the thumbstick and contacts --------------------------------------------------------
+
+TEST_F(PlayerGhosts, TheStickWalksRelativeToTheCamera)
+{
+   TestShape* camera = makeShape();
+   extra.push_back(camera->getId());
+   GamePair::server->setCameraObject(camera);
+   server->setScreenPosition(400.0f, 300.0f);
+   struct Case
+   {
+      Point3F cameraAt;
+      F32 x, y;
+      Point3F offset;
+   } cases[] = {
+      {{0, -10, 5}, 1, 0, {5, 0, 0}},
+      {{0, -10, 5}, 0, -1, {0, 5, 0}},
+      // Straight above, its right axis +x: the same.
+      {{0, 0, 10}, 1, 0, {5, 0, 0}},
+      {{0, 0, 10}, 0, -1, {0, 5, 0}},
+   };
+   for (const Case& c : cases)
+   {
+      camera->setPosition(c.cameraAt);
+      server->setAnimState(Player::IdleState, -1.0f);
+      gPlayerStickX = c.x;
+      gPlayerStickY = c.y;
+      server->processStickInput();
+      const Point3F offset = server->getStickMove();
+      EXPECT_NEAR(offset.x, c.offset.x, 1e-4f);
+      EXPECT_NEAR(offset.y, c.offset.y, 1e-4f);
+      EXPECT_EQ(offset.z, 0.0f);
+      EXPECT_STREQ(Player::getAnimStateName(server->getAnimState()), "Controller");
+   }
+
+   // A slight deflection stops the walk.
+   gPlayerStickX = 0.05f;
+   gPlayerStickY = 0.0f;
+   server->processStickInput();
+   EXPECT_EQ(server->getAnimState(), Player::IdleState);
+
+   // At the left edge a stick pushing left loses both axes unless the other
+   // is pushed nearly all the way.
+   server->setScreenPosition(100.0f, 400.0f);
+   gPlayerStickX = -1.0f;
+   gPlayerStickY = 0.5f;
+   server->processStickInput();
+   EXPECT_EQ(gPlayerStickX, 0.0f);
+   EXPECT_EQ(gPlayerStickY, 0.0f);
+   gPlayerStickX = -1.0f;
+   gPlayerStickY = -0.95f;
+   server->processStickInput();
+   EXPECT_EQ(gPlayerStickX, 0.0f);
+   EXPECT_EQ(gPlayerStickY, -0.95f);
+   Player::resetLeftThumbstickInputs();
+   server->setAnimState(Player::IdleState, -1.0f);
+   GamePair::server->setCameraObject(nullptr);
+}
+
+/// Characters in a physics world, touched by hand-made geoms.
+struct PlayerContacts : PlayerObject
+{
+   bool ownsWorld = false;
+   std::vector<dGeomID> geoms;
+   dContact contact{};
+
+   void SetUp() override
+   {
+      PlayerObject::SetUp();
+      if (!vode::getWorld())
+      {
+         vode::init();
+         ownsWorld = true;
+      }
+   }
+   void TearDown() override
+   {
+      for (dGeomID geom : geoms)
+         dGeomDestroy(geom);
+      if (ownsWorld)
+         vode::shutdown();
+   }
+   dGeomID geom(SceneObject* owner, U32 bits)
+   {
+      dGeomID made = dCreateSphere(nullptr, 1);
+      dGeomSetData(made, owner);
+      dGeomSetCategoryBits(made, bits);
+      geoms.push_back(made);
+      return made;
+   }
+   bool touch(Player* player, dGeomID other)
+   {
+      contact = dContact{};
+      contact.surface.mode = dContactBounce;
+      contact.surface.mu = dInfinity;
+      return player->onPhysicsContact(&contact, other, true);
+   }
+};
+
+TEST_F(PlayerContacts, TheFilterVetoesRecordsAndStopsLuredWalkers)
+{
+   Player* walker = makePlayer();
+   walker->setHitPoints(10, false);
+   ASSERT_TRUE(walker->hasAttachedBody());
+
+   Trigger* trigger = new Trigger;
+   trigger->setDataBlock(testDataBlock<TriggerData>("PlayerTestTriggerData"));
+   ASSERT_TRUE(trigger->registerObject());
+   touch(walker, geom(trigger, 0x100));
+   EXPECT_EQ(trigger->getNumTriggeringObjects(), 1u);
+
+   Player* item = makePlayer();
+   walker->setThrownItem(item);
+   EXPECT_FALSE(touch(walker, geom(nullptr, 0x100)));
+   EXPECT_FALSE(touch(walker, geom(nullptr, 0x80000)));
+   EXPECT_FALSE(touch(walker, geom(item, 0x2)));
+   EXPECT_TRUE(touch(walker, geom(nullptr, 0x2)));
+   EXPECT_EQ(contact.surface.mode, 0);
+
+   // Lured: the first object it touches (not the world's bits 0..7) stops
+   // it, after the step.
+   walker->setStopOnContact(true);
+   ASSERT_TRUE(walker->setMoveDestination(Point3F(10, 0, 0), false, true));
+   EXPECT_TRUE(touch(walker, geom(nullptr, 0x200 | 0x8)));
+   walker->onPhysicsStep(1.0f / 60.0f);
+   EXPECT_EQ(walker->getAnimState(), Player::MoveState) << "the ground does not stop it";
+   EXPECT_TRUE(touch(walker, geom(nullptr, 0x800)));
+   walker->onPhysicsStep(1.0f / 60.0f);
+   EXPECT_EQ(walker->getAnimState(), Player::IdleState);
+   ASSERT_TRUE(walker->setMoveDestination(Point3F(10, 0, 0), false, true));
+   touch(walker, geom(nullptr, 0x800));
+   walker->onPhysicsStep(1.0f / 60.0f);
+   EXPECT_EQ(walker->getAnimState(), Player::MoveState) << "the lure stops it once";
+   walker->setPersistentStopOnContact();
+   for (U32 i = 0; i < 2; ++i)
+   {
+      ASSERT_TRUE(walker->setMoveDestination(Point3F(10, 0, 0), false, true));
+      touch(walker, geom(nullptr, 0x800));
+      walker->onPhysicsStep(1.0f / 60.0f);
+      EXPECT_EQ(walker->getAnimState(), Player::IdleState);
+   }
+   trigger->deleteObject();
+   item->deleteObject();
+   walker->deleteObject();
+}
+
+TEST_F(PlayerContacts, ACorpseBloodiesTheFeetAndSpraysOncePerTouch)
+{
+   Player* walker = makePlayer();
+   walker->setHitPoints(10, false);
+   HandPlayer* walkerCopy = makePlayer<HandPlayer>(manData(), walker);
+   Player* corpse = makePlayer();
+   HandPlayer* corpseCopy = makePlayer<HandPlayer>(manData(), corpse);
+   dGeomID body = geom(corpse, 0x1000);
+
+   EXPECT_FALSE(touch(walker, body));
+   EXPECT_FALSE(touch(walker, body));
+   EXPECT_EQ(walkerCopy->getBloodyFootprints(), 5);
+   EXPECT_EQ(corpse->getContactBloodSprays(), 1u);
+   // Two steps without the touch end it; the next touch sprays again.
+   walker->stepPhysics(1.0f / 60.0f);
+   walker->stepPhysics(1.0f / 60.0f);
+   touch(walker, body);
+   EXPECT_EQ(corpse->getContactBloodSprays(), 2u);
+
+   // A hidden corpse leaves the feet clean.
+   Player* hidden = makePlayer();
+   HandPlayer* hiddenCopy = makePlayer<HandPlayer>(manData(), hidden);
+   hiddenCopy->setHidden(true);
+   touch(walker, geom(hidden, 0x1000));
+   EXPECT_EQ(hidden->getContactBloodSprays(), 0u);
+   for (SimObject* object : std::initializer_list<SimObject*>{hiddenCopy, hidden, corpseCopy, corpse, walkerCopy, walker})
+      object->deleteObject();
 }
 
 } // namespace

@@ -19,6 +19,8 @@ new GameConnection(ServerConnection);
 echo("connect: [" @ ServerConnection.connectLocal() @ "]");
 LocalClientConnection.activateGhosting();
 new Player(Hero) { dataBlock = HeroData; };
+// It floats where it is put (there is no ground to stand on).
+Hero.enableGravityOnPlayer(false);
 LocalClientConnection.setControlObject(Hero);
 schedule(500, 0, turned);
 
@@ -34,10 +36,10 @@ function onView(%point)
    return mFloor(getWord(%p, 0) + 0.5) SPC mFloor(getWord(%p, 1) + 0.5);
 }
 
-// Placed on the client, where the view reads it.
+// Placed on the server; the client copy, which the view reads, follows it.
 function turned()
 {
-   ghostOf(Hero).setTransform("3 4 0 0 0 1 1.5708");
+   Hero.setTransform("3 4 0 0 0 1 1.5708");
    schedule(100, 0, still);
 }
 

@@ -3,6 +3,8 @@
 // seconds ("onBuffStatusChange").  clearBuffs raises nothing.
 exec("./setup.cs");
 new Player(Hero) { dataBlock = HeroData; };
+// No ground here: it floats instead of falling for the length of the test.
+Hero.enableGravityOnPlayer(false);
 
 function PlayerData::onBuffStatusChange(%data, %obj)
 {

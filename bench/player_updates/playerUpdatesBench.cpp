@@ -1,0 +1,153 @@
+// Character updates: 64 characters with every group of the Player's update
+// marked (party, a speech command, context icons, the creator group and the
+// combat group), packed by the server copy and read by its client copy,
+// once per tick.  Reported: updates per second and bits per update.
+//
+// Anchor: the bit stream's raw write and read of the same number of bits
+// (32-bit writes and reads, as bench_bitstream's raw fields), per update.
+// Target: the updates within 2x of the anchor.  Each side runs five times
+// and the fastest run counts.
+//
+//    build/bench/bench/bench_player_updates
+#include "console/console.h"
+#include "console/sim.h"
+#include "core/bitStream.h"
+#include "core/resourceManager.h"
+#include "core/stringTable.h"
+#include "game/player.h"
+#include "shapes/shapeDesc.h"
+#include "sim/gameConnection.h"
+#include "sim/netStringTable.h"
+#include "ts/tsShape.h"
+
+#include "../benchBest.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+constexpr U32 Characters = 64;
+constexpr U32 Ticks = 2000;
+constexpr U32 AllGroups = Player::PartyMask | Player::SpeechMask | Player::CrapMask | Player::CombatMask |
+                          Player::ContextIconsMask;
+
+/// A client copy made by hand: a ghost of its server copy.
+struct ClientCopy : Player
+{
+   explicit ClientCopy(Player* server)
+   {
+      mNetFlags |= IsGhost;
+      setServerObject(server);
+   }
+};
+
+PlayerData* makeData()
+{
+   std::ifstream file(GAME_SOURCE_DIR "/tests/scripts/characters/shapes/man.shape");
+   std::stringstream text;
+   text << file.rdbuf();
+   std::string error;
+   TSShape* shape = buildShapeFromText(text.str().c_str(), error);
+   if (!shape)
+   {
+      std::fprintf(stderr, "man.shape: %s\n", error.c_str());
+      std::exit(1);
+   }
+   shape->setPath("shapes/man.dts");
+   ResourceMgr::getShared()->add(shape);
+
+   PlayerData* data = new PlayerData;
+   data->shapeName = StringTable->insert("shapes/man.dts");
+   data->assignId();
+   data->registerObject("BenchManData");
+   char preloadError[SimDataBlock::PreloadErrorSize] = {};
+   if (!data->preload(true, preloadError))
+   {
+      std::fprintf(stderr, "preload: %s\n", preloadError);
+      std::exit(1);
+   }
+   return data;
+}
+
+} // namespace
+
+int main()
+{
+   StringTable::create();
+   Con::init();
+   NetStringTable::create();
+   Sim::init();
+   Con::evaluate("function SpeakTS(%a, %p, %n, %v1, %v2, %c) {} function ShutUp(%n) {}", false, nullptr);
+
+   PlayerData* data = makeData();
+   GameConnection* connection = new GameConnection;
+   std::vector<Player*> servers;
+   std::vector<Player*> clients;
+   for (U32 i = 0; i < Characters; ++i)
+   {
+      Player* server = new Player;
+      server->setDataBlock(data);
+      server->registerObject();
+      server->setInParty(true);
+      server->setOskel(i % 2 == 0);
+      server->setSpeechCommand(Player::Speak, "BenchBubble", S32(i), -S32(i));
+      server->markContextIconsEnabled(true);
+      server->setRingMode(S32(i % 4));
+      server->setIsEnemy(i % 3 == 0);
+      Player* client = new ClientCopy(server);
+      client->setDataBlock(data);
+      client->registerObject();
+      servers.push_back(server);
+      clients.push_back(client);
+   }
+
+   std::vector<U8> buffer(4096);
+   U32 bits = 0;
+   const double updates = bestWallSeconds(5, [&] {
+      for (U32 tick = 0; tick < Ticks; ++tick)
+         for (U32 i = 0; i < Characters; ++i)
+         {
+            BitStream out(buffer.data(), S32(buffer.size()));
+            servers[i]->packUpdate(connection, AllGroups, &out);
+            bits = out.getCurPos();
+            BitStream in(buffer.data(), S32(buffer.size()));
+            clients[i]->unpackUpdate(connection, &in);
+         }
+   });
+
+   // The same number of bits written and read raw, per update.
+   U64 checksum = 0;
+   const double raw = bestWallSeconds(5, [&] {
+      for (U32 tick = 0; tick < Ticks; ++tick)
+         for (U32 i = 0; i < Characters; ++i)
+         {
+            BitStream out(buffer.data(), S32(buffer.size()));
+            U32 left = bits;
+            for (; left >= 32; left -= 32)
+               out.writeInt(S32(left ^ i), 32);
+            if (left)
+               out.writeInt(S32(i & ((1u << left) - 1)), S32(left));
+            BitStream in(buffer.data(), S32(buffer.size()));
+            for (left = bits; left >= 32; left -= 32)
+               checksum += U32(in.readInt(32));
+            if (left)
+               checksum += U32(in.readInt(S32(left)));
+         }
+   });
+
+   const double count = double(Ticks) * Characters;
+   std::printf("player updates: %.0f updates/s, %u bits per update\n", count / updates, bits);
+   std::printf("raw bits anchor: %.0f updates/s (checksum %llu)\n", count / raw, (unsigned long long)checksum);
+   std::printf("ratio (updates time / anchor time): %.2f, target <= 2\n", updates / raw);
+
+   for (U32 i = 0; i < Characters; ++i)
+   {
+      clients[i]->deleteObject();
+      servers[i]->deleteObject();
+   }
+   delete connection;
+   return 0;
+}

@@ -1,0 +1,70 @@
+// The sample's characters on the local server: the heroes Oskel and Prane
+// and two guards.  Oskel walks the corners of a square, each arrival
+// sending the next corner; the first guard talks, and the bubble control
+// TestBubble follows it (the client copy reports where every frame).
+datablock PlayerData(HeroData)
+{
+   shapeFile = "shapes/hero.dts";
+   characterType = "hero";
+   boundingBox = "1 1 2";
+   category = "sample";
+};
+datablock PlayerData(GuardData)
+{
+   shapeFile = "shapes/hero.dts";
+   characterType = "guard";
+   boundingBox = "1 1 2";
+   category = "sample";
+};
+
+function HeroData::onPlayerGhostCreated(%data, %obj) { echo("Client: a hero's ghost arrived."); }
+function GuardData::onPlayerGhostCreated(%data, %obj) { echo("Client: a guard's ghost arrived."); }
+
+// The square Oskel walks, corner by corner.
+$OskelCorner[0] = "-8 -8 0";
+$OskelCorner[1] = "-2 -8 0";
+$OskelCorner[2] = "-2 -2 0";
+$OskelCorner[3] = "-8 -2 0";
+function HeroData::onReachDestination(%data, %obj)
+{
+   if (%obj != Oskel.getId())
+      return;
+   $OskelNext = ($OskelNext + 1) % 4;
+   %obj.setDestination($OskelCorner[$OskelNext]);
+}
+
+function sampleCharacter(%name, %data, %at)
+{
+   %obj = new Player(%name) { dataBlock = %data; };
+   %obj.setTransformOnGround(%at @ " 5 0 0 1 0");
+   %obj.setHitPoints(%obj.getMaxHitPoints());
+   return %obj;
+}
+
+function showCharacters()
+{
+   sampleCharacter(Oskel, HeroData, "-8 -8").setOskel(true);
+   sampleCharacter(Prane, HeroData, "-6 4").setPrane(true);
+   sampleCharacter(SampleGuard1, GuardData, "6 -4");
+   sampleCharacter(SampleGuard2, GuardData, "8 -4");
+   $OskelNext = 0;
+   Oskel.setDestination($OskelCorner[1]);
+   echo("Server: Oskel, Prane and two guards stand on the hills; Oskel walks a square.");
+   new GuiControl(TestBubble) { profile = "GuiDefaultProfile"; extent = "120 40"; visible = false; };
+   SampleGuard1.requestSpeak(TestBubble, 1, 0);
+}
+
+// The client copy of a talking character asks for its bubble: shown at
+// once, placed every frame, hidden when the speech ends.
+function SpeakTS(%anchor, %position, %bubble, %first, %second, %clear)
+{
+   if (isObject(%bubble))
+      %bubble.setVisible(true);
+   $SampleBubbleClear = %clear;
+}
+function UpdateBubblePosTS(%anchor, %position, %bubble) { $SampleBubbleAnchor = %anchor; }
+function ShutUp(%bubble)
+{
+   if (isObject(%bubble))
+      %bubble.setVisible(false);
+}
