@@ -3,7 +3,6 @@
 #include "console/console.h"
 #include "console/consoleTypes.h"
 #include "console/simSet.h"
-#include "render/renderDevice.h"
 
 IMPLEMENT_CO_NETOBJECT(NPCSpawnMarker);
 
@@ -105,18 +104,7 @@ void NPCSpawnMarker::renderShape(const Point3F& centre)
    static const U32 faces[8][3] = {{0, 1, 4}, {0, 1, 5}, {0, 2, 4}, {0, 2, 5},
                                    {3, 1, 4}, {3, 1, 5}, {3, 2, 4}, {3, 2, 5}};
 
-   beginPrimitive(PrimLineStrip, VertexPC, 4);
-   for (const U32* face : faces)
-   {
-      for (U32 i = 0; i < 4; ++i)
-      {
-         const Point3F corner = corners[face[i % 3]] * 0.25f + centre;
-         vertex3f(corner.x, corner.y, corner.z);
-         color4f(mColor.red, mColor.green, mColor.blue, 1.0f);
-      }
-      flushPrimitive();
-   }
-   endPrimitive();
+   renderFaceOutlines(corners, faces, 8, centre);
 }
 
 ConsoleMethod(NPCSpawnMarker, spawnNPC, S32, 2, 2, "") { return object->spawnNPC(); }

@@ -156,13 +156,18 @@ void BaseMarker::renderShape(const Point3F& centre)
       Point3F(0.0f, -0.75f, 0.5f),
    };
    static const U32 faces[4][3] = {{0, 3, 1}, {3, 1, 2}, {0, 3, 2}, {0, 2, 1}};
+   renderFaceOutlines(corners, faces, 4, centre);
+}
 
+void BaseMarker::renderFaceOutlines(const Point3F* corners, const U32 (*faces)[3], U32 faceCount,
+                                    const Point3F& centre)
+{
    beginPrimitive(PrimLineStrip, VertexPC, 4);
-   for (const U32* face : faces)
+   for (U32 f = 0; f < faceCount; ++f)
    {
       for (U32 i = 0; i < 4; ++i)
       {
-         Point3F corner = corners[face[i % 3]] * 0.25f + centre;
+         Point3F corner = corners[faces[f][i % 3]] * 0.25f + centre;
          vertex3f(corner.x, corner.y, corner.z);
          color4f(mColor.red, mColor.green, mColor.blue, 1.0f);
       }

@@ -56,6 +56,11 @@ public:
    DECLARE_CONOBJECT(BaseMarker);
 
 protected:
+   /// Each face (three corner indices) as a closed line strip of the
+   /// corners a quarter size about the centre, in the colour with alpha 1.
+   void renderFaceOutlines(const Point3F* corners, const U32 (*faces)[3], U32 faceCount,
+                           const Point3F& centre);
+
    ColorF mColor = ColorF(1.0f, 0.0f, 0.0f, 1.0f);
 };
 
