@@ -273,7 +273,6 @@ public:
    void setScreenPosition(F32 x, F32 y) { mScreenPosition.set(x, y); }
    void setReturnMarker(SimObject* marker) { mReturnMarker = marker; }
    void setThrownItem(SimObject* item) { mThrownItem = item; }
-   bool isInCombat() const { return mInCombat; }
    F32 getCapsuleRadius() const { return mCapsuleRadius; }
    F32 getCapsuleLength() const { return mCapsuleLength; }
    F32 getCapsuleHeight() const { return mCapsuleHeight; }
