@@ -7,6 +7,7 @@
 #include "console/sim.h"
 #include "console/simSet.h"
 #include "game/combatHooks.h"
+#include "game/controlPlayer.h"
 #include "game/combat/party.h"
 #include "game/player.h"
 #include "platform/platform.h"
@@ -57,6 +58,18 @@ void CombatDirector::consoleInit()
 {
    CombatHooks::Table hooks;
    hooks.buffClockRunning = buffsCountDown;
+   // What the characters' ticks and contacts read of the director.
+   hooks.directorState = [] {
+      CombatDirector* director = getCurrent();
+      if (!director)
+         return S32(CombatHooks::NoDirector);
+      return S32(director->combatActive ? CombatHooks::InCombat : CombatHooks::OutOfCombat);
+   };
+   hooks.partyMember = [](U32 index) -> SimObject* {
+      CombatDirector* director = getCurrent();
+      Party* party = director ? director->getParty(dynamic_cast<Player*>(getControlPlayer())) : nullptr;
+      return party && index < party->getMemberCount() ? party->getMember(S32(index)) : nullptr;
+   };
    CombatHooks::registerHooks(hooks);
 }
 
