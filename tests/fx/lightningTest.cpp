@@ -105,6 +105,27 @@ TEST(Lightning, AStrikeOverEmptyGroundEndsAtHeightZeroAndLivesOnePointSixSeconds
    EXPECT_EQ(lightning.getStrikeCount(), 0u);
 }
 
+TEST(Lightning, AStrikeOnATargetEndsAtTheCentreOfItsWorldBox)
+{
+   struct Target : SceneObject
+   {
+      Target() { mObjBox = Box3F(-1.0f, -1.0f, 0.0f, 1.0f, 1.0f, 2.0f); }
+   };
+   Target target;
+   target.setScale(Point3F(2.0f, 2.0f, 3.0f));
+   target.setTransform(MatrixF(Point3F(0.0f, 0.0f, 0.0f), Point3F(5.0f, 6.0f, 7.0f)));
+   Lightning lightning;
+   lightning.processStrikeEvent(0.1f, 0.9f, &target);
+   // The box's centre (0, 0, 1) scaled to (0, 0, 3), then placed: the
+   // fractions are not used.
+   const LightningStrike* strike = lightning.getStrikes();
+   ASSERT_NE(strike, nullptr);
+   EXPECT_FLOAT_EQ(strike->xVal, 5.0f);
+   EXPECT_FLOAT_EQ(strike->yVal, 6.0f);
+   for (const LightningBolt& bolt : strike->bolts)
+      EXPECT_EQ(bolt.endPoint, Point3F(5.0f, 6.0f, 10.0f));
+}
+
 TEST(LightningStrikeEvent, UnpackResolvesOrDropsEveryField)
 {
    // A flag, the lightning's ghost index (13 bits), the fractions as

@@ -7,9 +7,11 @@
 #include "core/stringTable.h"
 #include "game/fx/lightning.h"
 #include "game/fx/precipitation.h"
+#include "math/mRandom.h"
 #include "render/draw2D.h"
 #include "sceneGraph/sceneState.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -64,6 +66,30 @@ struct WeatherView
 
 using WeatherPixels = TextureWindowTest;
 
+/// The lit pixels of a frame: where they lie and which channels they use.
+struct LitPixels
+{
+   U32 inColumn = 0;   ///< within 160 pixels of the middle column
+   U32 elsewhere = 0;
+   U32 redOnly = 0;
+   U32 greenOnly = 0;
+
+   explicit LitPixels(const std::vector<U8>& pixels)
+   {
+      for (S32 y = 0; y < Height; ++y)
+         for (S32 x = 0; x < Width; ++x)
+         {
+            const U8* p = &pixels[(y * Width + x) * 4];
+            if (p[0] + p[1] + p[2] == 0)
+               continue;
+            (x >= Width / 2 - 160 && x < Width / 2 + 160 ? inColumn : elsewhere)++;
+            redOnly += p[1] == 0 && p[2] == 0;
+            greenOnly += p[0] == 0 && p[2] == 0;
+         }
+   }
+   U32 total() const { return inColumn + elsewhere; }
+};
+
 TEST_F(WeatherPixels, BoltsShineInTheStrikesColumnOnlyWhileItLives)
 {
    cacheBitmap("weathertest/strike.png", solidBitmap(8, 8, ColorI(255, 255, 255, 255)));
@@ -74,46 +100,51 @@ TEST_F(WeatherPixels, BoltsShineInTheStrikesColumnOnlyWhileItLives)
    {
       // A column 4 units wide from height 100 down to the empty ground,
       // 50 ahead of the eye: x = 0 is the window's middle column, 8 pixels
-      // a unit.
+      // a unit.  Bright bolts red, fading ones green.
       ClientCopy<Lightning> lightning;
       lightning.setPosition(Point3F(0, 50, 50));
       lightning.setScale(Point3F(4, 4, 100));
       lightning.setDataField(StringTable->insert("boltStartRadius"), nullptr, "1");
+      lightning.setDataField(StringTable->insert("color"), nullptr, "1 0 0 1");
+      lightning.setDataField(StringTable->insert("fadeColor"), nullptr, "0 1 0 1");
       ASSERT_TRUE(lightning.setDataBlock(&data));
+      globalRandom.setSeed(7);
       lightning.processStrikeEvent(0.5f, 0.5f, nullptr);
-      // Every bolt is past its render delay (at most 0.25 s) and not yet fading.
-      lightning.advanceTime(0.26f);
+      // Each bolt shows after its render delay and fades 0.2 s later: a
+      // moment when all three are bright.
+      F32 firstShown = 1.0f, lastShown = 0.0f;
+      for (const LightningBolt& bolt : lightning.getStrikes()->bolts)
+      {
+         firstShown = std::min(firstShown, bolt.renderTime);
+         lastShown = std::max(lastShown, bolt.renderTime);
+      }
+      ASSERT_LT(lastShown + 0.01f, firstShown + 0.2f) << "pick another seed";
+      lightning.advanceTime(lastShown + 0.01f);
 
       WeatherView frame(Point3F(0, 0, 50));
       frame.begin();
       lightning.renderObject(&frame.state, nullptr);
-      std::vector<U8> pixels = WeatherView::read();
-      U32 inColumn = 0, elsewhere = 0;
-      for (S32 y = 0; y < Height; ++y)
-         for (S32 x = 0; x < Width; ++x)
-         {
-            const U8* p = &pixels[(y * Width + x) * 4];
-            if (p[0] + p[1] + p[2] == 0)
-               continue;
-            if (x >= Width / 2 - 160 && x < Width / 2 + 160)
-               ++inColumn;
-            else
-               ++elsewhere;
-         }
-      // Lit pixels from the top row to the bottom row of the column.
-      EXPECT_GT(inColumn, U32(Height));
-      EXPECT_LT(elsewhere, inColumn / 20) << inColumn;
+      const LitPixels bright(WeatherView::read());
+      // Lit pixels from the top row to the bottom row of the column, in the
+      // bolts' colour.
+      EXPECT_GT(bright.inColumn, U32(Height));
+      EXPECT_LT(bright.elsewhere, bright.inColumn / 20) << bright.inColumn;
+      EXPECT_EQ(bright.redOnly, bright.total());
+
+      // All fading, 0.3 s later: the fade colour.
+      lightning.advanceTime(0.3f);
+      frame.begin();
+      lightning.renderObject(&frame.state, nullptr);
+      const LitPixels fading(WeatherView::read());
+      EXPECT_GT(fading.inColumn, U32(Height));
+      EXPECT_EQ(fading.greenOnly, fading.total());
 
       // After 1.6 s the strike is gone and draws nothing.
-      lightning.advanceTime(1.35f);
+      lightning.advanceTime(1.6f - lastShown - 0.3f);
       EXPECT_EQ(lightning.getStrikeCount(), 0u);
       frame.begin();
       lightning.renderObject(&frame.state, nullptr);
-      pixels = WeatherView::read();
-      U32 lit = 0;
-      for (size_t i = 0; i < pixels.size(); i += 4)
-         lit += pixels[i] + pixels[i + 1] + pixels[i + 2] != 0;
-      EXPECT_EQ(lit, 0u);
+      EXPECT_EQ(LitPixels(WeatherView::read()).total(), 0u);
    }
    for (TextureRef& texture : data.strikeTextures)
       texture.release();
