@@ -536,6 +536,12 @@ protected:
    }
    /// The mount node of a mount point, -1 outside 0..31 or without one.
    S32 getMountNode(S32 mountPoint) const;
+   /// The image transform, or its render form (through the virtual
+   /// mount-point and eye transforms).
+   void imageTransformFor(U32 slot, bool render, MatrixF* transform);
+   /// The image transform (either form) times the image shape's node; the
+   /// image transform itself for a node it does not have.
+   void imageNodeTransformFor(U32 slot, S32 node, bool render, MatrixF* transform);
    void queueImage(SceneState* state, SceneRenderImage* image, bool translucent);
    /// The slot's record goes into the next update.
    void markImageDirty(U32 slot)

@@ -101,78 +101,57 @@ bool ShapeBase::isMountPointStationary(S32 mountPoint) const
 
 // --- the image ------------------------------------------------------------------------------
 
-void ShapeBase::getImageTransform(U32 slot, MatrixF* transform)
+void ShapeBase::imageTransformFor(U32 slot, bool render, MatrixF* transform)
 {
-   const MountedImage& mounted = mMountedImageList[slot];
-   const ShapeBaseImageData* image = mounted.dataBlock;
+   const ShapeBaseImageData* image = mMountedImageList[slot].dataBlock;
    if (!image)
    {
-      *transform = getTransform();
+      *transform = render ? getRenderTransform() : getTransform();
       return;
    }
+   MatrixF base;
    if (image->useEyeOffset && isFirstPerson())
    {
-      MatrixF eye;
-      getEyeTransform(&eye);
-      transform->mul(eye, image->eyeOffset);
+      if (render)
+         getRenderEyeTransform(&base);
+      else
+         getEyeTransform(&base);
+      transform->mul(base, image->eyeOffset);
       return;
    }
-   MatrixF mount;
-   getMountTransform(image->mountPoint, &mount);
-   transform->mul(mount, image->mountTransform);
+   if (render)
+      getRenderMountTransform(image->mountPoint, &base);
+   else
+      getMountTransform(image->mountPoint, &base);
+   transform->mul(base, image->mountTransform);
 }
 
-void ShapeBase::getRenderImageTransform(U32 slot, MatrixF* transform)
+void ShapeBase::imageNodeTransformFor(U32 slot, S32 node, bool render, MatrixF* transform)
 {
    const MountedImage& mounted = mMountedImageList[slot];
-   const ShapeBaseImageData* image = mounted.dataBlock;
-   if (!image)
-   {
-      *transform = getRenderTransform();
-      return;
-   }
-   if (image->useEyeOffset && isFirstPerson())
-   {
-      MatrixF eye;
-      getRenderEyeTransform(&eye);
-      transform->mul(eye, image->eyeOffset);
-      return;
-   }
-   MatrixF mount;
-   getRenderMountTransform(image->mountPoint, &mount);
-   transform->mul(mount, image->mountTransform);
-}
-
-void ShapeBase::getImageTransform(U32 slot, S32 node, MatrixF* transform)
-{
-   const MountedImage& mounted = mMountedImageList[slot];
-   if (!mounted.dataBlock)
-   {
-      *transform = getTransform();
-      return;
-   }
    MatrixF image, local;
-   getImageTransform(slot, &image);
-   if (nodeTransformOf(mounted.shapeInstance.get(), node, &local))
+   if (render)
+      getRenderImageTransform(slot, &image);
+   else
+      getImageTransform(slot, &image);
+   if (mounted.dataBlock && nodeTransformOf(mounted.shapeInstance.get(), node, &local))
       transform->mul(image, local);
    else
       *transform = image;
+}
+
+void ShapeBase::getImageTransform(U32 slot, MatrixF* transform) { imageTransformFor(slot, false, transform); }
+
+void ShapeBase::getRenderImageTransform(U32 slot, MatrixF* transform) { imageTransformFor(slot, true, transform); }
+
+void ShapeBase::getImageTransform(U32 slot, S32 node, MatrixF* transform)
+{
+   imageNodeTransformFor(slot, node, false, transform);
 }
 
 void ShapeBase::getRenderImageTransform(U32 slot, S32 node, MatrixF* transform)
 {
-   const MountedImage& mounted = mMountedImageList[slot];
-   if (!mounted.dataBlock)
-   {
-      *transform = getRenderTransform();
-      return;
-   }
-   MatrixF image, local;
-   getRenderImageTransform(slot, &image);
-   if (nodeTransformOf(mounted.shapeInstance.get(), node, &local))
-      transform->mul(image, local);
-   else
-      *transform = image;
+   imageNodeTransformFor(slot, node, true, transform);
 }
 
 namespace {

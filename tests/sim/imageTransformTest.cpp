@@ -3,11 +3,14 @@
 // muzzle on the image, stationary mount points that keep their last render
 // transform while the shape moves, and the answers of empty slots and mount
 // points without a node.  A casing thrown without variance flies exactly
-// along the exit direction turned by the shape.
+// along the exit direction turned by the shape.  On a ghost: the fire count
+// wraps from 7 to 0 and the client still fires; spinning up or down in a
+// state of no time goes straight to full speed or none.
 #include "game/fx/debris.h"
 #include "game/staticShape.h"
 
 #include "gameTestHelpers.h"
+#include "ts/tsShapeInstance.h"
 
 #include <gtest/gtest.h>
 
@@ -228,4 +231,100 @@ TEST_F(ImageCasings, NoVarianceThrowsAlongTheExitDirectionTurnedByTheShape)
    const F32 h = 3.0f * 0.70710678f;
    for (Debris* casing : casings)
       EXPECT_TRUE(near(casing->getVelocity(), Point3F(0, -h, h)));
+}
+
+namespace {
+
+const char* const Spinner = R"(
+node root
+node MountFX parent root translate 0 0.5 0
+object body node root
+mesh box 0.1 0.6 0.1
+detail detail64 64
+sequence spin cyclic keys 4
+spin root 0 1 0
+)";
+
+/// A shape of the pair's server with its ghost on the client.
+struct ImageGhosts : GamePair
+{
+   ShapeBaseImageData* image(const char* name, void (*declare)(ShapeBaseImageData*))
+   {
+      installShape("shapes/spinner.dts", Spinner);
+      auto* data = new ShapeBaseImageData;
+      data->shapeName = StringTable->insert("shapes/spinner.dts");
+      declare(data);
+      char error[SimDataBlock::PreloadErrorSize] = {};
+      EXPECT_TRUE(data->assignId() && data->registerObject(name));
+      EXPECT_TRUE(data->preload(true, error)) << error;
+      return data;
+   }
+};
+
+StringTableEntry st(const char* text) { return StringTable->insert(text, true); }
+
+} // namespace
+
+TEST_F(ImageGhosts, TheFireCountWrapsFromSevenToZeroAndTheClientFiresEachTime)
+{
+   ShapeBaseImageData* gun = image("WrapGun", [](ShapeBaseImageData* d) {
+      d->stateName[0] = st("Ready");
+      d->stateTransitionTriggerDown[0] = st("Fire");
+      d->stateName[1] = st("Fire");
+      d->stateFire[1] = true;
+      d->stateTimeoutValue[1] = 0.3f;
+      d->stateTransitionTimeout[1] = st("Ready");
+   });
+   TestShape* shape = controlShape();
+   NetStringHandle skin;
+   shape->mountImage(gun, 0, true, skin);
+   for (U32 i = 0; i < 3; ++i)
+      frame();
+   auto* ghost = dynamic_cast<ShapeBase*>(client->getControlObject());
+   ASSERT_NE(ghost, nullptr);
+   ASSERT_EQ(ghost->getMountedImageData(0), gun);
+
+   for (U32 shot = 1; shot <= 9; ++shot)
+   {
+      shape->setImageTriggerState(0, true);
+      shape->setImageTriggerState(0, false);
+      EXPECT_EQ(shape->getMountedImage(0).fireCount, shot % 8);
+      frame();
+      EXPECT_EQ(ghost->getMountedImage(0).fireCount, shot % 8) << "shot " << shot;
+      EXPECT_STREQ(ghost->getImageStateName(0), "Fire") << "shot " << shot;
+      for (U32 i = 0; i < 12; ++i)
+         frame();
+      EXPECT_STREQ(ghost->getImageStateName(0), "Ready") << "shot " << shot;
+   }
+   shape->deleteObject();
+   gun->deleteObject();
+}
+
+TEST_F(ImageGhosts, SpinUpAndDownWithoutTimeGoStraightToFullAndNoSpeed)
+{
+   ShapeBaseImageData* spinner = image("NoTimeSpinner", [](ShapeBaseImageData* d) {
+      d->stateName[0] = st("Up");
+      d->stateSpin[0] = ShapeBaseImageData::StateData::SpinUp;
+      d->stateName[1] = st("Down");
+      d->stateSpin[1] = ShapeBaseImageData::StateData::SpinDown;
+   });
+   TestShape* shape = controlShape();
+   NetStringHandle skin;
+   shape->mountImage(spinner, 0, true, skin);
+   for (U32 i = 0; i < 3; ++i)
+      frame();
+   auto* ghost = dynamic_cast<ShapeBase*>(client->getControlObject());
+   ASSERT_NE(ghost, nullptr);
+   const MountedImage& mounted = ghost->getMountedImage(0);
+   ASSERT_TRUE(mounted.spinThread && mounted.shapeInstance);
+   EXPECT_EQ(mounted.shapeInstance->getTimeScale(mounted.spinThread), 1.0f);
+   ghost->setImageState(0, 1);
+   EXPECT_EQ(mounted.shapeInstance->getTimeScale(mounted.spinThread), 0.0f);
+   ghost->updateImageState(0, 0.032f);
+   EXPECT_EQ(mounted.shapeInstance->getTimeScale(mounted.spinThread), 0.0f);
+   ghost->setImageState(0, 0);
+   ghost->updateImageState(0, 0.032f);
+   EXPECT_EQ(mounted.shapeInstance->getTimeScale(mounted.spinThread), 1.0f);
+   shape->deleteObject();
+   spinner->deleteObject();
 }
