@@ -69,6 +69,35 @@ S32 findSequence(const TSShape* shape, const char* name)
 
 bool hasText(StringTableEntry text) { return text && text[0]; }
 
+/// A state's transitions on the stream, sent in two runs of whole fields.
+constexpr S32 TransitionCount = 11;
+constexpr S32 FirstTransitionRun = 6;
+static_assert(S32(ShapeBaseImageData::StateData::NumLoadedBits) == S32(ShapeBaseImageData::StateData::NumSpinBits) &&
+                  S32(ShapeBaseImageData::StateData::NumSpinBits) ==
+                      S32(ShapeBaseImageData::StateData::NumRecoilBits),
+              "the loaded, spin and recoil settings travel as one run of equal fields");
+
+/// Consecutive small fields of one width as one integer.  Values go least
+/// significant bit first, so the run lies in the stream exactly as the
+/// fields written one by one would (the width times the count stays within
+/// 32 bits); it only saves the calls.
+void writeFieldRun(BitStream* stream, const S32* values, S32 count, S32 bits)
+{
+   U32 word = 0;
+   for (S32 k = 0; k < count; ++k)
+      word |= (U32(values[k]) & ((1u << bits) - 1)) << (k * bits);
+   stream->writeInt(S32(word), count * bits);
+}
+
+/// The reverse of writeFieldRun; a run past the end of the stream reads as
+/// zeros (and sets the stream's error).
+void readFieldRun(BitStream* stream, S32* values, S32 count, S32 bits)
+{
+   const U32 word = U32(stream->readInt(count * bits));
+   for (S32 k = 0; k < count; ++k)
+      values[k] = S32((word >> (k * bits)) & ((1u << bits) - 1));
+}
+
 } // namespace
 
 const ShapeBaseImageData::StateData& ShapeBaseImageData::defaultState()
@@ -456,27 +485,27 @@ void ShapeBaseImageData::packData(BitStream* stream)
                                  s.transition.ammo[1],   s.transition.target[0], s.transition.target[1],
                                  s.transition.wet[0],    s.transition.wet[1],    s.transition.trigger[0],
                                  s.transition.trigger[1], s.transition.timeout};
-      for (S32 to : transitions)
-         stream->writeInt(to + 1, StateBits);
+      // Each transition plus 1, so that none (-1) is 0.
+      S32 sent[TransitionCount];
+      for (S32 k = 0; k < TransitionCount; ++k)
+         sent[k] = transitions[k] + 1;
+      writeFieldRun(stream, sent, FirstTransitionRun, StateBits);
+      writeFieldRun(stream, sent + FirstTransitionRun, TransitionCount - FirstTransitionRun, StateBits);
       if (stream->writeFlag(s.timeoutValue != base.timeoutValue))
          stream->write(s.timeoutValue);
-      stream->writeFlag(s.waitForTimeout);
-      stream->writeFlag(s.fire);
-      stream->writeFlag(s.ejectShell);
-      stream->writeFlag(s.scaleAnimation);
-      stream->writeFlag(s.direction);
+      const S32 flags[] = {s.waitForTimeout, s.fire, s.ejectShell, s.scaleAnimation, s.direction};
+      writeFieldRun(stream, flags, 5, 1);
       if (stream->writeFlag(s.energyDrain != base.energyDrain))
          stream->write(s.energyDrain);
-      stream->writeInt(s.loaded, StateData::NumLoadedBits);
-      stream->writeInt(s.spin, StateData::NumSpinBits);
-      stream->writeInt(s.recoil, StateData::NumRecoilBits);
+      const S32 settings[] = {s.loaded, s.spin, s.recoil};
+      writeFieldRun(stream, settings, 3, StateData::NumLoadedBits);
       if (stream->writeFlag(s.sequence != base.sequence))
          stream->writeSignedInt(s.sequence, 16);
       if (stream->writeFlag(s.sequenceVis != base.sequenceVis))
          stream->writeSignedInt(s.sequenceVis, 16);
-      stream->writeFlag(s.flashSequence);
-      stream->writeFlag(s.ignoreLoadedForReady);
-      if (stream->writeFlag(s.emitter != nullptr))
+      const S32 more[] = {s.flashSequence, s.ignoreLoadedForReady, s.emitter != nullptr};
+      writeFieldRun(stream, more, 3, 1);
+      if (s.emitter)
       {
          stream->writeInt(s.emitterId - DataBlockObjectIdFirst, DataBlockIdBits);
          stream->write(s.emitterTime);
@@ -565,34 +594,34 @@ void ShapeBaseImageData::unpackData(BitStream* stream)
                                   &s.transition.ammo[1],   &s.transition.target[0], &s.transition.target[1],
                                   &s.transition.wet[0],    &s.transition.wet[1],    &s.transition.trigger[0],
                                   &s.transition.trigger[1], &s.transition.timeout};
-      for (S32* to : transitions)
-         *to = checkedIndex(stream->readInt(StateBits) - 1, MaxStates);
+      S32 fields[TransitionCount];
+      readFieldRun(stream, fields, FirstTransitionRun, StateBits);
+      readFieldRun(stream, fields + FirstTransitionRun, TransitionCount - FirstTransitionRun, StateBits);
+      for (S32 k = 0; k < TransitionCount; ++k)
+         *transitions[k] = checkedIndex(fields[k] - 1, MaxStates);
       s.timeoutValue = base.timeoutValue;
       if (stream->readFlag())
          stream->read(&s.timeoutValue);
-      s.waitForTimeout = stream->readFlag();
-      s.fire = stream->readFlag();
-      s.ejectShell = stream->readFlag();
-      s.scaleAnimation = stream->readFlag();
-      s.direction = stream->readFlag();
+      readFieldRun(stream, fields, 5, 1);
+      s.waitForTimeout = fields[0];
+      s.fire = fields[1];
+      s.ejectShell = fields[2];
+      s.scaleAnimation = fields[3];
+      s.direction = fields[4];
       s.energyDrain = base.energyDrain;
       if (stream->readFlag())
          stream->read(&s.energyDrain);
-      s.loaded = stream->readInt(StateData::NumLoadedBits);
-      if (s.loaded > StateData::NotLoaded)
-         s.loaded = StateData::IgnoreLoaded;
-      s.spin = stream->readInt(StateData::NumSpinBits);
-      if (s.spin > StateData::FullSpin)
-         s.spin = StateData::IgnoreSpin;
-      s.recoil = stream->readInt(StateData::NumRecoilBits);
-      if (s.recoil > StateData::HeavyRecoil)
-         s.recoil = StateData::NoRecoil;
+      readFieldRun(stream, fields, 3, StateData::NumLoadedBits);
+      s.loaded = fields[0] > StateData::NotLoaded ? S32(StateData::IgnoreLoaded) : fields[0];
+      s.spin = fields[1] > StateData::FullSpin ? S32(StateData::IgnoreSpin) : fields[1];
+      s.recoil = fields[2] > StateData::HeavyRecoil ? S32(StateData::NoRecoil) : fields[2];
       s.sequence = stream->readFlag() ? checkedIndex(stream->readSignedInt(16), sequenceCount) : base.sequence;
       s.sequenceVis =
          stream->readFlag() ? checkedIndex(stream->readSignedInt(16), sequenceCount) : base.sequenceVis;
-      s.flashSequence = stream->readFlag();
-      s.ignoreLoadedForReady = stream->readFlag();
-      if (stream->readFlag())
+      readFieldRun(stream, fields, 3, 1);
+      s.flashSequence = fields[0];
+      s.ignoreLoadedForReady = fields[1];
+      if (fields[2])
       {
          s.emitterId = stream->readInt(DataBlockIdBits) + DataBlockObjectIdFirst;
          s.emitter = asEmitterData(Sim::findObject(SimObjectId(s.emitterId)));
