@@ -12,7 +12,7 @@
 // shape from sequence files (hero.cs).  The box and the hero, Vorn, stand on
 // hills whose collision lives in the physics layer (a TSStatic); Vorn's
 // level statistics (stats.cs) give its level and hit points, and it says
-// what a blow would do to it; the heroes Oskel and Prane and two guards
+// what a blow would do to it; it carries a lit lantern (lantern.cs); the heroes Oskel and Prane and two guards
 // stand beside them, Oskel walking a square and a guard talking
 // (characters.cs).  It plays until Escape; with the
 // argument "-demo" it also shows and hides the dialog and the options,
@@ -25,6 +25,7 @@ exec("./options.cs");
 exec("./tools.cs");
 exec("./hero.cs");
 exec("./particles.cs");
+exec("./lantern.cs");
 exec("./weather.cs");
 exec("./viewer.cs");
 exec("./stats.cs");
@@ -55,6 +56,7 @@ function tick(%count)
    keepNote();
    if ($SampleDemo)
    {
+      reportSampleLantern();
       toggleSampleDialog(1);
       toggleSampleOptions(1);
       quit();
@@ -162,6 +164,7 @@ function GameConnection::onDataBlocksDone(%this, %sequence)
    showHero();
    showSampleCampfire();
    showCharacters();
+   mountSampleLantern(SampleHero);
    new SimGroup(MissionGroup) {
       new Path(SamplePath) {
          isLooping = true;
