@@ -93,6 +93,21 @@ TEST_F(PlaytestLogFiles, TheFirstLineOfARunStartsTheFileAfreshAndLongLinesAreCut
                                            name.substr(0, 127 - 9) + "\r\n");
 }
 
+TEST_F(PlaytestLogFiles, ALineThatCannotBeWrittenIsDroppedAndTheNextTriesAgain)
+{
+   Con::evaluate("$dovik::playtestLog = true; PlaytestAttack(\"First\");");
+   const std::string kept = readText(playtestPath());
+   // Tests run with every file right, so a folder in the file's place stands
+   // for a file that cannot be written.
+   std::filesystem::rename(playtestPath(), playtestPath() + ".kept");
+   std::filesystem::create_directory(playtestPath());
+   Con::evaluate("PlaytestAttack(\"Lost\");");
+   std::filesystem::remove(playtestPath());
+   std::filesystem::rename(playtestPath() + ".kept", playtestPath());
+   Con::evaluate("PlaytestAttack(\"Next\");");
+   EXPECT_EQ(readText(playtestPath()), kept + "\t<Attack>Next\r\n");
+}
+
 TEST_F(PlaytestLogFiles, TheAccessLogStartsWithItsHeaderAndListsEveryReportedFile)
 {
    reportFileAccess("before.cs.dso");
