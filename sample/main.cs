@@ -26,6 +26,7 @@ exec("./tools.cs");
 exec("./hero.cs");
 exec("./particles.cs");
 exec("./lantern.cs");
+exec("./props.cs");
 exec("./weather.cs");
 exec("./viewer.cs");
 exec("./stats.cs");
@@ -187,6 +188,7 @@ function GameConnection::onDataBlocksDone(%this, %sequence)
       new SpawnSphere(SampleSpawn) { dataBlock = SampleMarkerData; position = "4 0 0"; radius = 3; };
    };
    startSampleWeather();
+   placeSampleDoor();
    pathOnMissionLoadDone();
    %camera = new Camera(SampleCamera) { dataBlock = SampleCameraData; };
    %camera.setFollowMode(SamplePath.getId());

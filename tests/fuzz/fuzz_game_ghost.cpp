@@ -33,6 +33,9 @@
 #include "game/fx/particleEmitterNode.h"
 #include "game/fx/precipitation.h"
 #include "game/fx/spriteParticle.h"
+#include "game/fx/stateProp.h"
+#include "game/fx/statePropEvent.h"
+#include "game/fx/statePropInstance.h"
 #include "game/fx/weatherLightning.h"
 #include "game/followCamera.h"
 #include "game/missionArea.h"
@@ -116,6 +119,12 @@ void useFuzzEmitter(NetObject* object)
    setField(object, "emitter", "FuzzEmitter");
 }
 
+void useFuzzProp(NetObject* object)
+{
+   setField(object, "prop", "FuzzStateProp");
+   setField(object, "stateName", "swing");
+}
+
 struct Kind
 {
    const char* className;
@@ -155,6 +164,7 @@ const Kind Kinds[] = {
    {"Lightning", makeCopy<Lightning>, makeBlock<LightningData>, nullptr, nullptr},
    {"WeatherLightning", makeCopy<WeatherLightning>, makeBlock<WeatherLightningData>, nullptr, nullptr},
    {"Precipitation", makeCopy<Precipitation>, makeBlock<PrecipitationData>, nullptr, nullptr},
+   {"StatePropInstance", makeCopy<StatePropInstance>, nullptr, useFuzzProp, nullptr},
 };
 constexpr U32 KindCount = sizeof(Kinds) / sizeof(Kinds[0]);
 
@@ -189,6 +199,46 @@ SimDataBlock* declare(SimDataBlock* block, const char* name)
    return block;
 }
 
+/// A state prop of the fuzz shape: a swinging and a looping state, and an
+/// event of each kind that keeps something per instance.
+void declareStateProp()
+{
+   SimDataBlock* swing = new StatePropState;
+   setField(swing, "name", "swing");
+   setField(swing, "sequenceName", "fire");
+   setField(swing, "nextStateName", "idle");
+   declare(swing, "FuzzSwing");
+   SimDataBlock* idle = new StatePropState;
+   setField(idle, "name", "idle");
+   setField(idle, "sequenceName", "idle");
+   setField(idle, "loop", "1");
+   declare(idle, "FuzzIdle");
+
+   const char* const kinds[][2] = {{"StatePropParticleEvent", "FuzzSmoke"},
+                                   {"StatePropParticleLightEvent", "FuzzGlow"},
+                                   {"StatePropMotionTrailEvent", "FuzzTrail"},
+                                   {"StatePropAudioEvent", "FuzzSound"}};
+   SimDataBlock* prop = new StateProp;
+   setField(prop, "shapeName", "shapes/fuzz.dts");
+   setField(prop, "states", "FuzzSwing", "0");
+   setField(prop, "states", "FuzzIdle", "1");
+   for (U32 i = 0; i < 4; ++i)
+   {
+      SimDataBlock* event = static_cast<SimDataBlock*>(ConsoleObject::create(kinds[i][0]));
+      setField(event, "stateName", i % 2 ? "idle" : "swing");
+      setField(event, "triggerFrame", "1");
+      setField(event, "emitter", "FuzzEmitter");
+      setField(event, "nodeName0", "lid");
+      setField(event, "nodeName1", "eye");
+      setField(event, "stateChangeKill", "1");
+      declare(event, kinds[i][1]);
+      char index[4];
+      std::snprintf(index, sizeof(index), "%u", i);
+      setField(prop, "events", kinds[i][1], index);
+   }
+   declare(prop, "FuzzStateProp");
+}
+
 /// What the rows' datablocks and server objects name: a shape with two
 /// sequences and a few nodes, an emitter of one particle and a fireball.
 void declareShared()
@@ -216,6 +266,7 @@ void declareShared()
    setField(emitter, "name", "FuzzParticle", "0");
    declare(emitter, "FuzzEmitter");
    declare(new DebrisData, "FuzzFireball");
+   declareStateProp();
 }
 
 void start()
@@ -276,6 +327,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
    (void)started;
    if (size < 2)
       return 0;
+   // A frame of no time between inputs: what the last input queued for
+   // deletion on the tickable lists (a state prop's particle lights) goes.
+   ITickable::advanceAllTime(0);
    const U32 kind = data[0] % KindCount;
    const bool first = (data[1] & 0x1) != 0;
    const bool packetData = (data[1] & 0x2) != 0;

@@ -11,6 +11,7 @@
 #include "game/fx/light_local.h"
 #include "game/fx/particleStream_local.h"
 #include "game/fx/statePropEvent.h"
+#include "game/fx/statePropStream_local.h"
 #include "platform/platform.h"
 #include "sim/contextInterface.h"
 #include "ts/tsShape.h"
@@ -41,23 +42,6 @@ ObjectLabel getObjectLabel(const SimObject* object)
 }
 
 namespace {
-
-/// Reads a stream string; the empty text is no name.
-StringTableEntry readName(BitStream* stream)
-{
-   char text[256] = {};
-   stream->readString(text);
-   return text[0] ? StringTable->insert(text) : nullptr;
-}
-
-StringTableEntry readText(BitStream* stream)
-{
-   char text[256] = {};
-   stream->readString(text);
-   return StringTable->insert(text);
-}
-
-void writeName(BitStream* stream, StringTableEntry name) { stream->writeString(name ? name : ""); }
 
 S32 idOf(const SimObject* object) { return object ? S32(object->getId()) : 0; }
 
@@ -124,8 +108,8 @@ bool StatePropState::preload(bool server, char errorBuffer[PreloadErrorSize])
 void StatePropState::packData(BitStream* stream)
 {
    Parent::packData(stream);
-   writeName(stream, name);
-   writeName(stream, sequenceName);
+   writeStatePropText(stream, name);
+   writeStatePropText(stream, sequenceName);
    stream->write(firstFrame);
    stream->write(lastFrame);
    stream->writeFlag(loop);
@@ -133,15 +117,15 @@ void StatePropState::packData(BitStream* stream)
    stream->write(lifeTime);
    stream->write(lifeTimeVariance);
    stream->writeSignedInt(toFixed1616(timeScale), 32);
-   writeName(stream, nextStateName);
-   writeName(stream, nextStateOnCollision);
+   writeStatePropText(stream, nextStateName);
+   writeStatePropText(stream, nextStateOnCollision);
 }
 
 void StatePropState::unpackData(BitStream* stream)
 {
    Parent::unpackData(stream);
-   name = readName(stream);
-   sequenceName = readName(stream);
+   name = readStatePropName(stream);
+   sequenceName = readStatePropName(stream);
    stream->read(&firstFrame);
    stream->read(&lastFrame);
    loop = stream->readFlag();
@@ -149,8 +133,8 @@ void StatePropState::unpackData(BitStream* stream)
    stream->read(&lifeTime);
    stream->read(&lifeTimeVariance);
    timeScale = fromFixed1616(stream->readSignedInt(32));
-   nextStateName = readName(stream);
-   nextStateOnCollision = readName(stream);
+   nextStateName = readStatePropName(stream);
+   nextStateOnCollision = readStatePropName(stream);
 }
 
 // --- StateProp -------------------------------------------------------------------------
@@ -259,7 +243,7 @@ StatePropState* StateProp::findState(const char* stateName) const
 void StateProp::packData(BitStream* stream)
 {
    Parent::packData(stream);
-   writeName(stream, shapeName);
+   writeStatePropText(stream, shapeName);
    for (U32 i = 0; i < MaxStates; ++i)
       stream->write(mHoldsIds ? mStateIds[i] : idOf(states[i]));
    for (U32 i = 0; i < MaxEvents; ++i)
@@ -273,9 +257,9 @@ void StateProp::packData(BitStream* stream)
    stream->write(bouncyThreshold);
    stream->write(bouncyness);
    stream->writeCompressedPoint(mountScale, 0.01f);
-   writeName(stream, geometryType);
-   writeName(stream, collisionSound);
-   writeName(stream, collisionDecal);
+   writeStatePropText(stream, geometryType);
+   writeStatePropText(stream, collisionSound);
+   writeStatePropText(stream, collisionDecal);
    writeColorBytes(stream, collisionDecalColor);
    stream->writeSignedInt(toFixed1616(substantialImpactThreshold), 32);
    stream->write(overrideCollisionRadius);
@@ -284,7 +268,7 @@ void StateProp::packData(BitStream* stream)
 void StateProp::unpackData(BitStream* stream)
 {
    Parent::unpackData(stream);
-   shapeName = readName(stream);
+   shapeName = readStatePropName(stream);
    for (U32 i = 0; i < MaxStates; ++i)
    {
       stream->read(&mStateIds[i]);
@@ -307,9 +291,9 @@ void StateProp::unpackData(BitStream* stream)
    stream->read(&bouncyThreshold);
    stream->read(&bouncyness);
    stream->readCompressedPoint(&mountScale, 0.01f);
-   geometryType = readText(stream);
-   collisionSound = readText(stream);
-   collisionDecal = readText(stream);
+   geometryType = readStatePropText(stream);
+   collisionSound = readStatePropText(stream);
+   collisionDecal = readStatePropText(stream);
    readColorBytes(stream, &collisionDecalColor);
    substantialImpactThreshold = fromFixed1616(stream->readSignedInt(32));
    stream->read(&overrideCollisionRadius);

@@ -7,21 +7,13 @@
 #include "core/bitStream.h"
 #include "game/fx/particleStream_local.h"
 #include "game/fx/statePropInstance.h"
+#include "game/fx/statePropStream_local.h"
 #include "ts/tsShapeInstance.h"
 
 IMPLEMENT_CO_DATABLOCK(StatePropBillboardQuadEvent);
 IMPLEMENT_CO_DATABLOCK(StatePropMotionTrailEvent);
 
 namespace {
-
-void writeText(BitStream* stream, StringTableEntry text) { stream->writeString(text ? text : ""); }
-
-StringTableEntry readText(BitStream* stream)
-{
-   char text[256] = {};
-   stream->readString(text);
-   return StringTable->insert(text);
-}
 
 void writeColorI(BitStream* stream, const ColorI& color)
 {
@@ -82,8 +74,8 @@ void StatePropBillboardQuadEvent::initPersistFields()
 void StatePropBillboardQuadEvent::packData(BitStream* stream)
 {
    Parent::packData(stream);
-   writeText(stream, nodeName);
-   writeText(stream, textureName);
+   writeStatePropText(stream, nodeName);
+   writeStatePropText(stream, textureName);
    stream->writeFlag(clampZ);
    stream->writeFlag(clampAll);
    writeColorI(stream, color);
@@ -100,8 +92,8 @@ void StatePropBillboardQuadEvent::packData(BitStream* stream)
 void StatePropBillboardQuadEvent::unpackData(BitStream* stream)
 {
    Parent::unpackData(stream);
-   nodeName = readText(stream);
-   textureName = readText(stream);
+   nodeName = readStatePropText(stream);
+   textureName = readStatePropText(stream);
    clampZ = stream->readFlag();
    clampAll = stream->readFlag();
    readColorI(stream, &color);
@@ -131,6 +123,7 @@ void StatePropBillboardQuadEvent::fire(EventSlot&, StatePropInstance* instance)
 StatePropMotionTrailEvent::StatePropMotionTrailEvent()
 {
    kind = MotionTrailKind;
+   mFrameWork = true;
    nodeName0 = StringTable->insert("");
    nodeName1 = nodeName0;
    textureName = nodeName0;
@@ -151,9 +144,9 @@ void StatePropMotionTrailEvent::initPersistFields()
 void StatePropMotionTrailEvent::packData(BitStream* stream)
 {
    Parent::packData(stream);
-   writeText(stream, nodeName0);
-   writeText(stream, nodeName1);
-   writeText(stream, textureName);
+   writeStatePropText(stream, nodeName0);
+   writeStatePropText(stream, nodeName1);
+   writeStatePropText(stream, textureName);
    writeColorI(stream, color);
    stream->write(lifetime);
 }
@@ -161,9 +154,9 @@ void StatePropMotionTrailEvent::packData(BitStream* stream)
 void StatePropMotionTrailEvent::unpackData(BitStream* stream)
 {
    Parent::unpackData(stream);
-   nodeName0 = readText(stream);
-   nodeName1 = readText(stream);
-   textureName = readText(stream);
+   nodeName0 = readStatePropText(stream);
+   nodeName1 = readStatePropText(stream);
+   textureName = readStatePropText(stream);
    readColorI(stream, &color);
    stream->read(&lifetime);
 }

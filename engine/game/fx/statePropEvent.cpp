@@ -11,25 +11,13 @@
 #include "game/combatHooks.h"
 #include "game/fx/stateProp.h"
 #include "game/fx/statePropInstance.h"
+#include "game/fx/statePropStream_local.h"
 
 IMPLEMENT_CO_DATABLOCK(StatePropEvent);
 IMPLEMENT_CO_DATABLOCK(StatePropAudioEvent);
 IMPLEMENT_CO_DATABLOCK(StatePropCameraShakeEvent);
 IMPLEMENT_CO_DATABLOCK(StatePropAttackEvent);
 IMPLEMENT_CO_DATABLOCK(StatePropScriptEvent);
-
-namespace {
-
-void writeText(BitStream* stream, StringTableEntry text) { stream->writeString(text ? text : ""); }
-
-StringTableEntry readText(BitStream* stream)
-{
-   char text[256] = {};
-   stream->readString(text);
-   return StringTable->insert(text);
-}
-
-} // namespace
 
 // --- base ------------------------------------------------------------------------------
 
@@ -70,7 +58,7 @@ bool StatePropEvent::preload(bool server, char errorBuffer[PreloadErrorSize])
 void StatePropEvent::packData(BitStream* stream)
 {
    Parent::packData(stream);
-   writeText(stream, stateName);
+   writeStatePropText(stream, stateName);
    stream->write(triggerFrame);
    stream->write(triggerTime);
    stream->write(kind);
@@ -80,8 +68,7 @@ void StatePropEvent::packData(BitStream* stream)
 void StatePropEvent::unpackData(BitStream* stream)
 {
    Parent::unpackData(stream);
-   StringTableEntry name = readText(stream);
-   stateName = name[0] ? name : nullptr;
+   stateName = readStatePropName(stream);
    stream->read(&triggerFrame);
    stream->read(&triggerTime);
    // The kind travels for the record; each class keeps its own.
@@ -101,13 +88,13 @@ void StatePropAudioEvent::initPersistFields()
 void StatePropAudioEvent::packData(BitStream* stream)
 {
    Parent::packData(stream);
-   writeText(stream, soundEventName);
+   writeStatePropText(stream, soundEventName);
 }
 
 void StatePropAudioEvent::unpackData(BitStream* stream)
 {
    Parent::unpackData(stream);
-   soundEventName = readText(stream);
+   soundEventName = readStatePropText(stream);
 }
 
 void StatePropAudioEvent::fire(EventSlot&, StatePropInstance* instance)
@@ -180,13 +167,13 @@ void StatePropAttackEvent::initPersistFields()
 void StatePropAttackEvent::packData(BitStream* stream)
 {
    Parent::packData(stream);
-   writeText(stream, attackObjectName);
+   writeStatePropText(stream, attackObjectName);
 }
 
 void StatePropAttackEvent::unpackData(BitStream* stream)
 {
    Parent::unpackData(stream);
-   attackObjectName = readText(stream);
+   attackObjectName = readStatePropText(stream);
 }
 
 void StatePropAttackEvent::fire(EventSlot&, StatePropInstance* instance)
@@ -218,15 +205,15 @@ void StatePropScriptEvent::initPersistFields()
 void StatePropScriptEvent::packData(BitStream* stream)
 {
    Parent::packData(stream);
-   writeText(stream, funcName);
-   writeText(stream, userData);
+   writeStatePropText(stream, funcName);
+   writeStatePropText(stream, userData);
 }
 
 void StatePropScriptEvent::unpackData(BitStream* stream)
 {
    Parent::unpackData(stream);
-   funcName = readText(stream);
-   userData = readText(stream);
+   funcName = readStatePropText(stream);
+   userData = readStatePropText(stream);
 }
 
 void StatePropScriptEvent::fire(EventSlot&, StatePropInstance* instance)

@@ -97,6 +97,9 @@ public:
    /// Every frame, in any state; dt in seconds.
    virtual void update(F32 dt, EventSlot& slot, StatePropInstance* instance) {}
    virtual void copyOverrideColors(NewParticleEmitter* emitter) {}
+   /// Whether update does anything: the instance calls it only then (set
+   /// by the constructors of the kinds that have per-frame work).
+   bool hasFrameWork() const { return mFrameWork; }
 
    static void initPersistFields();
    static void addEventFields();
@@ -107,6 +110,9 @@ public:
    S32 triggerTime = -1;
    S32 kind = AudioKind;
    bool stateChangeKill = false;
+
+protected:
+   bool mFrameWork = false;
 };
 
 class StatePropAudioEvent : public StatePropEvent

@@ -44,7 +44,14 @@ StatePropInstance::StatePropInstance()
    setProcessTicks(false);
 }
 
-StatePropInstance::~StatePropInstance() = default;
+StatePropInstance::~StatePropInstance()
+{
+   // A copy made from an update but never registered still holds what its
+   // events attached.
+   for (EventSlot& slot : mSlots)
+      if (StatePropEvent* event = slot.event)
+         event->detach(slot, this);
+}
 
 void StatePropInstance::initPersistFields()
 {
@@ -137,6 +144,8 @@ void StatePropInstance::clearProp()
       slot.active = false;
    }
    mFiredMask = 0;
+   mStateEvents = 0;
+   mFrameWorkEvents = 0;
    mContexts.clear();
 }
 
@@ -164,8 +173,11 @@ void StatePropInstance::takeProp(bool byId, S32 id)
    for (U32 i = 0; i < MaxEvents; ++i)
    {
       mSlots[i].event = mProp->events[i];
-      if (mSlots[i].event)
-         mSlots[i].event->attach(mSlots[i], this);
+      if (!mSlots[i].event)
+         continue;
+      if (mSlots[i].event->hasFrameWork())
+         mFrameWorkEvents |= 1u << i;
+      mSlots[i].event->attach(mSlots[i], this);
    }
    for (ContextDatablock* context : mProp->contexts)
       if (context)
@@ -249,6 +261,7 @@ void StatePropInstance::chooseState()
          Con::warnf("StatePropInstance:%s: Failed to find state: %s in prop: %s", getObjectLabel(this).c_str(),
                     mStateName, getObjectLabel(mProp).c_str());
    }
+   noteStateEvents();
    if (mState)
       adoptState();
 }
@@ -309,10 +322,10 @@ void StatePropInstance::adoptState()
 
 // --- the frame -------------------------------------------------------------------------
 
-void StatePropInstance::advanceState(F32 dt)
+bool StatePropInstance::advanceState(F32 dt)
 {
    if (!mState || mEnded)
-      return;
+      return true;
    StatePropState* state = mState;
    mElapsed += dt * 1000.0f;
    const bool timedOut = state->lifeTime >= 0 && mElapsed >= F32(state->lifeTime) + mExtraLife;
@@ -357,21 +370,22 @@ void StatePropInstance::advanceState(F32 dt)
 
    mEnded = timedOut || atEnd || mCollided;
    if (!mEnded)
-      return;
+      return true;
 
    if ((timedOut || atEnd) && isSet(state->nextStateName))
    {
       if (isGhost())
-         return;
+         return true;
       if (!mStateSent)
       {
          // Once the clients have the state, the test passes.
          mEnded = false;
-         return;
+         return true;
       }
       mStateName = state->nextStateName;
+      SimObjectPtr<StatePropInstance> self(this);
       onStaticModified("stateName");
-      return;
+      return bool(self);
    }
    if (mCollided)
    {
@@ -381,29 +395,44 @@ void StatePropInstance::advanceState(F32 dt)
          SimObjectPtr<StatePropInstance> self(this);
          onStaticModified("stateName");
          if (!self)
-            return;
+            return false;
       }
       mCollided = false;
-      return;
+      return true;
    }
    if (atEnd && mThread)
    {
       mShapeInstance->setPos(mThread, mEnd);
       mPosition = mEnd;
    }
+   return true;
+}
+
+void StatePropInstance::noteStateEvents()
+{
+   mStateEvents = 0;
+   if (!mState)
+      return;
+   for (U32 i = 0; i < MaxEvents; ++i)
+      if (mSlots[i].event && mSlots[i].event->stateName == mState->name)
+         mStateEvents |= 1u << i;
 }
 
 void StatePropInstance::dispatchEvents(F32 dt)
 {
-   SimObjectPtr<StatePropInstance> self(this);
-   for (U32 i = 0; i < MaxEvents; ++i)
+   // The slots of the current state's events not yet fired, and those with
+   // per-frame work; the others have nothing to do.  Only firing can reach
+   // script, which may choose another state or prop: the sets are taken
+   // again after each firing.
+   U32 pending = (mStateEvents & ~mFiredMask) | mFrameWorkEvents;
+   while (pending)
    {
+      const U32 i = U32(__builtin_ctz(pending));
+      const U32 bit = 1u << i;
+      pending &= pending - 1;
       EventSlot& slot = mSlots[i];
       StatePropEvent* event = slot.event;
-      if (!event)
-         continue;
-      const U32 bit = 1u << i;
-      if (mState && event->stateName == mState->name && !(mFiredMask & bit))
+      if (mStateEvents & ~mFiredMask & bit)
       {
          bool fires = event->triggerTime >= 0 && mElapsed >= F32(event->triggerTime);
          if (!fires && event->triggerFrame >= 0 && mFrameScale > 0.0f)
@@ -414,21 +443,24 @@ void StatePropInstance::dispatchEvents(F32 dt)
          if (fires)
          {
             mFiredMask |= bit;
+            SimObjectPtr<StatePropInstance> self(this);
             event->fire(slot, this);
             if (!self)
                return;
+            const U32 later = ~((bit << 1) - 1);
+            pending = ((mStateEvents & ~mFiredMask) | mFrameWorkEvents) & later;
+            if (slot.event != event)
+               continue;
          }
       }
-      if (slot.event)
-         slot.event->update(dt, slot, this);
-      if (!self)
-         return;
+      if (mFrameWorkEvents & bit)
+         event->update(dt, slot, this);
    }
 }
 
 void StatePropInstance::advanceTime(F32 dt)
 {
-   if (isProcessListPaused() || isHidden())
+   if (mHidden || isProcessListPaused())
       return;
    if (!isGhost() && mSelfDeleteTime != 0.0f)
    {
@@ -441,13 +473,13 @@ void StatePropInstance::advanceTime(F32 dt)
       mSelfDeleteTime -= dt;
    }
 
-   SimObjectPtr<StatePropInstance> self(this);
-   advanceState(dt);
-   if (!self)
+   if (!advanceState(dt))
       return;
    mPhysicsTime += dt;
-   takeMountTransform();
-   dispatchEvents(dt);
+   if (mMountObject)
+      takeMountTransform();
+   if (mStateEvents | mFrameWorkEvents)
+      dispatchEvents(dt);
 }
 
 // --- mounting --------------------------------------------------------------------------

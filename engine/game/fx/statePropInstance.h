@@ -146,8 +146,12 @@ private:
    /// Leaves the current state and enters the one stateName names.
    void chooseState();
    void adoptState();
-   void advanceState(F32 dt);
+   /// False when the object was deleted by a script the state change ran.
+   bool advanceState(F32 dt);
    void dispatchEvents(F32 dt);
+   /// Finds the slots whose events belong to the current state (by their
+   /// interned names), once per state choice.
+   void noteStateEvents();
    void takeMountTransform();
    void markBits(U32 bits);
    void pushOverrideColors();
@@ -177,16 +181,22 @@ private:
    F32 mPosition = 0.0f;
    bool mEnded = false;
 
-   EventSlot mSlots[MaxEvents];
+   // What every frame reads, next to the clock.
    U32 mFiredMask = 0;
+   /// Slots whose events belong to the current state, and slots whose
+   /// events have per-frame work.
+   U32 mStateEvents = 0;
+   U32 mFrameWorkEvents = 0;
+   F32 mSelfDeleteTime = 0.0f;
+   F32 mPhysicsTime = 0.0f;
+
+   EventSlot mSlots[MaxEvents];
 
    bool mJointDisplay = false;
    bool mCollided = false;
    bool mStateSent = true;
    bool mSkipNextAudio = false;
-   F32 mSelfDeleteTime = 0.0f;
    F32 mCollisionWaitTime = 0.0f;
-   F32 mPhysicsTime = 0.0f;
 
    /// On a server copy: its client copy in this process.
    SimObjectPtr<StatePropInstance> mClientObject;

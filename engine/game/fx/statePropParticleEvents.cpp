@@ -13,6 +13,7 @@
 #include "game/fx/particleEmitterData.h"
 #include "game/fx/stateProp.h"
 #include "game/fx/statePropInstance.h"
+#include "game/fx/statePropStream_local.h"
 #include "math/mOrientation.h"
 #include "ts/tsShapeInstance.h"
 
@@ -20,13 +21,6 @@ IMPLEMENT_CO_DATABLOCK(StatePropParticleEvent);
 IMPLEMENT_CO_DATABLOCK(StatePropParticleLightEvent);
 
 namespace {
-
-StringTableEntry readNodeName(BitStream* stream)
-{
-   char text[256] = {};
-   stream->readString(text);
-   return text[0] ? StringTable->insert(text) : nullptr;
-}
 
 /// Milliseconds of a frame for an emitter: whole, never negative.
 U32 frameMs(F32 dt)
@@ -57,7 +51,11 @@ const EnumTable sMaskTable(5, sMaskEnums);
 
 // --- particle --------------------------------------------------------------------------
 
-StatePropParticleEvent::StatePropParticleEvent() { kind = ParticleKind; }
+StatePropParticleEvent::StatePropParticleEvent()
+{
+   kind = ParticleKind;
+   mFrameWork = true;
+}
 
 StatePropParticleEvent::~StatePropParticleEvent() { deleteParticleGroup(); }
 
@@ -119,7 +117,7 @@ void StatePropParticleEvent::unpackParticleData(BitStream* stream)
    stream->read(&mEmitterId);
    emitter = nullptr;
    mEmitterIsId = true;
-   nodeName = readNodeName(stream);
+   nodeName = readStatePropName(stream);
    offset.x = fromFixed1616(stream->readSignedInt(32));
    offset.y = fromFixed1616(stream->readSignedInt(32));
    offset.z = fromFixed1616(stream->readSignedInt(32));
