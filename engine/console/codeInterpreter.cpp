@@ -69,9 +69,27 @@ inline U32 unsignedTruncation(F32 value)
    return U32(value);
 }
 
-inline S64 textToInt(const char* text) { return S64(U32(strToInt(text))); }  // zero-extended
+// Short integers (ids, counts, most field values) are read here, the way
+// strToInt and strToFloat read them, without a call.
+inline S64 textToInt(const char* text)  // zero-extended
+{
+   S32 whole;
+   U32 length;
+   bool unsignedDigits;
+   if (Dictionary::Entry::readShortInteger(text, whole, length, unsignedDigits))
+      return S64(U32(whole));
+   return S64(U32(strToInt(text)));
+}
 
-inline F64 textToFloat(const char* text) { return F64(strToFloat(text)); }
+inline F64 textToFloat(const char* text)
+{
+   S32 whole;
+   U32 length;
+   bool unsignedDigits;
+   if (Dictionary::Entry::readShortInteger(text, whole, length, unsignedDigits))
+      return F64(F32(F64(whole)));
+   return F64(strToFloat(text));
+}
 
 enum
 {
@@ -582,7 +600,9 @@ Outcome Interp::execute(CodeBlock* unit, const Invocation& call)
    } while (0)
 
    // A variable whose text is a plain id, loaded to select an object (as in
-   // %obj.field), selects it by that id without reading the text again.
+   // %obj.field), selects it by that id without making the text: compiled
+   // code never reads the current text after SelectObject (the field
+   // selection that follows replaces it, or rewinds past it for an index).
 #define SELECT_OBJECT_BY_ID(id)                                                                    \
    do                                                                                              \
    {                                                                                               \
@@ -899,6 +919,8 @@ Outcome Interp::execute(CodeBlock* unit, const Invocation& call)
             // unwritten; anything else writes it once, into the entry.
             RETURN_NUMBER_IF_WANTED(U32(e->ival), F64(e->fval));
             ADVANCE_WITH_NUMBER_IF_ARGUMENT(e->ival);
+            if (e->digitsOnly)
+               SELECT_OBJECT_BY_ID(U32(e->ival));
             e->writeWholeText();
          }
          if (!e)
@@ -908,9 +930,9 @@ Outcome Interp::execute(CodeBlock* unit, const Invocation& call)
             // A text variable holds what its text reads as, up to 255 characters.
             if (e->textLength < 256)
                RETURN_NUMBER_IF_WANTED(U32(e->ival), F64(e->fval));
-            textStack.setText(e->sval, e->textLength);
             if (e->digitsOnly)
                SELECT_OBJECT_BY_ID(U32(e->ival));
+            textStack.setText(e->sval, e->textLength);
          }
          else if (e->type == Dictionary::Entry::TypeInternalFloat)
          {
@@ -922,9 +944,9 @@ Outcome Interp::execute(CodeBlock* unit, const Invocation& call)
          {
             RETURN_NUMBER_IF_WANTED(U32(e->ival), F64(F32(F64(e->ival))));
             ADVANCE_WITH_NUMBER_IF_ARGUMENT(e->ival);
-            textStack.setIntValue(e->ival);
             if (e->ival >= 0)
                SELECT_OBJECT_BY_ID(U32(e->ival));
+            textStack.setIntValue(e->ival);
          }
          else
          {

@@ -13,6 +13,7 @@
 // EvalState::pushFrameRef shares the table of an outer frame; only the
 // frame that made a table frees it.
 
+#include "console/textStack.h"
 #include "platform/platform.h"
 #include "platform/tVector.h"
 #include "platform/types.h"
@@ -142,15 +143,7 @@ public:
       static U32 wholeTextLength(S32 value)
       {
          const U32 magnitude = value < 0 ? 0u - U32(value) : U32(value);
-         const U32 sign = value < 0 ? 1 : 0;
-         if (magnitude < 10000)
-            return sign + (magnitude < 10 ? 1 : magnitude < 100 ? 2 : magnitude < 1000 ? 3 : 4);
-         return sign + (magnitude < 100000      ? 5
-                        : magnitude < 1000000   ? 6
-                        : magnitude < 10000000  ? 7
-                        : magnitude < 100000000 ? 8
-                        : magnitude < 1000000000 ? 9
-                                                 : 10);
+         return (value < 0 ? 1 : 0) + TextStack::countDigits(magnitude);
       }
       /// Makes a TypeInternalWhole entry the text variable it stands for.
       void writeWholeText();
@@ -162,11 +155,6 @@ public:
       /// Frees the text block and returns to the shared empty text.
       void releaseText();
       bool ownsHeapText() const { return bufferLen && sval != shortText; }
-
-   private:
-      /// setStringValue for every text and every kind of entry.
-      void setAnyStringValue(const char* value);
-      void setBoundWholeValue(S32 value);
 
       /// A text of one to nine digits after an optional sign and nothing
       /// else: its value (what strToInt and strToFloat read), its length, and
@@ -190,6 +178,12 @@ public:
          unsignedDigits = digits == text;
          return true;
       }
+
+   private:
+      /// setStringValue for every text and every kind of entry.
+      void setAnyStringValue(const char* value);
+      void setBoundWholeValue(S32 value);
+
    };
 
    struct HashTableData

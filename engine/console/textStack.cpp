@@ -29,29 +29,6 @@ U32 grownSize(U32 current, U32 needed)
    return U32(size);
 }
 
-/// Decimal digits of a value: a chain of tests, which for the short numbers
-/// scripts mostly pass costs less than dividing.
-inline U32 countDigits(U32 value)
-{
-   if (value < 10)
-      return 1;
-   if (value < 100)
-      return 2;
-   if (value < 1000)
-      return 3;
-   if (value < 10000)
-      return 4;
-   if (value < 100000)
-      return 5;
-   if (value < 1000000)
-      return 6;
-   if (value < 10000000)
-      return 7;
-   if (value < 100000000)
-      return 8;
-   return value < 1000000000 ? 9 : 10;
-}
-
 /// "%d" of the value; gives the length.  The buffer holds at least 12 bytes.
 /// Digits are written in place, back to front, two at a time: every number a
 /// script passes as an argument or keeps in a field is formatted here.  (A
@@ -66,7 +43,7 @@ U32 formatIntText(char* out, S32 value)
                                "8081828384858687888990919293949596979899";
    U32 magnitude = value < 0 ? 0u - U32(value) : U32(value);
    U32 length = value < 0 ? 1 : 0;
-   length += countDigits(magnitude);
+   length += TextStack::countDigits(magnitude);
    char* p = out + length;
    *p = 0;
    while (magnitude >= 100)
