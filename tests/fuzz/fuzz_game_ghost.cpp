@@ -43,6 +43,7 @@
 #include "game/pathCamera.h"
 #include "game/physicalZone.h"
 #include "game/planarCamera.h"
+#include "game/shapeBaseImageData.h"
 #include "game/staticShape.h"
 #include "game/trigger.h"
 #include "game/tsStatic.h"
@@ -299,6 +300,21 @@ void start()
       if (row.added)
          row.added(object);
    }
+   // Image records of shape updates name an image datablock by id: one
+   // exists (declared last, so that the rows' datablocks keep their ids),
+   // with a firing state, a state emitter and a spin.
+   SimDataBlock* image = makeShapeBlock<ShapeBaseImageData>();
+   setField(image, "stateName", "Ready", "0");
+   setField(image, "stateTransitionOnTriggerDown", "Fire", "0");
+   setField(image, "stateName", "Fire", "1");
+   setField(image, "stateFire", "1", "1");
+   setField(image, "stateEjectShell", "1", "1");
+   setField(image, "stateEmitter", "FuzzEmitter", "1");
+   setField(image, "stateSequence", "fire", "1");
+   setField(image, "stateTimeoutValue", "0.05", "1");
+   setField(image, "stateTransitionOnTimeout", "Ready", "1");
+   setField(image, "stateSpinThread", "SpinUp", "1");
+   declare(image, "FuzzImage");
    std::atexit(deleteServerObjects);
 }
 
