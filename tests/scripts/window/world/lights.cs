@@ -1,46 +1,20 @@
 // Mission lights in the drawn scene: a red point light reddens the near face
-// of the Player figure (a red box 1 x 1 x 2 on a grey plate) and leaves a
-// face it cannot see alone; toggleLightRender shows each light's grey range
+// of the Player figure (a red box 1 x 1 x 2 on a grey plate) and leaves the
+// ground beyond its reach alone; toggleLightRender shows each light's grey range
 // sphere and a second call hides it; a shadow-casting Light gives the figure
 // its planar shadow, the same light without the flag none.  The camera looks
 // down 45 degrees at the figure's foot from 10 units, 200 x 200 pixels.
 
-// The camera d units from the origin on the -y side, looking at it down 45
-// degrees.
-function cameraAt(%d)
-{
-   %h = %d / mSqrt(2);
-   return "0" SPC -%h SPC %h SPC "1 0 0 0.785398";
-}
+exec("./figureScene.cs");
 
-function render(%file) { testRenderScene(cameraAt(10), 90, 200, 200, %file); }
-
-function brightness(%file, %x, %y)
-{
-   %p = testImagePixel(%file, %x, %y);
-   return getWord(%p, 0) + getWord(%p, 1) + getWord(%p, 2);
-}
-
-datablock PlayerData(FigureData) { shapeFile = "shapes/figure.dts"; };
-
-new GameConnection(ServerConnection);
-echo("connect: [" @ ServerConnection.connectLocal() @ "]");
-LocalClientConnection.activateGhosting();
-new TSStatic(Ground) { shapeName = "shapes/ground.dts"; };
-new Player(Hero) { dataBlock = FigureData; };
-LocalClientConnection.setControlObject(Hero);
+startFigureScene();
 // An even grey fill that casts no shadow.
 new Light(Fill) { type = "Ambient"; color = "0.4 0.4 0.4 1"; scale = "1000 1000 1000"; };
 schedule(300, 0, redLight);
 
-function ghostOf(%obj)
-{
-   return ServerConnection.resolveGhostID(LocalClientConnection.getGhostID(%obj));
-}
-
 function redLight()
 {
-   render("unlit.png");
+   render(10, "unlit.png");
    // In front of the figure's near face, 2 units toward the camera.
    new Light(Red) { color = "1 0 0 1"; position = "0 -2 1"; scale = "4 4 4"; };
    schedule(100, 0, redLit);
@@ -48,7 +22,7 @@ function redLight()
 
 function redLit()
 {
-   render("red.png");
+   render(10, "red.png");
    // The near face's middle, and the ground 4 units behind the figure
    // (beyond the light's reach).
    %face = testImagePixel("unlit.png", 100, 90) @ " -> " @ testImagePixel("red.png", 100, 90);
@@ -63,11 +37,11 @@ function redLit()
 
 function spheres()
 {
-   render("nospheres.png");
+   render(10, "nospheres.png");
    toggleLightRender();
-   render("spheres.png");
+   render(10, "spheres.png");
    toggleLightRender();
-   render("hidden.png");
+   render(10, "hidden.png");
    // The marker's sphere: 4 units right of the figure, 1 up.
    %x = 140;
    %y = 94;
@@ -78,27 +52,16 @@ function spheres()
    schedule(100, 0, noShadow);
 }
 
-// The ground 2 units right of the figure (where the light on the left casts
-// its shadow) as a fraction of its brightness without the figure.
-function shadowFraction()
-{
-   $ghost.setHidden(true);
-   render("lit.png");
-   $ghost.setHidden(false);
-   render("shadow.png");
-   return mFloatLength(brightness("shadow.png", 120, 100) / brightness("lit.png", 120, 100), 2);
-}
-
 function noShadow()
 {
    $ghost = ghostOf(Hero);
-   echo("a light that casts none: " @ shadowFraction());
+   echo("a light that casts none: " @ shadowFraction(10));
    Sun.shadowCaster = true;
    schedule(100, 0, shadow);
 }
 
 function shadow()
 {
-   echo("a shadow-casting light: " @ shadowFraction());
+   echo("a shadow-casting light: " @ shadowFraction(10));
    ServerConnection.delete();
 }

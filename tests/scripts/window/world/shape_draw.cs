@@ -4,35 +4,7 @@
 // pixels.  Ground points right and left of the figure lie on the row through
 // the view's centre.
 
-// The camera d units from the origin, looking at it down 45 degrees.
-function cameraAt(%d)
-{
-   %h = %d / mSqrt(2);
-   return "0" SPC -%h SPC %h SPC "1 0 0 0.785398";
-}
-
-// The pixel column of a ground point x units beside the figure.
-function columnOf(%x, %d) { return mFloor(100 + 100 * %x / %d); }
-
-function render(%d, %file) { testRenderScene(cameraAt(%d), 90, 200, 200, %file); }
-
-function brightness(%file, %x, %y)
-{
-   %p = testImagePixel(%file, %x, %y);
-   return getWord(%p, 0) + getWord(%p, 1) + getWord(%p, 2);
-}
-
-// The ground 2 units right of the figure (where a light on the left casts
-// its shadow) as a fraction of its brightness without the figure.
-function shadowFraction(%d)
-{
-   %x = columnOf(2, %d);
-   $ghost.setHidden(true);
-   render(%d, "lit.png");
-   $ghost.setHidden(false);
-   render(%d, "shadow.png");
-   return mFloatLength(brightness("shadow.png", %x, 100) / brightness("lit.png", %x, 100), 2);
-}
+exec("./figureScene.cs");
 
 // The only lights: an even ambient one and one at (-6, 0, 6) of the type,
 // direction, colour and cone given.
@@ -43,21 +15,10 @@ function lightFrom(%type, %direction, %color, %cone)
    testAddLight(%type, "-6 0 6", %direction, %color, 50, %cone);
 }
 
-datablock PlayerData(FigureData) { shapeFile = "shapes/figure.dts"; };
 datablock CameraData(EditCamData) { shapeFile = "shapes/figure.dts"; };
 
-new GameConnection(ServerConnection);
-echo("connect: [" @ ServerConnection.connectLocal() @ "]");
-LocalClientConnection.activateGhosting();
-new TSStatic(Ground) { shapeName = "shapes/ground.dts"; };
-new Player(Hero) { dataBlock = FigureData; };
-LocalClientConnection.setControlObject(Hero);
+startFigureScene();
 schedule(300, 0, figure);
-
-function ghostOf(%obj)
-{
-   return ServerConnection.resolveGhostID(LocalClientConnection.getGhostID(%obj));
-}
 
 function figure()
 {
