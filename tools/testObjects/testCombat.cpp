@@ -6,10 +6,15 @@
 //   testCurrentDirector()             the current director's id, 0 for none
 //   testInCombat(player)              the fighter's in-combat flag
 //   testRingMode(player)              the ring under the fighter
+//   testPerfectSpecialKills(player)   the count the victory screen reads
+//   testAddWeaponDamageBonus(player, amount)   the attack's overkill bonus
+//   testRollOf(seed)                  the AI's draw (0 to 99) for its next
+//                                     attack after setRandomSeed(seed)
 #include "console/console.h"
 #include "console/sim.h"
 #include "game/combat/combatDirector.h"
 #include "game/player.h"
+#include "math/mRandom.h"
 
 namespace {
 
@@ -51,4 +56,26 @@ ConsoleFunction(testRingMode, S32, 2, 2, "testRingMode(player)")
 {
    auto* player = objectOf<Player>(argv[1]);
    return player ? player->getRingMode() : 0;
+}
+
+ConsoleFunction(testPerfectSpecialKills, S32, 2, 2, "testPerfectSpecialKills(player)")
+{
+   auto* player = objectOf<Player>(argv[1]);
+   return player ? player->getPerfectSpecialKills() : 0;
+}
+
+ConsoleFunction(testRollOf, S32, 2, 2, "testRollOf(seed)")
+{
+   // The generator is left where the seed put it.
+   const S32 before = globalRandom.getState();
+   globalRandom.setSeed(strToInt(argv[1]));
+   const S32 roll = S32(U32(globalRandom.randI()) % 100);
+   globalRandom.setSeed(before);
+   return roll;
+}
+
+ConsoleFunction(testAddWeaponDamageBonus, S32, 3, 3, "testAddWeaponDamageBonus(player, amount)")
+{
+   auto* player = objectOf<Player>(argv[1]);
+   return player ? player->addWeaponDamageBonus(strToInt(argv[2])) : 0;
 }
