@@ -359,6 +359,13 @@ public:
    S32 getDistractionCount() const { return mDistractionCount; }
    /// The script's end of a combat: the opponent is dropped.
    void onEndCombat() { mOpponent = nullptr; }
+   /// The first Encounter of the depth-first walk of the group above the
+   /// character's group becomes its encounter.
+   void findEncounter();
+   /// The controlled character's test of the enemies around it: one inside
+   /// its taunt radius taunts once, one inside its combat radius starts its
+   /// encounter ("beginTransition" on the encounter's script object).
+   void testForCombatProximity();
 
 private:
    void updateLifeStateCategory();

@@ -281,3 +281,11 @@ ConsoleMethod(Party, lureMembersToItem, S32, 4, 4, "(item, distractionCount)")
 }
 
 ConsoleMethod(Party, flush, void, 2, 2, "()") { object->flush(); }
+
+// The members' timer banks hold no timers or pause counts yet: these find
+// nothing to restart, pause or unpause.
+ConsoleMethod(Party, restartTimers, void, 2, 2, "()") {}
+
+ConsoleMethod(Party, pauseTimers, void, 2, 2, "()") {}
+
+ConsoleMethod(Party, unpauseTimers, void, 2, 2, "()") {}

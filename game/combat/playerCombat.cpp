@@ -5,6 +5,8 @@
 // them; Player's own files call none of them.
 #include "console/console.h"
 #include "console/sim.h"
+#include "console/simSet.h"
+#include "game/combat/combatDirector.h"
 #include "game/combat/attack.h"
 #include "game/combat/encounter.h"
 #include "game/combat/gameState.h"
@@ -187,6 +189,87 @@ void Player::killedEnemyWithPerfectSpecialAttack()
 {
    if (Player* server = getServerObject())
       ++server->mPerfectSpecialKills;
+}
+
+// --- encounters ------------------------------------------------------------------------------
+
+void Player::findEncounter()
+{
+   SimGroup* group = getGroup();
+   SimGroup* parent = group ? group->getGroup() : nullptr;
+   if (!parent)
+      return;
+   for (SimGroupIterator it(parent); *it; ++it)
+      if (strcmp((*it)->getClassName(), "Encounter") == 0)
+      {
+         encounter = *it;
+         return;
+      }
+}
+
+void Player::testForCombatProximity()
+{
+   // Script runs for taunts and may delete any character: walk the ids of
+   // the characters as they stand now.
+   Vector<SimObjectId> others;
+   for (Player* other = gPlayerList; other; other = other->getNextPlayer())
+      if (other != this)
+         others.push_back(other->getId());
+
+   SimObjectPtr<Player> self = this;
+   const Point3F here = getPosition();
+   for (U32 i = 0; i < others.size() && self; ++i)
+   {
+      Player* other = nullptr;
+      if (!Sim::findObject(others[i], other))
+         continue;
+      if (!other->testAgainstThisGuyForCombat || other->mInParty || other->mIsOskel || other->mIsPrane)
+         continue;
+      const F32 distance2 = (other->getPosition() - here).lenSquared();
+      if (!other->hasTaunted && other->getHitPoints() > 0 &&
+          distance2 < other->tauntProximityRadius * other->tauntProximityRadius)
+      {
+         other->hasTaunted = true;
+         if (other->getDataBlock())
+         {
+            char id[16];
+            strFormat(id, sizeof(id), "%d", S32(other->getId()));
+            Con::executefObject(other->getDataBlock(), "onTaunt", id);
+         }
+         continue;
+      }
+      if (distance2 >= other->combatProximityRadius * other->combatProximityRadius)
+         continue;
+
+      if (!other->encounter)
+         other->findEncounter();
+      auto* found = dynamic_cast<Encounter*>(other->encounter.getObject());
+      const char* name = other->getName() ? other->getName() : "";
+      if (!found)
+      {
+         Con::errorf("TestForCombatProximity: Can't find combat encounter object for: %s.", name);
+         continue;
+      }
+      SimGroup* group = found->getGroup();
+      if (!group)
+      {
+         Con::errorf("TestForCombatProximity: Can't find group for: %s.", name);
+         continue;
+      }
+      if (!found->active)
+         return;
+      setInCombat(true);
+      if (CombatDirector* director = CombatDirector::getCurrent())
+         director->combatActive = true;
+      if (found->script)
+      {
+         char groupId[16], playerId[16];
+         strFormat(groupId, sizeof(groupId), "%d", S32(group->getId()));
+         strFormat(playerId, sizeof(playerId), "%d", S32(getId()));
+         Con::executefObject(found->script, "beginTransition", groupId, playerId);
+      }
+      return;
+   }
 }
 
 // --- script methods ----------------------------------------------------------------------------

@@ -8,6 +8,8 @@
 //   testRingMode(player)              the ring under the fighter
 //   testPerfectSpecialKills(player)   the count the victory screen reads
 //   testAddWeaponDamageBonus(player, amount)   the attack's overkill bonus
+//   testCombatProximity(player)       one run of the controlled character's
+//                                     combat proximity test
 //   testRollOf(seed)                  the AI's draw (0 to 99) for its next
 //                                     attack after setRandomSeed(seed)
 #include "console/console.h"
@@ -78,4 +80,10 @@ ConsoleFunction(testAddWeaponDamageBonus, S32, 3, 3, "testAddWeaponDamageBonus(p
 {
    auto* player = objectOf<Player>(argv[1]);
    return player ? player->addWeaponDamageBonus(strToInt(argv[2])) : 0;
+}
+
+ConsoleFunction(testCombatProximity, void, 2, 2, "testCombatProximity(player)")
+{
+   if (auto* player = objectOf<Player>(argv[1]))
+      player->testForCombatProximity();
 }

@@ -1,0 +1,157 @@
+// A 12-against-12 combat driven by script: the director, its queue and the
+// parties against the script callbacks that drive them.
+//
+// Each request: script's "queueAttack" draws a living attacker and target
+// from the two parties and queues the request (addCombatQueueItem); the
+// director's tick hands it back through "AttackDequeued", whose one line
+// ends the attack (doNextAttack) and skips the pause (eraseAttackDelay).
+// 2,000 requests per round; every 100th is a flight, which goes to the front.
+//
+// The anchor is the interpreter running those same script lines alone: the
+// director and parties replaced by script objects whose methods are empty
+// (the random members their fixed ids), and "AttackDequeued" called with
+// the texts a dequeue would hand over.  The director's share of the run is
+// (combat - anchor) / combat.  Target: under 10% of the run.  Best of 200
+// rounds each.
+//
+// BATTLE_VERBOSE set in the environment prints the console.
+//
+//    build/bench/bench/bench_battle
+#include "console/console.h"
+#include "console/sim.h"
+#include "core/frameAllocator.h"
+#include "core/resourceManager.h"
+#include "core/stringTable.h"
+#include "game/combat/combatDirector.h"
+#include "shapes/shapeDesc.h"
+#include "sim/netStringTable.h"
+#include "ts/tsShape.h"
+
+#include "../benchBest.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+constexpr int Requests = 2000;
+constexpr int Rounds = 200;
+constexpr double Target = 0.10;
+
+const char* const Setup = R"(
+new SimGroup(LevelStatObjects) {
+   new LevelStats() { name = "fighter"; level = 1; hitPoints = 100; attack1 = "Punch"; };
+};
+new Attack(Punch);
+datablock PlayerData(FighterData) { shapeFile = "shapes/fighter.dts"; characterType = "fighter"; };
+new CombatDirector(Director);
+new Party(Heroes);
+new Party(Enemies);
+Enemies.setEnemyParty(true);
+new SimGroup(Gang);
+for ($i = 0; $i < 12; $i++)
+{
+   Heroes.addMember(new Player() { dataBlock = FighterData; });
+   Gang.add(new Player() { dataBlock = FighterData; });
+}
+Director.setParties(Heroes, Enemies);
+Director.beginCombat(Gang);
+
+function queueAttack(%i)
+{
+   if (%i % 100 == 0)
+      Director.addFleeingQueueItem();
+   else
+      Director.addCombatQueueItem(1, Heroes.getLiveRandomMember(), Enemies.getLiveRandomMember(), "hit", 0, 0, 0);
+}
+function AttackDequeued(%button, %attackers, %opponent, %aux, %flag, %deferred, %ai) { Director.doNextAttack(); Director.eraseAttackDelay(); }
+function FleeCombat() { Director.doNextAttack(); Director.eraseAttackDelay(); }
+)";
+
+// The same script lines against objects that do nothing.
+const char* const Anchor = R"(
+Director.setName("");
+Heroes.setName("");
+Enemies.setName("");
+new ScriptObject(Director) { class = "IdleDirector"; };
+new ScriptObject(Heroes) { class = "IdleParty"; };
+new ScriptObject(Enemies) { class = "IdleParty"; };
+function IdleDirector::addFleeingQueueItem(%this) {}
+function IdleDirector::addCombatQueueItem(%this, %button, %attackers, %opponent, %aux, %flag, %deferred, %frontRun) {}
+function IdleDirector::doNextAttack(%this) {}
+function IdleDirector::eraseAttackDelay(%this) {}
+function IdleParty::getLiveRandomMember(%this) { return 4200; }
+)";
+
+bool installFighterShape()
+{
+   std::string error;
+   TSShape* shape = buildShapeFromText("node root\nobject body node root\nmesh box 1 1 2 at 0 0 1\ndetail detail1 1\n",
+                                       error);
+   if (!shape)
+   {
+      std::fprintf(stderr, "bench_battle: %s\n", error.c_str());
+      return false;
+   }
+   shape->setPath("shapes/fighter.dts");
+   ResourceMgr::getShared()->add(shape);
+   return true;
+}
+
+} // namespace
+
+int main()
+{
+   FrameAllocator::init();
+   StringTable::create();
+   Con::init();
+   if (getenv("BATTLE_VERBOSE"))
+      Con::addOutputListener([](U32, const char* text) { std::fprintf(stderr, "%s\n", text); });
+   NetStringTable::create();
+   Sim::init();
+   if (!installFighterShape())
+      return 1;
+   Con::evaluate(Setup);
+   CombatDirector* director = CombatDirector::getCurrent();
+   if (!director || !director->combatActive)
+   {
+      std::fprintf(stderr, "bench_battle: the combat did not begin\n");
+      return 1;
+   }
+
+   const double combat = bestWallSeconds(Rounds, [&] {
+      char index[16];
+      for (int i = 0; i < Requests; ++i)
+      {
+         std::snprintf(index, sizeof(index), "%d", i);
+         Con::executef("queueAttack", index);
+         director->processTick();
+      }
+   });
+   const bool drained = director->getQueue().empty() && !director->waitingForNextAttack;
+
+   Con::evaluate(Anchor);
+   const double anchor = bestWallSeconds(Rounds, [&] {
+      char index[16];
+      for (int i = 0; i < Requests; ++i)
+      {
+         std::snprintf(index, sizeof(index), "%d", i);
+         Con::executef("queueAttack", index);
+         if (i % 100 == 0)
+            Con::executef("FleeCombat");
+         else
+            Con::executef("AttackDequeued", "1", "4200", "4200", "hit", "0", "0", "");
+      }
+   });
+
+   const double share = (combat - anchor) / combat;
+   std::printf("combat  %d requests in %8.3f ms: %8.0f requests/s\n", Requests, combat * 1e3, Requests / combat);
+   std::printf("anchor  the same callbacks alone %8.3f ms\n", anchor * 1e3);
+   std::printf("director, queue and parties: %4.1f%% of the run (target under %.0f%%)  %s\n", share * 100.0,
+               Target * 100.0, share < Target ? "met" : "missed");
+   if (!drained)
+      std::printf("the queue was not drained: %u left\n", director->getQueue().size());
+   Sim::shutdown();
+   return drained && share < Target ? 0 : 1;
+}
