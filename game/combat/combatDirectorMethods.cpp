@@ -5,21 +5,16 @@
 #include "console/console.h"
 #include "console/sim.h"
 #include "console/simSet.h"
+#include "game/combat/combatMethods_local.h"
 #include "game/combat/combatDirector.h"
 #include "game/combat/party.h"
 #include "game/player.h"
 #include "platform/platform.h"
 
+using CombatMethods::findArgument;
+using CombatMethods::idOf;
+
 namespace {
-
-template <class T> T* findArgument(const char* text)
-{
-   T* object = nullptr;
-   Sim::findObject(text, object);
-   return object;
-}
-
-S32 idOf(SimObject* object) { return object ? S32(object->getId()) : 0; }
 
 /// The script methods' player id: -1 (every bank) when absent.
 S32 playerIdArgument(S32 argc, const char** argv)

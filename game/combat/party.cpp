@@ -4,9 +4,13 @@
 
 #include "console/console.h"
 #include "console/sim.h"
+#include "game/combat/combatMethods_local.h"
 #include "game/player.h"
 #include "math/mRandom.h"
 #include "platform/platform.h"
+
+using CombatMethods::findArgument;
+using CombatMethods::idOf;
 
 IMPLEMENT_CONOBJECT(Party);
 
@@ -198,15 +202,6 @@ S32 Party::lureMembersToItem(SimObject*, S32) { return 0; }
 
 namespace {
 
-Player* findPlayer(const char* text)
-{
-   Player* player = nullptr;
-   Sim::findObject(text, player);
-   return player;
-}
-
-S32 idOf(SimObject* object) { return object ? S32(object->getId()) : 0; }
-
 /// Runs the call on every member, script-safe.
 template <class Call> void forEachMember(const Party& party, Call call)
 {
@@ -222,11 +217,11 @@ ConsoleMethod(Party, setEnemyParty, void, 3, 3, "(enemy)") { object->setEnemyPar
 
 ConsoleMethod(Party, areAllPlayersDead, bool, 2, 2, "()") { return object->areAllPlayersDead(); }
 
-ConsoleMethod(Party, addMember, void, 3, 3, "(player)") { object->addMember(findPlayer(argv[2])); }
+ConsoleMethod(Party, addMember, void, 3, 3, "(player)") { object->addMember(findArgument<Player>(argv[2])); }
 
-ConsoleMethod(Party, removeMember, void, 3, 3, "(player)") { object->removeMember(findPlayer(argv[2])); }
+ConsoleMethod(Party, removeMember, void, 3, 3, "(player)") { object->removeMember(findArgument<Player>(argv[2])); }
 
-ConsoleMethod(Party, isInParty, bool, 3, 3, "(player)") { return object->isInParty(findPlayer(argv[2])); }
+ConsoleMethod(Party, isInParty, bool, 3, 3, "(player)") { return object->isInParty(findArgument<Player>(argv[2])); }
 
 ConsoleMethod(Party, getRandomMember, S32, 2, 2, "()") { return idOf(object->getRandomMember()); }
 

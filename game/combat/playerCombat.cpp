@@ -6,6 +6,7 @@
 #include "console/console.h"
 #include "console/sim.h"
 #include "console/simSet.h"
+#include "game/combat/combatMethods_local.h"
 #include "game/combat/combatDirector.h"
 #include "game/combat/attack.h"
 #include "game/combat/encounter.h"
@@ -17,6 +18,9 @@
 #include "platform/platform.h"
 
 #include <algorithm>
+
+using CombatMethods::findArgument;
+using CombatMethods::idOf;
 
 namespace {
 
@@ -273,19 +277,6 @@ void Player::testForCombatProximity()
 }
 
 // --- script methods ----------------------------------------------------------------------------
-
-namespace {
-
-template <class T> T* findArgument(const char* text)
-{
-   T* object = nullptr;
-   Sim::findObject(text, object);
-   return object;
-}
-
-S32 idOf(SimObject* object) { return object ? S32(object->getId()) : 0; }
-
-} // namespace
 
 ConsoleMethod(Player, setIsSummon, void, 3, 3, "(summon)") { object->setIsSummon(strToBool(argv[2])); }
 
