@@ -384,6 +384,13 @@ void PathCamera::unpackUpdate(NetConnection* connection, BitStream* stream)
          }
          mSpline.pushBack(knot);
       }
+      // Knots so far apart that the curve's length overflows leave no number to travel by
+      // (each place along it would come out as none).
+      if (!std::isfinite(mSpline.getDistance(F32(mSpline.size() - 1))))
+      {
+         NetConnection::setLastError("Invalid packet PathCamera::unpackUpdate()");
+         return;
+      }
       mNodeBase = base;
       mNodeCount = mSpline.size();
    }
