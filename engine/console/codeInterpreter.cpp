@@ -515,8 +515,10 @@ Outcome Interp::execute(CodeBlock* unit, const Invocation& call)
       if (nextOp == Op::LoadVariableFloat)                                                         \
       {                                                                                            \
          ++ip;                                                                                     \
-         PUSH_FLOAT(!e ? 0.0 : e->type < 0 ? F64(e->fval) : F64(e->getFloatValue()));              \
-         NEXT();                                                                                   \
+         if (floatTop >= StackLimit)                                                               \
+            goto floatOverflow;                                                                    \
+         loadedFloat = !e ? 0.0 : e->type < 0 ? F64(e->fval) : F64(e->getFloatValue());           \
+         goto floatLoaded;                                                                         \
       }                                                                                            \
       if (nextOp == Op::LoadVariableInt)                                                           \
       {                                                                                            \
@@ -632,6 +634,11 @@ Outcome Interp::execute(CodeBlock* unit, const Invocation& call)
    {                                                                                               \
       F64 a = POP_FLOAT();                                                                         \
       F64 b = POP_FLOAT();                                                                         \
+      FLOAT_COMPARE_RESULT(expression)                                                             \
+   }
+   // The comparison of a and b, taken from the stack or not.
+#define FLOAT_COMPARE_RESULT(expression)                                                           \
+   {                                                                                               \
       const bool result = (expression);                                                            \
       if (intTop >= StackLimit)                                                                    \
          goto intOverflow;                                                                         \
@@ -654,6 +661,10 @@ Outcome Interp::execute(CodeBlock* unit, const Invocation& call)
    {                                                                                               \
       F64 a = POP_FLOAT();                                                                         \
       F64 b = POP_FLOAT();                                                                         \
+      FLOAT_BINARY_RESULT(expression)                                                              \
+   }
+#define FLOAT_BINARY_RESULT(expression)                                                            \
+   {                                                                                               \
       const F64 result = (expression);                                                             \
       if (floatTop >= StackLimit)                                                                  \
          goto floatOverflow;                                                                       \
@@ -693,6 +704,7 @@ Outcome Interp::execute(CodeBlock* unit, const Invocation& call)
    Dictionary::Entry*& currentVariable = state.currentVariable;
    U32 op;
    StringTableEntry selectedName;
+   F64 loadedFloat;
    NEXT();
    {
       L_DeclareFunction:
@@ -908,6 +920,80 @@ Outcome Interp::execute(CodeBlock* unit, const Invocation& call)
          Dictionary::Entry* e = currentVariable;
          F64 value = !e ? 0.0 : e->type < 0 ? F64(e->fval) : F64(e->getFloatValue());
          PUSH_FLOAT(value);
+         NEXT();
+      }
+      // A variable just loaded as a float (room for it checked) that is the
+      // left operand of the next operation goes into it without the stack
+      // round trip.
+      floatLoaded:
+      {
+         const F64 a = loadedFloat;
+         switch (U32(words[ip]))
+         {
+         case Op::FloatEqual:
+         {
+            ++ip;
+            const F64 b = POP_FLOAT();
+            FLOAT_COMPARE_RESULT(!(a < b || a > b))
+         }
+         case Op::FloatGreater:
+         {
+            ++ip;
+            const F64 b = POP_FLOAT();
+            FLOAT_COMPARE_RESULT(a > b)
+         }
+         case Op::FloatGreaterEqual:
+         {
+            ++ip;
+            const F64 b = POP_FLOAT();
+            FLOAT_COMPARE_RESULT(a >= b)
+         }
+         case Op::FloatLess:
+         {
+            ++ip;
+            const F64 b = POP_FLOAT();
+            FLOAT_COMPARE_RESULT(!(a >= b))
+         }
+         case Op::FloatLessEqual:
+         {
+            ++ip;
+            const F64 b = POP_FLOAT();
+            FLOAT_COMPARE_RESULT(!(a > b))
+         }
+         case Op::FloatNotEqual:
+         {
+            ++ip;
+            const F64 b = POP_FLOAT();
+            FLOAT_COMPARE_RESULT(a < b || a > b)
+         }
+         case Op::FloatAdd:
+         {
+            ++ip;
+            const F64 b = POP_FLOAT();
+            FLOAT_BINARY_RESULT(a + b)
+         }
+         case Op::FloatSubtract:
+         {
+            ++ip;
+            const F64 b = POP_FLOAT();
+            FLOAT_BINARY_RESULT(a - b)
+         }
+         case Op::FloatMultiply:
+         {
+            ++ip;
+            const F64 b = POP_FLOAT();
+            FLOAT_BINARY_RESULT(a * b)
+         }
+         case Op::FloatDivide:
+         {
+            ++ip;
+            const F64 b = POP_FLOAT();
+            FLOAT_BINARY_RESULT(a / b)
+         }
+         default:
+            break;
+         }
+         fls[++floatTop] = a;
          NEXT();
       }
       L_LoadVariableString:
@@ -1234,7 +1320,9 @@ finish:
 #undef INT_BINARY
 #undef DROP_AFTER_STORE
 #undef FLOAT_COMPARE
+#undef FLOAT_COMPARE_RESULT
 #undef FLOAT_BINARY
+#undef FLOAT_BINARY_RESULT
 #undef LOAD_AFTER_SELECT
 #undef SELECT_OBJECT_BY_ID
 #undef LOAD_FIELD_TEXT
