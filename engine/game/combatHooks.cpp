@@ -25,6 +25,7 @@ void registerHooks(const Table& hooks)
    take(sHooks.aimAttack, hooks.aimAttack);
    take(sHooks.directorState, hooks.directorState);
    take(sHooks.partyMember, hooks.partyMember);
+   take(sHooks.testForCombatProximity, hooks.testForCombatProximity);
 }
 
 const LevelStatValues* levelStats(SimObject* object)
@@ -58,5 +59,11 @@ bool aimAttack(SimObject* object, const Point3F& point)
 S32 directorState() { return sHooks.directorState ? sHooks.directorState() : NoDirector; }
 
 SimObject* partyMember(U32 index) { return sHooks.partyMember ? sHooks.partyMember(index) : nullptr; }
+
+void testForCombatProximity(SimObject* player)
+{
+   if (player && sHooks.testForCombatProximity)
+      sHooks.testForCombatProximity(player);
+}
 
 } // namespace CombatHooks

@@ -72,6 +72,8 @@ struct Table
    /// Member n of the current director's party (the controlled character's),
    /// null past the last one or without a director.
    SimObject* (*partyMember)(U32 index) = nullptr;
+   /// The controlled character's combat proximity test (its server tick).
+   void (*testForCombatProximity)(SimObject* player) = nullptr;
 };
 
 /// What directorState answers.
@@ -94,5 +96,6 @@ SimObject* findTimerBank(SimObject* owner);
 bool aimAttack(SimObject* object, const Point3F& point);
 S32 directorState();
 SimObject* partyMember(U32 index);
+void testForCombatProximity(SimObject* player);
 
 } // namespace CombatHooks

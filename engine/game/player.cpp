@@ -14,6 +14,7 @@
 #include "game/controlPlayer.h"
 #include "game/processList.h"
 #include "math/mRandom.h"
+#include "sceneGraph/simPath.h"
 #include "sim/gameConnection.h"
 #include "ts/tsShape.h"
 
@@ -320,6 +321,42 @@ bool Player::checkForLevelUp()
       mSpeed = entry->speed;
    }
    return true;
+}
+
+// --- combat ------------------------------------------------------------------------------
+
+void Player::setProtected(bool on)
+{
+   mMeleeProtected = on;
+   mRangedProtected = on;
+   setMaskBits(StatisticsMask);
+   if (auto* marker = dynamic_cast<Marker*>(mReturnMarker.getObject()))
+   {
+      marker->mMeleeAttackProtected = on;
+      marker->mRangedAttackProtected = on;
+   }
+}
+
+void Player::refreshProtections()
+{
+   auto* marker = dynamic_cast<Marker*>(mReturnMarker.getObject());
+   if (!marker || isProtectedByScript())
+      return;
+   mMeleeProtected = marker->mMeleeAttackProtected;
+   mRangedProtected = marker->mRangedAttackProtected;
+   setMaskBits(StatisticsMask);
+}
+
+Point3F Player::getCombatProxyPosition(bool useReturnMarker)
+{
+   Marker* proxy = nullptr;
+   if (combatProxyPositionMarker && combatProxyPositionMarker[0] &&
+       Sim::findObject(combatProxyPositionMarker, proxy))
+      return proxy->getPosition();
+   if (useReturnMarker)
+      if (auto* marker = dynamic_cast<SceneObject*>(mReturnMarker.getObject()))
+         return marker->getPosition();
+   return getPosition();
 }
 
 void Player::onBlockOpponent()

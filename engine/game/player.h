@@ -357,6 +357,17 @@ public:
    /// Counted on the server copy.
    void killedEnemyWithPerfectSpecialAttack();
    S32 getDistractionCount() const { return mDistractionCount; }
+   /// Pushes the character along the vector for the seconds given (an
+   /// attack's knock-back), waking its body.
+   void applyKnockback(const Point3F& push, F32 seconds) { pushBody(push, seconds); }
+   SimObject* getReturnMarker() const { return mReturnMarker; }
+   /// Both protections of the character and of its return marker.
+   void setProtected(bool on);
+   /// The return marker's protections, unless script set the character's.
+   void refreshProtections();
+   /// The marker named by combatProxyPositionMarker, else (when asked) the
+   /// return marker, else the character's own position.
+   Point3F getCombatProxyPosition(bool useReturnMarker) override;
    /// The script's end of a combat: the opponent is dropped.
    void onEndCombat() { mOpponent = nullptr; }
    /// The first Encounter of the depth-first walk of the group above the

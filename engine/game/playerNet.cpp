@@ -6,6 +6,7 @@
 #include "console/console.h"
 #include "core/bitStream.h"
 #include "gui/core/guiControl.h"
+#include "math/mRandom.h"
 #include "platform/platform.h"
 #include "sim/netConnection.h"
 
@@ -68,6 +69,9 @@ void Player::setIsEnemy(bool enemy)
 void Player::setInCombat(bool inCombat)
 {
    mInCombat = inCombat;
+   // The idle changes between its combat and its normal form.
+   if (!isGhost())
+      playAnimState(getRandomFloat(0.0f, 1.0f));
    setMaskBits(CombatMask);
    // Perfect special kills count per combat.
    if (inCombat)

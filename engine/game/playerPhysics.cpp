@@ -358,6 +358,12 @@ void Player::processTick(const Move* move)
       processStickInput();
       if (!self)
          return;
+      if (!smNoCombat)
+      {
+         CombatHooks::testForCombatProximity(this);
+         if (!self)
+            return;
+      }
    }
 
    if (mClientObject && mClientObject->mActionDone)

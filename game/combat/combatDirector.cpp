@@ -9,6 +9,7 @@
 #include "game/combatHooks.h"
 #include "game/controlPlayer.h"
 #include "game/combat/party.h"
+#include "game/npcSpawnMarker.h"
 #include "game/player.h"
 #include "platform/platform.h"
 
@@ -70,6 +71,10 @@ void CombatDirector::consoleInit()
       Party* party = director ? director->getParty(dynamic_cast<Player*>(getControlPlayer())) : nullptr;
       return party && index < party->getMemberCount() ? party->getMember(S32(index)) : nullptr;
    };
+   hooks.testForCombatProximity = [](SimObject* object) {
+      if (auto* player = dynamic_cast<Player*>(object))
+         player->testForCombatProximity();
+   };
    CombatHooks::registerHooks(hooks);
 }
 
@@ -102,8 +107,13 @@ bool CombatDirector::beginCombat(SimGroup* group)
    for (U32 i = 0; i < group->size(); ++i)
       members.push_back((*group)[i]->getId());
    for (U32 i = 0; i < members.size() && self; ++i)
-      if (auto* player = dynamic_cast<Player*>(Sim::findObject(members[i])))
+   {
+      SimObject* member = Sim::findObject(members[i]);
+      if (auto* player = dynamic_cast<Player*>(member))
          addToEnemyParty(player, true);
+      else if (auto* marker = dynamic_cast<NPCSpawnMarker*>(member))
+         addToEnemyParty(marker->getSpawnedNPC(), true);
+   }
    if (!self)
       return true;
 

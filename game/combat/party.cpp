@@ -277,6 +277,16 @@ ConsoleMethod(Party, lureMembersToItem, S32, 4, 4, "(item, distractionCount)")
 
 ConsoleMethod(Party, flush, void, 2, 2, "()") { object->flush(); }
 
+ConsoleMethod(Party, refreshProtections, void, 2, 2, "()")
+{
+   forEachMember(*object, [](Player* member) { member->refreshProtections(); });
+}
+
+ConsoleMethod(Party, returnToReturnMarkers, void, 2, 2, "()")
+{
+   forEachMember(*object, [](Player* member) { member->returnToReturnMarker(); });
+}
+
 // The members' timer banks hold no timers or pause counts yet: these find
 // nothing to restart, pause or unpause.
 ConsoleMethod(Party, restartTimers, void, 2, 2, "()") {}

@@ -15,6 +15,7 @@
 #include "game/combat/party.h"
 #include "game/player.h"
 #include "math/mRandom.h"
+#include "sceneGraph/simPath.h"
 #include "platform/platform.h"
 
 #include <algorithm>
@@ -354,6 +355,16 @@ ConsoleMethod(Player, getAITargetSelection, S32, 3, 3, "(party)")
    Party* party = findArgument<Party>(argv[2]);
    return party ? idOf(object->getAITargetSelection(party)) : 0;
 }
+
+ConsoleMethod(Player, setReturnMarker, void, 3, 3, "(marker)")
+{
+   if (Marker* marker = findArgument<Marker>(argv[2]))
+      object->setReturnMarker(marker);
+}
+
+ConsoleMethod(Player, getReturnMarker, S32, 2, 2, "()") { return idOf(object->getReturnMarker()); }
+
+ConsoleMethod(Player, setIsBlockedFromAttack, void, 3, 3, "(blocked)") { object->setProtected(strToBool(argv[2])); }
 
 ConsoleMethod(Player, setBlockingStateOff, void, 2, 2, "()") { object->setBlockingState(0); }
 

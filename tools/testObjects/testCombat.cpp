@@ -10,6 +10,8 @@
 //   testAddWeaponDamageBonus(player, amount)   the attack's overkill bonus
 //   testCombatProximity(player)       one run of the controlled character's
 //                                     combat proximity test
+//   testCombatProxyPosition(player, useReturnMarker)
+//                                     where attack moves take the fighter to be
 //   testRollOf(seed)                  the AI's draw (0 to 99) for its next
 //                                     attack after setRandomSeed(seed)
 #include "console/console.h"
@@ -86,4 +88,15 @@ ConsoleFunction(testCombatProximity, void, 2, 2, "testCombatProximity(player)")
 {
    if (auto* player = objectOf<Player>(argv[1]))
       player->testForCombatProximity();
+}
+
+ConsoleFunction(testCombatProxyPosition, const char*, 3, 3, "testCombatProxyPosition(player, useReturnMarker)")
+{
+   auto* player = objectOf<Player>(argv[1]);
+   if (!player)
+      return "";
+   const Point3F at = player->getCombatProxyPosition(strToBool(argv[2]));
+   char* text = Con::getReturnBuffer(64);
+   strFormat(text, 64, "%g %g %g", at.x, at.y, at.z);
+   return text;
 }
