@@ -231,7 +231,12 @@ bool PathCamera::advancePosition(S32 ms)
    const F32 here = std::isfinite(offset) ? std::clamp(offset, 0.0f, F32(mSpline.size() - 1)) : 0.0f;
    if (mState == Forward)
    {
-      const F32 s = std::min(mSpline.advanceTime(here, ms), F32(mNodeCount - 1));
+      F32 s = std::min(mSpline.advanceTime(here, ms), F32(mNodeCount - 1));
+      // A negative speed far beyond the curve's length carries the place below every float;
+      // it stops at the window's first knot (an infinite place would make the next
+      // interpolation no number).
+      if (!std::isfinite(s))
+         s = 0.0f;
       mPosition = base + s;
       if (mTargetSet && mPosition >= mTarget)
       {
@@ -242,7 +247,9 @@ bool PathCamera::advancePosition(S32 ms)
    }
    else if (mState == Backward)
    {
-      const F32 s = std::max(mSpline.advanceTime(here, -ms), 0.0f);
+      F32 s = std::max(mSpline.advanceTime(here, -ms), 0.0f);
+      if (!std::isfinite(s))
+         s = F32(mNodeCount - 1);
       mPosition = base + s;
       if (mTargetSet && mPosition <= mTarget)
       {
