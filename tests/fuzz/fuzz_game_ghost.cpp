@@ -177,6 +177,7 @@ GameConnection* sPacketConnection = nullptr;
 /// The server objects leave their scene before the containers go at exit.
 void deleteServerObjects()
 {
+   ITickable::advanceAllTime(0);
    for (NetObject*& object : sServerObjects)
       if (object)
       {

@@ -163,7 +163,8 @@ void StatePropInstance::takeProp(bool byId, S32 id)
 
    if (TSShape* shape = mProp->getShape())
    {
-      mShapeInstance = std::make_unique<TSShapeInstance>(shape, isGhost());
+      // Through the resource, so the materials are looked up beside the shape.
+      mShapeInstance = std::make_unique<TSShapeInstance>(static_cast<ResourceObj*>(shape), isGhost());
       if (isGhost())
          mShapeInstance->cloneMaterialList();
       mObjBox = shape->bounds;
@@ -486,24 +487,11 @@ void StatePropInstance::advanceTime(F32 dt)
 
 void StatePropInstance::takeMountTransform()
 {
-   ShapeBase* mount = mMountObject;
    StatePropInstance* client = mClientObject;
-   if (isGhost() || !mount || !client)
+   MatrixF transform;
+   if (isGhost() || !client || !getMountTransform(&transform))
       return;
-   MatrixF transform = mount->getTransform();
-   ShapeBaseData* data = mount->getDataBlock();
-   TSShapeInstance* shapeInstance = mount->getShapeInstance();
-   const S32 node = mMountNode >= 0 && mMountNode < S32(ShapeBaseData::MaxMountNodes) && data
-                       ? data->mountPointNode[mMountNode]
-                       : -1;
-   if (node >= 0 && shapeInstance)
-   {
-      MatrixF nodeTransform;
-      shapeInstance->getNodeTransform(&nodeTransform, node);
-      nodeTransform.setPosition(nodeTransform.getPosition() * mount->getScale());
-      transform.mul(mount->getTransform(), nodeTransform);
-   }
-   const Point3F scale = mount->getScale() * (mProp ? mProp->mountScale : Point3F(1.0f, 1.0f, 1.0f));
+   const Point3F scale = mMountObject->getScale() * (mProp ? mProp->mountScale : Point3F(1.0f, 1.0f, 1.0f));
    setTransform(transform);
    setRenderTransform(transform);
    setScale(scale);

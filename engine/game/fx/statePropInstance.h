@@ -77,6 +77,9 @@ public:
    U32 packUpdate(NetConnection* connection, U32 mask, BitStream* stream) override;
    void unpackUpdate(NetConnection* connection, BitStream* stream) override;
    bool hasContext() override { return true; }
+   bool prepRenderImage(SceneState* state, U32 stateKey, U32 startZone,
+                        bool modifyBaseZoneState) override;
+   void renderObject(SceneState* state, SceneRenderImage* image) override;
    ContextInterface* getContextInterface() override { return &mContexts; }
 
    // --- ITickable -------------------------------------------------------------------------
@@ -153,6 +156,13 @@ private:
    /// interned names), once per state choice.
    void noteStateEvents();
    void takeMountTransform();
+   /// The world transform of the mount node of the shape the prop hangs on.
+   bool getMountTransform(MatrixF* out) const;
+   // Drawing (statePropRender.cpp).
+   void queuePropImage(SceneState* state, bool translucent);
+   /// The transform, turned along the velocity with orientOnVelocity.
+   MatrixF getDrawTransform() const;
+   void renderQuad(SceneState* state, StatePropBillboardQuadEvent& event, const MatrixF& draw);
    void markBits(U32 bits);
    void pushOverrideColors();
    void linkToServerCopy();
