@@ -1,5 +1,6 @@
 // The state-prop instance's update: every group read back by a client copy,
 // an override-colour count above 6 refused, and updates cut at every bit.
+#include "../console/consoleCapture.h"
 #include "core/bitStream.h"
 #include "game/fx/stateProp.h"
 #include "game/fx/statePropInstance.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -15,6 +17,7 @@ namespace {
 struct ClientCopy : StatePropInstance
 {
    ClientCopy() { mNetFlags |= IsGhost; }
+   void pairWith(NetObject* server) { setServerObject(server); }
 };
 
 /// A prop without shape with two states, registered for the test.
@@ -124,6 +127,39 @@ TEST(StatePropInstance, UpdatesCutAtEveryBitReadNoFurther)
       EXPECT_LE(in.getCurPos(), U32(shortBuffer.size() * 8 + 32)) << cut;
    }
    NetConnection::clearLastError();
+}
+
+TEST(StatePropInstance, CopiesLinkOnceAndReportWhatIsMissing)
+{
+   StatePropInstance server;
+   ASSERT_TRUE(server.registerObject("LinkServer"));
+   const std::string serverLabel = "LinkServer (" + std::to_string(server.getId()) + ")";
+
+   ConsoleCapture capture;
+   ClientCopy orphan;
+   ASSERT_TRUE(orphan.registerObject());
+   EXPECT_EQ(capture.texts().back(), "Client StatePropInstance:  (" + std::to_string(orphan.getId()) +
+                                        ") doesn't have a valid server object pointer.");
+   EXPECT_EQ(orphan.getServerCopy(), nullptr);
+
+   ClientCopy first;
+   first.pairWith(&server);
+   ASSERT_TRUE(first.registerObject());
+   EXPECT_EQ(server.getClientCopy(), &first);
+   EXPECT_EQ(first.getServerCopy(), &server);
+
+   ClientCopy second;
+   second.pairWith(&server);
+   ASSERT_TRUE(second.registerObject());
+   EXPECT_EQ(capture.texts().back(), "Server StatePropInstance: " + serverLabel + " already is refrencing a client.");
+   EXPECT_EQ(server.getClientCopy(), &first);
+   second.unregisterObject();
+   EXPECT_EQ(capture.texts().back(), "Server StatePropInstance: " + serverLabel + " is refrencing a different client.");
+
+   first.unregisterObject();
+   EXPECT_EQ(server.getClientCopy(), nullptr);
+   orphan.unregisterObject();
+   server.unregisterObject();
 }
 
 } // namespace
