@@ -290,6 +290,11 @@ public:
    U32 getContactBloodSprays() const { return mContactBloodSprays; }
    void dumpBodyPosition();
    void dumpGeomPosition();
+   /// Debug lines of the server copy's walk (destination blue, velocity
+   /// red, force yellow, contact normal green) and of the controlled
+   /// character's stick (yellow, at height 0); nothing unless it walks.
+   void renderMoveDebug();
+   void renderStickDebug();
    /// The debug lines of the controlled character, for debug displays.
    static const char* formatMoveDebug(char* buffer, U32 size);
    static const char* formatForceDebug(char* buffer, U32 size);

@@ -25,6 +25,7 @@
 #include "gui/core/guiCanvas.h"
 #include "math/mRandom.h"
 #include "platformSDL/platformVideo.h"
+#include "render/renderDevice.h"
 #include "sceneGraph/simPath.h"
 #include "sim/gameConnection.h"
 #include "ts/tsShape.h"
@@ -1066,6 +1067,51 @@ void Player::dumpGeomPosition()
    }
    else
       Con::printf("No body for geom?");
+}
+
+namespace {
+
+void debugLine(const Point3F& from, const Point3F& to, U8 r, U8 g, U8 b)
+{
+   vertex3f(from.x, from.y, from.z);
+   color4ub(r, g, b, 255);
+   vertex3f(to.x, to.y, to.z);
+   color4ub(r, g, b, 255);
+}
+
+/// Unit length, or zero for a zero vector.
+Point3F unitOrZero(const Point3F& v)
+{
+   const F32 length = v.len();
+   return length > 0.0f ? v / length : Point3F(0.0f, 0.0f, 0.0f);
+}
+
+} // namespace
+
+void Player::renderMoveDebug()
+{
+   Player* server = getServerObject();
+   if (!server || !server->hasAttachedBody())
+      return;
+   const Point3F at = server->getPosition();
+   beginPrimitive(PrimLines, VertexPC, 8);
+   debugLine(at, server->mMoveDestination, 0, 0, 255);
+   debugLine(at, at + unitOrZero(server->mVelocitySample), 255, 0, 0);
+   debugLine(at, at + unitOrZero(server->mMoveForce), 255, 255, 0);
+   debugLine(at, at + server->mLastContactNormal, 0, 255, 0);
+   endPrimitive();
+}
+
+void Player::renderStickDebug()
+{
+   Player* server = getServerObject();
+   if (!server || !server->hasAttachedBody() || server != dynamic_cast<Player*>(getControlPlayer()))
+      return;
+   const Point3F at = server->getPosition();
+   const Point3F from(at.x, at.y, 0.0f);
+   beginPrimitive(PrimLines, VertexPC, 2);
+   debugLine(from, from + Point3F(gDebugStick.x, gDebugStick.y, 0.0f), 255, 255, 0);
+   endPrimitive();
 }
 
 const char* Player::formatMoveDebug(char* buffer, U32 size)

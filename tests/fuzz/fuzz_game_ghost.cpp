@@ -40,9 +40,11 @@
 #include "game/followCamera.h"
 #include "game/missionArea.h"
 #include "game/missionMarker.h"
+#include "game/npcSpawnMarker.h"
 #include "game/pathCamera.h"
 #include "game/physicalZone.h"
 #include "game/planarCamera.h"
+#include "game/player.h"
 #include "game/shapeBaseImageData.h"
 #include "game/staticShape.h"
 #include "game/trigger.h"
@@ -166,6 +168,8 @@ const Kind Kinds[] = {
    {"WeatherLightning", makeCopy<WeatherLightning>, makeBlock<WeatherLightningData>, nullptr, nullptr},
    {"Precipitation", makeCopy<Precipitation>, makeBlock<PrecipitationData>, nullptr, nullptr},
    {"StatePropInstance", makeCopy<StatePropInstance>, nullptr, useFuzzProp, nullptr},
+   {"Player", makeCopy<Player>, makeShapeBlock<PlayerData>, nullptr, nullptr},
+   {"NPCSpawnMarker", makeCopy<NPCSpawnMarker>, nullptr, nullptr, nullptr},
 };
 constexpr U32 KindCount = sizeof(Kinds) / sizeof(Kinds[0]);
 

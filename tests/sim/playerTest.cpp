@@ -7,6 +7,7 @@
 #include "game/controlPlayer.h"
 #include "game/player.h"
 #include "game/trigger.h"
+#include "sceneGraph/simPath.h"
 
 #include <ode/ode.h>
 
@@ -727,6 +728,67 @@ TEST_F(PlayerContacts, ACorpseBloodiesTheFeetAndSpraysOncePerTouch)
    EXPECT_EQ(hidden->getContactBloodSprays(), 0u);
    for (SimObject* object : std::initializer_list<SimObject*>{hiddenCopy, hidden, corpseCopy, corpse, walkerCopy, walker})
       object->deleteObject();
+}
+
+TEST_F(PlayerContacts, ACorpseCapsuleLiesAlongTheSpineAndAnUprightOneStaysUpright)
+{
+   // The default hit joint, the neck, stands straight above the spine: the
+   // side axis of that spine has no length, and the capsule stays upright.
+   PlayerData* wrist = testDataBlock<PlayerData>("PlayerTestWristData");
+   wrist->shapeName = StringTable->insert("shapes/man.dts");
+   wrist->defaultHitJoint = StringTable->insert("Rwrist_JNT");
+   char error[SimDataBlock::PreloadErrorSize] = {};
+   ASSERT_TRUE(wrist->preload(true, error)) << error;
+   struct Case
+   {
+      PlayerData* data;
+      Point3F up;
+   } cases[] = {{manData(), {0, 0, 1}}, {wrist, {0.857493f, 0, 0.514496f}}};
+   for (const Case& c : cases)
+   {
+      Player* corpse = makePlayer(c.data);
+      HandPlayer* copy = makePlayer<HandPlayer>(c.data, corpse);
+      corpse->stopBody(false);
+      corpse->layCorpseCapsule();
+      dGeomID geom = corpse->getPhysicsGeom();
+      const dReal* at = dGeomGetPosition(geom);
+      const dReal* rotation = dGeomGetRotation(geom);
+      EXPECT_NEAR(at[0], 0.0, 1e-4);
+      EXPECT_NEAR(at[2], 1.0, 1e-4);
+      EXPECT_NEAR(rotation[2], c.up.x, 1e-3);
+      EXPECT_NEAR(rotation[6], c.up.y, 1e-3);
+      EXPECT_NEAR(rotation[10], c.up.z, 1e-3);
+      copy->deleteObject();
+      corpse->deleteObject();
+   }
+}
+
+TEST_F(PlayerContacts, AReturnMarkerIsWalkedToOrFacedAtOnce)
+{
+   Player* player = makePlayer();
+   player->setHitPoints(10, false);
+   Marker* marker = new Marker;
+   MatrixF place = MatrixF();
+   // Facing -x.
+   place.setColumn3(0, Point3F(0, -1, 0));
+   place.setColumn3(1, Point3F(-1, 0, 0));
+   place.setPosition(Point3F(5, 0, 0));
+   marker->setTransform(place);
+   ASSERT_TRUE(marker->registerObject());
+   player->setReturnMarker(marker);
+   player->returnToReturnMarker();
+   EXPECT_EQ(player->getAnimState(), Player::MoveState);
+   EXPECT_EQ(player->getMoveDestination(), Point3F(5, 0, 0));
+
+   // Already there: it only turns.
+   player->setAnimState(Player::IdleState, -1.0f);
+   place.setPosition(Point3F(0.1f, 0, 0));
+   marker->setTransform(place);
+   player->returnToReturnMarker();
+   EXPECT_EQ(player->getAnimState(), Player::IdleState);
+   EXPECT_NEAR(player->getTransform().getColumn3(1).x, -1.0f, 1e-5f);
+   marker->deleteObject();
+   player->deleteObject();
 }
 
 } // namespace

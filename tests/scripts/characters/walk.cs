@@ -79,8 +79,21 @@ function walkNext()
    }
    else if ($step == 3)
       walk(walker(Wall, "0 20 0"), "10 20 0", 500, 2000);
-   else
+   else if ($step == 4)
+   {
+      // A pedestrian picks a spot it can see: the one behind the wall is not.
+      new SimGroup(PedSpots) {
+         new Marker(BehindWall) { position = "10 20 0"; };
+         new Marker(InTheOpen) { position = "0 30 0"; };
+      };
+      new SimGroup(HiddenSpots) { new Marker() { position = "10 21 0"; }; };
+      %ped = walker(Ped, "0 20 0");
+      echo("no spot in sight: " @ %ped.gotoRandomPedDestination(HiddenSpots) @ ", no group: " @
+           %ped.gotoRandomPedDestination(NoSuchGroup));
+      echo("a spot in sight: " @ %ped.gotoRandomPedDestination(PedSpots) @ ", toward " @ %ped.getMoveDestination());
+      %ped.delete();
       echo("done");
+   }
 }
 // The walks run inside the physics steps of the frames until then.
 schedule(12000, 0, eval, "echo(\"the end, step \" @ $step);");
