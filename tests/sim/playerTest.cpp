@@ -4,6 +4,7 @@
 // update groups read back field by field and over a local pair.
 #include "gameTestHelpers.h"
 
+#include "game/combat/combatDirector.h"
 #include "game/controlPlayer.h"
 #include "game/player.h"
 #include "game/trigger.h"
@@ -789,6 +790,40 @@ TEST_F(PlayerContacts, AReturnMarkerIsWalkedToOrFacedAtOnce)
    EXPECT_NEAR(player->getTransform().getColumn3(1).x, -1.0f, 1e-5f);
    marker->deleteObject();
    player->deleteObject();
+}
+
+TEST_F(PlayerGhosts, APartlyDeflectedStickSlowsTheRun)
+{
+   Player* ghost = server->getClientObject();
+   server->setAnimState(Player::ControllerState, -1.0f);
+   ASSERT_EQ(ghost->getActionIndex(), 13);
+   gPlayerStickMagnitude = 1.0f;
+   ghost->animationDone(0.5f); // past the blend
+   const F32 start = ghost->getActionThread()->getPosition();
+   gPlayerStickMagnitude = 0.25f;
+   ghost->animationDone(0.2f);
+   // "run" lasts a second: 0.2 s at sqrt(0.25) of the pace.
+   EXPECT_NEAR(ghost->getActionThread()->getPosition() - start, 0.1f, 1e-4f);
+   gPlayerStickMagnitude = 0.0f;
+   server->setAnimState(Player::IdleState, -1.0f);
+}
+
+TEST_F(PlayerContacts, AWalkerWakesAStandingCharacterOnlyOutOfCombat)
+{
+   Player* walker = makePlayer();
+   walker->setHitPoints(10, false);
+   Player* stander = makePlayer();
+   dGeomID body = geom(stander, 0x800);
+   touch(walker, body);
+   EXPECT_FALSE(stander->isBodyWaking()) << "no director";
+
+   CombatDirector* director = new CombatDirector;
+   ASSERT_TRUE(director->registerObject());
+   touch(walker, body);
+   EXPECT_TRUE(stander->isBodyWaking());
+   director->deleteObject();
+   stander->deleteObject();
+   walker->deleteObject();
 }
 
 } // namespace
