@@ -6,7 +6,10 @@
 // Anchor: the bit stream's raw write and read of the same number of bits
 // (32-bit writes and reads, as bench_bitstream's raw fields), per update.
 // Target: the updates within 2x of the anchor.  Each side runs five times
-// and the fastest run counts.
+// and the fastest run counts.  The speech command makes the client format
+// its anchor and position texts ("%f %f %f") and call "SpeakTS" in script
+// for every update, which dominates; the same updates without the speech
+// group are reported too.
 //
 //    build/bench/bench/bench_player_updates
 #include "console/console.h"
@@ -106,17 +109,24 @@ int main()
 
    std::vector<U8> buffer(4096);
    U32 bits = 0;
-   const double updates = bestWallSeconds(5, [&] {
-      for (U32 tick = 0; tick < Ticks; ++tick)
-         for (U32 i = 0; i < Characters; ++i)
-         {
-            BitStream out(buffer.data(), S32(buffer.size()));
-            servers[i]->packUpdate(connection, AllGroups, &out);
-            bits = out.getCurPos();
-            BitStream in(buffer.data(), S32(buffer.size()));
-            clients[i]->unpackUpdate(connection, &in);
-         }
-   });
+   auto run = [&](U32 mask) {
+      return bestWallSeconds(5, [&] {
+         for (U32 tick = 0; tick < Ticks; ++tick)
+            for (U32 i = 0; i < Characters; ++i)
+            {
+               BitStream out(buffer.data(), S32(buffer.size()));
+               servers[i]->packUpdate(connection, mask, &out);
+               bits = out.getCurPos();
+               BitStream in(buffer.data(), S32(buffer.size()));
+               clients[i]->unpackUpdate(connection, &in);
+            }
+      });
+   };
+   // For information: without the speech group the client formats no
+   // texts and calls no script.
+   const double quiet = run(AllGroups & ~Player::SpeechMask);
+   const U32 quietBits = bits;
+   const double updates = run(AllGroups);
 
    // The same number of bits written and read raw, per update.
    U64 checksum = 0;
@@ -142,6 +152,9 @@ int main()
    std::printf("player updates: %.0f updates/s, %u bits per update\n", count / updates, bits);
    std::printf("raw bits anchor: %.0f updates/s (checksum %llu)\n", count / raw, (unsigned long long)checksum);
    std::printf("ratio (updates time / anchor time): %.2f, target <= 2\n", updates / raw);
+   // The anchor's time scaled to the smaller number of bits.
+   std::printf("without the speech group: %.0f updates/s, %u bits per update, ratio %.2f\n", count / quiet,
+               quietBits, quiet / (raw * quietBits / bits));
 
    for (U32 i = 0; i < Characters; ++i)
    {

@@ -252,6 +252,8 @@ void Player::stopBody(bool face)
    if (hasAttachedBody())
       followBody();
    dBodySetGravityMode(body, 0);
+   // Out of the world's steps until it walks again.
+   dBodyDisable(body);
    // The geom keeps the body's last pose as a fixed obstacle.
    dGeomSetBody(mCapsule.geom(), nullptr);
    dGeomSetCollideBits(mCapsule.geom(), 0);
@@ -272,6 +274,7 @@ void Player::attachBody()
    dBodySetPosition(body, position[0], position[1], position[2]);
    dBodySetRotation(body, dGeomGetRotation(geom));
    dBodySetGravityMode(body, mGravityEnabled ? 1 : 0);
+   dBodyEnable(body);
    dGeomSetBody(geom, body);
    dGeomSetCollideBits(geom, PhysicsCollide);
    vode::updateGeomSpace(geom);

@@ -1,0 +1,286 @@
+// Walking characters against the same capsules driven by a plain ODE program.
+//
+// 8, 32 and 128 walkers on a floor, each sent toward a point 60 units ahead
+// at 5 units a second, stepped 600 times (ten seconds of 1/60 s steps);
+// then the same with 200 standing characters beside them.
+//
+//   characters  Players of a 1 x 1 x 2 box: capsule bodies listed as active
+//               colliders, their force toward the walk velocity and upright
+//               hold in the pre-step call, the contact filter on every
+//               contact, the transform taken from the body after the step;
+//               standing characters are stopped (their capsules fixed
+//               obstacles without collide bits).  vode::step.
+//   plain       the same capsules (radius 0.70711, length 0.58579, mass of
+//               density 1), the same force law F = m (V - v) / dt with z
+//               dropped and the upright rotation set each step, frictionless
+//               contact joints made in a near callback; standing capsules are
+//               static geoms.  dSpaceCollide2 against the floor and the
+//               standing capsules, dSpaceCollide of the walkers,
+//               dWorldQuickStep, an emptied joint group.
+//
+// Target: characters within 1.5x of plain; the standing characters add under
+// 5% to the walkers' time.  Each case runs three times on a fresh world and
+// keeps its best time.
+//
+// With WALKERS_STANDING_ONLY set it first times the 200 standing characters
+// alone (their per-step cost without any walker).
+//
+//    build/bench/bench/bench_walkers
+#include "console/console.h"
+#include "console/sim.h"
+#include "core/resourceManager.h"
+#include "core/stringTable.h"
+#include "game/player.h"
+#include "physics/vode.h"
+#include "shapes/shapeDesc.h"
+#include "sim/netStringTable.h"
+#include "ts/tsShape.h"
+
+#include <ode/ode.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+constexpr U32 Steps = 600;
+constexpr F32 StepSeconds = 1.0f / 60.0f;
+constexpr U32 Standing = 200;
+constexpr U32 Rounds = 3;
+constexpr F32 Speed = 5.0f;
+constexpr F32 Radius = 0.70710678f;
+constexpr F32 Length = 0.58578644f;
+constexpr F32 HalfHeight = 1.0f;
+
+Point3F walkerStart(U32 i) { return Point3F(F32(i % 16) * 3.0f - 24.0f, F32(i / 16) * 3.0f - 60.0f, 0.0f); }
+Point3F standerAt(U32 i) { return Point3F(F32(i % 20) * 3.0f + 30.0f, F32(i / 20) * 3.0f - 60.0f, 0.0f); }
+
+double seconds(std::chrono::steady_clock::time_point start)
+{
+   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+/// The floor: a static box whose top is z 0, of walkable grass.
+dGeomID makeFloor(dSpaceID space)
+{
+   dGeomID floor = dCreateBox(space, 400, 400, 2);
+   dGeomSetPosition(floor, 0, 0, -1);
+   dGeomSetCategoryBits(floor, 0x208);
+   dGeomSetCollideBits(floor, 0);
+   return floor;
+}
+
+// --- the characters ----------------------------------------------------------------------
+
+PlayerData* gData = nullptr;
+
+void declareData()
+{
+   std::ifstream file(GAME_SOURCE_DIR "/tests/scripts/characters/shapes/man.shape");
+   std::stringstream text;
+   text << file.rdbuf();
+   std::string error;
+   TSShape* shape = buildShapeFromText(text.str().c_str(), error);
+   if (!shape)
+   {
+      std::fprintf(stderr, "man.shape: %s\n", error.c_str());
+      std::exit(1);
+   }
+   shape->setPath("shapes/man.dts");
+   ResourceMgr::getShared()->add(shape);
+   gData = new PlayerData;
+   gData->shapeName = StringTable->insert("shapes/man.dts");
+   gData->boundingBox.set(1.0f, 1.0f, 2.0f);
+   gData->maxForwardSpeed = Speed;
+   gData->assignId();
+   gData->registerObject("BenchWalkerData");
+   char preloadError[SimDataBlock::PreloadErrorSize] = {};
+   if (!gData->preload(true, preloadError))
+   {
+      std::fprintf(stderr, "preload: %s\n", preloadError);
+      std::exit(1);
+   }
+}
+
+Player* makeCharacter(const Point3F& at)
+{
+   Player* player = new Player;
+   player->setDataBlock(gData);
+   MatrixF place;
+   place.setPosition(at);
+   player->setTransform(place);
+   player->registerObject();
+   player->setHitPoints(10, false);
+   return player;
+}
+
+double runCharacters(U32 walkers, U32 standing)
+{
+   vode::init();
+   dGeomID floor = makeFloor(vode::getSpace(vode::HardCollidees));
+   std::vector<Player*> players;
+   for (U32 i = 0; i < standing; ++i)
+      players.push_back(makeCharacter(standerAt(i)));
+   // The standing ones land and are stopped before the walk begins.
+   for (U32 i = 0; i < 5; ++i)
+      vode::step(StepSeconds);
+   for (U32 i = 0; i < walkers; ++i)
+   {
+      Player* walker = makeCharacter(walkerStart(i));
+      walker->setMoveDestination(walkerStart(i) + Point3F(0.0f, 60.0f, 0.0f), true, true);
+      players.push_back(walker);
+   }
+   const auto start = std::chrono::steady_clock::now();
+   for (U32 i = 0; i < Steps; ++i)
+      vode::step(StepSeconds);
+   const double time = seconds(start);
+   for (Player* player : players)
+      player->deleteObject();
+   dGeomDestroy(floor);
+   vode::shutdown();
+   return time;
+}
+
+// --- the plain program -------------------------------------------------------------------
+
+struct Plain
+{
+   dWorldID world;
+   dSpaceID walkers;
+   dSpaceID statics;
+   dJointGroupID contacts;
+   std::vector<dBodyID> bodies;
+   std::vector<Point3F> targets;
+};
+
+void plainNear(void* data, dGeomID a, dGeomID b)
+{
+   Plain* plain = static_cast<Plain*>(data);
+   dContact contact[4];
+   const int count = dCollide(a, b, 4, &contact[0].geom, sizeof(dContact));
+   for (int i = 0; i < count; ++i)
+   {
+      contact[i].surface.mode = 0;
+      contact[i].surface.mu = 0;
+      dJointID joint = dJointCreateContact(plain->world, plain->contacts, &contact[i]);
+      dJointAttach(joint, dGeomGetBody(a), dGeomGetBody(b));
+   }
+}
+
+double runPlain(U32 walkers, U32 standing)
+{
+   // vode::shutdown closed ODE.
+   dInitODE2(0);
+   Plain plain;
+   plain.world = dWorldCreate();
+   dWorldSetGravity(plain.world, 0, 0, -19.62);
+   plain.walkers = dSimpleSpaceCreate(nullptr);
+   plain.statics = dSimpleSpaceCreate(nullptr);
+   plain.contacts = dJointGroupCreate(0);
+   makeFloor(plain.statics);
+   for (U32 i = 0; i < standing; ++i)
+   {
+      const Point3F at = standerAt(i);
+      dGeomID geom = dCreateCapsule(plain.statics, Radius, Length);
+      dGeomSetPosition(geom, at.x, at.y, at.z + HalfHeight);
+   }
+   for (U32 i = 0; i < walkers; ++i)
+   {
+      const Point3F at = walkerStart(i);
+      dBodyID body = dBodyCreate(plain.world);
+      dMass mass;
+      dMassSetCapsule(&mass, 1.0, 3, Radius, Length);
+      dBodySetMass(body, &mass);
+      dBodySetPosition(body, at.x, at.y, at.z + HalfHeight);
+      dGeomID geom = dCreateCapsule(plain.walkers, Radius, Length);
+      dGeomSetBody(geom, body);
+      plain.bodies.push_back(body);
+      plain.targets.push_back(at + Point3F(0.0f, 60.0f, 0.0f));
+   }
+   const auto start = std::chrono::steady_clock::now();
+   for (U32 step = 0; step < Steps; ++step)
+   {
+      for (size_t i = 0; i < plain.bodies.size(); ++i)
+      {
+         dBodyID body = plain.bodies[i];
+         const dReal* p = dBodyGetPosition(body);
+         const dReal* v = dBodyGetLinearVel(body);
+         F32 dx = plain.targets[i].x - F32(p[0]);
+         F32 dy = plain.targets[i].y - F32(p[1]);
+         F32 vx = dx / StepSeconds;
+         F32 vy = dy / StepSeconds;
+         const F32 length = std::sqrt(vx * vx + vy * vy);
+         if (length > Speed)
+         {
+            vx *= Speed / length;
+            vy *= Speed / length;
+         }
+         dMass mass;
+         dBodyGetMass(body, &mass);
+         const F32 scale = F32(mass.mass) / StepSeconds;
+         dBodyAddForce(body, (vx - F32(v[0])) * scale, (vy - F32(v[1])) * scale, 0);
+         const F32 d = std::sqrt(dx * dx + dy * dy);
+         dMatrix3 rotation;
+         if (d > 0.0f)
+            vode::rotationFromAxes(rotation, Point3F(dy / d, -dx / d, 0), Point3F(dx / d, dy / d, 0),
+                                   Point3F(0, 0, 1));
+         else
+            dRSetIdentity(rotation);
+         dBodySetRotation(body, rotation);
+         dBodySetAngularVel(body, 0, 0, 0);
+      }
+      dSpaceCollide2(reinterpret_cast<dGeomID>(plain.walkers), reinterpret_cast<dGeomID>(plain.statics), &plain,
+                     plainNear);
+      dSpaceCollide(plain.walkers, &plain, plainNear);
+      dWorldQuickStep(plain.world, StepSeconds);
+      dJointGroupEmpty(plain.contacts);
+   }
+   const double time = seconds(start);
+   dJointGroupDestroy(plain.contacts);
+   dSpaceDestroy(plain.walkers);
+   dSpaceDestroy(plain.statics);
+   dWorldDestroy(plain.world);
+   dCloseODE();
+   return time;
+}
+
+template <class Run>
+double best(Run run, U32 walkers, U32 standing)
+{
+   double fastest = 1e30;
+   for (U32 i = 0; i < Rounds; ++i)
+      fastest = std::fmin(fastest, run(walkers, standing));
+   return fastest;
+}
+
+} // namespace
+
+int main()
+{
+   StringTable::create();
+   Con::init();
+   NetStringTable::create();
+   Sim::init();
+   declareData();
+
+   std::printf("%8s %9s %14s %10s %7s\n", "walkers", "standing", "characters ms", "plain ms", "ratio");
+   if (getenv("WALKERS_STANDING_ONLY"))
+      std::printf("standing only: characters %.2f ms, plain %.2f ms\n", best(runCharacters, 0, Standing) * 1000.0,
+                  best(runPlain, 0, Standing) * 1000.0);
+   for (U32 walkers : {8u, 32u, 128u})
+   {
+      const double alone = best(runCharacters, walkers, 0);
+      const double crowd = best(runCharacters, walkers, Standing);
+      const double plain = best(runPlain, walkers, 0);
+      const double plainCrowd = best(runPlain, walkers, Standing);
+      std::printf("%8u %9u %14.2f %10.2f %7.2f\n", walkers, 0u, alone * 1000.0, plain * 1000.0, alone / plain);
+      std::printf("%8u %9u %14.2f %10.2f %7.2f   standing add %.1f%%\n", walkers, Standing, crowd * 1000.0,
+                  plainCrowd * 1000.0, crowd / plainCrowd, (crowd / alone - 1.0) * 100.0);
+   }
+   return 0;
+}
