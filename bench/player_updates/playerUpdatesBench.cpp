@@ -15,19 +15,15 @@
 #include "console/console.h"
 #include "console/sim.h"
 #include "core/bitStream.h"
-#include "core/resourceManager.h"
 #include "core/stringTable.h"
 #include "game/player.h"
-#include "shapes/shapeDesc.h"
 #include "sim/gameConnection.h"
 #include "sim/netStringTable.h"
-#include "ts/tsShape.h"
 
 #include "../benchBest.h"
+#include "../benchCharacters.h"
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 namespace {
@@ -47,34 +43,6 @@ struct ClientCopy : Player
    }
 };
 
-PlayerData* makeData()
-{
-   std::ifstream file(GAME_SOURCE_DIR "/tests/scripts/characters/shapes/man.shape");
-   std::stringstream text;
-   text << file.rdbuf();
-   std::string error;
-   TSShape* shape = buildShapeFromText(text.str().c_str(), error);
-   if (!shape)
-   {
-      std::fprintf(stderr, "man.shape: %s\n", error.c_str());
-      std::exit(1);
-   }
-   shape->setPath("shapes/man.dts");
-   ResourceMgr::getShared()->add(shape);
-
-   PlayerData* data = new PlayerData;
-   data->shapeName = StringTable->insert("shapes/man.dts");
-   data->assignId();
-   data->registerObject("BenchManData");
-   char preloadError[SimDataBlock::PreloadErrorSize] = {};
-   if (!data->preload(true, preloadError))
-   {
-      std::fprintf(stderr, "preload: %s\n", preloadError);
-      std::exit(1);
-   }
-   return data;
-}
-
 } // namespace
 
 int main()
@@ -85,7 +53,7 @@ int main()
    Sim::init();
    Con::evaluate("function SpeakTS(%a, %p, %n, %v1, %v2, %c) {} function ShutUp(%n) {}", false, nullptr);
 
-   PlayerData* data = makeData();
+   PlayerData* data = makeManData("BenchManData", [](PlayerData*) {});
    GameConnection* connection = new GameConnection;
    std::vector<Player*> servers;
    std::vector<Player*> clients;

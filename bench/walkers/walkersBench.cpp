@@ -28,13 +28,12 @@
 //    build/bench/bench/bench_walkers
 #include "console/console.h"
 #include "console/sim.h"
-#include "core/resourceManager.h"
 #include "core/stringTable.h"
 #include "game/player.h"
 #include "physics/vode.h"
-#include "shapes/shapeDesc.h"
 #include "sim/netStringTable.h"
-#include "ts/tsShape.h"
+
+#include "../benchCharacters.h"
 
 #include <ode/ode.h>
 
@@ -42,8 +41,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 namespace {
@@ -81,30 +78,10 @@ PlayerData* gData = nullptr;
 
 void declareData()
 {
-   std::ifstream file(GAME_SOURCE_DIR "/tests/scripts/characters/shapes/man.shape");
-   std::stringstream text;
-   text << file.rdbuf();
-   std::string error;
-   TSShape* shape = buildShapeFromText(text.str().c_str(), error);
-   if (!shape)
-   {
-      std::fprintf(stderr, "man.shape: %s\n", error.c_str());
-      std::exit(1);
-   }
-   shape->setPath("shapes/man.dts");
-   ResourceMgr::getShared()->add(shape);
-   gData = new PlayerData;
-   gData->shapeName = StringTable->insert("shapes/man.dts");
-   gData->boundingBox.set(1.0f, 1.0f, 2.0f);
-   gData->maxForwardSpeed = Speed;
-   gData->assignId();
-   gData->registerObject("BenchWalkerData");
-   char preloadError[SimDataBlock::PreloadErrorSize] = {};
-   if (!gData->preload(true, preloadError))
-   {
-      std::fprintf(stderr, "preload: %s\n", preloadError);
-      std::exit(1);
-   }
+   gData = makeManData("BenchWalkerData", [](PlayerData* data) {
+      data->boundingBox.set(1.0f, 1.0f, 2.0f);
+      data->maxForwardSpeed = Speed;
+   });
 }
 
 Player* makeCharacter(const Point3F& at)
