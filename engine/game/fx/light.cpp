@@ -43,6 +43,9 @@ const EnumTable sMaskTable(5, sMaskEnums);
 
 } // namespace
 
+const EnumTable& Light::getTypeTable() { return sTypeTable; }
+const EnumTable& Light::getMaskTable() { return sMaskTable; }
+
 S32 toFixed1616(F32 value)
 {
    const F64 scaled = F64(value) * 65536.0;

@@ -27,6 +27,7 @@
 // every StormLight made with the count of storm lights made so far (never
 // an address: nothing observable may depend on one).
 
+#include "console/consoleTypes.h"
 #include "core/iTickable.h"
 #include "math/mRandom.h"
 #include "render/lightManager.h"
@@ -61,6 +62,11 @@ public:
    ~Light() override;
 
    // --- the setters (one rule, see above) -------------------------------------------
+   /// The script values of the type and mask fields (also those of the
+   /// state-prop particle-light event).
+   static const EnumTable& getTypeTable();
+   static const EnumTable& getMaskTable();
+
    virtual void setType(U32 type);
    virtual void setMask(U32 mask);
    virtual void setColor(const ColorF& color);

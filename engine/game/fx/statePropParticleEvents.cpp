@@ -29,24 +29,6 @@ U32 frameMs(F32 dt)
    return ms > 0.0f ? (ms < 4294967295.0f ? U32(ms) : ~0u) : 0;
 }
 
-// The values of the light's type and mask fields; those of the lights.
-const EnumTable::Enums sTypeEnums[] = {
-   {0, "Point"},
-   {2, "Vector"},
-   {3, "Ambient"},
-   {1, "Spot"},
-};
-const EnumTable sTypeTable(4, sTypeEnums);
-
-const EnumTable::Enums sMaskEnums[] = {
-   {0xFF, "Environment"},
-   {0x1C00, "Actors"},
-   {0x6000, "Props"},
-   {0x7C00, "Actors,Props"},
-   {0x7CFF, "Environment,Actors,Props"},
-};
-const EnumTable sMaskTable(5, sMaskEnums);
-
 } // namespace
 
 // --- particle --------------------------------------------------------------------------
@@ -245,8 +227,10 @@ StatePropParticleLightEvent::StatePropParticleLightEvent() { kind = ParticleLigh
 void StatePropParticleLightEvent::initPersistFields()
 {
    Parent::initPersistFields();
-   addField("type", TypeEnum, Offset(type, StatePropParticleLightEvent), 1, &sTypeTable);
-   addField("mask", TypeEnum, Offset(mask, StatePropParticleLightEvent), 1, &sMaskTable);
+   addField("type", TypeEnum, Offset(type, StatePropParticleLightEvent), 1,
+            &Light::getTypeTable());
+   addField("mask", TypeEnum, Offset(mask, StatePropParticleLightEvent), 1,
+            &Light::getMaskTable());
    addField("noiseFreq", TypeF32, Offset(noiseFreq, StatePropParticleLightEvent));
    addField("noiseScale", TypeF32, Offset(noiseScale, StatePropParticleLightEvent));
    addField("lightScale", TypeF32, Offset(lightScale, StatePropParticleLightEvent));
