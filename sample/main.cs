@@ -27,6 +27,7 @@ exec("./hero.cs");
 exec("./particles.cs");
 exec("./lantern.cs");
 exec("./props.cs");
+exec("./billboards.cs");
 exec("./weather.cs");
 exec("./viewer.cs");
 exec("./stats.cs");
@@ -189,6 +190,7 @@ function GameConnection::onDataBlocksDone(%this, %sequence)
    };
    startSampleWeather();
    placeSampleDoor();
+   placeSampleBillboards();
    pathOnMissionLoadDone();
    %camera = new Camera(SampleCamera) { dataBlock = SampleCameraData; };
    %camera.setFollowMode(SamplePath.getId());

@@ -25,8 +25,10 @@
 #include "game/camera.h"
 #include "game/contextZone.h"
 #include "game/flyCamera.h"
+#include "game/fx/billboards.h"
 #include "game/fx/debris.h"
 #include "game/fx/fireballAtmosphere.h"
+#include "game/fx/fxRenderObject.h"
 #include "game/fx/light.h"
 #include "game/fx/lightning.h"
 #include "game/fx/particleEmitterData.h"
@@ -128,6 +130,20 @@ void useFuzzProp(NetObject* object)
    setField(object, "stateName", "swing");
 }
 
+/// A 4 x 2 sheet whose last cell runs a command on the server object.
+void useSheet(NetObject* object)
+{
+   setField(object, "horizontalCount", "4");
+   setField(object, "verticalCount", "2");
+   setField(object, "switchTime", "0.01");
+   setField(object, "callbackCommand", "$fuzzSheetEnds++;");
+}
+
+void useSignTexture(NetObject* object)
+{
+   setField(object, "Texture", "fuzz/sign");
+}
+
 struct Kind
 {
    const char* className;
@@ -170,6 +186,10 @@ const Kind Kinds[] = {
    {"StatePropInstance", makeCopy<StatePropInstance>, nullptr, useFuzzProp, nullptr},
    {"Player", makeCopy<Player>, makeShapeBlock<PlayerData>, nullptr, nullptr},
    {"NPCSpawnMarker", makeCopy<NPCSpawnMarker>, nullptr, nullptr, nullptr},
+   {"BillboardedQuad", makeCopy<BillboardedQuad>, nullptr, nullptr, nullptr},
+   {"AnimatedBillboardedQuad", makeCopy<AnimatedBillboardedQuad>, nullptr, useSheet, nullptr},
+   {"BillboardedObject", makeCopy<BillboardedObject>, nullptr, useFuzzShape, nullptr},
+   {"fxRenderObject", makeCopy<fxRenderObject>, nullptr, useSignTexture, nullptr},
 };
 constexpr U32 KindCount = sizeof(Kinds) / sizeof(Kinds[0]);
 
