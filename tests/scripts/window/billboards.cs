@@ -47,7 +47,12 @@ new BillboardedQuad(Lost) { position = "600 10 0"; textureName = "test/billboard
 new BillboardedObject(Whole) { position = "800 10 0"; shapeName = "shapes/billboard_pair.dts"; };
 new BillboardedObject(PaneOnly) { position = "900 10 0"; shapeName = "shapes/billboard_pair.dts"; translucent = 1; };
 new BillboardedObject(NoShape) { position = "1000 10 0"; shapeName = "shapes/none.dts"; };
+// The sign is ghosted only to a connection whose camera has it in scope.
+datablock ShapeBaseData(EyeData) { category = "test"; };
+new ShapeBase(Eye) { dataBlock = EyeData; position = "700 0 0"; };
+LocalClientConnection.setControlObject(Eye);
 new fxRenderObject(Sign) { position = "700 10 0"; Texture = "test/billboards/sign"; QuadSize = 6; };
+new fxRenderObject(ReverseSign) { position = "700 40 20"; Texture = "test/billboards/sign"; QuadSize = 6; QuadRotateSpeed = -90; };
 
 function sample(%k)
 {
@@ -86,8 +91,8 @@ function quads()
    check("overrideColor, default color", "black.png", 100, 100, "0 0 0");
    look(600, "lost.png");
    check("missing texture, still drawn", "lost.png", 100, 100, "255 255 255");
-   shown("whole shape", 800);
-   shown("translucent parts", 900);
+   shown("translucent not set", 800);
+   shown("translucent set", 900);
    shown("a shape that does not load", 1000);
 }
 
@@ -96,26 +101,33 @@ function shown(%what, %x)
    look(%x, "shape.png");
    %block = testImagePixel("shape.png", 90, 100);
    %pane = testImagePixel("shape.png", 110, 100);
-   echo(%what @ ": block " @ (near(%block, "0 0 0") ? "hidden" : "shown") @
-        ", pane " @ (near(%pane, "0 0 0") ? "hidden" : "shown"));
+   echo(%what @ ": opaque block " @ (near(%block, "0 0 0") ? "hidden" : "shown") @
+        ", translucent pane " @ (near(%pane, "0 0 0") ? "hidden" : "shown"));
 }
 schedule(5400, 0, quads);
 
-// The sign turns 90 degrees a second of simulation time, counted from the
-// clock's start at its first drawing: at a whole multiple of 4 s it faces
-// the camera (30 pixels each side), a second later it is edge-on, and half a
-// second after that it shows at 135 degrees (its near edge 27 pixels right).
-function sign(%what, %at12, %at17)
+// The signs turn 90 degrees a second of simulation time (one of them -90),
+// counted from the clock's start at their first drawing: at a whole
+// multiple of 4 s they face the camera (30 pixels each side), a second
+// later they are edge-on, and half a second after that they are turned by
+// 135 degrees one way or the other: the near edge comes 27 pixels to one
+// side, the far edge 17 pixels to the other.
+function sign(%what, %left, %right, %reverseLeft, %reverseRight)
 {
-   look(700, "sign.png");
-   echo("sign, " @ %what @ ":");
-   check("  20 pixels right", "sign.png", 120, 100, %at12);
-   check("  28 pixels right", "sign.png", 128, 100, %at17);
+   testRenderScene("700 0 0 1 0 0 0", 90, 200, 200, "sign.png");
+   testRenderScene("700 30 20 1 0 0 0", 90, 200, 200, "reverse.png");
+   echo("signs, " @ %what @ ":");
+   check("  20 pixels left", "sign.png", 80, 100, %left);
+   check("  20 pixels right", "sign.png", 120, 100, %right);
+   check("  turning back, 20 pixels left", "reverse.png", 80, 100, %reverseLeft);
+   check("  turning back, 20 pixels right", "reverse.png", 120, 100, %reverseRight);
 }
+%green = "0 255 0";
+%black = "0 0 0";
 $signStart = 8000 - (getSimTime() % 4000);
-schedule($signStart, 0, sign, "facing", "0 255 0", "0 255 0");
-schedule($signStart + 1000, 0, sign, "edge-on", "0 0 0", "0 0 0");
-schedule($signStart + 1500, 0, sign, "at 135", "0 255 0", "0 0 0");
+schedule($signStart, 0, sign, "facing", %green, %green, %green, %green);
+schedule($signStart + 1000, 0, sign, "edge-on", %black, %black, %black, %black);
+schedule($signStart + 1500, 0, sign, "at 135", %green, %black, %black, %green);
 schedule($signStart + 1600, 0, done);
 
 function done()
