@@ -10,6 +10,7 @@
 // every pass, stay.
 #include "game/fx/statePropInstance.h"
 
+#include "game/fx/cameraQuad.h"
 #include "game/fx/stateProp.h"
 #include "game/shapeBase.h"
 #include "math/mOrientation.h"
@@ -27,9 +28,6 @@ namespace {
 
 constexpr U32 PropImageKey = 0xFFFF;
 const ColorF PhysicsViewColor(0.0f, 0.8f, 0.5f, 1.0f);
-/// A quad is black up to this distance from the camera and at full colour
-/// from twice it.
-constexpr F32 QuadFadeStart = 3.0f;
 
 /// v / |v| when v is longer than 1e-4, else v.
 Point3F normalizedIfLong(const Point3F& v)
@@ -172,46 +170,23 @@ void StatePropInstance::renderQuad(SceneState* state, StatePropBillboardQuadEven
       quad = facing;
    }
 
-   ColorI color = event.overrideColor ? event.color : ColorI(255, 255, 255, 255);
-   if (!event.disableColorFalloff)
-   {
-      const F32 distance = (state->getCameraPosition() - getPosition()).len();
-      F32 k = 1.0f;
-      if (distance <= QuadFadeStart)
-         k = 0.0f;
-      else if (distance <= 2.0f * QuadFadeStart)
-         k = (distance - QuadFadeStart) / QuadFadeStart;
-      color.red = U8(F32(color.red) * k);
-      color.green = U8(F32(color.green) * k);
-      color.blue = U8(F32(color.blue) * k);
-   }
-
-   const F32 w = event.scaleX * scale.x;
-   const F32 h = event.scaleY * scale.y;
-   const Point3F corners[4] = {Point3F(-w, 0.0f, -h), Point3F(w, 0.0f, -h), Point3F(w, 0.0f, h),
-                               Point3F(-w, 0.0f, h)};
-   static const F32 texCoords[4][2] = {{0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}, {0.0f, 0.0f}};
-   const Point3F toCamera =
-      normalizedIfLong(state->getCameraPosition() - quad.getPosition()) * event.offset * scale;
-
-   pushRenderState();
-   setBlendMode(2);
-   setTextureCombineMode(4);
-   const S32 depthWrite = setDepthWrite(0);
-   const S32 depthFunc = setDepthFunc(event.disableDepthTest ? 0 : 4);
-   setTexture(event.getTexture().getHandle(), 0);
-   beginPrimitive(PrimQuads, VertexPCT, 4);
-   for (U32 i = 0; i < 4; ++i)
-   {
-      const Point3F corner = quad.mulP(corners[i]) + toCamera;
-      vertex3f(corner.x, corner.y, corner.z);
-      color4ub(color.red, color.green, color.blue, color.alpha);
-      texCoord2f(texCoords[i][0], texCoords[i][1]);
-   }
-   endPrimitive();
-   setDepthWrite(depthWrite);
-   setDepthFunc(depthFunc);
-   popRenderState();
+   camera_quad::Quad drawn;
+   const ColorI color = event.overrideColor ? event.color : ColorI(255, 255, 255, 255);
+   const F32 k = event.disableColorFalloff
+                    ? 1.0f
+                    : camera_quad::fadeFactor((state->getCameraPosition() - getPosition()).len());
+   drawn.color[0] = U8(F32(color.red) * k);
+   drawn.color[1] = U8(F32(color.green) * k);
+   drawn.color[2] = U8(F32(color.blue) * k);
+   drawn.color[3] = color.alpha;
+   drawn.halfWidth = event.scaleX * scale.x;
+   drawn.halfHeight = event.scaleY * scale.y;
+   drawn.orientation = quad;
+   drawn.shift = quad.getPosition() +
+                 normalizedIfLong(state->getCameraPosition() - quad.getPosition()) * event.offset * scale;
+   drawn.texture = event.getTexture().getHandle();
+   drawn.depthTest = !event.disableDepthTest;
+   camera_quad::draw(drawn);
 }
 
 bool StatePropInstance::getMountTransform(MatrixF* out) const
