@@ -26,6 +26,7 @@
 #include "game/staticShape.h"
 #include "game/combat/adventureItem.h"
 #include "game/trigger.h"
+#include "sceneGraph/decalData.h"
 #include "sim/contextInterface.h"
 
 #include "fuzzNet.h"
@@ -39,7 +40,7 @@ void quiet(U32, const char*) {}
 
 SimDataBlock* make(U8 kind)
 {
-   switch (kind % 39)
+   switch (kind % 40)
    {
    case 0: return new GameBaseData;
    case 1: return new ShapeBaseData;
@@ -79,7 +80,8 @@ SimDataBlock* make(U8 kind)
    case 35: return new StatePropMotionTrailEvent;
    case 36: return new LightningData;
    case 37: return new WeatherLightningData;
-   default: return new PrecipitationData;
+   case 38: return new PrecipitationData;
+   default: return new DecalData;
    }
 }
 
