@@ -33,6 +33,32 @@ bool startsInside(dGeomID geom, const dReal* start)
    }
 }
 
+/// Where the walk of the searched spaces puts its contacts.
+struct RayContacts
+{
+   dContactGeom* next;
+   int room;
+};
+
+/// Called by ODE's space walk for each member whose bounds meet the ray's
+/// and whose bits match it: a nested space is walked in turn, a geom is
+/// collided.  This is what dCollide does with a space, without its dispatch
+/// at every level of every ray.
+void collectContacts(void* data, dGeomID a, dGeomID b)
+{
+   RayContacts* contacts = static_cast<RayContacts*>(data);
+   if (contacts->room <= 0)
+      return;
+   if (dGeomIsSpace(a) || dGeomIsSpace(b))
+   {
+      dSpaceCollide2(a, b, data, &collectContacts);
+      return;
+   }
+   const int count = dCollide(a, b, contacts->room, contacts->next, sizeof(dContactGeom));
+   contacts->next += count;
+   contacts->room -= count;
+}
+
 } // namespace
 
 bool castRay(RayCastResult* result, const Point3F& start, const Point3F& end, U32 collideBits,
@@ -56,12 +82,13 @@ bool castRay(RayCastResult* result, const Point3F& start, const Point3F& end, U3
    dGeomSetCollideBits(ray, collideBits);
 
    dContactGeom contacts[MaxRayContacts];
-   int count = 0;
+   RayContacts found = {contacts, MaxRayContacts};
    for (Space space : RaySpaces)
       // An empty space holds no hit: ODE's space walk is not worth starting.
-      if (count < MaxRayContacts && dSpaceGetNumGeoms(gState.spaces[space]) > 0)
-         count += dCollide(ray, reinterpret_cast<dGeomID>(gState.spaces[space]),
-                           MaxRayContacts - count, contacts + count, sizeof(dContactGeom));
+      if (found.room > 0 && dSpaceGetNumGeoms(gState.spaces[space]) > 0)
+         dSpaceCollide2(ray, reinterpret_cast<dGeomID>(gState.spaces[space]), &found,
+                        &collectContacts);
+   const int count = int(found.next - contacts);
 
    const dContactGeom* best = nullptr;
    dGeomID bestGeom = nullptr;
