@@ -7,6 +7,7 @@
 #include "game/combat/guiInitiativeCtrls.h"
 #include "game/combat/inventory.h"
 #include "game/staticShape.h"
+#include "statlessShape.h"
 
 #include <gtest/gtest.h>
 
@@ -39,17 +40,7 @@ struct Hud : ::testing::Test
 
    void SetUp() override
    {
-      auto* data = dynamic_cast<StaticShapeData*>(Sim::findObject("HudShapeData"));
-      if (!data)
-      {
-         data = new StaticShapeData;
-         ASSERT_TRUE(data->assignId() && data->registerObject("HudShapeData"));
-         char error[SimDataBlock::PreloadErrorSize] = {};
-         ASSERT_TRUE(data->preload(true, error)) << error;
-      }
-      shape = new StaticShape;
-      shape->setDataBlock(data);
-      ASSERT_TRUE(shape->registerObject());
+      shape = makeStatlessShape("HudShapeData");
       inventory = new Inventory;
       ASSERT_TRUE(inventory->registerObject());
    }

@@ -9,6 +9,7 @@
 #include "game/combat/initiativeTimerBank.h"
 #include "game/combat/inventory.h"
 #include "game/staticShape.h"
+#include "statlessShape.h"
 #include "sim/netConnection.h"
 
 #include <gtest/gtest.h>
@@ -36,17 +37,7 @@ struct Bank : ::testing::Test
 
    void SetUp() override
    {
-      auto* data = dynamic_cast<StaticShapeData*>(Sim::findObject("BankShapeData"));
-      if (!data)
-      {
-         data = new StaticShapeData;
-         ASSERT_TRUE(data->assignId() && data->registerObject("BankShapeData"));
-         char error[SimDataBlock::PreloadErrorSize] = {};
-         ASSERT_TRUE(data->preload(true, error)) << error;
-      }
-      shape = new StaticShape;
-      shape->setDataBlock(data);
-      ASSERT_TRUE(shape->registerObject());
+      shape = makeStatlessShape("BankShapeData");
       inventory = new Inventory;
       ASSERT_TRUE(inventory->registerObject());
       bank = new InitiativeTimerBank;
