@@ -8,10 +8,13 @@
 #include "console/simSet.h"
 #include "game/combatHooks.h"
 #include "game/controlPlayer.h"
+#include "game/combat/initiativeTimerBank.h"
 #include "game/combat/party.h"
 #include "game/npcSpawnMarker.h"
 #include "game/player.h"
 #include "platform/platform.h"
+
+#include <vector>
 
 IMPLEMENT_CONOBJECT(CombatDirector);
 
@@ -289,25 +292,64 @@ bool CombatDirector::isPlayerAttackQueued(S32 playerId) const
 
 // --- initiative ----------------------------------------------------------------------------
 
+namespace {
+
+/// Every bank of "InitiativeTimerGroup" whose player id is the one given
+/// (any for AllBanks; a name reads as 0, the banks without a player).
+template <class Action> void forEachBank(S32 playerId, Action action)
+{
+   auto* set = dynamic_cast<SimSet*>(Sim::findObject("InitiativeTimerGroup"));
+   if (!set)
+      return;
+   // Walk a copy: a bank may go while others are still to be told.
+   std::vector<SimObjectPtr<InitiativeTimerBank>> banks;
+   for (U32 i = 0; i < set->size(); ++i)
+      if (auto* bank = dynamic_cast<InitiativeTimerBank*>((*set)[i]))
+         if (playerId == CombatDirector::AllBanks || bank->getPlayerId() == playerId)
+            banks.push_back(bank);
+   for (const SimObjectPtr<InitiativeTimerBank>& bank : banks)
+      if (bank)
+         action(*bank);
+}
+
+} // namespace
+
 void CombatDirector::setInitiativeActive(bool active, S32 playerId)
 {
    if (playerId == AllBanks)
       initiativeRunning = active;
+   forEachBank(playerId, [active](InitiativeTimerBank& bank) {
+      bank.setProcessTicks(active);
+      bank.setMaskBits(InitiativeTimerBank::TimerMask);
+   });
 }
 
 void CombatDirector::setInitiativePaused(bool paused, S32 playerId)
 {
-   if (playerId != AllBanks)
-      return;
-   if (paused)
-      ++initiativePauseCount;
-   else if (initiativePauseCount > 0)
-      --initiativePauseCount;
+   if (playerId == AllBanks)
+   {
+      if (paused)
+         ++initiativePauseCount;
+      else if (initiativePauseCount > 0)
+         --initiativePauseCount;
+   }
+   forEachBank(playerId, [paused](InitiativeTimerBank& bank) {
+      if (paused)
+         bank.pause();
+      else
+         bank.unpause();
+   });
 }
 
-void CombatDirector::maxInitiative(S32) {}
+void CombatDirector::maxInitiative(S32 playerId)
+{
+   forEachBank(playerId, [](InitiativeTimerBank& bank) { bank.restartTimers(); });
+}
 
-void CombatDirector::zeroInitiative(S32) {}
+void CombatDirector::zeroInitiative(S32 playerId)
+{
+   forEachBank(playerId, [](InitiativeTimerBank& bank) { bank.zeroAllTimers(); });
+}
 
 bool CombatDirector::isInitiativePaused(S32 playerId) const
 {

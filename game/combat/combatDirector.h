@@ -22,8 +22,10 @@
 // unpauseInitiative down (an unmatched unpause changes nothing); the
 // director's own flags change only when no player id is given.  The
 // fighters' timed buffs count down only while the initiative runs
-// unpaused.  The timer banks the switches will also act on come with the
-// banks' timers.
+// unpaused.  Each switch also acts on the timer banks of
+// "InitiativeTimerGroup" whose player id is the one given (every bank
+// without one; a name reads as 0, the banks without a player);
+// maxInitiative restarts and zeroInitiative zeroes their timers.
 //
 // Parties that setParties has not named count as empty: adding to or
 // removing from the enemy party then does nothing.

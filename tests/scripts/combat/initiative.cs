@@ -200,6 +200,23 @@ function stepSeven()
    Imp.delete();
    Own.delete();
    echo("inventory deleted: Bank in use " @ Bank.isInUse());
+
+   // The director's switches act on the banks of the group.
+   Bank.attachToInventory(Shared, Fighter);
+   Bank.activate();
+   InitiativeTimerGroup.add(new InitiativeTimerBank(Loose));
+   Loose.activate();
+   Director.stopInitiative(Fighter.getId());
+   echo("stopInitiative(Fighter): Bank active " @ Bank.isActive() @ ", Loose active " @ Loose.isActive() @
+        ", director running " @ testInitiativeRunning(Director));
+   Director.stopInitiative(Nobody);
+   echo("stopInitiative(a name): Loose active " @ Loose.isActive());
+   Director.restartInitiative();
+   Director.pauseInitiative();
+   Director.pauseInitiative();
+   Director.unpauseInitiative();
+   echo("restarted, paused twice, unpaused once: Bank active " @ Bank.isActive() @ ", paused " @
+        Director.isInitiativePaused());
 }
 
 stepOne();
