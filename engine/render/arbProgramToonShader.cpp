@@ -141,6 +141,7 @@ ARBProgramToonShader* ARBProgramToonShader::clone(const ARBProgramToonShader& pr
       copy->mLineColor[i] = prototype.mLineColor[i];
    copy->mLineWidth = prototype.mLineWidth;
    copy->mLineOn = prototype.mLineOn;
+   copy->mForceLines = prototype.mForceLines;
    return copy;
 }
 
@@ -268,7 +269,7 @@ void ARBProgramToonShader::uploadMaterial()
    setFragmentColor(FragmentLineColor, mLineColor);
    setFragmentSlot(FragmentEnvContribution, m.envContribution, 1.0f - m.envContribution, 0.0f,
                    0.0f);
-   if (mLineOn)
+   if (mLineOn || mForceLines)
    {
       gGL.Disable(GL_CULL_FACE);
       gGL.LineWidth(getOutlineWidth());
@@ -327,6 +328,8 @@ void ARBProgramToonShader::setParameter(U32 nameHash, const ShaderParameter& par
       mLineWidth = parameter.floatValue;
    else if (nameHash == n.lineOn && parameter.type == ShaderParameter::Bool)
       mLineOn = parameter.boolValue;
+   else if (nameHash == n.forceLines && parameter.type == ShaderParameter::Bool)
+      mForceLines = parameter.boolValue;
 }
 
 bool ARBProgramToonShader::getParameter(ShaderParameter& parameter, U32 nameHash)
@@ -344,6 +347,11 @@ bool ARBProgramToonShader::getParameter(ShaderParameter& parameter, U32 nameHash
    if (nameHash == n.lineOn && parameter.type == ShaderParameter::Bool)
    {
       parameter.boolValue = mLineOn;
+      return true;
+   }
+   if (nameHash == n.forceLines && parameter.type == ShaderParameter::Bool)
+   {
+      parameter.boolValue = mForceLines;
       return true;
    }
    return false;

@@ -109,6 +109,7 @@ FixedFunctionToonShader* FixedFunctionToonShader::clone(const FixedFunctionToonS
    FixedFunctionToonShader* copy = new FixedFunctionToonShader(owner);
    copy->mMaterial = prototype.mMaterial;
    copy->mDot3Texture = prototype.mDot3Texture;
+   copy->mForceLines = prototype.mForceLines;
    return copy;
 }
 
@@ -357,6 +358,12 @@ void FixedFunctionToonShader::setParameter(U32 nameHash, const ShaderParameter& 
    // The outline is the program form's alone.
    if (nameHash == n.lineColor || nameHash == n.lineWidth || nameHash == n.lineOn)
       return;
+   if (nameHash == n.forceLines)
+   {
+      if (parameter.type == ShaderParameter::Bool)
+         mForceLines = parameter.boolValue;
+      return;
+   }
    const TextureObject* heldBase = mMaterial.baseTexture.getObject();
    if (!mMaterial.set(nameHash, parameter))
       return;
@@ -373,6 +380,13 @@ bool FixedFunctionToonShader::getParameter(ShaderParameter& parameter, U32 nameH
    const ToonParameterNames& n = toonParameterNames();
    if (nameHash == n.useAdditive)
       return false;
+   if (nameHash == n.forceLines)
+   {
+      if (parameter.type != ShaderParameter::Bool)
+         return false;
+      parameter.boolValue = mForceLines;
+      return true;
+   }
    return mMaterial.get(parameter, nameHash);
 }
 

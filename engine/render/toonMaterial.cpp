@@ -25,7 +25,7 @@ const ToonParameterNames& toonParameterNames()
       hashNameNoCase("envContribution"), hashNameNoCase("lineOn"),
       hashNameNoCase("useVertexColors"), hashNameNoCase("useBlending"),
       hashNameNoCase("useAlphaTest"),  hashNameNoCase("useAdditive"),
-      hashNameNoCase("crapShader"),
+      hashNameNoCase("crapShader"),    hashNameNoCase("forceLines"),
    };
    return names;
 }

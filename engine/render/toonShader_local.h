@@ -18,7 +18,7 @@ struct ToonParameterNames
 {
    U32 name, baseTexture, envTexture, redColor, greenColor, blueColor, lineColor, lineWidth,
        envContribution, lineOn, useVertexColors, useBlending, useAlphaTest, useAdditive,
-       crapShader;
+       crapShader, forceLines;
 };
 const ToonParameterNames& toonParameterNames();
 
@@ -104,6 +104,8 @@ private:
    F32 mLineColor[4] = {0, 0, 0, 1};
    F32 mLineWidth = 3.0f;
    bool mLineOn = true;
+   /// Draws the outline whatever lineOn says (a highlight that comes and goes).
+   bool mForceLines = false;
 };
 
 /// The fixed-function form: three texture units of combiners and OpenGL's
@@ -146,6 +148,8 @@ private:
    ToonShader* mOwner;
    ToonMaterial mMaterial;
    TextureRef mDot3Texture;
+   /// Kept for whoever asks; this form draws no outline.
+   bool mForceLines = false;
 };
 
 /// Binds a texture handle on a texture unit, which stays the active one (an

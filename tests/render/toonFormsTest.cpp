@@ -225,6 +225,38 @@ TEST_F(ToonFormsTest, TheMaterialSetsTheProgramAndTheBlending)
    EXPECT_EQ(stone->anisotropy, 8.0f);
 }
 
+TEST_F(ToonFormsTest, ForcedLinesDrawTheOutlineWhateverLineOnSays)
+{
+   setShadingModeHint(ShadingARBPrograms);
+   struct Case
+   {
+      bool lineOn, forceLines, outline;
+   } cases[] = {{true, false, true}, {false, false, false}, {false, true, true}, {true, true, true}};
+   for (const Case& c : cases)
+   {
+      SCOPED_TRACE(testing::Message() << c.lineOn << " " << c.forceLines);
+      ToonShader toon;
+      setFlag(toon, "lineOn", c.lineOn);
+      setFlag(toon, "forceLines", c.forceLines);
+      // Both forms keep it, though only the program form draws outlines.
+      for (Shader* form : {static_cast<Shader*>(toon.getFixedFunction()),
+                           static_cast<Shader*>(toon.getARBProgram())})
+      {
+         ShaderParameter p;
+         p.type = ShaderParameter::Bool;
+         ASSERT_TRUE(form->getParameter(p, hashNameNoCase("forceLines"))) << form->getName();
+         EXPECT_EQ(p.boolValue, c.forceLines) << form->getName();
+      }
+      unbindShader();
+      rec.clear();
+      bindShader(&toon, 0);
+      // Back faces are the outline: they are drawn only without culling.
+      EXPECT_EQ(contains(rec.calls, gl("glDisable", GL_CULL_FACE)), c.outline);
+      EXPECT_EQ(contains(rec.calls, gl("glEnable", GL_CULL_FACE)), !c.outline);
+      unbindShader();
+   }
+}
+
 TEST_F(ToonFormsTest, FixedFunctionPassCounts)
 {
    Lighting::Light point = makeLight(Lighting::Light::Point, Point3F(0, 0, 0), ColorF(1, 1, 1, 1), 10);

@@ -25,6 +25,13 @@
 //      "joint hidden": the joint-display and hidden flags.
 //   testNetDirtyMask(object)
 //      The update bits a network object has marked since the last send.
+//   testStatePropHighlight(instance, color, width)
+//      setOutlineHighlight with "r g b a" (0..1) and the width; with the
+//      colour "" clearOutlineHighlight.
+//   testStatePropToonLine(instance, i)
+//      "forceLines r g b a lineWidth" as toon line i's shader answers them
+//      now, then "/ r g b a width" of the line's own values; "" when the
+//      instance has no line i.
 #include "console/console.h"
 #include "console/sim.h"
 #include "game/fx/light.h"
@@ -33,6 +40,9 @@
 #include "game/fx/statePropInstance.h"
 #include "game/shapeBase.h"
 #include "platform/platform.h"
+#include "render/shader.h"
+
+#include <cstdio>
 
 namespace {
 
@@ -123,5 +133,41 @@ ConsoleFunction(testStatePropFlags, const char*, 2, 2, "testStatePropFlags(insta
       return "";
    char* out = Con::getReturnBuffer(64);
    strFormat(out, 64, "%d %d", S32(instance->getJointDisplay()), S32(instance->isHidden()));
+   return out;
+}
+
+ConsoleFunction(testStatePropHighlight, void, 4, 4, "testStatePropHighlight(instance, color, width)")
+{
+   StatePropInstance* instance = findInstance(argv[1]);
+   if (!instance)
+      return;
+   if (!argv[2][0])
+   {
+      instance->clearOutlineHighlight();
+      return;
+   }
+   ColorF color;
+   std::sscanf(argv[2], "%f %f %f %f", &color.red, &color.green, &color.blue, &color.alpha);
+   instance->setOutlineHighlight(color, F32(strToFloat(argv[3])));
+}
+
+ConsoleFunction(testStatePropToonLine, const char*, 3, 3, "testStatePropToonLine(instance, i)")
+{
+   StatePropInstance* instance = findInstance(argv[1]);
+   const S32 index = strToInt(argv[2]);
+   if (!instance || index < 0 || size_t(index) >= instance->getToonLines().size())
+      return "";
+   const StatePropInstance::ToonLine& line = instance->getToonLines()[size_t(index)];
+   ShaderParameter force, color, width;
+   force.type = ShaderParameter::Bool;
+   color.type = ShaderParameter::Float4;
+   width.type = ShaderParameter::Float;
+   line.shader->getParameter(force, hashNameNoCase("forceLines"));
+   line.shader->getParameter(color, hashNameNoCase("lineColor"));
+   line.shader->getParameter(width, hashNameNoCase("lineWidth"));
+   char* out = Con::getReturnBuffer(256);
+   strFormat(out, 256, "%d %g %g %g %g %g / %g %g %g %g %g", S32(force.boolValue), color.floats[0],
+             color.floats[1], color.floats[2], color.floats[3], width.floatValue, line.color[0],
+             line.color[1], line.color[2], line.color[3], line.width);
    return out;
 }

@@ -125,6 +125,7 @@ S32 StatePropInstance::findShapeNode(const char* name) const
 void StatePropInstance::clearProp()
 {
    destroyPhysics();
+   mToonLines.clear();
    mShapeInstance.reset();
    mObjBox = Box3F(-0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f);
    resetWorldBox();
@@ -170,6 +171,14 @@ void StatePropInstance::takeProp(bool byId, S32 id)
       mObjBox = shape->bounds;
       resetWorldBox();
       setRenderTransform(getTransform());
+   }
+   if (isGhost())
+      collectToonLines();
+   else
+   {
+      mHighlightColor = ColorF(0.0f, 0.0f, 0.0f, 1.0f);
+      mHighlightWidth = 3.0f;
+      mHighlightActive = false;
    }
    for (U32 i = 0; i < MaxEvents; ++i)
    {

@@ -36,7 +36,9 @@
 #include "sim/sceneObject.h"
 
 #include <memory>
+#include <vector>
 
+class Shader;
 class ShapeBase;
 class StateProp;
 class StatePropState;
@@ -131,6 +133,25 @@ public:
    U32 getOverrideColorCount() const { return mOverrideColorCount; }
    const ColorF& getOverrideColor(U32 i) const { return mOverrideColors[i]; }
 
+   // --- toon outlines (statePropOutline.cpp) -------------------------------------------
+
+   /// A toon shader of the client copy's own material list, with the line
+   /// colour and width its material gives it.
+   struct ToonLine
+   {
+      Shader* shader = nullptr;
+      F32 color[4] = {0, 0, 0, 1};
+      F32 width = 0.0f;
+   };
+   /// On the server copy: the client copy's toon shaders draw their outlines
+   /// in that colour and width, whether or not their materials draw lines.
+   /// Nothing on a client copy.
+   void setOutlineHighlight(const ColorF& color, F32 width);
+   /// On the server copy: each outline is back to its material's own.
+   void clearOutlineHighlight();
+   bool isOutlineHighlighted() const { return mHighlightActive; }
+   const std::vector<ToonLine>& getToonLines() const { return mToonLines; }
+
    // --- mounting --------------------------------------------------------------------------
 
    SceneObject* getPropObject() override { return this; }
@@ -165,6 +186,10 @@ private:
    void renderQuad(SceneState* state, StatePropBillboardQuadEvent& event, const MatrixF& draw);
    void markBits(U32 bits);
    void pushOverrideColors();
+   /// On a client copy, after its shape instance is made.
+   void collectToonLines();
+   /// The server copy's highlight onto this client copy's lines.
+   void applyOutlineHighlight(const StatePropInstance& server);
    void linkToServerCopy();
    void unlinkFromServerCopy();
 
@@ -212,4 +237,11 @@ private:
    SimObjectPtr<StatePropInstance> mClientObject;
    ColorF mOverrideColors[MaxOverrideColors];
    U32 mOverrideColorCount = 0;
+
+   /// Client copy: filled when the prop is taken, emptied when it is dropped.
+   std::vector<ToonLine> mToonLines;
+   /// Server copy: the outline highlight, reset when a prop is taken.
+   ColorF mHighlightColor = ColorF(0.0f, 0.0f, 0.0f, 1.0f);
+   F32 mHighlightWidth = 3.0f;
+   bool mHighlightActive = false;
 };

@@ -51,6 +51,7 @@ void StatePropInstance::linkToServerCopy()
       return;
    }
    server->mClientObject = this;
+   applyOutlineHighlight(*server);
 }
 
 void StatePropInstance::unlinkFromServerCopy()

@@ -53,6 +53,9 @@ new ShapeBase(Eye) { dataBlock = EyeData; position = "700 0 0"; };
 LocalClientConnection.setControlObject(Eye);
 new fxRenderObject(Sign) { position = "700 10 0"; Texture = "test/billboards/sign"; QuadSize = 6; };
 new fxRenderObject(ReverseSign) { position = "700 40 20"; Texture = "test/billboards/sign"; QuadSize = 6; QuadRotateSpeed = -90; };
+// Without a texture, or with one that does not load, a sign draws nothing.
+new fxRenderObject(BlankSign) { position = "700 70 40"; QuadSize = 6; };
+new fxRenderObject(LostSign) { position = "700 100 60"; Texture = "test/billboards/none"; QuadSize = 6; };
 
 function sample(%k)
 {
@@ -122,10 +125,20 @@ function sign(%what, %left, %right, %reverseLeft, %reverseRight)
    check("  turning back, 20 pixels left", "reverse.png", 80, 100, %reverseLeft);
    check("  turning back, 20 pixels right", "reverse.png", 120, 100, %reverseRight);
 }
+
+// While the others face the camera the signs without a texture show nothing.
+function blankSigns()
+{
+   testRenderScene("700 60 40 1 0 0 0", 90, 200, 200, "blank.png");
+   testRenderScene("700 90 60 1 0 0 0", 90, 200, 200, "lost.png");
+   check("sign without a texture", "blank.png", 100, 100, "0 0 0");
+   check("sign whose texture does not load", "lost.png", 100, 100, "0 0 0");
+}
 %green = "0 255 0";
 %black = "0 0 0";
 $signStart = 8000 - (getSimTime() % 4000);
 schedule($signStart, 0, sign, "facing", %green, %green, %green, %green);
+schedule($signStart, 0, blankSigns);
 schedule($signStart + 1000, 0, sign, "edge-on", %black, %black, %black, %black);
 schedule($signStart + 1500, 0, sign, "at 135", %green, %black, %black, %green);
 schedule($signStart + 1600, 0, done);

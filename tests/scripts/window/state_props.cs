@@ -25,6 +25,19 @@ datablock StatePropBillboardQuadEvent(Glow)
 datablock StateProp(WoodCrate) { shapeName = "shapes/crate.dts"; states[0] = ShownState; states[1] = LitState; events[0] = Glow; };
 
 new StatePropInstance(Crate) { prop = WoodCrate; stateName = "shown"; position = "0 10 0"; };
+
+// Two shapeless props showing a white 2 x 2 quad, one turning only about z.
+datablock StatePropBillboardQuadEvent(FacingQuad)
+{
+   stateName = "lit";
+   triggerTime = 50;
+   textureName = "test/billboards/white";
+};
+datablock StatePropBillboardQuadEvent(UprightQuad : FacingQuad) { clampZ = true; };
+datablock StateProp(FacingProp) { states[0] = LitState; events[0] = FacingQuad; };
+datablock StateProp(UprightProp) { states[0] = LitState; events[0] = UprightQuad; };
+new StatePropInstance(FacingOne) { prop = FacingProp; stateName = "lit"; position = "100 0 0"; };
+new StatePropInstance(UprightOne) { prop = UprightProp; stateName = "lit"; position = "200 0 0"; };
 schedule(100, 0, drawn);
 
 function wood(%pixel)
@@ -59,4 +72,19 @@ function again()
 {
    testRenderScene($camera, 90, 200, 200, "again.png");
    check("the state entered again: no quad until it fires", "again.png", 130, 100, "0 0 0");
+   fromAbove();
+}
+
+// Seen from 10 units away and 60 degrees above: the facing quad shows its
+// full height (10 pixels above its centre), the upright one stands on the
+// ground and looks half as tall.
+function fromAbove()
+{
+   testRenderScene("100 -5 8.66 1 0 0 1.0472", 90, 200, 200, "facing.png");
+   testRenderScene("200 -5 8.66 1 0 0 1.0472", 90, 200, 200, "upright.png");
+   check("from above, facing: centre", "facing.png", 100, 100, "255 255 255");
+   check("from above, facing: 8 pixels up", "facing.png", 100, 92, "255 255 255");
+   check("from above, clampZ: centre", "upright.png", 100, 100, "255 255 255");
+   check("from above, clampZ: 8 pixels up", "upright.png", 100, 92, "0 0 0");
+   check("from above, clampZ: 3 pixels up", "upright.png", 100, 97, "255 255 255");
 }
