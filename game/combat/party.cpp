@@ -5,6 +5,7 @@
 #include "console/console.h"
 #include "console/sim.h"
 #include "game/combat/combatMethods_local.h"
+#include "game/combat/initiativeTimerBank.h"
 #include "game/player.h"
 #include "math/mRandom.h"
 #include "platform/platform.h"
@@ -287,10 +288,31 @@ ConsoleMethod(Party, returnToReturnMarkers, void, 2, 2, "()")
    forEachMember(*object, [](Player* member) { member->returnToReturnMarker(); });
 }
 
-// The members' timer banks hold no timers or pause counts yet: these find
-// nothing to restart, pause or unpause.
-ConsoleMethod(Party, restartTimers, void, 2, 2, "()") {}
+namespace {
 
-ConsoleMethod(Party, pauseTimers, void, 2, 2, "()") {}
+/// Each member's initiative timer bank, for members that have one.
+template <class Call> void forEachMemberBank(const Party& party, Call call)
+{
+   forEachMember(party, [&call](Player* member) {
+      if (auto* bank = dynamic_cast<InitiativeTimerBank*>(member->findTimerBank()))
+         call(*bank);
+   });
+}
 
-ConsoleMethod(Party, unpauseTimers, void, 2, 2, "()") {}
+} // namespace
+
+ConsoleMethod(Party, restartTimers, void, 2, 2, "()")
+{
+   forEachMemberBank(*object, [](InitiativeTimerBank& bank) { bank.restartTimers(); });
+}
+
+// A bank not in use gives a pause back instead of taking one.
+ConsoleMethod(Party, pauseTimers, void, 2, 2, "()")
+{
+   forEachMemberBank(*object, [](InitiativeTimerBank& bank) { bank.pause(); });
+}
+
+ConsoleMethod(Party, unpauseTimers, void, 2, 2, "()")
+{
+   forEachMemberBank(*object, [](InitiativeTimerBank& bank) { bank.unpause(); });
+}

@@ -11,6 +11,7 @@
 #include "game/combat/attack.h"
 #include "game/combat/encounter.h"
 #include "game/combat/gameState.h"
+#include "game/combat/initiativeTimerBank.h"
 #include "game/combat/levelStats.h"
 #include "game/combat/party.h"
 #include "game/player.h"
@@ -19,6 +20,7 @@
 #include "platform/platform.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 using CombatMethods::findArgument;
 using CombatMethods::idOf;
@@ -57,12 +59,14 @@ S32 columnWeight(SimObject* /*table*/, S32 /*knownAttacks*/, S32 /*column*/)
 
 } // namespace
 
-void Player::pickNextAttack(SimObject* /*bank*/)
+void Player::pickNextAttack(SimObject* bank)
 {
    const S32 roll = S32(U32(globalRandom.randI()) % 100);
    mNextAttackID = 0;
 
    SimObjectPtr<Player> self = this;
+   // The statistics may ask script; the bank may go meanwhile.
+   SimObjectPtr<SimObject> timerBank = bank;
    auto* entry = dynamic_cast<LevelStats*>(getLevelStatObject());
    if (!self)
       return;
@@ -88,7 +92,8 @@ void Player::pickNextAttack(SimObject* /*bank*/)
       return;
    }
    mNextAttackID = S32(attack->getId());
-   // The timer banks take the chosen attack once they hold timers.
+   if (auto* chosen = dynamic_cast<InitiativeTimerBank*>(timerBank.getObject()))
+      chosen->syncToAttackObject(attack);
 }
 
 Player* Player::getAITargetSelection(Party* party)
@@ -394,7 +399,32 @@ ConsoleMethod(Player, getHitCounter, S32, 2, 2, "()") { return object->getHitCou
 
 ConsoleMethod(Player, loadHitCounter, void, 3, 3, "(count)") { object->loadHitCounter(strToInt(argv[2])); }
 
-// The timer banks hold no timers yet: there is nothing to fill.
-ConsoleMethod(Player, fillAttackInitiative, void, 2, 2, "()") {}
+namespace {
 
-ConsoleMethod(Player, fillCriticalInitiative, void, 2, 2, "()") {}
+/// Makes the first timer of each type ready, in the order given, on the
+/// character's bank; a type the bank lacks is skipped.
+void fillInitiative(Player* player, std::initializer_list<S32> types)
+{
+   auto* bank = dynamic_cast<InitiativeTimerBank*>(player->findTimerBank());
+   if (!bank)
+      return;
+   for (S32 type : types)
+   {
+      const S32 handle = bank->getTimerHandle(type);
+      if (handle >= 0)
+         bank->setTimePercentage(0.0f, handle);
+   }
+}
+
+} // namespace
+
+ConsoleMethod(Player, fillAttackInitiative, void, 2, 2, "()")
+{
+   fillInitiative(object, {InitiativeTimer::TimerItem, InitiativeTimer::TimerAttack});
+}
+
+ConsoleMethod(Player, fillCriticalInitiative, void, 2, 2, "()")
+{
+   fillInitiative(object, {InitiativeTimer::TimerItem, InitiativeTimer::TimerAttack,
+                           InitiativeTimer::TimerSpecialAttack});
+}

@@ -14,9 +14,16 @@
 //                                     where attack moves take the fighter to be
 //   testRollOf(seed)                  the AI's draw (0 to 99) for its next
 //                                     attack after setRandomSeed(seed)
+//   testPauseCount(bank)              the timer bank's nested pause count
+//   testAddInventoryProxy(inventory, thing, className)
+//                                     adds the thing as if it were of that
+//                                     class (one more), for the kinds whose
+//                                     own classes script cannot make yet
 #include "console/console.h"
 #include "console/sim.h"
 #include "game/combat/combatDirector.h"
+#include "game/combat/initiativeTimerBank.h"
+#include "game/combat/inventory.h"
 #include "game/player.h"
 #include "math/mRandom.h"
 
@@ -99,4 +106,17 @@ ConsoleFunction(testCombatProxyPosition, const char*, 3, 3, "testCombatProxyPosi
    char* text = Con::getReturnBuffer(64);
    strFormat(text, 64, "%g %g %g", at.x, at.y, at.z);
    return text;
+}
+
+ConsoleFunction(testPauseCount, S32, 2, 2, "testPauseCount(bank)")
+{
+   auto* bank = objectOf<InitiativeTimerBank>(argv[1]);
+   return bank ? S32(bank->pauseCount) : 0;
+}
+
+ConsoleFunction(testAddInventoryProxy, bool, 4, 4, "testAddInventoryProxy(inventory, thing, className)")
+{
+   auto* inventory = objectOf<Inventory>(argv[1]);
+   SimObject* thing = objectOf<SimObject>(argv[2]);
+   return inventory && thing && inventory->addItemOfClass(thing, argv[3], false, 1);
 }
