@@ -1,6 +1,7 @@
 // The sample's door: a state prop that swings open when script sets its
 // "open" state.  Its client copy creaks at frame 2 and throws a dust burst
-// from the door's edge when the swing ends.
+// from the door's edge when the swing ends.  Beside it a barrel, a rigid
+// body, tips off a ledge of the hills, lands with a thud and rolls.
 datablock SpriteParticleDataBlock(SampleDustParticle)
 {
    textureName[0] = "dovik/data/particles/glow";
@@ -48,6 +49,18 @@ datablock StateProp(SampleDoor)
    events[1] = SampleDoorDust;
 };
 
+datablock StatePropState(SampleBarrelFalling) { name = "falling"; nextStateOnCollision = "rolling"; };
+datablock StatePropState(SampleBarrelRolling) { name = "rolling"; };
+datablock StateProp(SampleBarrel)
+{
+   shapeName = "shapes/barrel.dts";
+   hasRigidBody = true;
+   geometryType = "capsule";
+   collisionSound = "dovik_ep2/sample/thud";
+   states[0] = SampleBarrelFalling;
+   states[1] = SampleBarrelRolling;
+};
+
 // Placed with the mission: the door stands shut beside the gate and opens
 // at once.
 function placeSampleDoor()
@@ -55,4 +68,12 @@ function placeSampleDoor()
    new StatePropInstance(SampleGateDoor) { prop = SampleDoor; stateName = "closed"; position = "3 -2 0"; };
    SampleGateDoor.stateName = "open";
    echo("Server: the door is " @ SampleGateDoor.stateName @ ".");
+   // On its side, so it rolls once it lands.
+   new StatePropInstance(SampleLedgeBarrel)
+   {
+      prop = SampleBarrel;
+      stateName = "falling";
+      position = "-6 9 4";
+      rotation = "1 0 0 90";
+   };
 }

@@ -37,6 +37,7 @@
 #include "sceneGraph/sceneRenderImage.h"
 #include "sim/netStringTable.h"
 
+#include <functional>
 #include <memory>
 
 class DecalData;
@@ -491,9 +492,21 @@ public:
    /// The planar shadow's strength at a distance from the camera: 0.5 up to
    /// 17 units, fading linearly to 0 at 20.
    static F32 getShadowStrength(F32 distance);
-   /// Where the light casts this object's shadow from; false when it casts
-   /// none (too dark, ambient, or a spot whose cone misses the object).
-   bool getShadowLightPosition(const Lighting::Light& light, Point3F* position) const;
+   /// Weaker shadows are not drawn.
+   static constexpr F32 MinShadowStrength = 0.01f;
+   /// Where the light casts the shadow of an object at objectPosition from;
+   /// false when it casts none (too dark, ambient, or a spot whose cone
+   /// misses the object).
+   static bool getShadowLightPosition(const Lighting::Light& light, const Point3F& objectPosition,
+                                      Point3F* position);
+   /// Queues the object's planar-shadow image for the light (a translucent
+   /// image of ShadowPassKind sorted by the object's box centre).
+   static void queueShadowImage(SceneObject* object, SceneState* state, Lighting::Light* light);
+   /// Runs draw with the planar-shadow shader in place: what it draws falls
+   /// onto the plane z = groundZ from the light's position, opaque meshes
+   /// only, darkening each pixel once.
+   static void drawPlanarShadow(F32 groundZ, const Point3F& lightPosition, F32 strength,
+                                const std::function<void()>& draw);
    /// Draws the instance at its current detail in one pass: only its
    /// translucent meshes or only its solid ones.  The frame puts its depth
    /// state into OpenGL before the scene draws (the meshes' own shaders

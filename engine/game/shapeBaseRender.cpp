@@ -38,7 +38,6 @@ constexpr F32 MinShadowLightWeight = 0.1f;
 constexpr F32 ShadowFadeStart = 17.0f;
 constexpr F32 ShadowFadeEnd = 20.0f;
 constexpr F32 FullShadowStrength = 0.5f;
-constexpr F32 MinShadowStrength = 0.01f;
 /// A directional light's shadow is cast from this far along its direction.
 constexpr F32 DirectionalShadowDistance = 1000.0f;
 /// Colours of the physics debug view.
@@ -124,19 +123,24 @@ bool ShapeBase::prepRenderImage(SceneState* state, U32 stateKey, U32, bool)
    return false;
 }
 
-void ShapeBase::prepShadowRenderImage(SceneState* state, Lighting::Light* light)
+void ShapeBase::queueShadowImage(SceneObject* object, SceneState* state, Lighting::Light* light)
 {
-   if (!(mPhysicsCategoryBits & ShapeBaseObjectType) || isHidden() || !mShapeInstance)
-      return;
    auto* image = new SceneRenderImage;
-   image->obj = this;
+   image->obj = object;
    image->isTranslucent = true;
    image->sortType = SortTypePoint;
    image->translucentKey = ShadowImageKey;
    image->passKind = ShadowPassKind;
    image->light = light;
-   state->setImageRefPoint(this, image);
+   state->setImageRefPoint(object, image);
    state->insertRenderImage(image);
+}
+
+void ShapeBase::prepShadowRenderImage(SceneState* state, Lighting::Light* light)
+{
+   if (!(mPhysicsCategoryBits & ShapeBaseObjectType) || isHidden() || !mShapeInstance)
+      return;
+   queueShadowImage(this, state, light);
 }
 
 // --- drawing ----------------------------------------------------------------------------
@@ -220,7 +224,8 @@ F32 ShapeBase::getShadowStrength(F32 distance)
    return FullShadowStrength * (1.0f - x / (ShadowFadeEnd - ShadowFadeStart));
 }
 
-bool ShapeBase::getShadowLightPosition(const Lighting::Light& light, Point3F* position) const
+bool ShapeBase::getShadowLightPosition(const Lighting::Light& light, const Point3F& objectPosition,
+                                       Point3F* position)
 {
    if (light.type > Lighting::Light::Vector || lightWeight(light.color) < MinShadowLightWeight)
       return false;
@@ -231,7 +236,7 @@ bool ShapeBase::getShadowLightPosition(const Lighting::Light& light, Point3F* po
       return true;
    case Lighting::Light::Spot:
    {
-      Point3F toObject = getRenderPosition() - light.position;
+      Point3F toObject = objectPosition - light.position;
       const F32 length = toObject.len();
       if (length > 0.0f)
          toObject *= 1.0f / length;
@@ -247,6 +252,28 @@ bool ShapeBase::getShadowLightPosition(const Lighting::Light& light, Point3F* po
    }
 }
 
+void ShapeBase::drawPlanarShadow(F32 groundZ, const Point3F& lightPosition, F32 strength,
+                                 const std::function<void()>& draw)
+{
+   // The shader sets OpenGL state behind the tracker's back: the pop makes
+   // the next draw set every state again.
+   pushRenderState();
+   PlanarShadowShader shadow;
+   shadow.setPlane(0.0f, 0.0f, 1.0f, -groundZ);
+   shadow.setStencilBit(S32(sShadowStencilBitQuery ? sShadowStencilBitQuery() : 0));
+   shadow.setLightPosition(lightPosition.x, lightPosition.y, lightPosition.z);
+   shadow.setShadowStrength(strength);
+   shadow.pushShadowProjection();
+   pushShaderStack(&shadow);
+   TSShapeInstance::smRenderOpaqueOnly = true;
+   draw();
+   TSShapeInstance::smRenderOpaqueOnly = false;
+   popShaderStack();
+   shadow.popShadowProjection();
+   bindShader(nullptr, 0);
+   popRenderState();
+}
+
 void ShapeBase::renderPlanarShadow(SceneState* state, const Lighting::Light& light)
 {
    if (!mShapeInstance)
@@ -256,46 +283,29 @@ void ShapeBase::renderPlanarShadow(SceneState* state, const Lighting::Light& lig
    if (strength < MinShadowStrength)
       return;
    Point3F lightPosition;
-   if (!getShadowLightPosition(light, &lightPosition))
+   if (!getShadowLightPosition(light, getRenderPosition(), &lightPosition))
       return;
 
-   // The shader sets OpenGL state behind the tracker's back: the pop makes
-   // the next draw set every state again.
-   pushRenderState();
-   const Point3F ground = getRenderPosition();
-   PlanarShadowShader shadow;
-   shadow.setPlane(0.0f, 0.0f, 1.0f, -ground.z);
-   shadow.setStencilBit(S32(sShadowStencilBitQuery ? sShadowStencilBitQuery() : 0));
-   shadow.setLightPosition(lightPosition.x, lightPosition.y, lightPosition.z);
-   shadow.setShadowStrength(strength);
-   shadow.pushShadowProjection();
-   pushShaderStack(&shadow);
-
-   TSShapeInstance::smRenderOpaqueOnly = true;
-   for (U32 slot = 0; slot < MaxMountedImages; ++slot)
-   {
-      TSShapeInstance* image = getImageShapeInstance(slot);
-      if (!image)
-         continue;
-      MatrixF transform;
-      getRenderImageTransform(slot, &transform);
+   drawPlanarShadow(getRenderPosition().z, lightPosition, strength, [this] {
+      for (U32 slot = 0; slot < MaxMountedImages; ++slot)
+      {
+         TSShapeInstance* image = getImageShapeInstance(slot);
+         if (!image)
+            continue;
+         MatrixF transform;
+         getRenderImageTransform(slot, &transform);
+         pushMatrix(MatrixWorld);
+         multMatrix(MatrixWorld, &transform);
+         image->render();
+         popMatrix(MatrixWorld);
+      }
+      const Point3F& scale = getScale();
       pushMatrix(MatrixWorld);
-      multMatrix(MatrixWorld, &transform);
-      image->render();
+      multMatrix(MatrixWorld, &getRenderTransform());
+      scaleMatrix(MatrixWorld, scale.x, scale.y, scale.z);
+      mShapeInstance->render();
       popMatrix(MatrixWorld);
-   }
-   const Point3F& scale = getScale();
-   pushMatrix(MatrixWorld);
-   multMatrix(MatrixWorld, &getRenderTransform());
-   scaleMatrix(MatrixWorld, scale.x, scale.y, scale.z);
-   mShapeInstance->render();
-   popMatrix(MatrixWorld);
-   TSShapeInstance::smRenderOpaqueOnly = false;
-
-   popShaderStack();
-   shadow.popShadowProjection();
-   bindShader(nullptr, 0);
-   popRenderState();
+   });
 }
 
 void ShapeBase::drawWireBox(const Point3F& centre, const Point3F& extent, const ColorF& color)

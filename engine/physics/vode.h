@@ -235,6 +235,25 @@ public:
    Point3F getTorque() const;
    void setGravityMode(bool on);
    bool getGravityMode() const;
+   /// A sphere geom's radius alone (the mass stays); a radius that is not
+   /// positive and finite, or another kind, changes nothing.
+   void setSphereRadius(F32 radius);
+   /// The body's velocities (zero without a body); a velocity with a number
+   /// that is not finite is not given to ODE.
+   Point3F getLinearVelocity() const;
+   void setLinearVelocity(const Point3F& velocity);
+   Point3F getAngularVelocity() const;
+   void setAngularVelocity(const Point3F& velocity);
+   /// Adds to the force gathered for the next step (a force that is not
+   /// finite is dropped).
+   void addForce(const Point3F& force);
+   /// The body's mass (0 without a body).
+   F32 getMass() const;
+   /// A sleeping body takes no part in the world's steps until woken (ODE's
+   /// disabled state); a contact with an awake body wakes it too.
+   void sleep();
+   void wake();
+   bool isAwake() const;
 
    dGeomID geom() const { return mGeom; }
    dBodyID body() const { return mBody; }

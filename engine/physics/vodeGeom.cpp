@@ -320,4 +320,61 @@ void BodyGeom::setGravityMode(bool on)
 
 bool BodyGeom::getGravityMode() const { return mBody && dBodyGetGravityMode(mBody) != 0; }
 
+void BodyGeom::setSphereRadius(F32 radius)
+{
+   if (mGeom && dGeomGetClass(mGeom) == dSphereClass && radius > 0 && std::isfinite(radius))
+      dGeomSphereSetRadius(mGeom, radius);
+}
+
+Point3F BodyGeom::getLinearVelocity() const
+{
+   return mBody ? toPoint(dBodyGetLinearVel(mBody)) : Point3F(0, 0, 0);
+}
+
+void BodyGeom::setLinearVelocity(const Point3F& velocity)
+{
+   if (mBody && finite(velocity))
+      dBodySetLinearVel(mBody, velocity.x, velocity.y, velocity.z);
+}
+
+Point3F BodyGeom::getAngularVelocity() const
+{
+   return mBody ? toPoint(dBodyGetAngularVel(mBody)) : Point3F(0, 0, 0);
+}
+
+void BodyGeom::setAngularVelocity(const Point3F& velocity)
+{
+   if (mBody && finite(velocity))
+      dBodySetAngularVel(mBody, velocity.x, velocity.y, velocity.z);
+}
+
+void BodyGeom::addForce(const Point3F& force)
+{
+   if (mBody && finite(force))
+      dBodyAddForce(mBody, force.x, force.y, force.z);
+}
+
+F32 BodyGeom::getMass() const
+{
+   if (!mBody)
+      return 0.0f;
+   dMass mass;
+   dBodyGetMass(mBody, &mass);
+   return F32(mass.mass);
+}
+
+void BodyGeom::sleep()
+{
+   if (mBody)
+      dBodyDisable(mBody);
+}
+
+void BodyGeom::wake()
+{
+   if (mBody)
+      dBodyEnable(mBody);
+}
+
+bool BodyGeom::isAwake() const { return mBody && dBodyIsEnabled(mBody) != 0; }
+
 } // namespace vode

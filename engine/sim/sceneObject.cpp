@@ -292,8 +292,16 @@ void SceneObject::setTransform(const MatrixF& transform)
    if (isGhost())
       mLightingBlend.changed = true;
    setRenderTransform(transform);
-   if (mPhysicsEnabled && mPhysicsActive)
+   if (mPhysicsEnabled && mPhysicsActive && !mTransformFromPhysics)
       updatePhysicsTransform();
+}
+
+void SceneObject::setTransformFromPhysics(const MatrixF& transform)
+{
+   const bool outer = mTransformFromPhysics;
+   mTransformFromPhysics = true;
+   setTransform(transform);
+   mTransformFromPhysics = outer;
 }
 
 void SceneObject::setScale(const Point3F& scale)

@@ -151,6 +151,9 @@ public:
    virtual bool applyHookVector() { return false; }
 
    virtual void setTransform(const MatrixF& transform);
+   /// setTransform with a transform read from the object's own physics
+   /// body: the body is not placed again (it is where the transform came from).
+   void setTransformFromPhysics(const MatrixF& transform);
    /// Applies the transform again so boxes, bins and physics follow; marks
    /// ScaleMask.
    virtual void setScale(const Point3F& scale);
@@ -403,6 +406,9 @@ protected:
    bool mPhysicsActive = false;
    bool mPhysicsEnabled = true;
    bool mActiveCollider = false;
+   /// Set while the transform is taken from the physics body, so setTransform
+   /// leaves the body alone.
+   bool mTransformFromPhysics = false;
    bool mHidden = false;
 
 private:

@@ -32,6 +32,20 @@
 //      "forceLines r g b a lineWidth" as toon line i's shader answers them
 //      now, then "/ r g b a width" of the line's own values; "" when the
 //      instance has no line i.
+//   testStatePropPhysics(instance)
+//      "active kind awake collide category size": the physics-active flag;
+//      the kind ("shape" for a collision shape, "sphere", "box" or
+//      "capsule" for a body, "geom" for the simple geom, "none"); the
+//      body's awake flag (0 without body); the collide and category bits in
+//      hex; the body geom's size (a sphere's radius, a box's three lengths,
+//      a capsule's radius and length; "-" otherwise).
+//   testStatePropPush(instance, velocity, angularVelocity)
+//      Sets the velocities of the instance's body (the angular one through
+//      the server copy only, as the game does).
+//   testStatePropVelocity(instance)
+//      "linear angular" velocities as the instance reads them (6 numbers).
+//   testStatePropCollisionWait(instance, seconds)
+//      Sets the collision wait time.
 #include "console/console.h"
 #include "console/sim.h"
 #include "game/fx/light.h"
@@ -43,6 +57,7 @@
 #include "render/shader.h"
 
 #include <cstdio>
+#include <ode/ode.h>
 
 namespace {
 
@@ -170,4 +185,78 @@ ConsoleFunction(testStatePropToonLine, const char*, 3, 3, "testStatePropToonLine
              color.floats[1], color.floats[2], color.floats[3], width.floatValue, line.color[0],
              line.color[1], line.color[2], line.color[3], line.width);
    return out;
+}
+
+ConsoleFunction(testStatePropPhysics, const char*, 2, 2, "testStatePropPhysics(instance)")
+{
+   StatePropInstance* instance = findInstance(argv[1]);
+   if (!instance)
+      return "";
+   const char* kind = "none";
+   char size[96] = "-";
+   dGeomID geom = instance->getBody().geom();
+   if (instance->usesCollisionShape())
+      kind = "shape";
+   else if (geom)
+   {
+      switch (dGeomGetClass(geom))
+      {
+      case dSphereClass:
+         kind = "sphere";
+         strFormat(size, sizeof(size), "%g", F32(dGeomSphereGetRadius(geom)));
+         break;
+      case dBoxClass:
+      {
+         kind = "box";
+         dVector3 lengths;
+         dGeomBoxGetLengths(geom, lengths);
+         strFormat(size, sizeof(size), "%g %g %g", F32(lengths[0]), F32(lengths[1]), F32(lengths[2]));
+         break;
+      }
+      default:
+      {
+         kind = "capsule";
+         dReal radius = 0, length = 0;
+         dGeomCapsuleGetParams(geom, &radius, &length);
+         strFormat(size, sizeof(size), "%g %g", F32(radius), F32(length));
+         break;
+      }
+      }
+   }
+   else if (instance->getPhysicsGeom())
+      kind = "geom";
+   char* out = Con::getReturnBuffer(192);
+   strFormat(out, 192, "%d %s %d 0x%x 0x%x %s", S32(instance->isPhysicsActive()), kind,
+             S32(instance->getBody().isAwake()), instance->getCollisionBits(), instance->getCategoryBits(), size);
+   return out;
+}
+
+ConsoleFunction(testStatePropPush, void, 4, 4, "testStatePropPush(instance, velocity, angularVelocity)")
+{
+   StatePropInstance* instance = findInstance(argv[1]);
+   if (!instance)
+      return;
+   Point3F linear(0.0f, 0.0f, 0.0f), angular(0.0f, 0.0f, 0.0f);
+   std::sscanf(argv[2], "%g %g %g", &linear.x, &linear.y, &linear.z);
+   std::sscanf(argv[3], "%g %g %g", &angular.x, &angular.y, &angular.z);
+   instance->setVelocity(linear);
+   instance->setAngularVelocity(angular);
+}
+
+ConsoleFunction(testStatePropVelocity, const char*, 2, 2, "testStatePropVelocity(instance)")
+{
+   StatePropInstance* instance = findInstance(argv[1]);
+   if (!instance)
+      return "";
+   const Point3F v = instance->getVelocity();
+   const Point3F w = instance->getAngularVelocity();
+   char* out = Con::getReturnBuffer(128);
+   strFormat(out, 128, "%g %g %g %g %g %g", v.x, v.y, v.z, w.x, w.y, w.z);
+   return out;
+}
+
+ConsoleFunction(testStatePropCollisionWait, void, 3, 3, "testStatePropCollisionWait(instance, seconds)")
+{
+   if (StatePropInstance* instance = findInstance(argv[1]))
+      instance->setCollisionWaitTime(F32(strToFloat(argv[2])));
 }

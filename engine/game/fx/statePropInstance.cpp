@@ -83,6 +83,7 @@ bool StatePropInstance::onAdd()
       mObjBox = Box3F(-5.0f, -5.0f, -5.0f, 5.0f, 5.0f, 5.0f);
       resetWorldBox();
    }
+   placePhysics();
    addToScene();
    return true;
 }
@@ -107,6 +108,7 @@ void StatePropInstance::onDeleteNotify(SimObject* object)
       mMountObject = nullptr;
       mMountNext = nullptr;
       mMountNode = -1;
+      mBody.wake();
    }
    Parent::onDeleteNotify(object);
 }
@@ -318,16 +320,21 @@ void StatePropInstance::adoptState()
    else
    {
       createPhysics();
-      if (!isGhost() && mProp->hasRigidBody && !mProp->noCollision)
-      {
-         state->collideWithActors ? addCollisionBits(ActorBits) : removeCollisionBits(ActorBits);
-         state->collideWithProps ? addCollisionBits(PropBits) : removeCollisionBits(PropBits);
-         state->collideWithBounds ? addCollisionBits(BoundsBits) : removeCollisionBits(BoundsBits);
-      }
+      takeStateCollideBits();
    }
 
    if (!isGhost() && mProp->saveState && getId() != 0)
       callScript("onAdoptNewState", Con::getIntArg(S32(state->getId())));
+}
+
+void StatePropInstance::takeStateCollideBits()
+{
+   const StatePropState* state = mState;
+   if (isGhost() || !state || !mProp || !mProp->hasRigidBody || mProp->noCollision)
+      return;
+   state->collideWithActors ? addCollisionBits(ActorBits) : removeCollisionBits(ActorBits);
+   state->collideWithProps ? addCollisionBits(PropBits) : removeCollisionBits(PropBits);
+   state->collideWithBounds ? addCollisionBits(BoundsBits) : removeCollisionBits(BoundsBits);
 }
 
 // --- the frame -------------------------------------------------------------------------
@@ -486,8 +493,10 @@ void StatePropInstance::advanceTime(F32 dt)
    if (!advanceState(dt))
       return;
    mPhysicsTime += dt;
-   if (mMountObject)
+   if (mMountObject && !isGhost())
       takeMountTransform();
+   else if (mProp && mProp->hasRigidBody && !followBody(dt))
+      return;
    if (mStateEvents | mFrameWorkEvents)
       dispatchEvents(dt);
 }
@@ -518,6 +527,8 @@ void StatePropInstance::mountToObject(ShapeBase* object, MountedStateProp* next,
    mMountNode = node;
    if (object)
       deleteNotify(object);
+   // The hand carries it now.
+   mBody.sleep();
 }
 
 void StatePropInstance::unmount()
@@ -533,6 +544,7 @@ void StatePropInstance::clearMount()
    mMountObject = nullptr;
    mMountNext = nullptr;
    mMountNode = -1;
+   mBody.wake();
 }
 
 // --- hidden and the field-change hook --------------------------------------------------

@@ -25,6 +25,11 @@
 // context ids (32 each, -1 for empty), 512 override colour count (32, at
 // most 6) and the colours as 4 bytes each.
 //
+// Physics (statePropPhysics.cpp, the server copy only): a collision shape
+// made of the shape's "collision-" details, a rigid body (hasRigidBody) or
+// the simple geom every scene object has.  The client copy follows the
+// server copy's body every frame without updates.
+//
 // Per frame and instance the work is bounded: one clock step and 16 slots
 // matched by interned name pointers; nothing is allocated.
 
@@ -32,6 +37,7 @@
 #include "game/fx/statePropEvent.h"
 #include "game/statePropMount.h"
 #include "math/mColor.h"
+#include "physics/vodeCollisionShape.h"
 #include "sim/contextInterface.h"
 #include "sim/sceneObject.h"
 
@@ -82,7 +88,35 @@ public:
    bool prepRenderImage(SceneState* state, U32 stateKey, U32 startZone,
                         bool modifyBaseZoneState) override;
    void renderObject(SceneState* state, SceneRenderImage* image) override;
+   /// A planar shadow while the prop hangs on a shape-base object (a
+   /// character's hand), onto the plane through that object's feet.
+   void prepShadowRenderImage(SceneState* state, Lighting::Light* light) override;
    ContextInterface* getContextInterface() override { return &mContexts; }
+
+   // --- physics (statePropPhysics.cpp) ----------------------------------------------------
+
+   void createPhysics() override;
+   void destroyPhysics() override;
+   void updatePhysicsTransform() override;
+   void updatePhysicsSize() override;
+   void updatePhysicsCategory() override;
+   void updatePhysicsCollide() override;
+   bool onPhysicsContact(dContact* contact, dxGeom* other, bool isFirst) override;
+   dxGeom* getPhysicsGeom() const override;
+   void renderPhysicsDebug(const ColorF& lineColor, bool drawFilled, const ColorF& fillColor) override;
+   /// The rigid body's velocities; a client copy reads its server copy's
+   /// body; zero without one.
+   Point3F getVelocity() const override;
+   /// Sets the body of the object it is called on.
+   void setVelocity(const Point3F& velocity) override;
+   Point3F getAngularVelocity() const;
+   /// The server copy's body only.
+   void setAngularVelocity(const Point3F& velocity);
+   bool usesCollisionShape() const { return mUsesCollisionShape; }
+   /// The body's geom kind (vode::BodyGeom::Kind), -1 before the first body.
+   S32 getBodyKind() const { return mBodyKind; }
+   const vode::BodyGeom& getBody() const { return mBody; }
+   const vode::CollisionShape& getCollisionShape() const { return mCollisionShape; }
 
    // --- ITickable -------------------------------------------------------------------------
 
@@ -170,6 +204,8 @@ private:
    /// Leaves the current state and enters the one stateName names.
    void chooseState();
    void adoptState();
+   /// A rigid body's collide bits from the current state's three flags.
+   void takeStateCollideBits();
    /// False when the object was deleted by a script the state change ran.
    bool advanceState(F32 dt);
    void dispatchEvents(F32 dt);
@@ -177,6 +213,17 @@ private:
    /// interned names), once per state choice.
    void noteStateEvents();
    void takeMountTransform();
+   /// The object takes its server copy's body's transform; false when the
+   /// frame ends here (the mission editor puts the body to sleep).
+   bool followBody(F32 dt);
+   /// Physics made while the fields were read (before registration) takes
+   /// the transform and scale the object was given after its prop.
+   void placePhysics();
+   /// The body's geom from the scaled box (a sphere of the override radius
+   /// when the prop sets one), its mass of the density (or kept).
+   void sizeBody(F32 density);
+   /// The prop's effects of a contact with static world geometry.
+   void playImpact(const dContact& contact, const Point3F& normal);
    /// The world transform of the mount node of the shape the prop hangs on.
    bool getMountTransform(MatrixF* out) const;
    // Drawing (statePropRender.cpp).
@@ -184,6 +231,7 @@ private:
    /// The transform, turned along the velocity with orientOnVelocity.
    MatrixF getDrawTransform() const;
    void renderQuad(SceneState* state, StatePropBillboardQuadEvent& event, const MatrixF& draw);
+   void renderPropShadow(SceneState* state, const Lighting::Light& light);
    void markBits(U32 bits);
    void pushOverrideColors();
    /// On a client copy, after its shape instance is made.
@@ -232,6 +280,16 @@ private:
    bool mStateSent = true;
    bool mSkipNextAudio = false;
    F32 mCollisionWaitTime = 0.0f;
+
+   // Physics: one of the three kinds while physics is active.
+   vode::CollisionShape mCollisionShape;
+   vode::BodyGeom mBody;
+   S32 mBodyKind = -1;
+   bool mUsesCollisionShape = false;
+   /// Seconds since the last impact sound and decal.
+   F32 mSinceImpact = 0.0f;
+   /// Simulation ms of the last contact with static world geometry.
+   U32 mLastStaticContact = 0;
 
    /// On a server copy: its client copy in this process.
    SimObjectPtr<StatePropInstance> mClientObject;

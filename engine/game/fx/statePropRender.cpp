@@ -1,7 +1,8 @@
 // StatePropInstance's drawing on the client copy: the opaque and
 // translucent images it queues, the shape in each pass with its motion
 // trails, the camera-facing quads of fired billboard-quad events, the
-// orientation along the velocity and the skeleton and physics debug views.
+// orientation along the velocity, the planar shadow of a prop held by a
+// character, and the skeleton and physics debug views.
 //
 // The translucent image exists while the shape has translucent meshes or a
 // quad or trail event fired in the current state (its fired bit is set);
@@ -111,6 +112,12 @@ void StatePropInstance::renderObject(SceneState* state, SceneRenderImage* image)
    }
 
    const MatrixF draw = getDrawTransform();
+   if (image->passKind == ShadowPassKind)
+   {
+      if (image->light)
+         renderPropShadow(state, *image->light);
+      return;
+   }
    if (image->isTranslucent)
       for (U32 i = 0; i < MaxEvents; ++i)
       {
@@ -140,6 +147,38 @@ void StatePropInstance::renderObject(SceneState* state, SceneRenderImage* image)
    mShapeInstance->renderMotionTrails();
    if (mJointDisplay)
       mShapeInstance->renderSkeleton(draw, scale);
+}
+
+void StatePropInstance::prepShadowRenderImage(SceneState* state, Lighting::Light* light)
+{
+   StatePropInstance* server = getServerCopy();
+   ShapeBase* mount = server ? server->mMountObject : nullptr;
+   if (!mount || !(mount->getCategoryBits() & ShapeBaseObjectType) || isHidden() || !mShapeInstance)
+      return;
+   ShapeBase::queueShadowImage(this, state, light);
+}
+
+void StatePropInstance::renderPropShadow(SceneState* state, const Lighting::Light& light)
+{
+   StatePropInstance* server = getServerCopy();
+   ShapeBase* mount = server ? server->mMountObject : nullptr;
+   if (!mount || !mShapeInstance)
+      return;
+   const Point3F position = getRenderPosition();
+   const F32 strength = ShapeBase::getShadowStrength((state->getCameraPosition() - position).len());
+   Point3F lightPosition;
+   if (strength < ShapeBase::MinShadowStrength ||
+       !ShapeBase::getShadowLightPosition(light, position, &lightPosition))
+      return;
+   // Onto the ground under the holder's feet.
+   ShapeBase::drawPlanarShadow(mount->getRenderPosition().z, lightPosition, strength, [this] {
+      const Point3F& scale = getScale();
+      pushMatrix(MatrixWorld);
+      multMatrix(MatrixWorld, &getRenderTransform());
+      scaleMatrix(MatrixWorld, scale.x, scale.y, scale.z);
+      mShapeInstance->render();
+      popMatrix(MatrixWorld);
+   });
 }
 
 void StatePropInstance::renderQuad(SceneState* state, StatePropBillboardQuadEvent& event,
