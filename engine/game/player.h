@@ -365,6 +365,9 @@ public:
    /// Pushes the character along the vector for the seconds given (an
    /// attack's knock-back), waking its body.
    void applyKnockback(const Point3F& push, F32 seconds) { pushBody(push, seconds); }
+   /// The push under way and the seconds it has left.
+   const Point3F& getPushVelocity() const { return mPushVelocity; }
+   F32 getPushTime() const { return mPushTime; }
    SimObject* getReturnMarker() const { return mReturnMarker; }
    /// Both protections of the character and of its return marker.
    void setProtected(bool on);

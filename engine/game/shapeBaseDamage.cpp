@@ -117,7 +117,7 @@ void ShapeBase::setHitPoints(S32 value, bool notify)
    }
    char loss[16], requested[16];
    strFormat(loss, sizeof(loss), "%d", old - now);
-   strFormat(requested, sizeof(requested), "%d", old - value);
+   strFormat(requested, sizeof(requested), "%d", clampedSum(S64(old) - value));
    if (statCallback("onDamage", loss, requested) && now == 0)
       statCallback("onKilled");
 }
@@ -145,10 +145,10 @@ void ShapeBase::calculateDamage(S32 baseDamage, bool partyMember, bool heal, F32
    else if ((smInvulnerablePlayers && partyMember) || (smInvulnerableEnemies && !partyMember))
       mPrecalculatedDamage = 0;
    else if (heal)
-      mPrecalculatedDamage = -baseDamage;
+      mPrecalculatedDamage = clampedSum(-S64(baseDamage));
    else
    {
-      S32 damage = S32(std::max<S64>(S64(baseDamage) - defence, 1));
+      S32 damage = clampedSum(std::max<S64>(S64(baseDamage) - defence, 1));
       damage = scaled(damage, multiplier);
 
       const LevelStatValues* entry = statsOf(getLevelStatObject());
@@ -210,7 +210,8 @@ void ShapeBase::modifyPrecalculatedDamage(F32 factor)
 void ShapeBase::applyPrecalculatedDamage()
 {
    SimObjectPtr<ShapeBase> self = this;
-   setHitPoints(mHitPoints - mPrecalculatedDamage, true);
+   // A heal as large as the S32 range must not wrap around into a fatal blow.
+   setHitPoints(clampedSum(S64(mHitPoints) - mPrecalculatedDamage), true);
    if (!self)
       return;
    mPrecalculatedDamage = 0;
@@ -223,8 +224,11 @@ void ShapeBase::applyPrecalculatedDamage()
 void ShapeBase::applyBlockRoll(const F32* min, const F32* max, bool roundUp)
 {
    const S32 i = difficultyIndex();
-   const F64 product = F64(rollBetween(min[i], max[i])) * F64(mPrecalculatedDamage);
-   const F64 whole = roundUp ? std::ceil(product) : std::floor(product);
+   // The product is taken at the tables' own precision: widened first, a
+   // factor of 0.4 (0.4000000059 as a float) would lift 0.4 x 50 above 20
+   // and round it up to 21.
+   const F32 product = rollBetween(min[i], max[i]) * F32(mPrecalculatedDamage);
+   const F64 whole = roundUp ? std::ceil(F64(product)) : std::floor(F64(product));
    mPrecalculatedDamage = whole == whole ? S32(std::clamp<F64>(whole, S32_MIN, S32_MAX)) : 0;
    SimObjectPtr<ShapeBase> self = this;
    if (mHitPoints > 0)

@@ -1,7 +1,22 @@
-// An attack's state between the calls of one use.
+// The attack's fields and one use: choosing, damage, blocks, the hit.
+//
+// Random numbers come from the global generator in the order drawn here
+// (the roll, then ShapeBase's critical and block rolls), so a seeded
+// script gets the same fight every run.
 #include "game/combat/attack.h"
 
+#include "console/console.h"
+#include "console/consoleTypes.h"
+#include "console/simSet.h"
+#include "core/stringTable.h"
+#include "game/combat/party.h"
 #include "game/combatHooks.h"
+#include "game/player.h"
+#include "math/mRandom.h"
+#include "platform/platform.h"
+
+#include <algorithm>
+#include <cmath>
 
 IMPLEMENT_CONOBJECT(Attack);
 
@@ -15,7 +30,63 @@ bool aimAttackAt(SimObject* object, const Point3F& point)
    return attack != nullptr;
 }
 
+/// Script and arguments may give any number: keep the result an S32
+/// (NaN gives 0).
+S32 clampToS32(F64 value)
+{
+   if (!(value == value))
+      return 0;
+   return S32(std::clamp<F64>(value, S32_MIN, S32_MAX));
+}
+
+S32 clampToS32(S64 value) { return S32(std::clamp<S64>(value, S32_MIN, S32_MAX)); }
+
+/// A callback's result read as a whole number (empty text is 0).
+S32 scriptInteger(const char* text) { return text ? clampToS32(S64(strtoll(text, nullptr, 10))) : 0; }
+
+const char* idText(char (&buffer)[16], const SimObject* object)
+{
+   strFormat(buffer, sizeof(buffer), "%d", object ? S32(object->getId()) : 0);
+   return buffer;
+}
+
 } // namespace
+
+Attack::Attack()
+{
+   minigame = StringTable->insert("");
+   for (StringTableEntry& name : propName)
+      name = StringTable->insert("");
+}
+
+void Attack::initPersistFields()
+{
+   Parent::initPersistFields();
+   addField("weaponRatingMin", TypeS32, Offset(weaponRatingMin, Attack));
+   addField("weaponRatingMax", TypeS32, Offset(weaponRatingMax, Attack));
+   addField("hardDamageAmount", TypeS32, Offset(hardDamageAmount, Attack));
+   addField("scriptedDamage", TypeBool, Offset(scriptedDamage, Attack));
+   addField("modifiedScriptedDamage", TypeBool, Offset(modifiedScriptedDamage, Attack));
+   addField("damageModifier", TypeF32, Offset(damageModifier, Attack));
+   addField("closeDistance", TypeF32, Offset(closeDistance, Attack));
+   addField("movementTime", TypeS32, Offset(movementTime, Attack));
+   addField("anticipationTime", TypeS32, Offset(anticipationTime, Attack));
+   addField("initiativePoints", TypeS32, Offset(initiativePoints, Attack));
+   addField("blockable", TypeBool, Offset(blockable, Attack));
+   addField("counterattackTime", TypeS32, Offset(counterattackTime, Attack));
+   addField("blockFailureTime", TypeS32, Offset(blockFailureTime, Attack));
+   addField("blockSuccessTime", TypeS32, Offset(blockSuccessTime, Attack));
+   addField("blockPartialSuccessTime", TypeS32, Offset(blockPartialSuccessTime, Attack));
+   addField("appliesForce", TypeBool, Offset(appliesForce, Attack));
+   addField("minigame", TypeString, Offset(minigame, Attack));
+   addField("isMagic", TypeBool, Offset(isMagic, Attack));
+   addField("isRanged", TypeBool, Offset(isRanged, Attack));
+   addField("isHealing", TypeBool, Offset(isHealing, Attack));
+   addField("turnTowardTarget", TypeBool, Offset(turnTowardTarget, Attack));
+   addField("canDamageFriends", TypeBool, Offset(canDamageFriends, Attack));
+   addField("debugRenderingOn", TypeBool, Offset(debugRenderingOn, Attack));
+   addField("propName", TypeString, Offset(propName, Attack), MaxPropNames, nullptr);
+}
 
 void Attack::consoleInit()
 {
@@ -23,6 +94,71 @@ void Attack::consoleInit()
    hooks.aimAttack = aimAttackAt;
    CombatHooks::registerHooks(hooks);
 }
+
+bool Attack::onAdd()
+{
+   if (!Parent::onAdd())
+      return false;
+   StringTableEntry name = getName();
+   if (name && name[0] && Con::linkNamespaces(getClassName(), name))
+      mNameSpace = Con::lookupNamespace(name);
+   return true;
+}
+
+// --- the kinds' operations: the base chooses nothing ----------------------------------------
+
+void Attack::selectTargets(Player*, Party*) {}
+void Attack::selectTargetsFromOpponent(Player*, Party*) {}
+void Attack::selectProps(Player*, SimGroup*) {}
+void Attack::debugRender(Vector<Point3F>&, Player*) {}
+
+bool Attack::addTarget(Player* player)
+{
+   if (!player || targetCount >= MaxTargets)
+      return false;
+   targets[targetCount++] = player;
+   return true;
+}
+
+bool Attack::addProp(SceneObject* prop)
+{
+   if (!prop || propCount >= MaxTargets)
+      return false;
+   props[propCount++] = prop;
+   return true;
+}
+
+bool Attack::canTakeMember(Player* member) const
+{
+   if (!member || member->isProtected(!isRanged))
+      return false;
+   return isHealing || member->getHitPoints() > 0;
+}
+
+bool Attack::isCoverProp(SimObject* object)
+{
+   static StringTableEntry coverClass = StringTable->insert("CombatStatePropInstance");
+   return object && object->getClassName() == coverClass;
+}
+
+Player* Attack::getTarget(S32 index) const
+{
+   if (index < 0 || U32(index) >= targetCount)
+      return nullptr;
+   return targets[index];
+}
+
+SceneObject* Attack::getProp(U32 index) const { return index < propCount ? props[index].getObject() : nullptr; }
+
+S32 Attack::getNumPropNames() const
+{
+   S32 count = 0;
+   while (U32(count) < MaxPropNames && propName[count] && propName[count][0])
+      ++count;
+   return count;
+}
+
+// --- aiming -----------------------------------------------------------------------------------
 
 void Attack::setTargetPoint(const Point3F& point)
 {
@@ -33,5 +169,278 @@ void Attack::setTargetPoint(const Point3F& point)
    }
    targetCount = 0;
    propCount = 0;
+   targetedPlayer = nullptr;
+   targetedProp = nullptr;
    targetPosition = point;
+}
+
+void Attack::selectTarget(Player* player, bool notify)
+{
+   targetCount = 0;
+   propCount = 0;
+   targetedPlayer = player;
+   targetedProp = nullptr;
+   targetPosition = player ? player->getPosition() : Point3F(0.0f, 0.0f, 0.0f);
+   if (notify)
+   {
+      char id[16];
+      Con::executefObject(this, "onTargetSelect", idText(id, player));
+   }
+}
+
+void Attack::setTargetPosition(SimObject* object)
+{
+   if (Player* player = dynamic_cast<Player*>(object))
+   {
+      selectTarget(player, true);
+      return;
+   }
+   targetCount = 0;
+   propCount = 0;
+   targetedPlayer = nullptr;
+   SceneObject* prop = isCoverProp(object) ? static_cast<SceneObject*>(object) : nullptr;
+   targetedProp = prop;
+   targetPosition = prop ? prop->getPosition() : Point3F(0.0f, 0.0f, 0.0f);
+}
+
+// --- the use ----------------------------------------------------------------------------------
+
+void Attack::attackTrigger(Player* attacker, Party* party, bool useOpponent, SimGroup* propGroup)
+{
+   if (!attacker || !party)
+      return;
+   blockAttempted = false;
+   damageApplied = false;
+   lastDamageFactor = 0.0f;
+   blockResult = -1;
+   targetCount = 0;
+   propCount = 0;
+   attackingPlayer = attacker;
+   if (useOpponent)
+      selectTargetsFromOpponent(attacker, party);
+   else
+      selectTargets(attacker, party);
+   selectProps(attacker, propGroup);
+}
+
+S32 Attack::rollRating() const
+{
+   const S64 range = S64(weaponRatingMax) - S64(weaponRatingMin) + 1;
+   if (range <= 0)
+      return weaponRatingMin;
+   return clampToS32(S64(weaponRatingMin) + S64(U32(globalRandom.randI())) % range);
+}
+
+F32 Attack::askTargetFactor(const char* callback, Player* target)
+{
+   char block[16], id[16];
+   const char* result = Con::executefObject(this, callback, idText(block, target->getDataBlock()),
+                                            idText(id, target));
+   return result ? F32(atof(result)) : 0.0f;
+}
+
+bool Attack::askTargetFactors(const SimObjectPtr<Player>& target, F32* weakness, F32* resistance)
+{
+   SimObjectPtr<Attack> self = this;
+   *weakness = askTargetFactor("exploitsWeakness", target);
+   *resistance = 0.0f;
+   if (!self)
+      return false;
+   if (target)
+      *resistance = askTargetFactor("isResisted", target);
+   return bool(self);
+}
+
+S32 Attack::calculateDamage(S32 weaponRating, S32 bonusPercent, S32 magicRating, bool targetIsPlayerCharacter,
+                            F32 ratingBonus, F32 multiplier)
+{
+   if (damageCalculated)
+      return calculatedDamage;
+   // Callbacks may delete the attack or any target.
+   SimObjectPtr<Attack> self = this;
+
+   if (hardDamageAmount > 0 || scriptedDamage)
+   {
+      S32 amount = hardDamageAmount;
+      if (scriptedDamage)
+      {
+         amount = scriptInteger(Con::executefObject(this, "calculateScriptedDamage"));
+         if (!self)
+            return 0;
+      }
+      for (U32 i = 0; i < targetCount; ++i)
+      {
+         SimObjectPtr<Player> target = targets[i].getObject();
+         if (!target)
+            continue;
+         F32 weakness, resistance;
+         if (!askTargetFactors(target, &weakness, &resistance))
+            return 0;
+         if (target)
+            target->setPrecalculatedDamage(amount, weakness, resistance);
+         if (!self)
+            return 0;
+      }
+      damageCalculated = true;
+      calculatedDamage = 0;
+      return 0;
+   }
+
+   const S32 roll = rollRating();
+   S64 overkill = 0;
+   if (Player* attacker = attackingPlayer)
+   {
+      overkill = S64(attacker->getCurrentWeaponDamageBonus()) *
+                 S64(Con::getIntVariable("$DOVIK::Combat::OverKillBonus", 0));
+   }
+
+   S32 damage;
+   if (isHealing)
+      damage = roll;
+   else if (modifiedScriptedDamage)
+   {
+      damage = scriptInteger(Con::executefObject(this, "calculateModifiedScriptedDamage"));
+      if (!self)
+         return 0;
+   }
+   else
+   {
+      const F64 rating = F64(isMagic ? magicRating : weaponRating) + F64(ratingBonus) + F64(roll);
+      damage = clampToS32(S64(overkill) + S64(clampToS32(std::trunc(rating * F64(damageModifier)))));
+   }
+   if (!isHealing && bonusPercent != 0)
+      damage = clampToS32(S64(damage) + S64(damage) * bonusPercent / 100);
+
+   U32 live = 0;
+   for (U32 i = 0; i < targetCount; ++i)
+      if (targets[i] && targets[i]->getHitPoints() > 0)
+         ++live;
+   if (live == 0)
+      live = propCount == 0 ? 1 : 0;
+
+   S32 lastDamage = 0;
+   for (U32 i = 0; i < targetCount; ++i)
+   {
+      SimObjectPtr<Player> target = targets[i].getObject();
+      lastDamage = 0;
+      if (!target)
+         continue;
+      F32 weakness, resistance;
+      if (!askTargetFactors(target, &weakness, &resistance))
+         return 0;
+      if (!target)
+         continue;
+      target->calculateDamage(damage, targetIsPlayerCharacter, isHealing, multiplier, weakness, resistance,
+                              S32(live));
+      if (!self)
+         return 0;
+      if (target)
+         lastDamage = target->getPrecalculatedDamage();
+   }
+
+   damageCalculated = true;
+   calculatedDamage = lastDamage;
+   return calculatedDamage;
+}
+
+S32 Attack::attemptBlock(S32 index, bool lock)
+{
+   blockResult = -1;
+   if (blockAttempted)
+      return -1;
+   Player* target = getTarget(index);
+   if (!target)
+      return -1;
+   if (lock)
+      blockAttempted = true;
+
+   switch (blockState)
+   {
+   case Counterattack:
+   {
+      SimObjectPtr<Attack> self = this;
+      SimObjectPtr<Player> defender = target;
+      const char* answer = Con::executefObject(this, "onCounterattack");
+      const S32 result = answer && answer[0] == '0' ? Blockable : Counterattack;
+      if (defender)
+         defender->applyBlockDamage(result == Counterattack);
+      if (!self)
+         return result;
+      blockResult = result;
+      break;
+   }
+   case Blockable:
+      target->applyBlockDamage(false);
+      blockResult = Blockable;
+      break;
+   case PartiallyBlockable:
+      target->applyPartialBlockDamage();
+      blockResult = PartiallyBlockable;
+      break;
+   default:
+      blockResult = 0;
+      break;
+   }
+   return blockResult;
+}
+
+void Attack::modifyDamage(F32 factor)
+{
+   lastDamageFactor = factor;
+   for (U32 i = 0; i < targetCount; ++i)
+      if (Player* target = targets[i])
+         target->modifyPrecalculatedDamage(factor);
+}
+
+void Attack::checkForAIBlock(Player* defender)
+{
+   if (!defender)
+      return;
+   const bool partial = U32(globalRandom.randI()) % 2u == 0;
+   defender->checkForAIBlock(partial);
+}
+
+void Attack::pushBack(Player* target)
+{
+   const Point3F d = target->getPosition() - targetPosition;
+   const F32 length = d.len();
+   // A target standing on the aim point has no direction to go.
+   if (!(length > 0.0f))
+      return;
+   const bool far = std::fabs(d.x) > 0.01f || std::fabs(d.y) > 0.01f || std::fabs(d.z) > 0.01f;
+   // Far targets get 50 / |d|: the push weakens with the distance.
+   const Point3F push = far ? d * (50.0f / (length * length)) : d * (50.0f / length);
+   target->applyKnockback(push, 0.25f);
+}
+
+void Attack::applyDamage()
+{
+   SimObjectPtr<Attack> self = this;
+   for (U32 i = 0; i < targetCount; ++i)
+   {
+      SimObjectPtr<Player> target = targets[i].getObject();
+      if (!target || target->isProtected(!isRanged))
+         continue;
+      if (target->getPrecalculatedDamage() > 0)
+      {
+         char id[16];
+         Con::executefObject(this, "onTargetDamaged", idText(id, target));
+         if (!self)
+            return;
+         if (!target)
+            continue;
+      }
+      target->applyPrecalculatedDamage();
+      if (!self)
+         return;
+      if (appliesForce && target)
+         pushBack(target);
+   }
+
+   Con::executefObject(this, "onDamageApplied");
+   if (!self)
+      return;
+   damageCalculated = false;
+   calculatedDamage = 0;
+   damageApplied = true;
 }

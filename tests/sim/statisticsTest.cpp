@@ -70,7 +70,7 @@ TEST_F(Statistics, BlockRollsScaleTheWaitingDamageByTheirTables)
       for (S32 seed : {3, 77, 1234})
       {
          shape->setPrecalculatedDamage(97, 0.0f, 0.0f);
-         const F64 product = F64(nextFactor(seed, c.min, c.max)) * 97.0;
+         const F64 product = F64(nextFactor(seed, c.min, c.max) * 97.0f);
          globalRandom.setSeed(seed);
          c.apply(shape);
          EXPECT_EQ(shape->getPrecalculatedDamage(),

@@ -1,0 +1,129 @@
+// An area attack on 8 targets driven by script: attackTrigger, then
+// calculateDamage, then applyDamage, with the script's "exploitsWeakness",
+// "isResisted" and "onTargetDamaged" answering for every target.
+//
+// The anchor is the interpreter making the same script calls alone: the
+// driving function with its three method calls against an object whose
+// methods are empty, and every callback the attack raises (weakness and
+// resistance for each target, each target's "onTargetDamaged" and the
+// closing "onDamageApplied") made directly on the attack with the same
+// arguments.  The attack's share of the run is (attack - anchor) / anchor:
+// what the attack adds to its script calls.  Target: under 25%.  Best of
+// 200 rounds of 2,000 strikes each.
+//
+// ATTACKS_VERBOSE set in the environment prints the console.
+//
+//    build/bench/bench/bench_attacks
+#include "console/console.h"
+#include "console/sim.h"
+#include "core/frameAllocator.h"
+#include "game/combat/attack.h"
+#include "game/player.h"
+#include "sim/netStringTable.h"
+
+#include "../benchBest.h"
+#include "../benchCharacters.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+constexpr int Strikes = 2000;
+constexpr int Rounds = 200;
+constexpr double Target = 0.25;
+
+// Hit points enough for every strike of every round.
+const char* const Setup = R"(
+new SimGroup(LevelStatObjects) {
+   new LevelStats() { name = "fighter"; level = 1; hitPoints = 2000000000; toughness = 2; };
+};
+new Player(Hero) { dataBlock = FighterData; };
+new Party(Enemies);
+for ($i = 0; $i < 8; $i++)
+{
+   %foe = new Player() { dataBlock = FighterData; position = $i SPC "3 0"; };
+   %foe.setHitPoints(2000000000);
+   Enemies.addMember(%foe);
+}
+new AreaAttack(Blast) { radius = 10; weaponRatingMin = 10; weaponRatingMax = 20; };
+Blast.setTargetPositionWithPosition("3 3 0");
+function Blast::exploitsWeakness(%this, %data, %target) { return 0; }
+function Blast::isResisted(%this, %data, %target) { return 0; }
+function Blast::onTargetDamaged(%this, %target) { $damaged++; }
+function strike(%attack)
+{
+   %attack.attackTrigger(Hero, Enemies, false, "");
+   %attack.calculateDamage(5, 10, 0, 0, false);
+   %attack.applyDamage();
+}
+new ScriptObject(IdleBlast) { class = "IdleAttack"; };
+function IdleAttack::attackTrigger(%this, %attacker, %party, %useOpponent, %props) {}
+function IdleAttack::calculateDamage(%this, %weapon, %bonus, %magic, %unused, %pc) { return 0; }
+function IdleAttack::applyDamage(%this) {}
+)";
+
+} // namespace
+
+int main()
+{
+   FrameAllocator::init();
+   StringTable::create();
+   Con::init();
+   if (getenv("ATTACKS_VERBOSE"))
+      Con::addOutputListener([](U32, const char* text) { std::fprintf(stderr, "%s\n", text); });
+   NetStringTable::create();
+   Sim::init();
+   makeManData("FighterData", [](PlayerData* data) { data->characterType = StringTable->insert("fighter"); });
+   Con::evaluate(Setup);
+   Attack* blast = nullptr;
+   if (!Sim::findObject("Blast", blast))
+   {
+      std::fprintf(stderr, "bench_attacks: no attack\n");
+      return 1;
+   }
+   Con::executef("strike", "Blast");
+   if (blast->getTargetCount() != 8)
+   {
+      std::fprintf(stderr, "bench_attacks: the attack took %u targets, not 8\n", blast->getTargetCount());
+      return 1;
+   }
+
+   Con::setIntVariable("$damaged", 0);
+   const double attack = bestWallSeconds(Rounds, [&] {
+      for (int i = 0; i < Strikes; ++i)
+         Con::executef("strike", "Blast");
+   });
+   const bool allDamaged = Con::getIntVariable("$damaged") == (Rounds * Strikes) * 8;
+
+   // The texts the attack hands its callbacks.
+   char block[16], ids[Attack::MaxTargets][16];
+   std::snprintf(block, sizeof(block), "%d", S32(blast->getTarget(0)->getDataBlock()->getId()));
+   for (U32 t = 0; t < Attack::MaxTargets; ++t)
+      std::snprintf(ids[t], sizeof(ids[t]), "%d", S32(blast->getTarget(S32(t))->getId()));
+   const double anchor = bestWallSeconds(Rounds, [&] {
+      for (int i = 0; i < Strikes; ++i)
+      {
+         Con::executef("strike", "IdleBlast");
+         for (U32 t = 0; t < Attack::MaxTargets; ++t)
+         {
+            Con::executefObject(blast, "exploitsWeakness", block, ids[t]);
+            Con::executefObject(blast, "isResisted", block, ids[t]);
+         }
+         for (U32 t = 0; t < Attack::MaxTargets; ++t)
+            Con::executefObject(blast, "onTargetDamaged", ids[t]);
+         Con::executefObject(blast, "onDamageApplied");
+      }
+   });
+
+   const double share = (attack - anchor) / anchor;
+   std::printf("attack  %d strikes on 8 targets in %8.3f ms: %8.0f strikes/s\n", Strikes, attack * 1e3,
+               Strikes / attack);
+   std::printf("anchor  the same %d script calls per strike alone %8.3f ms\n", 4 + 3 * 8 + 1, anchor * 1e3);
+   std::printf("the attack adds %4.1f%% to its script calls (target under %.0f%%)  %s\n", share * 100.0,
+               Target * 100.0, share < Target ? "met" : "missed");
+   if (!allDamaged)
+      std::printf("not every strike damaged every target\n");
+   Sim::shutdown();
+   return allDamaged && share < Target ? 0 : 1;
+}
