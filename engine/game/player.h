@@ -386,6 +386,33 @@ public:
    /// encounter ("beginTransition" on the encounter's script object).
    void testForCombatProximity();
 
+   // --- weapons and mounted props (game/combat/playerWeapons.cpp) ------------------------
+
+   /// Puts the current weapon down (its props deleted, its lock nodes
+   /// released) and takes the weapon (a WeaponData, null for none): its
+   /// props made by their datablocks' "createStateProp" and mounted, and
+   /// each lock node locked once its own prop hangs on the character.
+   void equipWeapon(SimDataBlock* weapon);
+   /// The weapon the datablock names for the upgrade (0 to 12), or none
+   /// with a warning.
+   void setWeaponByUpgrade(S32 upgrade);
+   /// The current weapon's adjusted rating, 1.0 without one.
+   F32 getWeaponPowerRating();
+   /// Unmounts and deletes the state prop at the mount point, if any.
+   void unmountWeapon(S32 mountPoint);
+   // The image names the animation triggers mount (each sent to the client).
+   void setCurrentMountPropName(const char* name);
+   void setAltCurrentMountPropName(const char* name);
+   /// Mounts the image at once in slot 1 of the server copy when the name
+   /// is a ShapeBaseImageData.
+   void setPersistentPropName(const char* name);
+   /// The node of that name in the shape, -1 for none.
+   void setLockdownNode(const char* name);
+   SimDataBlock* getWeapon() const { return mWeapon; }
+   StringTableEntry getAltCurrentMountPropName() const { return mAltCurrentMountPropName; }
+   StringTableEntry getPersistentPropName() const { return mPersistentPropName; }
+   S32 getLockdownNode() const { return mLockdownNode; }
+
 private:
    void updateLifeStateCategory();
    /// The datablock's "%s" callback with the Player's id.
@@ -472,6 +499,8 @@ private:
    bool mIsOskel = false;
    bool mIsPrane = false;
    S32 mLockdownNode = -1;
+   /// The WeaponData in hand (cleared when the block is deleted).
+   SimObjectPtr<SimDataBlock> mWeapon;
    SimObjectPtr<Player> mOpponent;
    SimObjectPtr<SimObject> mOpponentProp;
    SimObjectPtr<SimObject> encounter;

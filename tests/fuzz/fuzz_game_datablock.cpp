@@ -25,6 +25,7 @@
 #include "game/shapeBaseImageData.h"
 #include "game/staticShape.h"
 #include "game/combat/adventureItem.h"
+#include "game/combat/weaponData.h"
 #include "game/trigger.h"
 #include "sceneGraph/decalData.h"
 #include "sim/contextInterface.h"
@@ -40,7 +41,7 @@ void quiet(U32, const char*) {}
 
 SimDataBlock* make(U8 kind)
 {
-   switch (kind % 40)
+   switch (kind % 41)
    {
    case 0: return new GameBaseData;
    case 1: return new ShapeBaseData;
@@ -81,6 +82,7 @@ SimDataBlock* make(U8 kind)
    case 36: return new LightningData;
    case 37: return new WeatherLightningData;
    case 38: return new PrecipitationData;
+   case 39: return new WeaponData;
    default: return new DecalData;
    }
 }

@@ -22,6 +22,7 @@
 // saved inputs whose first byte is below the old length keep their meaning.
 #include "core/bitStream.h"
 #include "core/resourceManager.h"
+#include "game/combat/combatStatePropInstance.h"
 #include "game/camera.h"
 #include "game/contextZone.h"
 #include "game/flyCamera.h"
@@ -190,6 +191,7 @@ const Kind Kinds[] = {
    {"AnimatedBillboardedQuad", makeCopy<AnimatedBillboardedQuad>, nullptr, useSheet, nullptr},
    {"BillboardedObject", makeCopy<BillboardedObject>, nullptr, useFuzzShape, nullptr},
    {"fxRenderObject", makeCopy<fxRenderObject>, nullptr, useSignTexture, nullptr},
+   {"CombatStatePropInstance", makeCopy<CombatStatePropInstance>, nullptr, useFuzzProp, nullptr},
 };
 constexpr U32 KindCount = sizeof(Kinds) / sizeof(Kinds[0]);
 
