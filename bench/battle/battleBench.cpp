@@ -12,11 +12,11 @@
 // (the random members their fixed ids), and "AttackDequeued" called with
 // the texts a dequeue would hand over.  The director's share of the run is
 // (combat - anchor) / combat.  Target: under 10% of the run.  Best of 200
-// rounds each.
+// rounds each (or of ROUNDS: a profiler or instruction counter needs few).
 //
 // BATTLE_VERBOSE set in the environment prints the console.
 //
-//    build/bench/bench/bench_battle
+//    build/bench/bench/bench_battle [ROUNDS]
 #include "console/console.h"
 #include "console/sim.h"
 #include "core/frameAllocator.h"
@@ -29,6 +29,7 @@
 
 #include "../benchBest.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -36,7 +37,7 @@
 namespace {
 
 constexpr int Requests = 2000;
-constexpr int Rounds = 200;
+constexpr int DefaultRounds = 200;
 constexpr double Target = 0.10;
 
 const char* const Setup = R"(
@@ -101,8 +102,9 @@ bool installFighterShape()
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+   const int Rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : DefaultRounds;
    FrameAllocator::init();
    StringTable::create();
    Con::init();

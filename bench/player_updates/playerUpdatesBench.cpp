@@ -6,12 +6,13 @@
 // Anchor: the bit stream's raw write and read of the same number of bits
 // (32-bit writes and reads, as bench_bitstream's raw fields), per update.
 // Target: the updates within 2x of the anchor.  Each side runs five times
-// and the fastest run counts.  The speech command makes the client format
+// and the fastest run counts (RUNS times where given: a profiler or
+// instruction counter needs one).  The speech command makes the client format
 // its anchor and position texts ("%f %f %f") and call "SpeakTS" in script
 // for every update, which dominates; the same updates without the speech
 // group are reported too.
 //
-//    build/bench/bench/bench_player_updates
+//    build/bench/bench/bench_player_updates [RUNS]
 #include "console/console.h"
 #include "console/sim.h"
 #include "core/bitStream.h"
@@ -23,7 +24,9 @@
 #include "../benchBest.h"
 #include "../benchCharacters.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -45,8 +48,9 @@ struct ClientCopy : Player
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
    StringTable::create();
    Con::init();
    NetStringTable::create();
@@ -78,7 +82,7 @@ int main()
    std::vector<U8> buffer(4096);
    U32 bits = 0;
    auto run = [&](U32 mask) {
-      return bestWallSeconds(5, [&] {
+      return bestWallSeconds(runs, [&] {
          for (U32 tick = 0; tick < Ticks; ++tick)
             for (U32 i = 0; i < Characters; ++i)
             {
@@ -98,7 +102,7 @@ int main()
 
    // The same number of bits written and read raw, per update.
    U64 checksum = 0;
-   const double raw = bestWallSeconds(5, [&] {
+   const double raw = bestWallSeconds(runs, [&] {
       for (U32 tick = 0; tick < Ticks; ++tick)
          for (U32 i = 0; i < Characters; ++i)
          {

@@ -227,6 +227,13 @@ U32 HuffmanStringCoder::decode(BitStream* stream, char* dst)
    return len;
 }
 
+namespace {
+
+/// The bits of an empty string: the raw-coding flag (clear) and a length of 0.
+constexpr S32 EmptyStringBits = 9;
+
+} // namespace
+
 bool BitStream::writeString(const char* text, S32 maxLength)
 {
    if (!text)
@@ -246,6 +253,21 @@ bool BitStream::writeString(const char* text, S32 maxLength)
          text += prefix;
          maxLength -= prefix;
       }
+   }
+   // Empty strings (names never set) fill many updates: their nine clear
+   // bits go in one write where they fit; where not, the coder fails as it
+   // always did.
+   if ((!*text || maxLength <= 0) && S64(mBitNum) + EmptyStringBits <= mMaxWriteBitNum)
+   {
+      // As writeBits leaves them: the bits below the position kept, the
+      // rest of the two bytes cleared.  A growing stream has its room here
+      // already.
+      U8* at = mDataPtr + (mBitNum >> 3);
+      at[0] &= U8((1u << (mBitNum & 7)) - 1);
+      at[1] = 0;
+      mBitNum += EmptyStringBits;
+      setStatus(StreamOk);
+      return isValid();
    }
    gHuffmanStringCoder.encode(this, text, maxLength);
    return isValid();
@@ -269,7 +291,14 @@ void BitStream::readString(char buffer[256])
       memCopy(buffer, mStringBuffer, 256);
       return;
    }
-   gHuffmanStringCoder.decode(this, buffer);
+   if (S64(mBitNum) + EmptyStringBits <= mMaxReadBitNum && peekBits(EmptyStringBits) == 0)
+   {
+      skipBits(EmptyStringBits);
+      buffer[0] = 0;
+      setStatus(StreamOk);
+   }
+   else
+      gHuffmanStringCoder.decode(this, buffer);
    if (mStringBuffer)
       memCopy(mStringBuffer, buffer, 256);
 }

@@ -5,10 +5,15 @@
 
 #include "console/console.h"
 #include "core/bitStream.h"
+#include "core/stringTable.h"
 #include "gui/core/guiControl.h"
 #include "math/mRandom.h"
+#include "platform/formatNumber.h"
 #include "platform/platform.h"
 #include "sim/netConnection.h"
+
+#include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -37,6 +42,39 @@ NetObject* readGhostRef(NetConnection* connection, BitStream* stream, const char
 
 /// Empty for a name never set.
 const char* text(StringTableEntry name) { return name ? name : ""; }
+
+/// Reads a name into *name; an unchanged name keeps its entry without
+/// interning the text again (most updates resend the same names).
+void readName(BitStream* stream, StringTableEntry* name)
+{
+   char buffer[256];
+   stream->readString(buffer);
+   if (!*name || strcmp(*name, buffer) != 0)
+      *name = StringTable->insert(buffer, true);
+}
+
+/// At most size - 1 characters of text, terminated.
+void copyName(char* buffer, std::size_t size, const char* text)
+{
+   strCopyN(buffer, text, size - 1);
+   buffer[size - 1] = 0;
+}
+
+/// A point as "%f %f %f" in a buffer of at least 128 bytes.  Texts of 21
+/// characters at most come out of formatFixed below 2^40, so only larger
+/// coordinates ever reach the C library.
+void formatPoint(char (&buffer)[128], const Point3F& point)
+{
+   std::size_t at = 0;
+   const F32 coordinates[3] = {point.x, point.y, point.z};
+   for (U32 i = 0; i < 3; ++i)
+   {
+      if (i && at + 1 < sizeof(buffer))
+         buffer[at++] = ' ';
+      const int length = formatFixed(buffer + at, sizeof(buffer) - at, coordinates[i]);
+      at += std::min<std::size_t>(std::size_t(length), sizeof(buffer) - at - 1);
+   }
+}
 
 } // namespace
 
@@ -94,7 +132,7 @@ void Player::markContextIconsEnabled(bool enabled)
 void Player::setSpeechCommand(S32 command, const char* bubbleName, S32 value1, S32 value2)
 {
    mSpeechCommand = command;
-   strFormat(mSpeechBubbleName, sizeof(mSpeechBubbleName), "%s", bubbleName ? bubbleName : "");
+   copyName(mSpeechBubbleName, sizeof(mSpeechBubbleName), bubbleName ? bubbleName : "");
    mSpeechValue1 = value1;
    mSpeechValue2 = value2;
    setMaskBits(SpeechMask);
@@ -191,7 +229,7 @@ void Player::unpackUpdate(NetConnection* connection, BitStream* stream)
       for (U32 i = 0; i < changed && stream->isValid(); ++i)
          stream->setCurPos(stream->getCurPos() + CrapEntryBits);
       for (StringTableEntry* part : {&mEyebrowsPart, &mEyesPart, &mNosePart, &mMouthPart})
-         *part = stream->readSTString(true);
+         readName(stream, part);
    }
    if (stream->readFlag())
       readCombatGroup(connection, stream);
@@ -203,7 +241,7 @@ void Player::readCombatGroup(NetConnection* connection, BitStream* stream)
 {
    for (StringTableEntry* name : {&mCurrentMountPropName, &mAltCurrentMountPropName, &mPersistentPropName,
                                   &combatItemDistributor, &adventureItemDistributor})
-      *name = stream->readSTString(true);
+      readName(stream, name);
    for (bool* flag : {&mInCombat, &mIsSummon, &mIsEnemy, &mSelected, &mSelectable})
       *flag = stream->readFlag();
    stream->read(&mHitCounter);
@@ -218,7 +256,7 @@ void Player::readCombatGroup(NetConnection* connection, BitStream* stream)
 void Player::runSpeechCommand(S32 command, const char* name, S32 value1, S32 value2)
 {
    char oldName[SpeechNameSize];
-   strFormat(oldName, sizeof(oldName), "%s", mSpeechBubbleName);
+   copyName(oldName, sizeof(oldName), mSpeechBubbleName);
    SimObjectPtr<Player> self(this);
    if (command == Speak)
    {
@@ -228,7 +266,7 @@ void Player::runSpeechCommand(S32 command, const char* name, S32 value1, S32 val
          if (!self)
             return;
       }
-      strFormat(mSpeechBubbleName, sizeof(mSpeechBubbleName), "%s", name);
+      copyName(mSpeechBubbleName, sizeof(mSpeechBubbleName), name);
       mSpeechBubble = dynamic_cast<GuiControl*>(Sim::findObject(mSpeechBubbleName));
 
       const Point3F position = getPosition();
@@ -238,20 +276,21 @@ void Player::runSpeechCommand(S32 command, const char* name, S32 value1, S32 val
       char clear[64];
       char first[16];
       char second[16];
-      strFormat(anchorText, sizeof(anchorText), "%f %f %f", anchor.x, anchor.y, anchor.z);
-      strFormat(positionText, sizeof(positionText), "%f %f %f", position.x, position.y, position.z);
-      strFormat(clear, sizeof(clear), "%d.clearSpeechBubble();", S32(getId()));
-      strFormat(first, sizeof(first), "%d", value1);
-      strFormat(second, sizeof(second), "%d", value2);
+      formatPoint(anchorText, anchor);
+      formatPoint(positionText, position);
+      const int idLength = formatInteger(clear, sizeof(clear), S32(getId()));
+      copyName(clear + idLength, sizeof(clear) - std::size_t(idLength), ".clearSpeechBubble();");
+      formatInteger(first, sizeof(first), value1);
+      formatInteger(second, sizeof(second), value2);
       char bubbleName[SpeechNameSize];
-      strFormat(bubbleName, sizeof(bubbleName), "%s", mSpeechBubbleName);
+      copyName(bubbleName, sizeof(bubbleName), mSpeechBubbleName);
       Con::executef("SpeakTS", anchorText, positionText, bubbleName, first, second, clear);
    }
    else if (command == StopSpeaking)
    {
       Con::executef("ShutUp", oldName);
       if (self)
-         strFormat(mSpeechBubbleName, sizeof(mSpeechBubbleName), "%s", name);
+         copyName(mSpeechBubbleName, sizeof(mSpeechBubbleName), name);
    }
 }
 
@@ -301,8 +340,8 @@ void Player::updateBubblePosition()
    char anchorText[128];
    char positionText[128];
    char id[16];
-   strFormat(anchorText, sizeof(anchorText), "%f %f %f", anchor.x, anchor.y, anchor.z);
-   strFormat(positionText, sizeof(positionText), "%f %f %f", position.x, position.y, position.z);
-   strFormat(id, sizeof(id), "%d", S32(bubble->getId()));
+   formatPoint(anchorText, anchor);
+   formatPoint(positionText, position);
+   formatInteger(id, sizeof(id), S32(bubble->getId()));
    Con::executef("UpdateBubblePosTS", anchorText, positionText, id);
 }

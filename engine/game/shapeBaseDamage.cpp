@@ -76,7 +76,10 @@ bool ShapeBase::statCallback(const char* name, const char* arg1, const char* arg
 
 S32 ShapeBase::getStatBonus(S32 kind)
 {
-   return CombatHooks::statBonus(mStatBonusObject.getObject(), kind);
+   // Most fighters have no calculator; parties ask every member's hit
+   // points for each random draw.
+   SimObject* calculator = mStatBonusObject.getObject();
+   return calculator ? CombatHooks::statBonus(calculator, kind) : 0;
 }
 
 S32 ShapeBase::getMaxHitPoints()

@@ -1,3 +1,4 @@
+#include "platform/formatNumber.h"
 #include "platform/platform.h"
 
 #include "platform/platformAssert.h"
@@ -87,6 +88,9 @@ F32 strToFloat(const char* text)
 
 bool strToBool(const char* text)
 {
+   int value;
+   if (readShortInteger(text, value))
+      return value != 0;
    if (::strcasecmp(text, "true") == 0)
       return true;
    return std::atof(text) != 0.0;
@@ -104,6 +108,95 @@ int strFormat(char* buffer, std::size_t size, const char* format, ...)
    int len = std::vsnprintf(buffer, size, format, args);
    va_end(args);
    return len;
+}
+
+namespace {
+
+/// Copies a text made in a scratch buffer as snprintf would: cut to size - 1
+/// and terminated.
+int copyFormatted(char* buffer, std::size_t size, const char* text, std::size_t length)
+{
+   if (size > 0)
+   {
+      const std::size_t kept = length < size - 1 ? length : size - 1;
+      std::memcpy(buffer, text, kept);
+      buffer[kept] = 0;
+   }
+   return int(length);
+}
+
+/// "00" to "99".
+constexpr char DigitPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                              "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                              "8081828384858687888990919293949596979899";
+
+/// The decimal digits of value, written backwards ending before end, two at
+/// a time; gives the first digit's place.
+char* writeDigitsBackwards(char* end, U64 value)
+{
+   while (value >= 100)
+   {
+      const U32 pair = U32(value % 100) * 2;
+      value /= 100;
+      *--end = DigitPairs[pair + 1];
+      *--end = DigitPairs[pair];
+   }
+   if (value >= 10)
+   {
+      *--end = DigitPairs[value * 2 + 1];
+      *--end = DigitPairs[value * 2];
+   }
+   else
+      *--end = char('0' + value);
+   return end;
+}
+
+} // namespace
+
+int formatInteger(char* buffer, std::size_t size, S32 value)
+{
+   char scratch[16];
+   char* end = scratch + sizeof(scratch);
+   const U64 magnitude = value < 0 ? U64(-S64(value)) : U64(value);
+   char* first = writeDigitsBackwards(end, magnitude);
+   if (value < 0)
+      *--first = '-';
+   return copyFormatted(buffer, size, first, std::size_t(end - first));
+}
+
+int formatFixed(char* buffer, std::size_t size, F32 value)
+{
+   U32 bits;
+   std::memcpy(&bits, &value, sizeof(bits));
+   const U32 exponent = (bits >> 23) & 0xFF;
+   // From 2^40 on (and for infinities and NaN) the C library formats.
+   if (exponent >= 127 + 40)
+      return strFormat(buffer, size, "%f", F64(value));
+   // value = mantissa * 2^-shift exactly; mantissa * 10^6 < 2^44.
+   const U64 mantissa = exponent ? (bits & 0x7FFFFF) | 0x800000 : bits & 0x7FFFFF;
+   const S32 shift = exponent ? 150 - S32(exponent) : 149;
+   const U64 scaled = mantissa * 1000000u;
+   U64 micros;
+   if (shift <= 0)
+      micros = scaled << -shift;
+   else if (shift >= 64)
+      micros = 0;  // below half a millionth
+   else
+   {
+      micros = scaled >> shift;
+      const U64 rest = scaled & ((U64(1) << shift) - 1);
+      const U64 half = U64(1) << (shift - 1);
+      if (rest > half || (rest == half && (micros & 1)))
+         ++micros;
+   }
+   char scratch[32];
+   char* end = scratch + sizeof(scratch);
+   char* first = writeDigitsBackwards(end, micros % 1000000u + 1000000u);
+   *first = '.';  // over the leading 1 that kept the fraction's zeros
+   first = writeDigitsBackwards(first, micros / 1000000u);
+   if (bits >> 31)
+      *--first = '-';
+   return copyFormatted(buffer, size, first, std::size_t(end - first));
 }
 
 int strScan(const char* text, const char* format, ...)

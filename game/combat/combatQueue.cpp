@@ -3,6 +3,7 @@
 #include "game/combat/combatQueue.h"
 
 #include "console/console.h"
+#include "platform/formatNumber.h"
 #include "platform/platform.h"
 
 #include <cstring>
@@ -77,7 +78,7 @@ void addOnce(S32* ids, U32* count, S32 id)
 struct IntText
 {
    char text[16];
-   explicit IntText(S32 value) { strFormat(text, sizeof(text), "%d", value); }
+   explicit IntText(S32 value) { formatInteger(text, sizeof(text), value); }
    operator const char*() const { return text; }
 };
 

@@ -306,6 +306,43 @@ TEST(BitStream, DamagedStringPrefix)
    EXPECT_STREQ(cut, "");
 }
 
+TEST(BitStream, EmptyStringsAsTheCoderWritesThem)
+{
+   // At every bit offset, over set bits, and with the stream ending inside
+   // or just after the string: the same bytes, position, error flag and
+   // text as the coder's flag and length give.
+   for (S32 size = 2; size <= 10; ++size)
+      for (U32 offset = 0; offset < 16; ++offset)
+      {
+         U8 fast[10], coded[10];
+         std::memset(fast, 0xFF, sizeof(fast));
+         std::memset(coded, 0xFF, sizeof(coded));
+         BitStream w(fast, size);
+         BitStream reference(coded, size);
+         w.setCurPos(offset);
+         reference.setCurPos(offset);
+         w.writeString("");
+         gHuffmanStringCoder.encode(&reference, "", 255);
+         ASSERT_EQ(std::memcmp(fast, coded, sizeof(fast)), 0) << size << " " << offset;
+         ASSERT_EQ(w.isValid(), reference.isValid()) << size << " " << offset;
+         if (w.isValid())
+         {
+            ASSERT_EQ(w.getCurPos(), offset + 9);
+         }
+
+         BitStream r(fast, size);
+         r.setCurPos(offset);
+         char got[256] = "stale";
+         r.readString(got);
+         EXPECT_EQ(r.isValid(), w.isValid()) << size << " " << offset;
+         if (r.isValid())
+         {
+            EXPECT_STREQ(got, "");
+            EXPECT_EQ(r.getCurPos(), offset + 9);
+         }
+      }
+}
+
 TEST(BitStream, PeekAndSkip)
 {
    U8 buf[12] = {0xA5, 0x5A, 0xFF, 0x01, 0x80, 0x7E, 0x3C, 0xC3, 0x11, 0x22, 0x33, 0x44};

@@ -1,7 +1,12 @@
+#include "platform/formatNumber.h"
 #include "platform/platform.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
 #include <string>
 
 namespace {
@@ -107,3 +112,70 @@ TEST(PlatformString, CaseMappingPassesNullThrough)
 }
 
 } // namespace
+
+namespace {
+
+std::string printed(const char* format, double value)
+{
+   char text[512];
+   std::snprintf(text, sizeof(text), format, value);
+   return text;
+}
+
+std::string fixedText(F32 value)
+{
+   char text[512];
+   const int length = formatFixed(text, sizeof(text), value);
+   EXPECT_EQ(length, int(std::strlen(text)));
+   return text;
+}
+
+} // namespace
+
+TEST(PlatformString, FormatFixedMatchesTheCLibrary)
+{
+   // Ties at the sixth decimal (2^-7 = 0.0078125 rounds to even), values just
+   // around them, the sign of zero and of tiny negatives, the edge of the
+   // direct path (2^40) and what the C library keeps.
+   const F32 cases[] = {0.0f, -0.0f, 1.0f, -1.0f, 0.0078125f, 0.0234375f, -0.0078125f, 0.5f, 1e-7f, -1e-7f,
+                        4.9999997e-7f, 5e-7f, 1.5e-6f, 2.5e-6f, 0.1f, 123.456f, 999999.94f, 1099511562240.0f,
+                        1099511627776.0f, 3.4028235e38f, -3.4028235e38f, 1e-45f, -1e-45f, 1.17549435e-38f,
+                        std::numeric_limits<F32>::infinity(), -std::numeric_limits<F32>::infinity(),
+                        std::numeric_limits<F32>::quiet_NaN()};
+   for (F32 value : cases)
+      EXPECT_EQ(fixedText(value), printed("%f", value)) << value;
+   // A sweep over the whole range of bit patterns.
+   for (U64 bits = 0; bits < (U64(1) << 32); bits += 16411)
+   {
+      F32 value;
+      const U32 pattern = U32(bits);
+      std::memcpy(&value, &pattern, sizeof(value));
+      ASSERT_EQ(fixedText(value), printed("%f", value)) << std::hex << pattern;
+   }
+   // The only exact ties at the sixth decimal are odd multiples of 2^-7;
+   // each with its neighbours one step away.
+   for (U32 odd = 1; odd < 400000; odd += 2)
+   {
+      const F32 tie = F32(odd) / 128.0f;
+      for (F32 value : {tie, std::nextafter(tie, 0.0f), std::nextafter(tie, 1e9f), -tie})
+         ASSERT_EQ(fixedText(value), printed("%f", value)) << odd;
+   }
+}
+
+TEST(PlatformString, FormatIntegerAndShortBuffers)
+{
+   for (S32 value : {0, 7, -7, 10, 2147483647, -2147483647 - 1, 1000000, -450})
+   {
+      char text[16];
+      EXPECT_EQ(formatInteger(text, sizeof(text), value), int(printed("%.0f", value).size()));
+      EXPECT_EQ(std::string(text), printed("%.0f", value));
+   }
+   // Cut like snprintf: the length of the whole text, size - 1 characters kept.
+   char text[4] = {'x', 'x', 'x', 'x'};
+   EXPECT_EQ(formatFixed(text, sizeof(text), -12.5f), 10);
+   EXPECT_STREQ(text, "-12");
+   EXPECT_EQ(formatInteger(text, 3, 12345), 5);
+   EXPECT_STREQ(text, "12");
+   EXPECT_EQ(formatInteger(text, 0, 5), 1);
+   EXPECT_STREQ(text, "12");
+}
