@@ -77,6 +77,13 @@ function kinds()
    echo("shown: " @ testStatePropPhysics(Keg));
    Stake.setScale("2 2 2");
    Boulder.setScale("2 2 2");
+
+   echo("-- scales a body cannot take");
+   new StatePropInstance(Flat) { prop = Drum; position = "34 0 3"; scale = "0 0 0"; stateName = "rest"; };
+   echo("zero: " @ testStatePropPhysics(Flat));
+   Flat.setScale("nan nan nan");
+   echo("not a number: " @ testStatePropPhysics(Flat));
+   Flat.delete();
 }
 
 function dropped()
