@@ -512,6 +512,9 @@ public:
    /// state into OpenGL before the scene draws (the meshes' own shaders
    /// leave depth testing as they find it).
    static void renderInstancePass(TSShapeInstance* instance, bool translucent);
+   /// Draws the instance (its current mesh selection) under the world
+   /// matrix times the transform, scaled.
+   static void renderInstanceAt(TSShapeInstance* instance, const MatrixF& transform, const Point3F& scale);
    /// A box of lines from centre - extent to centre + extent.
    static void drawWireBox(const Point3F& centre, const Point3F& extent, const ColorF& color);
 

@@ -73,6 +73,15 @@ void ShapeBase::renderInstancePass(TSShapeInstance* instance, bool translucent)
    TSShapeInstance::smRenderOpaqueOnly = false;
 }
 
+void ShapeBase::renderInstanceAt(TSShapeInstance* instance, const MatrixF& transform, const Point3F& scale)
+{
+   pushMatrix(MatrixWorld);
+   multMatrix(MatrixWorld, &transform);
+   scaleMatrix(MatrixWorld, scale.x, scale.y, scale.z);
+   instance->render();
+   popMatrix(MatrixWorld);
+}
+
 bool ShapeBase::areTranslucentsOn() { return !sTranslucencyQuery || sTranslucencyQuery(); }
 
 void ShapeBase::setShadowStencilBitQuery(U32 (*query)()) { sShadowStencilBitQuery = query; }
@@ -299,12 +308,7 @@ void ShapeBase::renderPlanarShadow(SceneState* state, const Lighting::Light& lig
          image->render();
          popMatrix(MatrixWorld);
       }
-      const Point3F& scale = getScale();
-      pushMatrix(MatrixWorld);
-      multMatrix(MatrixWorld, &getRenderTransform());
-      scaleMatrix(MatrixWorld, scale.x, scale.y, scale.z);
-      mShapeInstance->render();
-      popMatrix(MatrixWorld);
+      renderInstanceAt(mShapeInstance.get(), getRenderTransform(), getScale());
    });
 }
 

@@ -172,12 +172,7 @@ void StatePropInstance::renderPropShadow(SceneState* state, const Lighting::Ligh
       return;
    // Onto the ground under the holder's feet.
    ShapeBase::drawPlanarShadow(mount->getRenderPosition().z, lightPosition, strength, [this] {
-      const Point3F& scale = getScale();
-      pushMatrix(MatrixWorld);
-      multMatrix(MatrixWorld, &getRenderTransform());
-      scaleMatrix(MatrixWorld, scale.x, scale.y, scale.z);
-      mShapeInstance->render();
-      popMatrix(MatrixWorld);
+      ShapeBase::renderInstanceAt(mShapeInstance.get(), getRenderTransform(), getScale());
    });
 }
 

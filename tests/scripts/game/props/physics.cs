@@ -10,6 +10,7 @@ function onGhostAlwaysObjectReceived() {}
 setRandomSeed(1);
 new TSStatic(Floor) { shapeName = "shapes/floor.dts"; };
 
+datablock ScopeAlwaysShapeData(HolderData) { shapeFile = "shapes/box.dts"; };
 datablock StatePropState(RestState) { name = "rest"; };
 datablock StatePropState(FallState) { name = "fall"; nextStateOnCollision = "landed"; };
 datablock StatePropState(LandedState) { name = "landed"; };
@@ -78,6 +79,14 @@ function kinds()
    Stake.setScale("2 2 2");
    Boulder.setScale("2 2 2");
 
+   echo("-- held");
+   new ScopeAlwaysShape(Holder) { dataBlock = HolderData; position = "36 0 0"; };
+   Holder.mountStateProp(Keg, 0);
+   echo("mounted, awake: " @ getWord(testStatePropPhysics(Keg), 2));
+   Holder.unmountStateProp(Keg);
+   echo("unmounted, awake: " @ getWord(testStatePropPhysics(Keg), 2));
+   Holder.delete();
+
    echo("-- scales a body cannot take");
    new StatePropInstance(Flat) { prop = Drum; position = "34 0 3"; scale = "0 0 0"; stateName = "rest"; };
    echo("zero: " @ testStatePropPhysics(Flat));
@@ -109,6 +118,7 @@ function waited()
 {
    echo("after 0.4 s the waiting one fell through: " @ (getWord(Patient.position, 2) < -0.3) @
         ", the other stands: " @ (getWord(Eager.position, 2) > 0.4));
+   echo("the falling one's client copy is where it is: " @ (ghostOf(Patient).position $= Patient.position));
    Patient.delete();
    Eager.delete();
    sleepers();

@@ -34,6 +34,15 @@ function shadowFraction(%d)
    return mFloatLength(brightness("shadow.png", %x, 100) / brightness("lit.png", %x, 100), 2);
 }
 
+// The only lights: an even ambient one and one at (-6, 0, 6) of the type,
+// direction, colour and cone given.
+function lightFrom(%type, %direction, %color, %cone)
+{
+   testClearLights();
+   testAddLight(3, "0 0 10", "0 0 0", "0.6 0.6 0.6", 1000, 0);
+   testAddLight(%type, "-6 0 6", %direction, %color, 50, %cone);
+}
+
 function ghostOf(%obj)
 {
    return ServerConnection.resolveGhostID(LocalClientConnection.getGhostID(%obj));

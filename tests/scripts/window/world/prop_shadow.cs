@@ -6,13 +6,6 @@
 // cone.
 exec("./figureScene.cs");
 
-function lightFrom(%type, %direction, %color, %cone)
-{
-   testClearLights();
-   testAddLight(3, "0 0 10", "0 0 0", "0.6 0.6 0.6", 1000, 0);
-   testAddLight(%type, "-6 0 6", %direction, %color, 50, %cone);
-}
-
 datablock StatePropState(HeldState) { name = "held"; };
 datablock StateProp(HeldCube) { shapeName = "shapes/held.dts"; states[0] = HeldState; };
 

@@ -6,15 +6,6 @@
 
 exec("./figureScene.cs");
 
-// The only lights: an even ambient one and one at (-6, 0, 6) of the type,
-// direction, colour and cone given.
-function lightFrom(%type, %direction, %color, %cone)
-{
-   testClearLights();
-   testAddLight(3, "0 0 10", "0 0 0", "0.6 0.6 0.6", 1000, 0);
-   testAddLight(%type, "-6 0 6", %direction, %color, 50, %cone);
-}
-
 datablock CameraData(EditCamData) { shapeFile = "shapes/figure.dts"; };
 
 startFigureScene();
