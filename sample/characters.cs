@@ -1,7 +1,8 @@
 // The sample's characters on the local server: the heroes Oskel and Prane
-// and two guards.  Oskel walks the corners of a square, each arrival
-// sending the next corner; the first guard talks, and the bubble control
-// TestBubble follows it (the client copy reports where every frame).
+// and two guards (who guard the dock, dock.cs).  Oskel walks the corners
+// of a square, each arrival sending the next corner, until he leaves for
+// the dock; the first guard talks, and the bubble control TestBubble
+// follows it (the client copy reports where every frame).
 datablock PlayerData(HeroData)
 {
    shapeFile = "shapes/hero.dts";
@@ -27,7 +28,7 @@ $OskelCorner[2] = "-2 -2 0";
 $OskelCorner[3] = "-8 -2 0";
 function HeroData::onReachDestination(%data, %obj)
 {
-   if (%obj != Oskel.getId())
+   if (%obj != Oskel.getId() || $SampleDockTour)
       return;
    $OskelNext = ($OskelNext + 1) % 4;
    %obj.setDestination($OskelCorner[$OskelNext]);
@@ -47,6 +48,7 @@ function showCharacters()
    sampleCharacter(Prane, HeroData, "-6 4").setPrane(true);
    sampleCharacter(SampleGuard1, GuardData, "6 -4");
    sampleCharacter(SampleGuard2, GuardData, "8 -4");
+   placeDock();
    $OskelNext = 0;
    Oskel.setDestination($OskelCorner[1]);
    echo("Server: Oskel, Prane and two guards stand on the hills; Oskel walks a square.");

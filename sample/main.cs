@@ -14,7 +14,8 @@
 // level statistics (stats.cs) give its level and hit points, and it says
 // what a blow would do to it; it carries a lit lantern (lantern.cs); the heroes Oskel and Prane and two guards
 // stand beside them, Oskel walking a square and a guard talking
-// (characters.cs).  It plays until Escape; with the
+// (characters.cs), until Oskel, now the controlled character, walks into
+// the guards' encounter at the dock and fights them (dock.cs).  It plays until Escape; with the
 // argument "-demo" it also shows and hides the dialog and the options,
 // saves a screenshot and quits by itself.
 
@@ -32,6 +33,7 @@ exec("./weather.cs");
 exec("./viewer.cs");
 exec("./stats.cs");
 exec("./characters.cs");
+exec("./dock.cs");
 exec("./inspector.cs");
 
 function onExit()
@@ -57,12 +59,21 @@ function tick(%count)
    }
    keepNote();
    if ($SampleDemo)
+      finishDemo(0);
+}
+
+// The demo ends once the fight at the dock is over (twenty seconds at most).
+function finishDemo(%waited)
+{
+   if (!$SampleDockDone && %waited < 625)
    {
-      reportSampleLantern();
-      toggleSampleDialog(1);
-      toggleSampleOptions(1);
-      quit();
+      schedule(32, 0, "finishDemo", %waited + 1);
+      return;
    }
+   reportSampleLantern();
+   toggleSampleDialog(1);
+   toggleSampleOptions(1);
+   quit();
 }
 
 // The note goes to the user folder: written as script, then run back.
@@ -211,6 +222,7 @@ function showGhost(%client)
    // Ghosting runs: the camera becomes what the client looks through.
    %client.setControlObject(SampleCamera);
    $SampleBoxSeen = true;
+   startDockTour(%client);
 }
 new GameConnection(ServerConnection);
 ServerConnection.setConnectArgs("Vorn");
