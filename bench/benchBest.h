@@ -4,6 +4,7 @@
 // fastest run is the one least disturbed by the rest of the machine).
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <functional>
 
 inline double bestWallSeconds(int runs, const std::function<void()>& body)
@@ -17,4 +18,13 @@ inline double bestWallSeconds(int runs, const std::function<void()>& body)
          fastest, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
    }
    return fastest;
+}
+
+/// CPU time of the calling thread: what a single-threaded benchmark compares
+/// on a shared machine, where wall time also counts the waits for a core.
+inline double threadCpuSeconds()
+{
+   timespec t;
+   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+   return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }

@@ -10,6 +10,8 @@
 #include "render/glDispatch.h"
 #include "render/renderDevice.h"
 
+#include "benchBest.h"
+
 #include <chrono>
 #include <ctime>
 
@@ -57,13 +59,6 @@ inline void startCountingGL()
 }
 
 inline void stopCountingGL() { gGL = gForwardedGL; }
-
-inline double threadCpuSeconds()
-{
-   timespec t;
-   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-   return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
 
 struct FrameMeasure
 {

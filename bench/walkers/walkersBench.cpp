@@ -19,8 +19,8 @@
 //               dWorldQuickStep, an emptied joint group.
 //
 // Target: characters within 1.5x of plain; the standing characters add under
-// 5% to the walkers' time.  Each case runs three times on a fresh world and
-// keeps its best time.
+// 5% to the walkers' time.  Each case runs five times on a fresh world and
+// keeps its best time, in CPU time of the thread (the machine is shared).
 //
 // With WALKERS_STANDING_ONLY set it first times the 200 standing characters
 // alone (their per-step cost without any walker).
@@ -33,11 +33,11 @@
 #include "physics/vode.h"
 #include "sim/netStringTable.h"
 
+#include "../benchBest.h"
 #include "../benchCharacters.h"
 
 #include <ode/ode.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -48,7 +48,7 @@ namespace {
 constexpr U32 Steps = 600;
 constexpr F32 StepSeconds = 1.0f / 60.0f;
 constexpr U32 Standing = 200;
-constexpr U32 Rounds = 3;
+constexpr U32 Rounds = 5;
 constexpr F32 Speed = 5.0f;
 constexpr F32 Radius = 0.70710678f;
 constexpr F32 Length = 0.58578644f;
@@ -57,10 +57,7 @@ constexpr F32 HalfHeight = 1.0f;
 Point3F walkerStart(U32 i) { return Point3F(F32(i % 16) * 3.0f - 24.0f, F32(i / 16) * 3.0f - 60.0f, 0.0f); }
 Point3F standerAt(U32 i) { return Point3F(F32(i % 20) * 3.0f + 30.0f, F32(i / 20) * 3.0f - 60.0f, 0.0f); }
 
-double seconds(std::chrono::steady_clock::time_point start)
-{
-   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+double seconds(double start) { return threadCpuSeconds() - start; }
 
 /// The floor: a static box whose top is z 0, of walkable grass.
 dGeomID makeFloor(dSpaceID space)
@@ -112,7 +109,7 @@ double runCharacters(U32 walkers, U32 standing)
       walker->setMoveDestination(walkerStart(i) + Point3F(0.0f, 60.0f, 0.0f), true, true);
       players.push_back(walker);
    }
-   const auto start = std::chrono::steady_clock::now();
+   const double start = threadCpuSeconds();
    for (U32 i = 0; i < Steps; ++i)
       vode::step(StepSeconds);
    const double time = seconds(start);
@@ -179,7 +176,7 @@ double runPlain(U32 walkers, U32 standing)
       plain.bodies.push_back(body);
       plain.targets.push_back(at + Point3F(0.0f, 60.0f, 0.0f));
    }
-   const auto start = std::chrono::steady_clock::now();
+   const double start = threadCpuSeconds();
    for (U32 step = 0; step < Steps; ++step)
    {
       for (size_t i = 0; i < plain.bodies.size(); ++i)

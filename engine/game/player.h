@@ -227,6 +227,7 @@ public:
    void updatePhysicsCategory() override;
    void updatePhysicsCollide() override;
    void stepPhysics(F32 dt) override;
+   void onStaticModified(const char* slotName) override;
    void onPhysicsStep(F32 dt) override;
    bool onPhysicsContact(dContact* contact, dxGeom* other, bool isFirst) override;
    dxGeom* getPhysicsGeom() const override;
@@ -251,6 +252,8 @@ public:
    void turnToFace(const Point3F& direction);
    /// Drives the body toward the velocity for the seconds given.
    void pushBody(const Point3F& velocity, F32 seconds);
+   /// Tells the physics layer whether the step calls may pass it over.
+   void setPhysicsResting(bool resting);
    void setSpeed(F32 speed) { mWalkSpeed = speed; }
    F32 getETA();
    bool gotoRandomPedDestination(const char* groupName);
@@ -283,6 +286,7 @@ public:
    bool isHittingContact() const { return isHittingContactMask; }
    U32 getContactFlags() const { return mContactFlags; }
    bool isBodyWaking() const { return mWakeBody; }
+   bool isPhysicsResting() const { return mPhysicsResting; }
    /// Footprints a character leaves bloody after touching a corpse.
    static constexpr S32 BloodyFootprintCount = 5;
    /// A walker touched this corpse.
@@ -472,6 +476,8 @@ private:
    bool mReadingBody = false;
    /// A lured walker touched something: it stops after the step.
    bool mContactStopPending = false;
+   /// The physics layer passes this stopped character's step calls over.
+   bool mPhysicsResting = false;
    U32 mContactBloodSprays = 0;
    S32 mRootNode = -1;
    S32 mAnimState = IdleState;

@@ -184,11 +184,13 @@ void Player::createPhysics()
    mContactDepth = FLT_MAX;
    mAirTime = 0.0f;
    vode::addCollider(this);
+   mPhysicsResting = false;
 }
 
 void Player::destroyPhysics()
 {
    vode::removeCollider(this);
+   mPhysicsResting = false;
    mPhysicsActive = false;
    mCapsule.destroy();
 }
@@ -275,6 +277,7 @@ void Player::attachBody()
    dBodySetRotation(body, dGeomGetRotation(geom));
    dBodySetGravityMode(body, mGravityEnabled ? 1 : 0);
    dBodyEnable(body);
+   setPhysicsResting(false);
    dGeomSetBody(geom, body);
    dGeomSetCollideBits(geom, PhysicsCollide);
    vode::updateGeomSpace(geom);
@@ -308,6 +311,7 @@ void Player::pushBody(const Point3F& velocity, F32 seconds)
 {
    mPushVelocity = velocity;
    mPushTime = seconds;
+   setPhysicsResting(false);
    if (mCapsule.body() && !hasAttachedBody())
       attachBody();
 }
@@ -438,9 +442,16 @@ void Player::stepPhysics(F32 dt)
       mLastTouchedCorpse = nullptr;
    mTouchingCorpse = false;
 
-   // A stopped character costs nothing.
+   // A stopped character costs nothing.  Once what this step and the one
+   // after it keep resetting stays put, it rests: the physics layer skips
+   // its calls until a walk, a push, a walker's touch or script wakes it.
    if (!hasAttachedBody() && !mWakeBody)
+   {
+      if (!mLastTouchedCorpse && mPushTime == 0.0f && mPushVelocity.isZero() && !mContactStopPending &&
+          mAirTime < FallLimit)
+         setPhysicsResting(true);
       return;
+   }
 
    if (touched || !mGravityEnabled || mWakeBody)
    {
@@ -486,6 +497,22 @@ void Player::stepPhysics(F32 dt)
       attachBody();
    mWakeBody = false;
    holdUpright();
+}
+
+void Player::setPhysicsResting(bool resting)
+{
+   if (resting == mPhysicsResting)
+      return;
+   mPhysicsResting = resting;
+   vode::setColliderResting(this, resting);
+}
+
+void Player::onStaticModified(const char* slotName)
+{
+   Parent::onStaticModified(slotName);
+   // Every physics step clears the contact flag script may have set.
+   if (slotName && strCompareNoCase(slotName, "isHittingContactMask") == 0)
+      setPhysicsResting(false);
 }
 
 void Player::onPhysicsStep(F32 dt)
@@ -897,7 +924,10 @@ bool Player::onPhysicsContact(dContact* contact, dxGeom* other, bool isFirst)
    if ((bits & ShapeCategory) && character && character->mDataBlock &&
        CombatHooks::directorState() == CombatHooks::OutOfCombat &&
        character->mDataBlock->locomotionPriority >= mDataBlock->locomotionPriority)
+   {
       character->mWakeBody = true;
+      character->setPhysicsResting(false);
+   }
 
    if ((mStopOnContact || mPersistentStopOnContact) && isWalking() && !(bits & GroundCategories))
    {

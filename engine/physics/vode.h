@@ -25,7 +25,10 @@
 // enabled, hears of every step before it (stepPhysics) and after it
 // (onPhysicsStep) and of the frame's steps
 // together (onPhysicsStepsDone).  A collider may leave the list from those
-// calls; an object leaves it when it is destroyed.
+// calls; an object leaves it when it is destroyed.  A collider that says it
+// rests (setColliderResting), because those calls would change nothing for
+// it, is passed over by them until it says otherwise; it keeps its place in
+// the list and its contacts are asked about as before.
 //
 // Geometry.  Every geom carries its owning scene object as ODE user data
 // (null for none).  Sizes come from an object's box and scale; sizes,
@@ -93,6 +96,9 @@ void updateGeomSpace(dGeomID geom);
 void addCollider(SceneObject* object);
 /// Takes it off the list, keeping the order of the rest, and clears its flag.
 void removeCollider(SceneObject* object);
+/// Whether the step calls pass the listed object over (a new collider does
+/// not rest); nothing for an object that is not listed.
+void setColliderResting(SceneObject* object, bool resting);
 /// The listed colliders, in the order they were added.
 const Vector<SceneObject*>& getColliders();
 

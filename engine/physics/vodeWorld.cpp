@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace vode {
 
@@ -93,14 +94,22 @@ void nearCallback(void* data, dGeomID o1, dGeomID o2)
    }
 }
 
-/// Calls every listed collider whose physics is enabled; the list may change
-/// meanwhile (removals keep the walk's place, additions are reached).
+/// Calls every listed collider that does not rest and whose physics is
+/// enabled; the list may change meanwhile (removals keep the walk's place,
+/// additions are reached).  The resting bytes are searched for the next
+/// collider that does not rest, so a crowd of resting ones costs next to
+/// nothing.
 template <typename Call>
 void callColliders(Call call)
 {
    Vector<SceneObject*>& list = gState.colliders;
    for (gState.visiting = 0; gState.visiting < S32(list.size()); ++gState.visiting)
    {
+      const U8* bytes = gState.resting.address();
+      const void* awake = std::memchr(bytes + gState.visiting, 0, list.size() - U32(gState.visiting));
+      if (!awake)
+         break;
+      gState.visiting = S32(static_cast<const U8*>(awake) - bytes);
       SceneObject* object = list[U32(gState.visiting)];
       if (object->isPhysicsEnabled())
          call(object);
@@ -154,6 +163,7 @@ void shutdown()
    for (SceneObject* object : gState.colliders)
       object->setActiveCollider(false);
    gState.colliders.clear();
+   gState.resting.clear();
    gState.world = nullptr;
    gState.contacts = nullptr;
    for (dSpaceID& space : gState.spaces)
@@ -244,6 +254,7 @@ void addCollider(SceneObject* object)
          return;
    object->setActiveCollider(true);
    gState.colliders.push_back(object);
+   gState.resting.push_back(0);
 }
 
 void removeCollider(SceneObject* object)
@@ -254,8 +265,20 @@ void removeCollider(SceneObject* object)
       {
          object->setActiveCollider(false);
          list.erase(i);
+         gState.resting.erase(i);
          if (gState.visiting >= S32(i))
             --gState.visiting;
+         return;
+      }
+}
+
+void setColliderResting(SceneObject* object, bool resting)
+{
+   Vector<SceneObject*>& list = gState.colliders;
+   for (U32 i = 0; i < list.size(); ++i)
+      if (list[i] == object)
+      {
+         gState.resting[i] = resting ? 1 : 0;
          return;
       }
 }

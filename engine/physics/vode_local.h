@@ -20,6 +20,8 @@ struct WorldState
    /// Seconds not yet stepped.
    F32 accumulator = 0.0f;
    Vector<SceneObject*> colliders;
+   /// One byte a collider, in step with colliders: set while it rests.
+   Vector<U8> resting;
    /// The collider being called while the list is walked, or -1; removals
    /// before it move it back so the walk misses no one.
    S32 visiting = -1;

@@ -826,4 +826,47 @@ TEST_F(PlayerContacts, AWalkerWakesAStandingCharacterOnlyOutOfCombat)
    walker->deleteObject();
 }
 
+// A stopped character is passed over by the physics steps once nothing
+// they would reset is left to reset; whatever would make those steps act
+// again wakes it first, so nothing behaves differently.
+TEST_F(PlayerContacts, AStandingCharacterRestsUntilSomethingWakesIt)
+{
+   dGeomID floor = dCreateBox(vode::getSpace(vode::HardCollidees), 100, 100, 2);
+   dGeomSetPosition(floor, 0, 0, -1);
+   dGeomSetCategoryBits(floor, 0x208);
+   dGeomSetCollideBits(floor, 0);
+   geoms.push_back(floor);
+   Player* stander = makePlayer();
+   stander->setHitPoints(10, false);
+   auto steps = [](U32 count) {
+      for (U32 i = 0; i < count; ++i)
+         vode::step(1.0f / 60.0f);
+   };
+   steps(30);
+   EXPECT_FALSE(stander->hasAttachedBody());
+   EXPECT_TRUE(stander->isPhysicsResting());
+
+   stander->pushBody(Point3F(4.0f, 0.0f, 0.0f), 0.25f);
+   EXPECT_FALSE(stander->isPhysicsResting());
+   steps(30);
+   EXPECT_GT(stander->getPosition().x, 0.5f);
+   EXPECT_TRUE(stander->isPhysicsResting()) << "stopped again once the push is over";
+
+   // Every step clears the contact flag, also one script set on a resting character.
+   stander->setDataField(StringTable->insert("isHittingContactMask"), nullptr, "1");
+   EXPECT_FALSE(stander->isPhysicsResting());
+   steps(1);
+   EXPECT_FALSE(stander->isHittingContact());
+   steps(1);
+   EXPECT_TRUE(stander->isPhysicsResting());
+
+   const F32 startX = stander->getPosition().x;
+   EXPECT_TRUE(stander->setMoveDestination(Point3F(startX + 3.0f, 0.0f, 0.0f), true, true));
+   EXPECT_FALSE(stander->isPhysicsResting());
+   steps(120);
+   EXPECT_NEAR(stander->getPosition().x, startX + 3.0f, 0.3f);
+   EXPECT_TRUE(stander->isPhysicsResting());
+   stander->deleteObject();
+}
+
 } // namespace
