@@ -6,9 +6,8 @@
 //
 // The dispatch loop keeps the common instructions inline: arithmetic,
 // comparisons, jumps, constants and variable access.  Variables of the
-// activation's own frame are found through a small cache keyed by the
-// interned name: a frame never loses an entry while the activation that
-// owns it runs, so a cached entry stays valid until the activation ends.
+// activation's own frame are found through its table's selection cache,
+// keyed by the interned name (see Dictionary::SelectionCache).
 // Calls, object declarations, tagged strings and tracing live out of line.
 #include "console/codeBlock.h"
 
@@ -91,66 +90,26 @@ inline F64 textToFloat(const char* text)
    return F64(strToFloat(text));
 }
 
-enum
-{
-   VariableCacheSize = 16,
-};
+typedef Dictionary::SelectionCache VariableCache;
 
-/// The names of a variable cache.  Every activation starts with an empty one,
-/// cleared with a few wide stores: a plain clear of this size compiles to a
-/// string instruction whose start-up costs every call more than the stores.
-/// The stores are written out one by one, since the optimiser turns a loop
-/// of them back into that string instruction.
-union VariableCacheNames
-{
-   typedef U64 Pair __attribute__((vector_size(16)));
-   Pair pairs[VariableCacheSize / 2];
-   StringTableEntry names[VariableCacheSize];
+inline U32 cacheSlot(StringTableEntry name) { return Dictionary::selectionSlot(name); }
 
-   void clear()
-   {
-      static_assert(VariableCacheSize == 16, "one store per pair of names");
-      const Pair empty = {0, 0};
-      pairs[0] = empty;
-      pairs[1] = empty;
-      pairs[2] = empty;
-      pairs[3] = empty;
-      pairs[4] = empty;
-      pairs[5] = empty;
-      pairs[6] = empty;
-      pairs[7] = empty;
-   }
-   StringTableEntry& operator[](U32 index) { return names[index]; }
-};
-
-/// The variable cache of an activation: names and their entries.
-struct VariableCache
-{
-   VariableCacheNames names;
-   Dictionary::Entry* entries[VariableCacheSize];
-};
-
-inline U32 cacheSlot(StringTableEntry name)
-{
-   return U32(reinterpret_cast<uintptr_t>(name) >> 3) & (VariableCacheSize - 1);
-}
-
-/// Binds a function's parameters to the argument texts in its new frame
-/// and enters them in the variable cache.  A frame that kept the entries of
-/// the same names (see Dictionary) sets their values; otherwise the entries
-/// are made, and noted for keeping when the frame may keep them.  Out of
+/// Binds a function's parameters to the argument texts in its new frame.
+/// A frame that kept the entries of the same names (see Dictionary) sets
+/// their values (its selection cache kept them too); otherwise the entries
+/// are made, entered in the cache, and noted for keeping when the frame may
+/// keep them.  Out of
 /// line, so that the dispatch loop's registers do not depend on it.
 /// Arguments the call holds as numbers (see TextStack) bind as text
 /// variables that write their texts when read.  Few arguments, so that the
 /// call costs little.
 [[gnu::noinline]] void bindParameters(Dictionary& frame, const CodeWord* params, U32 count,
-                                      const Invocation& call, VariableCache& cache)
+                                      const Invocation& call)
 {
    const char** const argv = call.argv + 1;
    const U32 numberMask = call.numberMask >> 1;
    const S32* const numbers = gEvalState.textStack.mArgNumbers + 1;
-   VariableCacheNames& cachedNames = cache.names;
-   Dictionary::Entry** const cachedEntries = cache.entries;
+   VariableCache& cache = frame.hashTable->selections;
    if (const U32 kept = frame.keptParameters)
    {
       bool same = kept == count;
@@ -172,9 +131,6 @@ inline U32 cacheSlot(StringTableEntry name)
             }
             else if (!argv[i] || !entry->holdsText(argv[i]))
                entry->setStringValue(argv[i]);
-            const U32 index = cacheSlot(entry->name);
-            cachedNames[index] = entry->name;
-            cachedEntries[index] = entry;
          }
          return;
       }
@@ -205,8 +161,8 @@ inline U32 cacheSlot(StringTableEntry name)
       else
          entry->setStringValue(argv[i]);
       const U32 index = cacheSlot(param);
-      cachedNames[index] = param;
-      cachedEntries[index] = entry;
+      cache.names[index] = param;
+      cache.entries[index] = entry;
       // A name bound twice is one entry: such a frame is not kept.
       if (keepable && frame.getCount() == S32(i + 1))
          frame.parameterEntries[i] = entry;
@@ -374,13 +330,6 @@ Outcome Interp::execute(CodeBlock* unit, const Invocation& call)
    act.numberWanted = call.numberWanted;
    const TextStack::Mark textMark = textStack.mark();
 
-   // Local variables of this activation's frame, by interned name; a slot
-   // whose name is none is empty.
-   VariableCache cache;
-   cache.names.clear();
-   VariableCacheNames& cachedNames = cache.names;
-   Dictionary::Entry** const cachedEntries = cache.entries;
-
    CodeWord* const words = unit->code;
    U32 ip = function ? function->mFunctionOffset : 0;
    const bool functionCall = function != nullptr;
@@ -418,7 +367,7 @@ Outcome Interp::execute(CodeBlock* unit, const Invocation& call)
       // The declaration's name word is the interned function name.
       Dictionary* frame = state.pushFrame(identifier(words[ip]), act.thisNamespace, true);
       pushedFrame = true;
-      bindParameters(*frame, words + ip + 6, boundCount, call, cache);
+      bindParameters(*frame, words + ip + 6, boundCount, call);
       ip += paramCount + 6;
       strings = unit->bodyStrings;
       floats = unit->bodyFloats;
@@ -446,6 +395,14 @@ Outcome Interp::execute(CodeBlock* unit, const Invocation& call)
    char* const stringBlock = const_cast<char*>(strings);
    Dictionary* const locals = state.innermostFrame();
    Dictionary& globals = state.globalVars;
+   // Local variables are found through their table's selection cache first
+   // (code without a frame has an empty one of its own).
+   VariableCache noLocals;
+   if (!locals)
+      noLocals.clear();
+   VariableCache& cache = locals ? locals->hashTable->selections : noLocals;
+   StringTableEntry* const cachedNames = cache.names;
+   Dictionary::Entry** const cachedEntries = cache.entries;
 
    S64* const ints = state.intStack;
    F64* const fls = state.floatStack;

@@ -283,6 +283,7 @@ void Dictionary::initOwnTable()
    mOwnTable.count = 0;
    mOwnTable.usedBuckets = 0;
    mOwnTable.removals = 0;
+   mOwnTable.selections.clear();
    mOwnTable.data = mInitialBuckets;
    for (Entry*& bucket : mInitialBuckets)
       bucket = nullptr;
@@ -331,6 +332,7 @@ void Dictionary::freeEntries()
       for (S32 i = 0; i < hashTable->size; ++i)
          freeBucket(i);
    }
+   hashTable->selections.clear();
    hashTable->usedBuckets = 0;
    hashTable->count = 0;
    hashTable->removals = 0;
@@ -401,6 +403,7 @@ void Dictionary::remove(Entry* entry)
    if (!*link)
       return;
    *link = entry->nextEntry;
+   hashTable->selections.forget(entry);
    if (gEvalState.currentVariable == entry)
       gEvalState.currentVariable = nullptr;
    deleteEntry(entry);
@@ -584,17 +587,33 @@ bool isBetterCompletion(const char* text, const char* best, const char* candidat
 
 EvalState::~EvalState()
 {
-   while (!stack.empty())
+   while (frameCount)
       popFrame();
-   for (Dictionary* frame : spareFrames)
+   for (Dictionary* frame : frames)
       delete frame;
 }
 
 void EvalState::pushFrameRef(S32 stackIndex)
 {
    Dictionary::HashTableData* shared = nullptr;
-   if (stackIndex >= 0 && U32(stackIndex) < stack.size())
-      shared = stack[U32(stackIndex)]->hashTable;
-   stack.push_back(new Dictionary(shared));
+   if (stackIndex >= 0 && U32(stackIndex) < frameCount)
+      shared = frames[U32(stackIndex)]->hashTable;
+   Dictionary* frame = new Dictionary(shared);
+   // A kept frame at this depth moves to the end.
+   if (frameCount < frames.size())
+   {
+      frames.push_back(frames[frameCount]);
+      frames[frameCount] = frame;
+   }
+   else
+      frames.push_back(frame);
+   ++frameCount;
+}
+
+void EvalState::dropSharingFrame()
+{
+   delete frames[frameCount];
+   frames[frameCount] = frames.last();
+   frames.pop_back();
 }
 

@@ -186,6 +186,55 @@ public:
 
    };
 
+   enum
+   {
+      SelectionCacheSize = 16,
+   };
+
+   /// Entries of a table found lately by the interpreter, by interned name
+   /// (slot: selectionSlot of the name; an empty slot's name is none).  Only
+   /// ever a subset of the table: removing an entry clears its slot and
+   /// emptying the table clears them all, so a hit needs no further test.
+   /// It lives with the table, so a frame that keeps its parameters between
+   /// calls (below) keeps their slots too.  The names are cleared with a
+   /// few wide stores: a plain clear of this size compiles to a string
+   /// instruction whose start-up costs more than the stores.
+   struct SelectionCache
+   {
+      typedef U64 Pair __attribute__((vector_size(16)));
+      union
+      {
+         Pair pairs[SelectionCacheSize / 2];
+         StringTableEntry names[SelectionCacheSize];
+      };
+      Entry* entries[SelectionCacheSize];
+
+      void clear()
+      {
+         static_assert(SelectionCacheSize == 16, "one store per pair of names");
+         const Pair empty = {0, 0};
+         pairs[0] = empty;
+         pairs[1] = empty;
+         pairs[2] = empty;
+         pairs[3] = empty;
+         pairs[4] = empty;
+         pairs[5] = empty;
+         pairs[6] = empty;
+         pairs[7] = empty;
+      }
+      /// Drops the entry if it is cached.
+      void forget(const Entry* entry)
+      {
+         const U32 slot = selectionSlot(entry->name);
+         if (names[slot] == entry->name)
+            names[slot] = nullptr;
+      }
+   };
+   static U32 selectionSlot(StringTableEntry name)
+   {
+      return U32(reinterpret_cast<std::uintptr_t>(name) >> 3) & (SelectionCacheSize - 1);
+   }
+
    struct HashTableData
    {
       Dictionary* owner;
@@ -197,6 +246,7 @@ public:
       U64 usedBuckets;
       /// Entries removed since the table was last emptied.
       U32 removals;
+      SelectionCache selections;
    };
 
    enum

@@ -584,18 +584,20 @@ void addOverloadNote(const char* nsName, const char* name, const char* altUsage)
 
 ConsoleFunction(backtrace, void, 1, 1, "")
 {
-   const Vector<Dictionary*>& frames = gEvalState.stack;
+   const U32 frameCount = gEvalState.getFrameCount();
    U32 size = 1;
-   for (Dictionary* frame : frames)
+   for (U32 i = 0; i < frameCount; ++i)
    {
+      const Dictionary* frame = gEvalState.frameAt(i);
       size += 2 + U32(strLength(frame->scopeName ? frame->scopeName : ""));
       if (frame->scopeNamespace && frame->scopeNamespace->mName)
          size += U32(strLength(frame->scopeNamespace->mName)) + 2;
    }
    char* text = Con::getReturnBuffer(size);
    text[0] = 0;
-   for (Dictionary* frame : frames)
+   for (U32 i = 0; i < frameCount; ++i)
    {
+      const Dictionary* frame = gEvalState.frameAt(i);
       strAppend(text, "->");
       if (frame->scopeNamespace && frame->scopeNamespace->mName)
       {

@@ -55,10 +55,12 @@ public:
    /// Calls print entering and leaving lines; messages are indented by the frame count.
    bool traceOn = false;
    Dictionary globalVars;
-   /// Local frames, innermost last.
-   Vector<Dictionary*> stack;
-   /// Popped frames kept for reuse, emptied.
-   Vector<Dictionary*> spareFrames;
+   /// Local frames: the first frameCount are the live ones, innermost
+   /// last; the rest are popped frames kept for reuse.  A frame comes back
+   /// at the depth it was popped from, so a recursive function meets the
+   /// frame (and the kept parameters) of its own earlier call at that depth.
+   Vector<Dictionary*> frames;
+   U32 frameCount = 0;
 
    // --- value stacks ---------------------------------------------------------------
    TextStack textStack;
@@ -90,31 +92,32 @@ public:
    Dictionary* pushFrame(StringTableEntry frameName, Namespace* ns, bool mayKeepParameters = false)
    {
       Dictionary* frame;
-      if (!spareFrames.empty())
+      if (frameCount < frames.size())
       {
-         frame = spareFrames.last();
-         spareFrames.pop_back();
+         frame = frames[frameCount];
          if (frame->keptParameters && !mayKeepParameters)
             frame->reset();
       }
       else
+      {
          frame = new Dictionary();
+         frames.push_back(frame);
+      }
+      ++frameCount;
       frame->scopeName = frameName;
       frame->scopeNamespace = ns;
-      stack.push_back(frame);
       return frame;
    }
-   /// Pushes a frame that shares the variables of the frame at that stack index.
+   /// Pushes a frame that shares the variables of the live frame at that index.
    void pushFrameRef(S32 stackIndex);
    void popFrame()
    {
-      if (stack.empty())
+      if (!frameCount)
          return;
-      Dictionary* frame = stack.last();
-      stack.pop_back();
+      Dictionary* frame = frames[--frameCount];
       if (frame->hashTable->owner != frame)
       {
-         delete frame;
+         dropSharingFrame();
          return;
       }
       const U32 parameters = frame->boundParameters;
@@ -134,10 +137,16 @@ public:
       frame->scopeNamespace = nullptr;
       frame->code = nullptr;
       frame->ip = 0;
-      spareFrames.push_back(frame);
    }
-   U32 getFrameCount() const { return stack.size(); }
-   Dictionary* innermostFrame() const { return stack.empty() ? nullptr : stack.last(); }
+   U32 getFrameCount() const { return frameCount; }
+   Dictionary* innermostFrame() const { return frameCount ? frames[frameCount - 1] : nullptr; }
+   /// The live frame at that index (0 the outermost).
+   Dictionary* frameAt(U32 index) const { return frames[index]; }
+
+private:
+   /// Deletes the popped frame at index frameCount, which shared another
+   /// frame's table, and fills its place with a kept frame.
+   void dropSharingFrame();
 };
 
 /// The program's one evaluation state.

@@ -79,6 +79,16 @@ U32 formatFloatText(char* out, U32 size, F64 value)
 
 } // namespace
 
+void OffsetStack::grow()
+{
+   const U32 capacity = mCapacity ? mCapacity * 2 : 64;
+   U32* items = static_cast<U32*>(memRealloc(mItems, sizeof(U32) * capacity));
+   if (!items)
+      std::abort();  // out of memory: nothing sensible is left to do
+   mItems = items;
+   mCapacity = capacity;
+}
+
 TextStack::TextStack()
 {
    mBuffer = allocateBlock(InitialSize);

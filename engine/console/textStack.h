@@ -35,6 +35,40 @@
 #include "platform/tVector.h"
 #include "platform/types.h"
 
+/// The string stack's segment and frame starts: a stack of offsets whose
+/// push is one test and a store (growth, by doubling, is out of line).
+/// Every argument, call and concatenation pushes here.
+class OffsetStack
+{
+public:
+   OffsetStack() = default;
+   ~OffsetStack() { memFree(mItems); }
+   OffsetStack(const OffsetStack&) = delete;
+   OffsetStack& operator=(const OffsetStack&) = delete;
+
+   U32 size() const { return mCount; }
+   bool empty() const { return mCount == 0; }
+   U32 operator[](U32 index) const { return mItems[index]; }
+   U32 last() const { return mItems[mCount - 1]; }
+   [[gnu::always_inline]] void push_back(U32 offset)
+   {
+      if (mCount == mCapacity)
+         grow();
+      mItems[mCount++] = offset;
+   }
+   /// Callers pop only what they pushed.
+   void pop_back() { --mCount; }
+   /// Shrinks to the first count offsets (count at most size()).
+   void setSize(U32 count) { mCount = count; }
+
+private:
+   [[gnu::noinline]] void grow();
+
+   U32* mItems = nullptr;
+   U32 mCount = 0;
+   U32 mCapacity = 0;
+};
+
 class TextStack
 {
 public:
@@ -66,8 +100,8 @@ public:
    char* mBuffer = nullptr;
    U32 mBufferSize = 0;
    const char* mArgV[MaxArgs];
-   Vector<U32> mFrameBases;
-   Vector<U32> mSegmentStarts;
+   OffsetStack mFrameBases;
+   OffsetStack mSegmentStarts;
    U32 mStart = 0;  ///< the current text's offset ("top")
    U32 mLen = 0;    ///< the current text's length
    U32 mFunctionOffset = 0;  ///< scratch bytes reserved above the current text
@@ -143,7 +177,7 @@ public:
 
    /// Whole numbers of up to six digits: "%g" prints them as "%d" does
    /// (negative zero aside), so their text reads back exactly.
-   static bool isShortWholeNumber(F64 value, S32& whole)
+   [[gnu::always_inline]] static bool isShortWholeNumber(F64 value, S32& whole)
    {
       if (!(value > -1000000.0 && value < 1000000.0))
          return false;
