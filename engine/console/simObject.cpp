@@ -188,50 +188,82 @@ bool isDataField(const AbstractClassRep::Field* field)
 
 } // namespace
 
+namespace {
+
+// The declared-field halves of setDataField and getDataField, out of line:
+// the dynamic fields that scripts assign and read most keep a light path.
+
+[[gnu::noinline]] void setDeclaredField(SimObject* object, const AbstractClassRep::Field* field,
+                                        StringTableEntry slotName, const char* index,
+                                        const char* value)
+{
+   if (!isDataField(field))
+      return;
+   S32 element = index ? strToInt(index) : 0;
+   U8* base = reinterpret_cast<U8*>(object) + field->offset;
+   if (element >= 0 && element < field->elementCount)
+   {
+      FrameAllocatorMarker marker;
+      char* prepared = static_cast<char*>(marker.alloc(FieldScratchSize));
+      char* copy = static_cast<char*>(marker.alloc(FieldScratchSize));
+      const char* offered = value;
+      ConsoleBaseType* type = ConsoleBaseType::getType(field->type);
+      // Without a frame arena (tools that never start one) the set
+      // function sees the plain value.
+      if (prepared && copy && type)
+      {
+         const char* text = type->prepData(value, prepared, FieldScratchSize);
+         memFill(copy, 0, FieldScratchSize);
+         strCopyN(copy, text ? text : "", FieldScratchSize - 1);
+         offered = copy;
+      }
+      if (field->setDataFn(object, offered))
+         Con::setData(field->type, base, element, 1, &value, field->table, field->flag);
+   }
+   if (field->validator)
+   {
+      ConsoleBaseType* type = ConsoleBaseType::getType(field->type);
+      S32 at = element >= 0 && element < field->elementCount ? element : 0;
+      field->validator->validateType(object, base + (type ? at * type->getTypeSize() : 0));
+   }
+   object->onStaticModified(slotName);
+}
+
+[[gnu::noinline]] const char* getDeclaredField(SimObject* object,
+                                               const AbstractClassRep::Field* field,
+                                               const char* index)
+{
+   if (!isDataField(field))
+      return "";
+   S32 element = index ? strToInt(index) : -1;
+   if (element == -1)
+   {
+      if (field->elementCount != 1)
+         return "";
+      element = 0;
+   }
+   if (element < 0 || element >= field->elementCount)
+      return "";
+   void* base = reinterpret_cast<U8*>(object) + field->offset;
+   const char* text = Con::getData(field->type, base, element, field->table, field->flag);
+   const char* result = field->getDataFn(object, text ? text : "");
+   return result ? result : "";
+}
+
+} // namespace
+
 void SimObject::setDataField(StringTableEntry slotName, const char* index, const char* value)
 {
    if (!value)
       value = "";
 
-   const AbstractClassRep::Field* field = nullptr;
    if (mFlags & ModStaticFields)
       if (AbstractClassRep* rep = getClassRep())
-         field = findClassField(rep, slotName);
-
-   if (field)
-   {
-      if (!isDataField(field))
-         return;
-      S32 element = index ? strToInt(index) : 0;
-      U8* base = reinterpret_cast<U8*>(this) + field->offset;
-      if (element >= 0 && element < field->elementCount)
-      {
-         FrameAllocatorMarker marker;
-         char* prepared = static_cast<char*>(marker.alloc(FieldScratchSize));
-         char* copy = static_cast<char*>(marker.alloc(FieldScratchSize));
-         const char* offered = value;
-         ConsoleBaseType* type = ConsoleBaseType::getType(field->type);
-         // Without a frame arena (tools that never start one) the set
-         // function sees the plain value.
-         if (prepared && copy && type)
+         if (const AbstractClassRep::Field* field = findClassField(rep, slotName))
          {
-            const char* text = type->prepData(value, prepared, FieldScratchSize);
-            memFill(copy, 0, FieldScratchSize);
-            strCopyN(copy, text ? text : "", FieldScratchSize - 1);
-            offered = copy;
+            setDeclaredField(this, field, slotName, index, value);
+            return;
          }
-         if (field->setDataFn(this, offered))
-            Con::setData(field->type, base, element, 1, &value, field->table, field->flag);
-      }
-      if (field->validator)
-      {
-         ConsoleBaseType* type = ConsoleBaseType::getType(field->type);
-         S32 at = element >= 0 && element < field->elementCount ? element : 0;
-         field->validator->validateType(this, base + (type ? at * type->getTypeSize() : 0));
-      }
-      onStaticModified(slotName);
-      return;
-   }
 
    if (mFlags & ModDynamicFields)
    {
@@ -245,29 +277,9 @@ void SimObject::setDataField(StringTableEntry slotName, const char* index, const
 const char* SimObject::getDataField(StringTableEntry slotName, const char* index)
 {
    if (mFlags & ModStaticFields)
-   {
-      const AbstractClassRep::Field* field = nullptr;
       if (AbstractClassRep* rep = getClassRep())
-         field = findClassField(rep, slotName);
-      if (field)
-      {
-         if (!isDataField(field))
-            return "";
-         S32 element = index ? strToInt(index) : -1;
-         if (element == -1)
-         {
-            if (field->elementCount != 1)
-               return "";
-            element = 0;
-         }
-         if (element < 0 || element >= field->elementCount)
-            return "";
-         void* base = reinterpret_cast<U8*>(this) + field->offset;
-         const char* text = Con::getData(field->type, base, element, field->table, field->flag);
-         const char* result = field->getDataFn(this, text ? text : "");
-         return result ? result : "";
-      }
-   }
+         if (const AbstractClassRep::Field* field = findClassField(rep, slotName))
+            return getDeclaredField(this, field, index);
 
    if ((mFlags & ModDynamicFields) && mFieldDictionary)
    {

@@ -239,6 +239,64 @@ TEST(Variables, LocalFrames)
    gEvalState.popFrame();
 }
 
+TEST(Variables, FramesSharingATableComeAndGoBetweenKeptFrames)
+{
+   // Three frames popped and kept, then a sharing frame pushed at the
+   // first depth: the kept frames stay whole and empty.
+   gEvalState.pushFrame(name("a"), nullptr);
+   Con::setLocalVariable("x", "1");
+   gEvalState.pushFrame(name("b"), nullptr);
+   gEvalState.pushFrame(name("c"), nullptr);
+   gEvalState.popFrame();
+   gEvalState.popFrame();
+   gEvalState.pushFrameRef(0);
+   EXPECT_STREQ(Con::getLocalVariable("x"), "1");
+   gEvalState.pushFrame(name("d"), nullptr);
+   EXPECT_STREQ(Con::getLocalVariable("x"), "");
+   EXPECT_EQ(gEvalState.getFrameCount(), 3u);
+   gEvalState.popFrame();
+   gEvalState.popFrame();
+   EXPECT_EQ(gEvalState.innermostFrame()->scopeName, name("a"));
+   gEvalState.popFrame();
+   for (int i = 0; i < 4; ++i)
+   {
+      gEvalState.pushFrame(name("e"), nullptr);
+      EXPECT_STREQ(Con::getLocalVariable("x"), "");
+   }
+   for (int i = 0; i < 4; ++i)
+      gEvalState.popFrame();
+   EXPECT_EQ(gEvalState.getFrameCount(), 0u);
+}
+
+TEST(Variables, SelectionCacheHoldsOnlyEntriesOfItsTable)
+{
+   Dictionary frame;
+   Dictionary::SelectionCache& cache = frame.getTable()->selections;
+   for (StringTableEntry n : cache.names)
+      EXPECT_EQ(n, nullptr);
+   const StringTableEntry x = name("%cached");
+   const U32 slot = Dictionary::selectionSlot(x);
+   auto enter = [&](Dictionary::Entry* entry) {
+      cache.names[slot] = x;
+      cache.entries[slot] = entry;
+   };
+   enter(frame.add(x));
+   frame.removeVariable(x);
+   EXPECT_EQ(cache.names[slot], nullptr);
+   enter(frame.add(x));
+   frame.deleteVariables("%cach*");
+   EXPECT_EQ(cache.names[slot], nullptr);
+   enter(frame.add(x));
+   frame.reset();
+   EXPECT_EQ(cache.names[slot], nullptr);
+   // Another name in the slot stays when an entry it does not name goes.
+   const StringTableEntry other = name("%other");
+   enter(frame.add(x));
+   frame.add(other);
+   frame.removeVariable(other);
+   EXPECT_EQ(cache.names[slot], x);
+}
+
 // A stand-in object model: one object "obj" with the field "name", and an
 // object per name "a".."c" whose field of the same name holds "<name>!".
 SimObject* fakeFind(const char* text)
