@@ -400,9 +400,7 @@ Outcome Interp::execute(CodeBlock* unit, const Invocation& call)
    VariableCache noLocals;
    if (!locals)
       noLocals.clear();
-   VariableCache& cache = locals ? locals->hashTable->selections : noLocals;
-   StringTableEntry* const cachedNames = cache.names;
-   Dictionary::Entry** const cachedEntries = cache.entries;
+   VariableCache* const cache = locals ? &locals->hashTable->selections : &noLocals;
 
    S64* const ints = state.intStack;
    F64* const fls = state.floatStack;
@@ -806,10 +804,10 @@ Outcome Interp::execute(CodeBlock* unit, const Invocation& call)
          const StringTableEntry name = selectedName;
          // Only locals are cached: a hit needs no further test.
          const U32 slot = cacheSlot(name);
-         if (cachedNames[slot] == name)
+         if (cache->names[slot] == name)
          {
-            currentVariable = cachedEntries[slot];
-            LOAD_AFTER_SELECT(cachedEntries[slot]);
+            currentVariable = cache->entries[slot];
+            LOAD_AFTER_SELECT(cache->entries[slot]);
          }
          Dictionary::Entry* selected;
          if (name[0] == '$')
@@ -821,8 +819,8 @@ Outcome Interp::execute(CodeBlock* unit, const Invocation& call)
             selected = locals->lookup(name);
             if (selected)
             {
-               cachedNames[slot] = name;
-               cachedEntries[slot] = selected;
+               cache->names[slot] = name;
+               cache->entries[slot] = selected;
             }
          }
          currentVariable = selected;
@@ -842,10 +840,10 @@ Outcome Interp::execute(CodeBlock* unit, const Invocation& call)
       {
          const StringTableEntry name = selectedName;
          const U32 slot = cacheSlot(name);
-         if (cachedNames[slot] == name)
+         if (cache->names[slot] == name)
          {
-            currentVariable = cachedEntries[slot];
-            LOAD_AFTER_SELECT(cachedEntries[slot]);
+            currentVariable = cache->entries[slot];
+            LOAD_AFTER_SELECT(cache->entries[slot]);
          }
          if (name[0] == '$')
             currentVariable = globals.add(name);
@@ -858,8 +856,8 @@ Outcome Interp::execute(CodeBlock* unit, const Invocation& call)
          else
          {
             currentVariable = locals->add(name);
-            cachedNames[slot] = name;
-            cachedEntries[slot] = currentVariable;
+            cache->names[slot] = name;
+            cache->entries[slot] = currentVariable;
             LOAD_AFTER_SELECT(currentVariable);
          }
          NEXT();
