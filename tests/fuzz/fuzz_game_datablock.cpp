@@ -18,6 +18,7 @@
 #include "game/fx/spriteParticle.h"
 #include "game/fx/stateProp.h"
 #include "game/fx/statePropEvent.h"
+#include "game/fx/statePropParticle.h"
 #include "game/fx/weatherLightning.h"
 #include "game/pathCamera.h"
 #include "game/planarCamera.h"
@@ -41,7 +42,7 @@ void quiet(U32, const char*) {}
 
 SimDataBlock* make(U8 kind)
 {
-   switch (kind % 41)
+   switch (kind % 42)
    {
    case 0: return new GameBaseData;
    case 1: return new ShapeBaseData;
@@ -83,6 +84,7 @@ SimDataBlock* make(U8 kind)
    case 37: return new WeatherLightningData;
    case 38: return new PrecipitationData;
    case 39: return new WeaponData;
+   case 40: return new StatePropParticleDataBlock;
    default: return new DecalData;
    }
 }

@@ -137,6 +137,8 @@ public:
    /// The server copy deletes itself after that many seconds (0: never).
    void setSelfDeleteTime(F32 seconds) { mSelfDeleteTime = seconds; }
    void setCollisionWaitTime(F32 seconds) { mCollisionWaitTime = seconds; }
+   F32 getSelfDeleteTime() const { return mSelfDeleteTime; }
+   F32 getCollisionWaitTime() const { return mCollisionWaitTime; }
    /// Flips the debug skeleton and sends it.
    void toggleJointDisplay();
 
