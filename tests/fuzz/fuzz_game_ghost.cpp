@@ -23,6 +23,7 @@
 #include "core/bitStream.h"
 #include "core/resourceManager.h"
 #include "game/combat/combatStatePropInstance.h"
+#include "game/combat/initiativeTimerBank.h"
 #include "game/camera.h"
 #include "game/contextZone.h"
 #include "game/flyCamera.h"
@@ -145,6 +146,18 @@ void useSignTexture(NetObject* object)
    setField(object, "Texture", "fuzz/sign");
 }
 
+/// Nothing in the game ghosts a timer bank of its own accord; the fuzzer
+/// makes its server bank ghostable so that later updates reach a ghost.
+struct GhostableFlag : NetObject
+{
+   static constexpr U32 NetObject::*flags = &GhostableFlag::mNetFlags;
+};
+
+void makeGhostable(NetObject* object)
+{
+   object->*GhostableFlag::flags |= NetObject::Ghostable;
+}
+
 struct Kind
 {
    const char* className;
@@ -192,6 +205,7 @@ const Kind Kinds[] = {
    {"BillboardedObject", makeCopy<BillboardedObject>, nullptr, useFuzzShape, nullptr},
    {"fxRenderObject", makeCopy<fxRenderObject>, nullptr, useSignTexture, nullptr},
    {"CombatStatePropInstance", makeCopy<CombatStatePropInstance>, nullptr, useFuzzProp, nullptr},
+   {"InitiativeTimerBank", makeCopy<InitiativeTimerBank>, nullptr, makeGhostable, nullptr},
 };
 constexpr U32 KindCount = sizeof(Kinds) / sizeof(Kinds[0]);
 

@@ -73,6 +73,18 @@ Items.addObject(ImpData, false);
 Items.clearAttacks();
 echo("attacks cleared from Items and Shared: " @ walk(Items) @ ", PunchProxy kept as an object " @ isObject(PunchProxy));
 
+echo("items and team-up attacks (made as if of their classes):");
+new ScriptObject(Salve);
+new Attack(Tandem);
+new Attack(Jab);
+testAddInventoryProxy(Items, Salve, "CombatItemData");
+testAddInventoryProxy(Shared, Tandem, "TeamUpSpecialAttack");
+Shared.addObject(Jab);
+echo("  Items walks " @ walk(Items) @ " (ImpData, Salve, Tandem, Jab), its basic attack is Tandem's " @
+     (Items.findBasicAttack() == TandemProxy.getMenuId()));
+Items.clearAttacks();
+echo("  attacks cleared: " @ walk(Items) @ ", Jab gone from Shared " @ (Shared.getItemQuantityByItemDatablockId(Jab.getId()) == -1));
+
 echo("an inventory deleted under the global walk:");
 Items.getFirst();
 Items.delete();
