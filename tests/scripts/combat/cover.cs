@@ -57,6 +57,7 @@ new CombatStatePropInstance(Crate)
    position = "3 0 0";
 };
 echo("new: " @ show(Crate));
+echo("picked as a character, not as a static shape: category bits " @ getWord(testStatePropPhysics(Crate), 4));
 echo("-- damage to each count (80 keeps the state shown)");
 %counts = "80 75 41 40 11 10 1 80";
 for (%i = 0; %i < getWordCount(%counts); %i++)
