@@ -21,7 +21,10 @@ function placeDock()
       new SimGroup(DockGuards);
       new Marker(DockMark1) { position = SampleGuard1.getPosition(); rotation = "0 0 1 90"; };
       new Marker(DockMark2) { position = SampleGuard2.getPosition(); rotation = "0 0 1 90"; };
+      new SimGroup(DockCover);
    };
+   // A crate beside the second guard's mark covers it (weapons.cs).
+   DockCover.add(placeSampleCover(DockCrate, DockMark2, "1.5 0 0"));
    Dock.setScript(DockFight);
    DockGuards.add(SampleGuard1);
    DockGuards.add(SampleGuard2);

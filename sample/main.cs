@@ -28,6 +28,7 @@ exec("./hero.cs");
 exec("./particles.cs");
 exec("./lantern.cs");
 exec("./props.cs");
+exec("./weapons.cs");
 exec("./billboards.cs");
 exec("./weather.cs");
 exec("./viewer.cs");

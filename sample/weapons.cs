@@ -35,14 +35,14 @@ function StickProp::createStateProp(%data, %id)
 datablock WeaponData(Stick) { propName = "StickProp"; lockNode = "rHand"; };
 datablock WeaponData(Pistol) { propName = "StickProp"; isGun = true; weaponPowerRating = 2; };
 
-// A crate of cover standing on a marker: destroying it takes the marker's
+// A crate of cover beside a marker: destroying it takes the marker's
 // protections away.
-function placeSampleCover(%marker)
+function placeSampleCover(%name, %marker, %offset)
 {
-   return new CombatStatePropInstance()
+   return new CombatStatePropInstance(%name)
    {
       prop = CrateProp;
-      position = %marker.position;
+      position = VectorAdd(%marker.position, %offset);
       hitPoints = 60;
       intermediateStates[0] = "cracked 45";
       intermediateStates[1] = "broken 25";
