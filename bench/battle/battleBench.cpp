@@ -12,7 +12,9 @@
 // (the random members their fixed ids), and "AttackDequeued" called with
 // the texts a dequeue would hand over.  The director's share of the run is
 // (combat - anchor) / combat.  Target: under 10% of the run.  Best of 200
-// rounds each (or of ROUNDS: a profiler or instruction counter needs few).
+// rounds each (or of ROUNDS: a profiler or instruction counter needs few),
+// the two kinds of round taking turns, so that a busy machine slows both
+// alike: before each round the three names go to the objects it uses.
 //
 // BATTLE_VERBOSE set in the environment prints the console.
 //
@@ -70,14 +72,12 @@ function AttackDequeued(%button, %attackers, %opponent, %aux, %flag, %deferred, 
 function FleeCombat() { Director.doNextAttack(); Director.eraseAttackDelay(); }
 )";
 
-// The same script lines against objects that do nothing.
+// The same script lines against objects that do nothing; they take the
+// names "Director", "Heroes" and "Enemies" for the anchor's rounds.
 const char* const Anchor = R"(
-Director.setName("");
-Heroes.setName("");
-Enemies.setName("");
-new ScriptObject(Director) { class = "IdleDirector"; };
-new ScriptObject(Heroes) { class = "IdleParty"; };
-new ScriptObject(Enemies) { class = "IdleParty"; };
+new ScriptObject(IdleDirectorObject) { class = "IdleDirector"; };
+new ScriptObject(IdleHeroes) { class = "IdleParty"; };
+new ScriptObject(IdleEnemies) { class = "IdleParty"; };
 function IdleDirector::addFleeingQueueItem(%this) {}
 function IdleDirector::addCombatQueueItem(%this, %button, %attackers, %opponent, %aux, %flag, %deferred, %frontRun) {}
 function IdleDirector::doNextAttack(%this) {}
@@ -122,30 +122,60 @@ int main(int argc, char** argv)
       return 1;
    }
 
-   const double combat = bestWallSeconds(Rounds, [&] {
-      char index[16];
-      for (int i = 0; i < Requests; ++i)
-      {
-         std::snprintf(index, sizeof(index), "%d", i);
-         Con::executef("queueAttack", index);
-         director->processTick();
-      }
-   });
-   const bool drained = director->getQueue().empty() && !director->waitingForNextAttack;
-
    Con::evaluate(Anchor);
-   const double anchor = bestWallSeconds(Rounds, [&] {
-      char index[16];
-      for (int i = 0; i < Requests; ++i)
+   const char* const names[] = {"Director", "Heroes", "Enemies"};
+   const char* const idleNames[] = {"IdleDirectorObject", "IdleHeroes", "IdleEnemies"};
+   SimObject* real[3];
+   SimObject* idle[3];
+   for (int i = 0; i < 3; ++i)
+   {
+      real[i] = Sim::findObject(names[i]);
+      idle[i] = Sim::findObject(idleNames[i]);
+      if (!real[i] || !idle[i])
       {
-         std::snprintf(index, sizeof(index), "%d", i);
-         Con::executef("queueAttack", index);
-         if (i % 100 == 0)
-            Con::executef("FleeCombat");
-         else
-            Con::executef("AttackDequeued", "1", "4200", "4200", "hit", "0", "0", "");
+         std::fprintf(stderr, "bench_battle: %s is missing\n", real[i] ? idleNames[i] : names[i]);
+         return 1;
       }
-   });
+   }
+   auto nameFor = [&](SimObject* const* users, SimObject* const* others) {
+      for (int i = 0; i < 3; ++i)
+      {
+         others[i]->assignName("");
+         users[i]->assignName(names[i]);
+      }
+   };
+
+   double combat = 1e30;
+   double anchor = 1e30;
+   bool drained = true;
+   for (int round = 0; round < Rounds; ++round)
+   {
+      nameFor(real, idle);
+      combat = std::min(combat, bestWallSeconds(1, [&] {
+                           char index[16];
+                           for (int i = 0; i < Requests; ++i)
+                           {
+                              std::snprintf(index, sizeof(index), "%d", i);
+                              Con::executef("queueAttack", index);
+                              director->processTick();
+                           }
+                        }));
+      drained = drained && director->getQueue().empty() && !director->waitingForNextAttack;
+
+      nameFor(idle, real);
+      anchor = std::min(anchor, bestWallSeconds(1, [&] {
+                           char index[16];
+                           for (int i = 0; i < Requests; ++i)
+                           {
+                              std::snprintf(index, sizeof(index), "%d", i);
+                              Con::executef("queueAttack", index);
+                              if (i % 100 == 0)
+                                 Con::executef("FleeCombat");
+                              else
+                                 Con::executef("AttackDequeued", "1", "4200", "4200", "hit", "0", "0", "");
+                           }
+                        }));
+   }
 
    const double share = (combat - anchor) / combat;
    std::printf("combat  %d requests in %8.3f ms: %8.0f requests/s\n", Requests, combat * 1e3, Requests / combat);

@@ -6,6 +6,7 @@
 #include "console/evalState.h"
 #include "core/dataChunker.h"
 #include "core/stringTable.h"
+#include "platform/formatNumber.h"
 #include "platform/platform.h"
 
 #include <new>
@@ -105,7 +106,7 @@ const char* Namespace::Entry::execute(S32 argc, const char** argv, EvalState* ev
    case StringCallbackType:
       return cb.mStringCallbackFunc(object, argc, argv);
    case IntCallbackType:
-      strFormat(returnBuffer, sizeof(returnBuffer), "%d", cb.mIntCallbackFunc(object, argc, argv));
+      formatInteger(returnBuffer, sizeof(returnBuffer), cb.mIntCallbackFunc(object, argc, argv));
       return returnBuffer;
    case FloatCallbackType:
       strFormat(returnBuffer, sizeof(returnBuffer), "%g",
@@ -115,8 +116,7 @@ const char* Namespace::Entry::execute(S32 argc, const char** argv, EvalState* ev
       cb.mVoidCallbackFunc(object, argc, argv);
       return "";
    default:
-      strFormat(returnBuffer, sizeof(returnBuffer), "%d",
-                cb.mBoolCallbackFunc(object, argc, argv) ? 1 : 0);
+      formatInteger(returnBuffer, sizeof(returnBuffer), cb.mBoolCallbackFunc(object, argc, argv) ? 1 : 0);
       return returnBuffer;
    }
 }

@@ -53,11 +53,13 @@ void readName(BitStream* stream, StringTableEntry* name)
       *name = StringTable->insert(buffer, true);
 }
 
-/// At most size - 1 characters of text, terminated.
+/// At most size - 1 characters of text, terminated (the rest of the
+/// buffer is left as it is).
 void copyName(char* buffer, std::size_t size, const char* text)
 {
-   strCopyN(buffer, text, size - 1);
-   buffer[size - 1] = 0;
+   const std::size_t length = strnlen(text, size - 1);
+   memmove(buffer, text, length);
+   buffer[length] = 0;
 }
 
 /// A point as "%f %f %f" in a buffer of at least 128 bytes.  Texts of 21

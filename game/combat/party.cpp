@@ -15,6 +15,22 @@ using CombatMethods::idOf;
 
 IMPLEMENT_CONOBJECT(Party);
 
+namespace {
+
+/// Whether the member's hit-point fraction is above 0, without dividing:
+/// hit points and maximum of the same sign (positive points over a maximum
+/// of 0 make an infinite fraction).  Random draws test every member.
+bool isLiving(Player* member)
+{
+   const S32 hitPoints = member->getHitPoints();
+   if (hitPoints == 0)
+      return false;
+   const S32 maximum = member->getMaxHitPoints();
+   return hitPoints > 0 ? maximum >= 0 : maximum < 0;
+}
+
+} // namespace
+
 Party::~Party()
 {
    for (U32 i = 0; i < mMemberCount; ++i)
@@ -106,7 +122,7 @@ Player* Party::getLiveRandomMember() const
    Player* living[MaxMembers];
    U32 count = 0;
    for (U32 i = 0; i < mMemberCount; ++i)
-      if (mMembers[i]->getHitPointFraction() > 0.0f)
+      if (isLiving(mMembers[i]))
          living[count++] = mMembers[i];
    if (count == 0)
       return nullptr;
@@ -117,7 +133,7 @@ U32 Party::getLivingPartySize() const
 {
    U32 count = 0;
    for (U32 i = 0; i < mMemberCount; ++i)
-      if (mMembers[i]->getHitPointFraction() > 0.0f)
+      if (isLiving(mMembers[i]))
          ++count;
    return count;
 }
