@@ -77,8 +77,12 @@ MatrixF StatePropInstance::getDrawTransform() const
    MatrixF draw = getTransform();
    if (mProp && mProp->orientOnVelocity)
    {
-      const Point3F velocity = normalizedIfLong(getVelocity());
-      MatrixF facing = createOrientFromDir(velocity);
+      // At rest (a resting body keeps a trace of speed) the rotation is the
+      // identity: no direction to face.
+      const Point3F velocity = getVelocity();
+      MatrixF facing;
+      if (velocity.len() > 1e-4f)
+         facing = createOrientFromDir(normalizedIfLong(velocity));
       facing.setPosition(draw.getPosition());
       draw = facing;
    }
