@@ -83,6 +83,23 @@ TEST(PhysicsGeom, TheDefaultSphereFollowsItsObject)
    EXPECT_FALSE(copy.isPhysicsActive());
 }
 
+TEST(PhysicsGeom, ATransformReadFromTheBodyLeavesTheGeomWhereItIs)
+{
+   PhysicsObject object;
+   object.createPhysics();
+   dGeomID geom = object.getPhysicsGeom();
+   ASSERT_TRUE(geom);
+   MatrixF moved;
+   moved.setPosition(Point3F(5, 0, 0));
+   object.setTransformFromPhysics(moved);
+   EXPECT_EQ(object.getPosition(), Point3F(5, 0, 0));
+   EXPECT_EQ(geomPosition(geom), Point3F(0, 0, 0));
+   // Afterwards transforms reach the geom again.
+   moved.setPosition(Point3F(0, 6, 0));
+   object.setTransform(moved);
+   EXPECT_EQ(geomPosition(geom), Point3F(0, 6, 0));
+}
+
 TEST(PhysicsGeom, BodyGeomsTakeTheirSizeAndMassFromTheBox)
 {
    PhysicsObject owner(Box3F(0, 0, 0, 1, 2, 3));
@@ -139,6 +156,47 @@ TEST(PhysicsGeom, BodyGeomsTakeTheirSizeAndMassFromTheBox)
    holder.create(&owner, vode::GeomHolder::Box);
    holder.create(&owner, 7);
    EXPECT_FALSE(holder.getGeom()) << "the old geom goes first";
+}
+
+TEST(PhysicsGeom, BodyVelocitiesForcesAndSleep)
+{
+   PhysicsObject ball(Box3F(-1, -1, -1, 1, 1, 1));
+   vode::BodyGeom sphere;
+   sphere.create(&ball, vode::BodyGeom::Sphere, 1.0f);
+   const F32 mass = sphere.getMass();
+   EXPECT_NEAR(mass, 4.0 / 3.0 * M_PI, 1e-5);
+   sphere.setSphereRadius(0.25f);
+   EXPECT_EQ(dGeomSphereGetRadius(sphere.geom()), 0.25);
+   EXPECT_EQ(sphere.getMass(), mass) << "the radius alone";
+   sphere.setSphereRadius(std::numeric_limits<F32>::quiet_NaN());
+   sphere.setSphereRadius(-1.0f);
+   EXPECT_EQ(dGeomSphereGetRadius(sphere.geom()), 0.25);
+
+   sphere.setLinearVelocity(Point3F(1, 2, 3));
+   sphere.setAngularVelocity(Point3F(0, 0, 4));
+   const F32 nan = std::numeric_limits<F32>::quiet_NaN();
+   sphere.setLinearVelocity(Point3F(nan, 0, 0));
+   sphere.setAngularVelocity(Point3F(0, nan, 0));
+   EXPECT_EQ(sphere.getLinearVelocity(), Point3F(1, 2, 3));
+   EXPECT_EQ(sphere.getAngularVelocity(), Point3F(0, 0, 4));
+   sphere.addForce(Point3F(1, 0, 0));
+   sphere.addForce(Point3F(1, 0, 0));
+   sphere.addForce(Point3F(0, nan, 0));
+   EXPECT_EQ(sphere.getForce(), Point3F(2, 0, 0));
+
+   EXPECT_TRUE(sphere.isAwake());
+   sphere.sleep();
+   EXPECT_FALSE(sphere.isAwake());
+   sphere.wake();
+   EXPECT_TRUE(sphere.isAwake());
+
+   // Without a body: zero, asleep, nothing happens.
+   vode::BodyGeom none;
+   none.setLinearVelocity(Point3F(1, 0, 0));
+   none.wake();
+   EXPECT_EQ(none.getLinearVelocity(), Point3F(0, 0, 0));
+   EXPECT_EQ(none.getMass(), 0.0f);
+   EXPECT_FALSE(none.isAwake());
 }
 
 TEST(PhysicsGeom, ABodyWithoutPositiveMassKeepsItsOwnWithOneWarning)
