@@ -60,6 +60,23 @@ inline void startCountingGL()
 
 inline void stopCountingGL() { gGL = gForwardedGL; }
 
+/// A frame of the 800 x 600 window looking along +y from the origin (z up,
+/// 90 degrees across, the far plane at farDist), cleared to black.
+inline void lookAlongY(F32 farDist)
+{
+   setViewportRect(RectF(0, 0, 800, 600));
+   loadFrustumProjection(-0.1f, 0.1f, -0.075f, 0.075f, 0.1f, farDist);
+   MatrixF view;
+   view.identity();
+   view(1, 1) = 0.0f;
+   view(1, 2) = 1.0f;
+   view(2, 1) = -1.0f;
+   view(2, 2) = 0.0f;
+   setMatrix(MatrixView, &view);
+   loadIdentityMatrix(MatrixWorld);
+   clearBuffers(ClearColorBuffer | ClearDepthBuffer, 0, 0, 0, 1);
+}
+
 struct FrameMeasure
 {
    double framesPerSecond = 0;

@@ -40,22 +40,6 @@ static_assert(sizeof(GlVertex) == 24, "the layout of format VertexPCT");
 
 const Point3F kCamera(0.0f, 0.0f, 0.0f);
 
-void setUpView()
-{
-   setViewportRect(RectF(0, 0, 800, 600));
-   loadFrustumProjection(-0.1f, 0.1f, -0.075f, 0.075f, 0.1f, 200.0f);
-   // Looking along +y from the origin, z up.
-   MatrixF view;
-   view.identity();
-   view(1, 1) = 0.0f;
-   view(1, 2) = 1.0f;
-   view(2, 1) = -1.0f;
-   view(2, 2) = 0.0f;
-   setMatrix(MatrixView, &view);
-   loadIdentityMatrix(MatrixWorld);
-   clearBuffers(ClearColorBuffer | ClearDepthBuffer, 0, 0, 0, 1);
-}
-
 /// One billboard as BillboardedQuad::renderObject draws a facing quad.
 void drawBillboard(const Billboard& b, U32 texture, std::vector<GlVertex>* copy)
 {
@@ -121,17 +105,17 @@ int main(int argc, char** argv)
    }
 
    std::vector<GlVertex> vertices;
-   setUpView();
+   lookAlongY(200.0f);
    for (const Billboard& b : billboards)
       drawBillboard(b, texture.getHandle(), &vertices);
 
    auto perQuad = [&] {
-      setUpView();
+      lookAlongY(200.0f);
       for (const Billboard& b : billboards)
          drawBillboard(b, texture.getHandle(), nullptr);
    };
    auto single = [&] {
-      setUpView();
+      lookAlongY(200.0f);
       pushRenderState();
       setTexture(texture.getHandle(), 0);
       setTextureCombineMode(4);

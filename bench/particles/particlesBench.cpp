@@ -378,20 +378,7 @@ void benchOnOpenGL(double seconds)
          emitters[e]->advanceTime(0.032f);
       }
    }
-   auto scene = [] {
-      setViewportRect(RectF(0, 0, 800, 600));
-      loadFrustumProjection(-0.1f, 0.1f, -0.075f, 0.075f, 0.1f, 100.0f);
-      // Looking along +y from the origin, z up.
-      MatrixF view;
-      view.identity();
-      view(1, 1) = 0.0f;
-      view(1, 2) = 1.0f;
-      view(2, 1) = -1.0f;
-      view(2, 2) = 0.0f;
-      setMatrix(MatrixView, &view);
-      loadIdentityMatrix(MatrixWorld);
-      clearBuffers(ClearColorBuffer | ClearDepthBuffer, 0, 0, 0, 1);
-   };
+   auto scene = [] { lookAlongY(100.0f); };
 
    CopyingDrawPath copy;
    setParticleDrawPath(&copy);
