@@ -183,12 +183,47 @@ U32 Interp::executeCall(Activation& act, U32 ip)
    else
       name = identifier(code[ip + 1]);
 
+   U32 argc;
+   const char** argv;
+   U32 numberMask;
+   gEvalState.textStack.takeArguments(name, argc, argv, numberMask);
+   return continueCall(act, ip, name, entry, argc, argv, numberMask);
+}
+
+U32 Interp::executeResolvedMethodCall(Activation& act, U32 ip)
+{
+   // An object named by a number argument, of the namespace the site holds
+   // under the same lookup sequence, goes straight to the script function.
+   const CodeWord* const code = act.code;
+   Namespace::Entry* const entry =
+       reinterpret_cast<Namespace::Entry*>(uintptr_t(code[ip + 3] & ~CodeWord(7)));
    TextStack& textStack = gEvalState.textStack;
    U32 argc;
    const char** argv;
    U32 numberMask;
-   textStack.takeArguments(name, argc, argv, numberMask);
+   textStack.takeArguments(entry->mFunctionName, argc, argv, numberMask);
+   SimObject* const object = (numberMask & 2) && textStack.mArgNumbers[1] >= 0
+                                 ? Sim::findObjectById(U32(textStack.mArgNumbers[1]))
+                                 : nullptr;
+   if (!object || code[ip + 2] != pointerWord(object->getNamespace()) ||
+       U32(code[ip + 1]) != Namespace::lookupSequence() ||
+       entry->mType != Namespace::Entry::ScriptFunctionType || !entry->mFunctionOffset ||
+       !entry->mCode)
+      return continueCall(act, ip, entry->mFunctionName, nullptr, argc, argv, numberMask);
+   SimObject* const savedThis = gEvalState.thisObject;
+   gEvalState.thisObject = object;
+   const U32 resume = callScriptFunction(act, ip + 4, *entry, argc, argv, numberMask);
+   gEvalState.thisObject = savedThis;
+   return resume;
+}
 
+U32 Interp::continueCall(Activation& act, U32 ip, StringTableEntry name, Namespace::Entry* entry,
+                         U32 argc, const char** argv, U32 numberMask)
+{
+   CodeWord* const code = act.code;
+   const U32 next = ip + 4;
+   const U32 kind = U32(code[ip + 3] & Op::CallKindMask);
+   TextStack& textStack = gEvalState.textStack;
    SimObject* const savedThis = gEvalState.thisObject;
    SimObject* object = nullptr;
    if (kind == 1)

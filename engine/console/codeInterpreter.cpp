@@ -1193,6 +1193,9 @@ Outcome Interp::execute(CodeBlock* unit, const Invocation& call)
             textStack.takeArguments(entry->mFunctionName, argc, argv, numberMask);
             ip = callScriptFunction(act, ip + 3, *entry, argc, argv, numberMask);
          }
+         else if ((kindWord & (Op::CallKindMask | Op::CallResolved)) == (Op::CallResolved | 1) &&
+                  !noCalls && !state.traceOn)
+            ip = executeResolvedMethodCall(act, ip - 1);
          else
             ip = executeCall(act, ip - 1);
          SYNC_IN();

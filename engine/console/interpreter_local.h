@@ -108,6 +108,14 @@ void abortScript(Activation& act, U32 ip, const char* reason);
 /// CallUnresolved or Call at ip; gives the position to continue at.  The
 /// result is left as the current text, or a folded number on a value stack.
 U32 executeCall(Activation& act, U32 ip);
+/// A method call at ip whose site is resolved (kind 1, untraced, calls
+/// allowed): executeCall with the common case first.
+U32 executeResolvedMethodCall(Activation& act, U32 ip);
+/// executeCall once the call frame's arguments are taken (as takeArguments
+/// gives them, the number mask included); entry is the function a kind-0
+/// site found, for other kinds none.
+U32 continueCall(Activation& act, U32 ip, StringTableEntry name, Namespace::Entry* entry,
+                 U32 argc, const char** argv, U32 numberMask);
 
 U32 createObject(Activation& act, U32 ip);
 U32 addObject(Activation& act, U32 ip);
