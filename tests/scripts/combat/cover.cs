@@ -75,10 +75,11 @@ echo("-- reset after destruction: full hit points, still destroyed");
 Crate.resetState();
 echo("  " @ show(Crate));
 
-echo("-- stepping from full hit points");
+echo("-- stepping from full hit points; a destroyed prop steps no further (no second callback)");
 new CombatStatePropInstance(Wall)
 {
    prop = CrateProp;
+   coveredMarkerName = "Hideout";
    hitPoints = 100;
    intermediateStates[0] = "cracked 75";
    intermediateStates[1] = "broken 40";
