@@ -3,6 +3,7 @@
 
 #include "console/console.h"
 #include "console/consoleTypes.h"
+#include "console/scriptObject.h"
 #include "core/bitStream.h"
 #include "core/stringTable.h"
 #include "platform/platform.h"
@@ -51,9 +52,7 @@ bool WeaponData::onAdd()
    if (!Parent::onAdd())
       return false;
    // Script functions written on the weapon's name act as its methods.
-   StringTableEntry name = getName();
-   if (isSet(name) && Con::linkNamespaces(getClassName(), name))
-      mNameSpace = Con::lookupNamespace(name);
+   mNameSpace = linkScriptNamespaces(getClassName(), nullptr, nullptr, getName());
    return true;
 }
 
