@@ -4,10 +4,10 @@
 //
 // The anchor is the interpreter making the same script calls alone: the
 // driving function with its three method calls against an object whose
-// methods are empty, and every callback the attack raises (weakness and
-// resistance for each target, each target's "onTargetDamaged" and the
-// closing "onDamageApplied") made directly on the attack with the same
-// arguments.  The attack's share of the run is (attack - anchor) / anchor:
+// methods are empty, and every callback the strike raises (weakness and
+// resistance for each target, each target's "onTargetDamaged" and its
+// datablock's "onDamage" as its hit points fall, and the closing
+// "onDamageApplied") made directly with the same arguments: 37 calls.  The attack's share of the run is (attack - anchor) / anchor:
 // what the attack adds to its script calls.  Target: under 25%.  Best of
 // 200 rounds of 2,000 strikes each.
 //
@@ -36,15 +36,16 @@ constexpr double Target = 0.25;
 // Hit points enough for every strike of every round.
 const char* const Setup = R"(
 new SimGroup(LevelStatObjects) {
-   new LevelStats() { name = "fighter"; level = 1; hitPoints = 2000000000; toughness = 2; };
+   new LevelStats() { name = "fighter"; level = 1; hitPoints = "2000000000"; toughness = 2;
+                      criticalHitProbability = 0; };
 };
-new Player(Hero) { dataBlock = FighterData; };
-new Party(Enemies);
+$hero = new Player(Hero) { dataBlock = FighterData; };
+$enemies = new Party(Enemies);
 for ($i = 0; $i < 8; $i++)
 {
-   %foe = new Player() { dataBlock = FighterData; position = $i SPC "3 0"; };
-   %foe.setHitPoints(2000000000);
-   Enemies.addMember(%foe);
+   $foe = new Player() { dataBlock = FighterData; position = $i SPC "3 0"; };
+   $foe.setHitPoints("2000000000");
+   Enemies.addMember($foe);
 }
 new AreaAttack(Blast) { radius = 10; weaponRatingMin = 10; weaponRatingMax = 20; };
 Blast.setTargetPositionWithPosition("3 3 0");
@@ -53,7 +54,7 @@ function Blast::isResisted(%this, %data, %target) { return 0; }
 function Blast::onTargetDamaged(%this, %target) { $damaged++; }
 function strike(%attack)
 {
-   %attack.attackTrigger(Hero, Enemies, false, "");
+   %attack.attackTrigger($hero, $enemies, false, "");
    %attack.calculateDamage(5, 10, 0, 0, false);
    %attack.applyDamage();
 }
@@ -94,11 +95,12 @@ int main()
       for (int i = 0; i < Strikes; ++i)
          Con::executef("strike", "Blast");
    });
-   const bool allDamaged = Con::getIntVariable("$damaged") == (Rounds * Strikes) * 8;
+   const bool allDamaged = Con::getFloatVariable("$damaged") == F32(Rounds * Strikes * 8);
 
    // The texts the attack hands its callbacks.
-   char block[16], ids[Attack::MaxTargets][16];
-   std::snprintf(block, sizeof(block), "%d", S32(blast->getTarget(0)->getDataBlock()->getId()));
+   char block[16], ids[Attack::MaxTargets][16], loss[16] = "2";
+   SimObject* data = blast->getTarget(0)->getDataBlock();
+   std::snprintf(block, sizeof(block), "%d", S32(data->getId()));
    for (U32 t = 0; t < Attack::MaxTargets; ++t)
       std::snprintf(ids[t], sizeof(ids[t]), "%d", S32(blast->getTarget(S32(t))->getId()));
    const double anchor = bestWallSeconds(Rounds, [&] {
@@ -111,7 +113,10 @@ int main()
             Con::executefObject(blast, "isResisted", block, ids[t]);
          }
          for (U32 t = 0; t < Attack::MaxTargets; ++t)
+         {
             Con::executefObject(blast, "onTargetDamaged", ids[t]);
+            Con::executefObject(data, "onDamage", ids[t], loss, loss);
+         }
          Con::executefObject(blast, "onDamageApplied");
       }
    });
@@ -119,11 +124,12 @@ int main()
    const double share = (attack - anchor) / anchor;
    std::printf("attack  %d strikes on 8 targets in %8.3f ms: %8.0f strikes/s\n", Strikes, attack * 1e3,
                Strikes / attack);
-   std::printf("anchor  the same %d script calls per strike alone %8.3f ms\n", 4 + 3 * 8 + 1, anchor * 1e3);
+   std::printf("anchor  the same %d script calls per strike alone %8.3f ms\n", 4 + 4 * 8 + 1, anchor * 1e3);
    std::printf("the attack adds %4.1f%% to its script calls (target under %.0f%%)  %s\n", share * 100.0,
                Target * 100.0, share < Target ? "met" : "missed");
    if (!allDamaged)
-      std::printf("not every strike damaged every target\n");
+      std::printf("not every strike damaged every target: %s of %d\n", Con::getVariable("$damaged"),
+                  Rounds * Strikes * 8);
    Sim::shutdown();
    return allDamaged && share < Target ? 0 : 1;
 }

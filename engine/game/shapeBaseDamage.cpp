@@ -61,8 +61,7 @@ bool ShapeBase::statCallback(const char* name, const char* arg1, const char* arg
    if (!mShapeData)
       return true;
    SimObjectPtr<ShapeBase> self = this;
-   char id[16];
-   strFormat(id, sizeof(id), "%d", S32(getId()));
+   const char* id = Con::getIntArg(S32(getId()));
    if (arg2)
       Con::executefObject(mShapeData, name, id, arg1, arg2);
    else if (arg1)
@@ -118,9 +117,8 @@ void ShapeBase::setHitPoints(S32 value, bool notify)
       statCallback("onResurrect");
       return;
    }
-   char loss[16], requested[16];
-   strFormat(loss, sizeof(loss), "%d", old - now);
-   strFormat(requested, sizeof(requested), "%d", clampedSum(S64(old) - value));
+   const char* loss = Con::getIntArg(old - now);
+   const char* requested = Con::getIntArg(clampedSum(S64(old) - value));
    if (statCallback("onDamage", loss, requested) && now == 0)
       statCallback("onKilled");
 }

@@ -44,11 +44,9 @@ S32 clampToS32(S64 value) { return S32(std::clamp<S64>(value, S32_MIN, S32_MAX))
 /// A callback's result read as a whole number (empty text is 0).
 S32 scriptInteger(const char* text) { return text ? clampToS32(S64(strtoll(text, nullptr, 10))) : 0; }
 
-const char* idText(char (&buffer)[16], const SimObject* object)
-{
-   strFormat(buffer, sizeof(buffer), "%d", object ? S32(object->getId()) : 0);
-   return buffer;
-}
+/// The object's id as a callback argument (0 for none), in the call's
+/// own argument room.
+const char* idArgument(const SimObject* object) { return Con::getIntArg(object ? S32(object->getId()) : 0); }
 
 } // namespace
 
@@ -183,8 +181,7 @@ void Attack::selectTarget(Player* player, bool notify)
    targetPosition = player ? player->getPosition() : Point3F(0.0f, 0.0f, 0.0f);
    if (notify)
    {
-      char id[16];
-      Con::executefObject(this, "onTargetSelect", idText(id, player));
+      Con::executefObject(this, "onTargetSelect", idArgument(player));
    }
 }
 
@@ -233,9 +230,8 @@ S32 Attack::rollRating() const
 
 F32 Attack::askTargetFactor(const char* callback, Player* target)
 {
-   char block[16], id[16];
-   const char* result = Con::executefObject(this, callback, idText(block, target->getDataBlock()),
-                                            idText(id, target));
+   const char* result =
+       Con::executefObject(this, callback, idArgument(target->getDataBlock()), idArgument(target));
    return result ? F32(atof(result)) : 0.0f;
 }
 
@@ -423,8 +419,7 @@ void Attack::applyDamage()
          continue;
       if (target->getPrecalculatedDamage() > 0)
       {
-         char id[16];
-         Con::executefObject(this, "onTargetDamaged", idText(id, target));
+         Con::executefObject(this, "onTargetDamaged", idArgument(target));
          if (!self)
             return;
          if (!target)
