@@ -9,6 +9,7 @@
 #include "console/consoleTypes.h"
 #include "console/simSet.h"
 #include "core/stringTable.h"
+#include "game/combat/combatStatePropInstance.h"
 #include "game/combat/party.h"
 #include "game/combatHooks.h"
 #include "game/player.h"
@@ -118,7 +119,7 @@ bool Attack::addTarget(Player* player)
    return true;
 }
 
-bool Attack::addProp(SceneObject* prop)
+bool Attack::addProp(CombatStatePropInstance* prop)
 {
    if (!prop || propCount >= MaxTargets)
       return false;
@@ -133,10 +134,12 @@ bool Attack::canTakeMember(Player* member) const
    return isHealing || member->getHitPoints() > 0;
 }
 
-bool Attack::isCoverProp(SimObject* object)
+CombatStatePropInstance* Attack::asCoverProp(SimObject* object)
 {
-   static StringTableEntry coverClass = StringTable->insert("CombatStatePropInstance");
-   return object && object->getClassName() == coverClass;
+   // Exactly the class: a subclass is not a cover prop for attacks.
+   if (!object || object->getClassRep() != CombatStatePropInstance::getStaticClassRep())
+      return nullptr;
+   return static_cast<CombatStatePropInstance*>(object);
 }
 
 Player* Attack::getTarget(S32 index) const
@@ -146,7 +149,10 @@ Player* Attack::getTarget(S32 index) const
    return targets[index];
 }
 
-SceneObject* Attack::getProp(U32 index) const { return index < propCount ? props[index].getObject() : nullptr; }
+CombatStatePropInstance* Attack::getProp(U32 index) const
+{
+   return index < propCount ? props[index].getObject() : nullptr;
+}
 
 S32 Attack::getNumPropNames() const
 {
@@ -195,7 +201,7 @@ void Attack::setTargetPosition(SimObject* object)
    targetCount = 0;
    propCount = 0;
    targetedPlayer = nullptr;
-   SceneObject* prop = isCoverProp(object) ? static_cast<SceneObject*>(object) : nullptr;
+   CombatStatePropInstance* prop = asCoverProp(object);
    targetedProp = prop;
    targetPosition = prop ? prop->getPosition() : Point3F(0.0f, 0.0f, 0.0f);
 }
@@ -277,6 +283,7 @@ S32 Attack::calculateDamage(S32 weaponRating, S32 bonusPercent, S32 magicRating,
          if (!self)
             return 0;
       }
+      setPropsPendingDamage(amount);
       damageCalculated = true;
       calculatedDamage = 0;
       return 0;
@@ -334,6 +341,9 @@ S32 Attack::calculateDamage(S32 weaponRating, S32 bonusPercent, S32 magicRating,
          lastDamage = target->getPrecalculatedDamage();
    }
 
+   // Props take the damage before any defence.
+   if (!isHealing)
+      setPropsPendingDamage(damage);
    damageCalculated = true;
    calculatedDamage = lastDamage;
    return calculatedDamage;
@@ -396,12 +406,20 @@ void Attack::checkForAIBlock(Player* defender)
    defender->checkForAIBlock(partial);
 }
 
+void Attack::setPropsPendingDamage(S32 damage)
+{
+   for (U32 i = 0; i < propCount; ++i)
+      if (CombatStatePropInstance* prop = props[i])
+         prop->setPendingDamage(damage);
+}
+
 void Attack::pushBack(Player* target)
 {
    const Point3F d = target->getPosition() - targetPosition;
    const F32 length = d.len();
-   // A target standing on the aim point has no direction to go.
-   if (!(length > 0.0f))
+   // A target standing on the aim point has no direction to go, nor one
+   // measured from a point script put at infinity or nowhere.
+   if (!(length > 0.0f) || !std::isfinite(length))
       return;
    const bool far = std::fabs(d.x) > 0.01f || std::fabs(d.y) > 0.01f || std::fabs(d.z) > 0.01f;
    // Far targets get 50 / |d|: the push weakens with the distance.
@@ -430,6 +448,15 @@ void Attack::applyDamage()
          return;
       if (appliesForce && target)
          pushBack(target);
+   }
+
+   for (U32 i = 0; i < propCount; ++i)
+   {
+      // A destroyed prop tells script, which may delete the attack.
+      if (CombatStatePropInstance* prop = props[i])
+         prop->applyPendingDamage();
+      if (!self)
+         return;
    }
 
    Con::executefObject(this, "onDamageApplied");

@@ -29,9 +29,9 @@
 #include "math/mPoint.h"
 #include "platform/tVector.h"
 
+class CombatStatePropInstance;
 class Party;
 class Player;
-class SceneObject;
 class SimGroup;
 
 class Attack : public SimObject
@@ -94,7 +94,7 @@ public:
    U32 getPropCount() const { return propCount; }
    /// The target in the slot; none outside the chosen ones or when deleted.
    Player* getTarget(S32 index) const;
-   SceneObject* getProp(U32 index) const;
+   CombatStatePropInstance* getProp(U32 index) const;
    /// The "propName" entries up to the first empty one.
    S32 getNumPropNames() const;
    void setBlockState(S32 state) { blockState = state; }
@@ -134,12 +134,12 @@ public:
 
    SimObjectPtr<Player> targets[MaxTargets];
    U32 targetCount = 0;
-   /// Cover props (objects of class CombatStatePropInstance only).
-   SimObjectPtr<SceneObject> props[MaxTargets];
+   /// Cover props (objects of exactly that class: other state props never).
+   SimObjectPtr<CombatStatePropInstance> props[MaxTargets];
    U32 propCount = 0;
    Point3F targetPosition = Point3F(0.0f, 0.0f, 0.0f);
    SimObjectPtr<Player> targetedPlayer;
-   SimObjectPtr<SceneObject> targetedProp;
+   SimObjectPtr<CombatStatePropInstance> targetedProp;
    F32 lastDamageFactor = 1.0f;
    bool blockAttempted = false;
    S32 blockResult = -1;
@@ -152,12 +152,12 @@ public:
 protected:
    /// Appends a target or a prop while there is room; false when full.
    bool addTarget(Player* player);
-   bool addProp(SceneObject* prop);
+   bool addProp(CombatStatePropInstance* prop);
    /// The kinds' test of a party member: not protected against this kind
    /// of attack, and alive unless the attack heals.
    bool canTakeMember(Player* member) const;
-   /// Whether the object is a cover prop (of exactly that class).
-   static bool isCoverProp(SimObject* object);
+   /// The object when it is a cover prop (of exactly that class), else none.
+   static CombatStatePropInstance* asCoverProp(SimObject* object);
 
 private:
    /// The roll between the two ratings; weaponRatingMin when the range is empty.
@@ -168,6 +168,7 @@ private:
    /// "exploitsWeakness", then "isResisted" while the target lives; false
    /// when a callback deleted the attack.
    bool askTargetFactors(const SimObjectPtr<Player>& target, F32* weakness, F32* resistance);
+   void setPropsPendingDamage(S32 damage);
    void pushBack(Player* target);
 };
 

@@ -8,6 +8,7 @@
 
 #include "console/simSet.h"
 #include "game/combat/combatDirector.h"
+#include "game/combat/combatStatePropInstance.h"
 #include "game/combat/party.h"
 #include "game/player.h"
 
@@ -113,12 +114,9 @@ void ArcAttack::selectProps(Player* attacker, SimGroup* propGroup)
       return;
    const Point3F origin = attacker->getPosition();
    forEachInGroup(propGroup, [&](SimObject* object) {
-      if (isCoverProp(object))
-      {
-         auto* prop = static_cast<SceneObject*>(object);
-         if (isInArc(origin, targetPosition, prop->getPosition()))
-            return addProp(prop);
-      }
+      CombatStatePropInstance* prop = asCoverProp(object);
+      if (prop && isInArc(origin, targetPosition, prop->getPosition()))
+         return addProp(prop);
       return true;
    });
 }
@@ -181,16 +179,13 @@ void AreaAttack::selectTargetsFromOpponent(Player* attacker, Party* party) { sel
 
 void AreaAttack::selectProps(Player*, SimGroup* propGroup)
 {
-   SceneObject* aimed = targetedProp;
+   CombatStatePropInstance* aimed = targetedProp;
    if (aimed)
       addProp(aimed);
    forEachInGroup(propGroup, [&](SimObject* object) {
-      if (object != aimed && isCoverProp(object))
-      {
-         auto* prop = static_cast<SceneObject*>(object);
-         if ((prop->getPosition() - targetPosition).len() <= F32(radius))
-            return addProp(prop);
-      }
+      CombatStatePropInstance* prop = asCoverProp(object);
+      if (prop && prop != aimed && (prop->getPosition() - targetPosition).len() <= F32(radius))
+         return addProp(prop);
       return true;
    });
 }
@@ -235,7 +230,7 @@ void SingleTargetAttack::selectTargets(Player*, Party*)
 {
    if (Player* aimed = targetedPlayer)
       addTarget(aimed);
-   else if (SceneObject* prop = targetedProp)
+   else if (CombatStatePropInstance* prop = targetedProp)
       addProp(prop);
 }
 

@@ -9,6 +9,7 @@
 #include "console/console.h"
 #include "console/sim.h"
 #include "game/combat/attack.h"
+#include "game/combat/combatStatePropInstance.h"
 #include "game/player.h"
 #include "platform/platform.h"
 

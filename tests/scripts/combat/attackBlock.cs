@@ -113,3 +113,15 @@ push("0 0 0");
 push("2 0 0");
 push("0 -4 3");
 push("0.005 0 0");
+echo("an aim point at infinity or nowhere pushes no one (the last push stays):");
+new PartyAttack(Shove) { appliesForce = true; hardDamageAmount = 1; };
+function pushFrom(%aim)
+{
+   Shove.setTargetPositionWithPosition(%aim);
+   Shove.attackTrigger(Hitter, Foes, false, "");
+   Shove.calculateDamage(0, 0, 0, 0, false);
+   Shove.applyDamage();
+   echo("  aimed at " @ %aim @ ": " @ testPush(Target) @ ", targets " @ Shove.getNumTargets());
+}
+pushFrom("1e39 0 0");
+pushFrom("nan 0 0");
