@@ -70,19 +70,21 @@ function queueDockRequest()
       SampleDirector.endCombat();
       return;
    }
+   // Oskel goes through his attacks, his heal among them; the guards punch.
    $SampleDockTurn++;
-   if ($SampleDockTurn % 2)
-      SampleDirector.addCombatQueueItem(1, Oskel.getId(), SampleEnemies.getLiveRandomMember(), "Punch",
+   %attack = getWord("Punch Sweep Blast Mend Combo", mFloor($SampleDockTurn / 2) % 5);
+   if ($SampleDockTurn % 2 == 0)
+      SampleDirector.addCombatQueueItem(0, SampleEnemies.getLiveRandomMember(), Oskel.getId(), "Punch",
                                         false, false, false);
    else
-      SampleDirector.addCombatQueueItem(0, SampleEnemies.getLiveRandomMember(), Oskel.getId(), "Sweep",
-                                        false, false, false);
+      SampleDirector.addCombatQueueItem(1, Oskel.getId(),
+                                        %attack $= "Mend" ? Oskel.getId() : SampleEnemies.getLiveRandomMember(),
+                                        %attack, false, false, false);
 }
 
 function AttackDequeued(%button, %attackers, %opponent, %aux, %flag, %deferred, %ai)
 {
-   %damage = %button == 1 ? 30 : 10;
-   %opponent.setHitPoints(%opponent.getHitPoints() - %damage);
+   performAttack(SampleDirector, %aux, %attackers, %opponent);
    echo("Server: " @ %attackers.getName() @ " uses " @ %aux @ " on " @ %opponent.getName() @ ", " @
         %opponent.getHitPoints() @ " hit points left.");
    SampleDirector.doNextAttack();

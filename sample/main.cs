@@ -15,7 +15,7 @@
 // what a blow would do to it; it carries a lit lantern (lantern.cs); the heroes Oskel and Prane and two guards
 // stand beside them, Oskel walking a square and a guard talking
 // (characters.cs), until Oskel, now the controlled character, walks into
-// the guards' encounter at the dock and fights them (dock.cs).  It plays until Escape; with the
+// the guards' encounter at the dock and fights them (dock.cs) with the attacks of attacks.cs.  It plays until Escape; with the
 // argument "-demo" it also shows and hides the dialog and the options,
 // saves a screenshot and quits by itself.
 
@@ -34,6 +34,7 @@ exec("./weather.cs");
 exec("./viewer.cs");
 exec("./stats.cs");
 exec("./characters.cs");
+exec("./attacks.cs");
 exec("./dock.cs");
 exec("./inspector.cs");
 

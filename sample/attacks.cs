@@ -1,0 +1,31 @@
+// The sample's attacks, found by name: a punch, a sweep of the arc in front
+// of the attacker, a blast around the aim point, a heal of the whole party
+// and a team-up combo.  performAttack uses one on an opponent the way the
+// fights' requests do: aim, choose the targets (among the opponent's party,
+// or the attacker's own for a heal), compute the damage from the
+// attacker's ratings, let a guard try to block, and land the blow.
+new SingleTargetAttack(Punch) { initiativePoints = 2; weaponRatingMin = 4; weaponRatingMax = 8; };
+new ArcAttack(Sweep) { weaponRatingMin = 20; weaponRatingMax = 30; appliesForce = true; };
+new AreaAttack(Blast) { radius = 4; isMagic = true; isRanged = true; weaponRatingMin = 25; weaponRatingMax = 35; };
+new PartyAttack(Mend) { isHealing = true; weaponRatingMin = 20; weaponRatingMax = 30; };
+new TeamUpSpecialAttack(Combo) { weaponRatingMin = 30; weaponRatingMax = 40; };
+
+function Attack::onTargetDamaged(%attack, %target)
+{
+   echo("Server: " @ %attack.getName() @ " hits " @ %target.getName() @ ".");
+}
+
+function performAttack(%director, %attack, %attacker, %opponent)
+{
+   %healing = %attack.isHealing;
+   %party = %healing ? %director.getParty(%attacker) : %director.getOpposingParty(%attacker);
+   %attack.setTargetPosition(%opponent);
+   %attack.attackTrigger(%attacker, %party, false, "");
+   %attack.calculateDamage(%attacker.getCombatRating(), 0, %attacker.getMagicRating(), 0, !%opponent.isEnemy());
+   if (!%healing && %opponent.isEnemy())
+   {
+      %attack.setBlockStatePartiallyBlockable();
+      %attack.checkForAIBlock(%opponent);
+   }
+   %attack.applyDamage();
+}
