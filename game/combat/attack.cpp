@@ -7,6 +7,7 @@
 
 #include "console/console.h"
 #include "console/consoleTypes.h"
+#include "console/scriptObject.h"
 #include "console/simSet.h"
 #include "core/stringTable.h"
 #include "game/combat/combatStatePropInstance.h"
@@ -98,9 +99,7 @@ bool Attack::onAdd()
 {
    if (!Parent::onAdd())
       return false;
-   StringTableEntry name = getName();
-   if (name && name[0] && Con::linkNamespaces(getClassName(), name))
-      mNameSpace = Con::lookupNamespace(name);
+   mNameSpace = linkScriptNamespaces(getClassName(), nullptr, nullptr, getName());
    return true;
 }
 

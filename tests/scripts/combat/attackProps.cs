@@ -94,3 +94,8 @@ Poke.attackTrigger(Striker, Foes, false, "");
 Poke.calculateDamage(0, 0, 0, 0, false);
 Poke.applyDamage();
 echo("  Poke exists: " @ isObject(Poke) @ ", Far " @ testCoverProp(Far));
+
+echo("the prop names script keeps count up to the first empty one:");
+new Attack(Named) { propName[0] = "Crate"; propName[1] = "Barrel"; propName[3] = "Far"; };
+new Attack(Unnamed);
+echo("  " @ Named.getNumProps() @ ", none " @ Unnamed.getNumProps() @ ", chosen " @ props(Named));
