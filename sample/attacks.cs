@@ -2,8 +2,9 @@
 // of the attacker, a blast around the aim point, a heal of the whole party
 // and a team-up combo.  performAttack uses one on an opponent the way the
 // fights' requests do: aim, choose the targets (among the opponent's party,
-// or the attacker's own for a heal), compute the damage from the
-// attacker's ratings, let a guard try to block, and land the blow.
+// or the attacker's own for a heal) and the cover props of the group given,
+// compute the damage from the attacker's ratings, let a guard try to block,
+// and land the blow.
 new SingleTargetAttack(Punch) { initiativePoints = 2; weaponRatingMin = 4; weaponRatingMax = 8; };
 new ArcAttack(Sweep) { weaponRatingMin = 20; weaponRatingMax = 30; appliesForce = true; };
 new AreaAttack(Blast) { radius = 4; isMagic = true; isRanged = true; weaponRatingMin = 25; weaponRatingMax = 35; };
@@ -15,12 +16,12 @@ function Attack::onTargetDamaged(%attack, %target)
    echo("Server: " @ %attack.getName() @ " hits " @ %target.getName() @ ".");
 }
 
-function performAttack(%director, %attack, %attacker, %opponent)
+function performAttack(%director, %attack, %attacker, %opponent, %props)
 {
    %healing = %attack.isHealing;
    %party = %healing ? %director.getParty(%attacker) : %director.getOpposingParty(%attacker);
    %attack.setTargetPosition(%opponent);
-   %attack.attackTrigger(%attacker, %party, false, "");
+   %attack.attackTrigger(%attacker, %party, false, %props);
    %attack.calculateDamage(%attacker.getCombatRating(), 0, %attacker.getMagicRating(), 0, !%opponent.isEnemy());
    if (!%healing && %opponent.isEnemy())
    {

@@ -84,7 +84,7 @@ function queueDockRequest()
 
 function AttackDequeued(%button, %attackers, %opponent, %aux, %flag, %deferred, %ai)
 {
-   performAttack(SampleDirector, %aux, %attackers, %opponent);
+   performAttack(SampleDirector, %aux, %attackers, %opponent, DockCover);
    echo("Server: " @ %attackers.getName() @ " uses " @ %aux @ " on " @ %opponent.getName() @ ", " @
         %opponent.getHitPoints() @ " hit points left.");
    SampleDirector.doNextAttack();
