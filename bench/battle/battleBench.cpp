@@ -145,35 +145,34 @@ int main(int argc, char** argv)
       }
    };
 
+   // One round: each request queued by script, then handed on by the
+   // caller's step (the director's tick, or the callbacks called directly).
+   auto timeRound = [&](auto&& handOn) {
+      return bestWallSeconds(1, [&] {
+         char index[16];
+         for (int i = 0; i < Requests; ++i)
+         {
+            std::snprintf(index, sizeof(index), "%d", i);
+            Con::executef("queueAttack", index);
+            handOn(i);
+         }
+      });
+   };
    double combat = 1e30;
    double anchor = 1e30;
    bool drained = true;
-   for (int round = 0; round < Rounds; ++round)
+   for (int r = 0; r < Rounds; ++r)
    {
       nameFor(real, idle);
-      combat = std::min(combat, bestWallSeconds(1, [&] {
-                           char index[16];
-                           for (int i = 0; i < Requests; ++i)
-                           {
-                              std::snprintf(index, sizeof(index), "%d", i);
-                              Con::executef("queueAttack", index);
-                              director->processTick();
-                           }
-                        }));
+      combat = std::min(combat, timeRound([&](int) { director->processTick(); }));
       drained = drained && director->getQueue().empty() && !director->waitingForNextAttack;
 
       nameFor(idle, real);
-      anchor = std::min(anchor, bestWallSeconds(1, [&] {
-                           char index[16];
-                           for (int i = 0; i < Requests; ++i)
-                           {
-                              std::snprintf(index, sizeof(index), "%d", i);
-                              Con::executef("queueAttack", index);
-                              if (i % 100 == 0)
-                                 Con::executef("FleeCombat");
-                              else
-                                 Con::executef("AttackDequeued", "1", "4200", "4200", "hit", "0", "0", "");
-                           }
+      anchor = std::min(anchor, timeRound([](int i) {
+                           if (i % 100 == 0)
+                              Con::executef("FleeCombat");
+                           else
+                              Con::executef("AttackDequeued", "1", "4200", "4200", "hit", "0", "0", "");
                         }));
    }
 

@@ -291,9 +291,16 @@ void BitStream::readString(char buffer[256])
       memCopy(buffer, mStringBuffer, 256);
       return;
    }
-   if (S64(mBitNum) + EmptyStringBits <= mMaxReadBitNum && peekBits(EmptyStringBits) == 0)
+   bool empty = false;
+   if (S64(mBitNum) + EmptyStringBits <= mMaxReadBitNum)
    {
-      skipBits(EmptyStringBits);
+      // The read limit lies inside the buffer: both bytes are there.
+      const U8* at = mDataPtr + (mBitNum >> 3);
+      empty = ((U32(at[0]) | U32(at[1]) << 8) >> (mBitNum & 7) & ((1u << EmptyStringBits) - 1)) == 0;
+   }
+   if (empty)
+   {
+      mBitNum += EmptyStringBits;
       buffer[0] = 0;
       setStatus(StreamOk);
    }
