@@ -9,7 +9,9 @@
 //               hold in the pre-step call, the contact filter on every
 //               contact, the transform taken from the body after the step;
 //               standing characters are stopped (their capsules fixed
-//               obstacles without collide bits).  vode::step.
+//               obstacles without collide bits in the standing geoms' quad
+//               tree, their bodies parked, their step calls skipped).
+//               vode::step.
 //   plain       the same capsules (radius 0.70711, length 0.58579, mass of
 //               density 1), the same force law F = m (V - v) / dt with z
 //               dropped and the upright rotation set each step, frictionless
@@ -19,11 +21,13 @@
 //               dWorldQuickStep, an emptied joint group.
 //
 // Target: characters within 1.5x of plain; the standing characters add under
-// 5% to the walkers' time.  Each case runs five times on a fresh world and
-// keeps its best time, in CPU time of the thread (the machine is shared).
+// 5% to the walkers' time.  Each case runs nine times on a fresh world, the
+// four cases of a walker count taking turns, and keeps its best time, in CPU
+// time of the thread (the machine is shared).
 //
 // With WALKERS_STANDING_ONLY set it first times the 200 standing characters
-// alone (their per-step cost without any walker).
+// alone (their per-step cost without any walker); WALKERS_ONE=W,S runs the
+// characters' case of W walkers and S standing ones once.
 //
 //    build/bench/bench/bench_walkers
 #include "console/console.h"
@@ -48,7 +52,7 @@ namespace {
 constexpr U32 Steps = 600;
 constexpr F32 StepSeconds = 1.0f / 60.0f;
 constexpr U32 Standing = 200;
-constexpr U32 Rounds = 5;
+constexpr U32 Rounds = 9;
 constexpr F32 Speed = 5.0f;
 constexpr F32 Radius = 0.70710678f;
 constexpr F32 Length = 0.58578644f;
@@ -93,6 +97,13 @@ Player* makeCharacter(const Point3F& at)
    return player;
 }
 
+/// The timed steps on their own, for an instruction counter to single out.
+[[gnu::noinline]] void stepTheWalk()
+{
+   for (U32 i = 0; i < Steps; ++i)
+      vode::step(StepSeconds);
+}
+
 double runCharacters(U32 walkers, U32 standing)
 {
    vode::init();
@@ -110,8 +121,7 @@ double runCharacters(U32 walkers, U32 standing)
       players.push_back(walker);
    }
    const double start = threadCpuSeconds();
-   for (U32 i = 0; i < Steps; ++i)
-      vode::step(StepSeconds);
+   stepTheWalk();
    const double time = seconds(start);
    for (Player* player : players)
       player->deleteObject();
@@ -242,16 +252,32 @@ int main()
    Sim::init();
    declareData();
 
+   // One case once, for a profiler or an instruction counter: WALKERS_ONE=32,200.
+   if (const char* one = getenv("WALKERS_ONE"))
+   {
+      unsigned walkers = 0, standing = 0;
+      if (std::sscanf(one, "%u,%u", &walkers, &standing) != 2)
+         return 1;
+      std::printf("%u walkers, %u standing: characters %.2f ms\n", walkers, standing,
+                  runCharacters(walkers, standing) * 1000.0);
+      return 0;
+   }
    std::printf("%8s %9s %14s %10s %7s\n", "walkers", "standing", "characters ms", "plain ms", "ratio");
    if (getenv("WALKERS_STANDING_ONLY"))
       std::printf("standing only: characters %.2f ms, plain %.2f ms\n", best(runCharacters, 0, Standing) * 1000.0,
                   best(runPlain, 0, Standing) * 1000.0);
    for (U32 walkers : {8u, 32u, 128u})
    {
-      const double alone = best(runCharacters, walkers, 0);
-      const double crowd = best(runCharacters, walkers, Standing);
-      const double plain = best(runPlain, walkers, 0);
-      const double plainCrowd = best(runPlain, walkers, Standing);
+      // Interleaved rounds, so that a busy spell of the machine does not
+      // fall on one case only.
+      double alone = 1e30, crowd = 1e30, plain = 1e30, plainCrowd = 1e30;
+      for (U32 i = 0; i < Rounds; ++i)
+      {
+         alone = std::fmin(alone, runCharacters(walkers, 0));
+         crowd = std::fmin(crowd, runCharacters(walkers, Standing));
+         plain = std::fmin(plain, runPlain(walkers, 0));
+         plainCrowd = std::fmin(plainCrowd, runPlain(walkers, Standing));
+      }
       std::printf("%8u %9u %14.2f %10.2f %7.2f\n", walkers, 0u, alone * 1000.0, plain * 1000.0, alone / plain);
       std::printf("%8u %9u %14.2f %10.2f %7.2f   standing add %.1f%%\n", walkers, Standing, crowd * 1000.0,
                   plainCrowd * 1000.0, crowd / plainCrowd, (crowd / alone - 1.0) * 100.0);

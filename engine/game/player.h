@@ -280,7 +280,8 @@ public:
    F32 getCapsuleLength() const { return mCapsuleLength; }
    F32 getCapsuleHeight() const { return mCapsuleHeight; }
    bool hasAttachedBody() const;
-   bool hasBody() const { return mCapsule.body() != nullptr; }
+   /// A body, walking in the world or parked while the character stands.
+   bool hasBody() const { return mCapsule.hasBody(); }
    F32 getAirTime() const { return mAirTime; }
    S32 getBloodyFootprints() const { return mBloodyFootprints; }
    bool isHittingContact() const { return isHittingContactMask; }

@@ -130,7 +130,7 @@ void Player::setTransform(const MatrixF& mat)
    upright.setColumn3(2, mUpAxis);
    upright.setPosition(mat.getPosition());
    Parent::setTransform(upright);
-   if (isPhysicsActive() && mCapsule.body() && !hasAttachedBody())
+   if (isPhysicsActive() && hasBody() && !hasAttachedBody())
       attachBody();
 }
 
@@ -236,13 +236,15 @@ void Player::renderPhysicsDebug(const ColorF& lineColor, bool drawFilled, const 
 
 void Player::stopBody(bool face)
 {
-   dBodyID body = mCapsule.body();
-   if (!body)
+   if (!hasBody())
       return;
-   dBodySetForce(body, 0, 0, 0);
-   dBodySetTorque(body, 0, 0, 0);
-   dBodySetLinearVel(body, 0, 0, 0);
-   dBodySetAngularVel(body, 0, 0, 0);
+   if (dBodyID body = mCapsule.body())
+   {
+      dBodySetForce(body, 0, 0, 0);
+      dBodySetTorque(body, 0, 0, 0);
+      dBodySetLinearVel(body, 0, 0, 0);
+      dBodySetAngularVel(body, 0, 0, 0);
+   }
    if (mFacingValid && face)
    {
       mForwardAxis = mDestinationFacing;
@@ -253,21 +255,20 @@ void Player::stopBody(bool face)
    mFacingValid = false;
    if (hasAttachedBody())
       followBody();
-   dBodySetGravityMode(body, 0);
-   // Out of the world's steps until it walks again.
-   dBodyDisable(body);
-   // The geom keeps the body's last pose as a fixed obstacle.
-   dGeomSetBody(mCapsule.geom(), nullptr);
+   // Out of the world until it walks again (parked without gravity); the
+   // geom keeps the body's last pose as a fixed obstacle.
+   mCapsule.parkBody();
    dGeomSetCollideBits(mCapsule.geom(), 0);
-   vode::updateGeomSpace(mCapsule.geom());
+   vode::fileStandingGeom(mCapsule.geom());
 }
 
 void Player::attachBody()
 {
-   dBodyID body = mCapsule.body();
    dGeomID geom = mCapsule.geom();
-   if (!body || !geom)
+   if (!hasBody() || !geom)
       return;
+   mCapsule.unparkBody();
+   dBodyID body = mCapsule.body();
    dBodySetForce(body, 0, 0, 0);
    dBodySetTorque(body, 0, 0, 0);
    dBodySetLinearVel(body, 0, 0, 0);
@@ -312,7 +313,7 @@ void Player::pushBody(const Point3F& velocity, F32 seconds)
    mPushVelocity = velocity;
    mPushTime = seconds;
    setPhysicsResting(false);
-   if (mCapsule.body() && !hasAttachedBody())
+   if (hasBody() && !hasAttachedBody())
       attachBody();
 }
 
@@ -414,9 +415,16 @@ void Player::interpolateTick(F32 delta)
 
 void Player::stepPhysics(F32 dt)
 {
-   dBodyID body = mCapsule.body();
-   if (!body)
+   if (!hasBody())
       return;
+   if (mAirTime >= FallLimit && mCapsule.isParked())
+   {
+      // Stopped in mid-fall: the put-back moves its body (not the geom) as
+      // for any stopped character, so the body comes back, still stopped.
+      mCapsule.unparkBody();
+      dBodyDisable(mCapsule.body());
+   }
+   dBodyID body = mCapsule.body();
    if (mAirTime >= FallLimit)
    {
       const Point3F at = toPoint(dBodyGetPosition(body));
@@ -432,7 +440,8 @@ void Player::stepPhysics(F32 dt)
       return;
    }
 
-   mVelocitySample = toPoint(dBodyGetLinearVel(body));
+   // A parked body has stopped: no velocity.
+   mVelocitySample = body ? toPoint(dBodyGetLinearVel(body)) : Point3F(0.0f, 0.0f, 0.0f);
    mMoveForce.zero();
    const U32 touched = mContactCategories;
    mContactCategories = 0;
@@ -666,7 +675,7 @@ bool Player::setMoveDestination(const Point3F& point, bool force, bool goIdle)
       dataBlockCallback("onReachDestinationEarly");
       return false;
    }
-   if (mCapsule.body() && !hasAttachedBody())
+   if (hasBody() && !hasAttachedBody())
       attachBody();
    setAnimState(MoveState, -1.0f);
    if (!self)
@@ -873,7 +882,7 @@ void Player::setControllerMove(const Point3F& offset)
    }
    if (mAnimState != ControllerState)
    {
-      if (mCapsule.body() && !hasAttachedBody())
+      if (hasBody() && !hasAttachedBody())
          attachBody();
       setAnimState(ControllerState, -1.0f);
    }
@@ -1079,11 +1088,10 @@ void Player::updateStoppedCapsule()
 
 void Player::dumpBodyPosition()
 {
-   if (dBodyID body = mCapsule.body())
-   {
-      const Point3F at = toPoint(dBodyGetPosition(body));
-      Con::printf("Body position: %g %g %g", at.x, at.y, at.z);
-   }
+   if (!hasBody())
+      return;
+   const Point3F at = toPoint(mCapsule.isParked() ? mCapsule.parkedPosition() : dBodyGetPosition(mCapsule.body()));
+   Con::printf("Body position: %g %g %g", at.x, at.y, at.z);
 }
 
 void Player::dumpGeomPosition()

@@ -12,7 +12,10 @@
 // (static and world objects, triggers, markers, game-base, shape-base,
 // camera, static-shape and player bits), a context (only the vehicle and
 // vehicle-blocker bits), ignored (no bits, or the explosion bit) or a soft
-// collidee (anything else: items, projectiles, corpses, debris...).  Every
+// collidee (anything else: items, projectiles, corpses, debris...).  Hard
+// collidees that stand still a while (stopped characters) may instead be
+// filed in a quad tree nested in the hard collidees' space
+// (fileStandingGeom), which a collider searches by place.  Every
 // step collides the colliders against the hard collidees and against each
 // other; the soft collidees meet the colliders once per call, and their
 // contacts act in that call's first step only.  Contexts and ignored geoms
@@ -47,6 +50,7 @@
 #include "platform/types.h"
 
 #include <ode/common.h>
+#include <ode/mass.h>
 
 class SceneObject;
 struct dContact;
@@ -91,6 +95,14 @@ Space selectSpace(U32 categoryBits, U32 collideBits);
 /// Moves a geom (or a sub-space) into the space its bits select; nothing
 /// when it is there already or there is no world.
 void updateGeomSpace(dGeomID geom);
+
+/// As updateGeomSpace, for a geom that will stand still a while (a stopped
+/// character's capsule): a hard collidee goes into a quad tree nested in
+/// the hard collidees' space, so that each collider meets the few standing
+/// near it instead of testing every one, as a simple space does.  The dump
+/// lists the nested space, not its geoms.  updateGeomSpace takes a geom out
+/// again.
+void fileStandingGeom(dGeomID geom);
 
 /// Lists the object as an active collider (once) and sets its flag.
 void addCollider(SceneObject* object);
@@ -261,12 +273,29 @@ public:
    void wake();
    bool isAwake() const;
 
+   /// Takes the body out of the world while its geom stands as a fixed
+   /// obstacle: the world walks every body it holds at every step, enabled
+   /// or not, so a crowd of bodies kept only for later would cost each step.
+   /// The geom is detached; the body's mass and position are kept, and
+   /// body() is null until unparkBody makes a body of that mass again (at
+   /// rest, gravity off, at the kept position, not attached).
+   void parkBody();
+   void unparkBody();
+   bool isParked() const { return mParked; }
+   /// A body, in the world or parked.
+   bool hasBody() const { return mBody || mParked; }
+   /// Where the body was when it was parked.
+   const dReal* parkedPosition() const { return mParkedPosition; }
+
    dGeomID geom() const { return mGeom; }
    dBodyID body() const { return mBody; }
 
 private:
    dGeomID mGeom = nullptr;
    dBodyID mBody = nullptr;
+   bool mParked = false;
+   dMass mParkedMass = {};
+   dReal mParkedPosition[3] = {0, 0, 0};
 };
 
 // --- debug drawing -------------------------------------------------------------------

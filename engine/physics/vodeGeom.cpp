@@ -200,12 +200,39 @@ void BodyGeom::destroy()
       dBodyDestroy(mBody);
    mGeom = nullptr;
    mBody = nullptr;
+   mParked = false;
+}
+
+void BodyGeom::parkBody()
+{
+   if (!mBody || !gState.world)
+      return;
+   if (mGeom && dGeomGetBody(mGeom) == mBody)
+      dGeomSetBody(mGeom, nullptr);
+   dBodyGetMass(mBody, &mParkedMass);
+   const dReal* at = dBodyGetPosition(mBody);
+   for (int i = 0; i < 3; ++i)
+      mParkedPosition[i] = at[i];
+   dBodyDestroy(mBody);
+   mBody = nullptr;
+   mParked = true;
+}
+
+void BodyGeom::unparkBody()
+{
+   if (!mParked || !gState.world)
+      return;
+   mParked = false;
+   mBody = dBodyCreate(gState.world);
+   dBodySetMass(mBody, &mParkedMass);
+   dBodySetPosition(mBody, mParkedPosition[0], mParkedPosition[1], mParkedPosition[2]);
+   dBodySetGravityMode(mBody, 0);
 }
 
 void BodyGeom::updateTransform()
 {
    if (mGeom)
-      placeGeom(mGeom, ownerOf(mGeom), mBody != nullptr);
+      placeGeom(mGeom, ownerOf(mGeom), hasBody());
 }
 
 void BodyGeom::updateSize(F32 density)
@@ -214,7 +241,7 @@ void BodyGeom::updateSize(F32 density)
       return;
    const SceneObject* object = ownerOf(mGeom);
    const Point3F e = scaledExtents(object);
-   const bool setMass = density != KeepMass && mBody;
+   const bool setMass = density != KeepMass && (mBody || mParked);
    // ODE's mass setters complain of a mass that is not positive themselves:
    // such sizes and densities are not given to them.
    bool massable = density > 0 && std::isfinite(density);
@@ -262,7 +289,10 @@ void BodyGeom::updateSize(F32 density)
                  object ? S32(object->getId()) : 0, density);
       return;
    }
-   dBodySetMass(mBody, &mass);
+   if (mBody)
+      dBodySetMass(mBody, &mass);
+   else
+      mParkedMass = mass;
 }
 
 void BodyGeom::updateCategoryBits() { takeCategoryBits(mGeom); }
@@ -281,11 +311,14 @@ void BodyGeom::setCapsule(F32 radius, F32 length, F32 density)
    const dReal r = std::isfinite(radius) && radius > 0 ? radius : 0.001;
    const dReal l = std::isfinite(length) && length > 0 ? length : 0.001;
    dGeomCapsuleSetParams(mGeom, r, l);
-   if (!mBody || !(density > 0) || !std::isfinite(density))
+   if (!hasBody() || !(density > 0) || !std::isfinite(density))
       return;
    dMass mass;
    dMassSetCapsule(&mass, density, 3, r, l);
-   dBodySetMass(mBody, &mass);
+   if (mBody)
+      dBodySetMass(mBody, &mass);
+   else
+      mParkedMass = mass;
 }
 
 namespace {
@@ -356,6 +389,8 @@ void BodyGeom::addForce(const Point3F& force)
 
 F32 BodyGeom::getMass() const
 {
+   if (mParked)
+      return F32(mParkedMass.mass);
    if (!mBody)
       return 0.0f;
    dMass mass;

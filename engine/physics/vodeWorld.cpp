@@ -94,6 +94,34 @@ void nearCallback(void* data, dGeomID o1, dGeomID o2)
    }
 }
 
+// The standing geoms' quad tree covers x and y within this many units of
+// the origin (geoms beyond it are kept at its root and still found); its
+// smallest cells are 8 units across.
+constexpr dReal StandingExtent = 512;
+constexpr int StandingDepth = 7;
+
+/// The nested space of standing geoms leaves the hard collidees' space when
+/// it is empty, so that a world without them dumps and steps as before.
+void tidyStandingSpace()
+{
+   dSpaceID standing = gState.standing;
+   if (standing && dSpaceGetNumGeoms(standing) == 0 && dGeomGetSpace(reinterpret_cast<dGeomID>(standing)))
+      dSpaceRemove(gState.spaces[HardCollidees], reinterpret_cast<dGeomID>(standing));
+}
+
+/// Takes the geom out of its space, if any, into target.
+void moveGeom(dGeomID geom, dSpaceID target)
+{
+   dSpaceID current = dGeomGetSpace(geom);
+   if (current == target)
+      return;
+   if (current)
+      dSpaceRemove(current, geom);
+   dSpaceAdd(target, geom);
+   if (current && current == gState.standing)
+      tidyStandingSpace();
+}
+
 /// Calls every listed collider that does not rest and whose physics is
 /// enabled; the list may change meanwhile (removals keep the walk's place,
 /// additions are reached).  The resting bytes are searched for the next
@@ -153,6 +181,9 @@ void shutdown()
 {
    if (!gState.world)
       return;
+   if (gState.standing)
+      dSpaceDestroy(gState.standing);
+   gState.standing = nullptr;
    dGeomDestroy(gState.ray);
    dJointGroupDestroy(gState.contacts);
    for (U32 space = SpaceCount; space-- > 0;)
@@ -194,6 +225,8 @@ void step(F32 seconds)
    if (steps == 0)
       return;
    gState.accumulator -= F32(steps) * StepSeconds;
+   // Standing geoms destroyed since the last call may have emptied it.
+   tidyStandingSpace();
 
    dGeomID colliders = reinterpret_cast<dGeomID>(gState.spaces[Colliders]);
    dSpaceCollide2(colliders, reinterpret_cast<dGeomID>(gState.spaces[SoftCollidees]), nullptr,
@@ -233,14 +266,30 @@ void updateGeomSpace(dGeomID geom)
 {
    if (!gState.world || !geom)
       return;
-   dSpaceID target = gState.spaces[selectSpace(U32(dGeomGetCategoryBits(geom)),
-                                               U32(dGeomGetCollideBits(geom)))];
-   dSpaceID current = dGeomGetSpace(geom);
-   if (current == target)
+   moveGeom(geom, gState.spaces[selectSpace(U32(dGeomGetCategoryBits(geom)), U32(dGeomGetCollideBits(geom)))]);
+}
+
+void fileStandingGeom(dGeomID geom)
+{
+   if (!gState.world || !geom)
       return;
-   if (current)
-      dSpaceRemove(current, geom);
-   dSpaceAdd(target, geom);
+   if (selectSpace(U32(dGeomGetCategoryBits(geom)), U32(dGeomGetCollideBits(geom))) != HardCollidees)
+   {
+      updateGeomSpace(geom);
+      return;
+   }
+   if (!gState.standing)
+   {
+      const dVector3 centre = {0, 0, 0, 0};
+      const dVector3 extents = {StandingExtent, StandingExtent, StandingExtent, 0};
+      gState.standing = dQuadTreeSpaceCreate(CreationSpace, centre, extents, StandingDepth);
+      dSpaceSetCleanup(gState.standing, 0);
+      dGeomSetCategoryBits(reinterpret_cast<dGeomID>(gState.standing), HardCollideeBits);
+      dGeomSetCollideBits(reinterpret_cast<dGeomID>(gState.standing), 0);
+   }
+   moveGeom(geom, gState.standing);
+   if (!dGeomGetSpace(reinterpret_cast<dGeomID>(gState.standing)))
+      dSpaceAdd(gState.spaces[HardCollidees], reinterpret_cast<dGeomID>(gState.standing));
 }
 
 // --- colliders ------------------------------------------------------------------------

@@ -15,6 +15,9 @@ struct WorldState
    /// call's first step).
    dJointGroupID contacts = nullptr;
    dSpaceID spaces[SpaceCount] = {};
+   /// The hard collidees that stand (fileStandingGeom): a quad tree made on
+   /// first use, inside the hard collidees' space only while it holds geoms.
+   dSpaceID standing = nullptr;
    /// Reused by every castRay; in no space, category bits 0, closest hits.
    dGeomID ray = nullptr;
    /// Seconds not yet stepped.

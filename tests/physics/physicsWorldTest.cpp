@@ -288,4 +288,108 @@ TEST(PhysicsWorld, ThousandsOfGeomsInOneSpace)
    EXPECT_EQ(hit.object, crowd[30 * 50 + 25].get());
 }
 
+TEST(PhysicsWorld, RestingCollidersArePassedOverAndKeepTheirPlace)
+{
+   emptyAccumulator();
+   auto a = makeSphere(Point3F(0, 0, 0), 0, 1);
+   auto b = makeSphere(Point3F(0, 0, 0), 0, 1);
+   auto c = makeSphere(Point3F(0, 0, 0), 0, 1);
+   for (PhysicsObject* object : {a.get(), b.get(), c.get()})
+      vode::addCollider(object);
+   vode::setColliderResting(b.get(), true);
+   vode::step(Step);
+   EXPECT_EQ(a->stepTimes.size(), 1u);
+   EXPECT_TRUE(b->stepTimes.empty());
+   EXPECT_TRUE(b->stepsDoneTimes.empty());
+   EXPECT_EQ(c->stepTimes.size(), 1u);
+
+   // The resting mark stays with its collider when one before it leaves.
+   vode::removeCollider(a.get());
+   vode::step(Step);
+   EXPECT_TRUE(b->stepTimes.empty());
+   EXPECT_EQ(c->stepTimes.size(), 2u);
+   vode::setColliderResting(b.get(), false);
+   vode::step(Step);
+   EXPECT_EQ(b->stepTimes.size(), 1u);
+   EXPECT_EQ(vode::getColliders().size(), 2u);
+   EXPECT_EQ(vode::getColliders()[0], b.get());
+}
+
+TEST(PhysicsWorld, AParkedBodyLeavesTheWorldAndComesBackWithItsMass)
+{
+   Body capsule;
+   capsule.owner.setBox(Box3F(-0.5f, -0.5f, -1, 0.5f, 0.5f, 1));
+   capsule.geom.create(&capsule.owner, vode::BodyGeom::Capsule, 1.0f);
+   capsule.geom.setCapsule(0.5f, 1.0f, 2.0f);
+   dBodySetPosition(capsule.geom.body(), 3, 4, 5);
+   capsule.geom.parkBody();
+   EXPECT_EQ(capsule.geom.body(), nullptr);
+   EXPECT_TRUE(capsule.geom.hasBody());
+   EXPECT_EQ(dGeomGetBody(capsule.geom.geom()), nullptr);
+   EXPECT_EQ(capsule.geom.parkedPosition()[1], 4);
+   EXPECT_FALSE(capsule.geom.isAwake());
+   dMass parked;
+   dMassSetCapsule(&parked, 2.0, 3, 0.5, 1.0);
+   EXPECT_FLOAT_EQ(capsule.geom.getMass(), F32(parked.mass));
+
+   // Resized while parked: the body that comes back has the new mass.
+   capsule.geom.setCapsule(0.25f, 2.0f, 3.0f);
+   capsule.geom.unparkBody();
+   ASSERT_NE(capsule.geom.body(), nullptr);
+   EXPECT_FALSE(capsule.geom.isParked());
+   dMass expected, mass;
+   dMassSetCapsule(&expected, 3.0, 3, 0.25, 2.0);
+   dBodyGetMass(capsule.geom.body(), &mass);
+   EXPECT_DOUBLE_EQ(mass.mass, expected.mass);
+   EXPECT_DOUBLE_EQ(mass.I[0], expected.I[0]);
+   EXPECT_EQ(dBodyGetPosition(capsule.geom.body())[2], 5);
+   EXPECT_FALSE(capsule.geom.getGravityMode());
+   EXPECT_EQ(dGeomGetBody(capsule.geom.geom()), nullptr) << "attaching is the owner's business";
+}
+
+TEST(PhysicsWorld, StandingGeomsMeetCollidersFromTheirOwnTree)
+{
+   emptyAccumulator();
+   dSpaceID hard = vode::getSpace(vode::HardCollidees);
+   const int before = dSpaceGetNumGeoms(hard);
+   auto standing = makeSphere(Point3F(100, 50, 0), 0x1, 0);
+   auto other = makeSphere(Point3F(-100, 50, 0), 0x1, 0);
+   vode::fileStandingGeom(standing->getPhysicsGeom());
+   vode::fileStandingGeom(other->getPhysicsGeom());
+   dSpaceID tree = dGeomGetSpace(standing->getPhysicsGeom());
+   ASSERT_NE(tree, hard);
+   EXPECT_EQ(dGeomGetClass(reinterpret_cast<dGeomID>(tree)), dQuadTreeSpaceClass);
+   EXPECT_EQ(dGeomGetSpace(reinterpret_cast<dGeomID>(tree)), hard);
+   EXPECT_EQ(dSpaceGetNumGeoms(hard), before + 1) << "the two stand in one nested space";
+
+   auto collider = makeSphere(Point3F(101, 50, 0), 0x4000, 0x1);
+   vode::addCollider(collider.get());
+   vode::step(Step);
+   EXPECT_EQ(collider->contactSteps.size(), 1u);
+   vode::RayCastResult hit;
+   ASSERT_TRUE(vode::castRay(&hit, Point3F(-100, 50, 10), Point3F(-100, 50, -10), 0x1, nullptr));
+   EXPECT_EQ(hit.object, other.get());
+   {
+      ConsoleCapture capture;
+      Con::evaluate("vodeDumpCollisionSpace();");
+      EXPECT_NE(capture.text().find("type: QuadTreeSpace"), std::string::npos) << capture.text();
+   }
+
+   // Filed by its bits again, or destroyed, a geom leaves the tree; the
+   // empty tree leaves the hard collidees' space.
+   vode::updateGeomSpace(standing->getPhysicsGeom());
+   EXPECT_EQ(dGeomGetSpace(standing->getPhysicsGeom()), hard);
+   other.reset();
+   vode::step(Step);
+   EXPECT_EQ(dSpaceGetNumGeoms(hard), before + 1) << "the first is back among the others";
+   standing.reset();
+   EXPECT_EQ(dSpaceGetNumGeoms(hard), before);
+
+   // A geom that is no hard collidee is filed by its bits.
+   auto soft = makeSphere(Point3F(0, 0, 0), 0x8000, 0);
+   vode::fileStandingGeom(soft->getPhysicsGeom());
+   EXPECT_EQ(dGeomGetSpace(soft->getPhysicsGeom()), vode::getSpace(vode::SoftCollidees));
+   vode::removeCollider(collider.get());
+}
+
 } // namespace

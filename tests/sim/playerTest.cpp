@@ -844,6 +844,7 @@ TEST_F(PlayerContacts, AStandingCharacterRestsUntilSomethingWakesIt)
    };
    steps(30);
    EXPECT_FALSE(stander->hasAttachedBody());
+   EXPECT_TRUE(stander->hasBody()) << "parked out of the world, not gone";
    EXPECT_TRUE(stander->isPhysicsResting());
 
    stander->pushBody(Point3F(4.0f, 0.0f, 0.0f), 0.25f);
