@@ -9,7 +9,8 @@
 // datablock's "onDamage" as its hit points fall, and the closing
 // "onDamageApplied") made directly with the same arguments: 37 calls.  The attack's share of the run is (attack - anchor) / anchor:
 // what the attack adds to its script calls.  Target: under 25%.  Best of
-// 200 rounds of 2,000 strikes each.
+// 200 rounds of 2,000 strikes each, the attack's and the anchor's rounds
+// taking turns.
 //
 // ATTACKS_VERBOSE set in the environment prints the console.
 //
@@ -25,6 +26,7 @@
 #include "../benchCharacters.h"
 
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -90,36 +92,43 @@ int main()
       return 1;
    }
 
-   Con::setIntVariable("$damaged", 0);
-   const double attack = bestWallSeconds(Rounds, [&] {
-      for (int i = 0; i < Strikes; ++i)
-         Con::executef("strike", "Blast");
-   });
-   const bool allDamaged = Con::getFloatVariable("$damaged") == F32(Rounds * Strikes * 8);
-
    // The texts the attack hands its callbacks.
    char block[16], ids[Attack::MaxTargets][16], loss[16] = "2";
    SimObject* data = blast->getTarget(0)->getDataBlock();
    std::snprintf(block, sizeof(block), "%d", S32(data->getId()));
    for (U32 t = 0; t < Attack::MaxTargets; ++t)
       std::snprintf(ids[t], sizeof(ids[t]), "%d", S32(blast->getTarget(S32(t))->getId()));
-   const double anchor = bestWallSeconds(Rounds, [&] {
-      for (int i = 0; i < Strikes; ++i)
-      {
-         Con::executef("strike", "IdleBlast");
-         for (U32 t = 0; t < Attack::MaxTargets; ++t)
+
+   // Rounds of the two alternate, so that both meet the same load of a
+   // shared machine; each keeps its fastest round.
+   Con::setIntVariable("$damaged", 0);
+   double attack = 1e30, anchor = 1e30;
+   for (int round = 0; round < Rounds; ++round)
+   {
+      attack = std::min(attack, bestWallSeconds(1, [&] {
+         for (int i = 0; i < Strikes; ++i)
+            Con::executef("strike", "Blast");
+      }));
+      anchor = std::min(anchor, bestWallSeconds(1, [&] {
+         for (int i = 0; i < Strikes; ++i)
          {
-            Con::executefObject(blast, "exploitsWeakness", block, ids[t]);
-            Con::executefObject(blast, "isResisted", block, ids[t]);
+            Con::executef("strike", "IdleBlast");
+            for (U32 t = 0; t < Attack::MaxTargets; ++t)
+            {
+               Con::executefObject(blast, "exploitsWeakness", block, ids[t]);
+               Con::executefObject(blast, "isResisted", block, ids[t]);
+            }
+            for (U32 t = 0; t < Attack::MaxTargets; ++t)
+            {
+               Con::executefObject(blast, "onTargetDamaged", ids[t]);
+               Con::executefObject(data, "onDamage", ids[t], loss, loss);
+            }
+            Con::executefObject(blast, "onDamageApplied");
          }
-         for (U32 t = 0; t < Attack::MaxTargets; ++t)
-         {
-            Con::executefObject(blast, "onTargetDamaged", ids[t]);
-            Con::executefObject(data, "onDamage", ids[t], loss, loss);
-         }
-         Con::executefObject(blast, "onDamageApplied");
-      }
-   });
+      }));
+   }
+   // Every strike damaged every target, and so did every anchor strike.
+   const bool allDamaged = Con::getFloatVariable("$damaged") == F32(2 * Rounds * Strikes * 8);
 
    const double share = (attack - anchor) / anchor;
    std::printf("attack  %d strikes on 8 targets in %8.3f ms: %8.0f strikes/s\n", Strikes, attack * 1e3,
@@ -129,7 +138,7 @@ int main()
                Target * 100.0, share < Target ? "met" : "missed");
    if (!allDamaged)
       std::printf("not every strike damaged every target: %s of %d\n", Con::getVariable("$damaged"),
-                  Rounds * Strikes * 8);
+                  2 * Rounds * Strikes * 8);
    Sim::shutdown();
    return allDamaged && share < Target ? 0 : 1;
 }
