@@ -151,9 +151,8 @@ inline bool pushFloat(Activation& act, U32 ip, F64 value)
 /// Runs a script function (entry has code) for the call ending at next, with
 /// its arguments (argv[0] the name; numberMask as Invocation's); gives the
 /// position to continue at.
-[[gnu::always_inline]] inline U32 callScriptFunction(Activation& act, U32 next,
-                                                     const Namespace::Entry& entry, U32 argc,
-                                                     const char** argv, U32 numberMask)
+inline U32 callScriptFunction(Activation& act, U32 next, const Namespace::Entry& entry, U32 argc,
+                              const char** argv, U32 numberMask)
 {
    const U32 after = U32(act.code[next]);
    Invocation call;
