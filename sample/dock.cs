@@ -3,7 +3,9 @@
 // character the client controls (the view stays with the circling camera)
 // and walks to the dock: the guards taunt him as he comes near, the first
 // one he reaches starts the encounter, and the encounter's script begins a
-// combat that a loop of queued requests fights out until one side is dead.
+// combat that the fighters' initiative timers (initiative.cs) fight out
+// through the director's queue, with the attacks of attacks.cs, until one
+// side is dead.
 
 new ScriptObject(DockFight);
 new CombatDirector(SampleDirector);
@@ -30,6 +32,7 @@ function placeDock()
    DockGuards.add(SampleGuard2);
    SampleGuard1.setReturnMarker(DockMark1);
    SampleGuard2.setReturnMarker(DockMark2);
+   prepareInitiative();
 }
 
 function startDockTour(%client)
@@ -51,45 +54,49 @@ function DockFight::beginTransition(%this, %group, %player)
 {
    echo("Server: " @ %player.getName() @ " starts the encounter of " @ %group.getName() @ ".");
    %player.stop();
+   // Seeded, so that the guards' choices of attack do not hang on what
+   // the particles drew before.
+   setRandomSeed(65);
    SampleDirector.beginCombat(DockGuards);
 }
 
 function CombatDirector::onCombatStart(%director)
 {
    echo("Server: the fight at the dock begins, " @ SampleHeroes.getPartySize() @ " against " @
-        SampleEnemies.getPartySize() @ ".");
-   queueDockRequest();
+        SampleEnemies.getPartySize() @ "; the guards chose " @ nameOfChoice(SampleGuard1) @ " and " @
+        nameOfChoice(SampleGuard2) @ ".");
+   SampleDirector.maxInitiative();
+   SampleDirector.restartInitiative();
 }
 
-// Oskel and the guards take turns: each request goes into the director's
-// queue, and the director hands it back (AttackDequeued) when it is due.
-function queueDockRequest()
+function nameOfChoice(%guard)
 {
-   if (SampleHeroes.areAllPlayersDead() || SampleEnemies.areAllPlayersDead())
-   {
-      SampleDirector.endCombat();
-      return;
-   }
-   // Oskel goes through his attacks, his heal among them; the guards punch.
-   $SampleDockTurn++;
-   %attack = getWord("Punch Sweep Blast Mend Combo", mFloor($SampleDockTurn / 2) % 5);
-   if ($SampleDockTurn % 2 == 0)
-      SampleDirector.addCombatQueueItem(0, SampleEnemies.getLiveRandomMember(), Oskel.getId(), "Punch",
-                                        false, false, false);
-   else
-      SampleDirector.addCombatQueueItem(1, Oskel.getId(),
-                                        %attack $= "Mend" ? Oskel.getId() : SampleEnemies.getLiveRandomMember(),
-                                        %attack, false, false, false);
+   %attack = %guard.getNextAttackID();
+   return isObject(%attack) ? %attack.getName() : "nothing";
 }
 
+// A ready fighter's request comes back from the director's queue when it
+// is due; a fighter or target that fell meanwhile makes it go by.
 function AttackDequeued(%button, %attackers, %opponent, %aux, %flag, %deferred, %ai)
 {
-   performAttack(SampleDirector, %aux, %attackers, %opponent, DockCover);
-   echo("Server: " @ %attackers.getName() @ " uses " @ %aux @ " on " @ %opponent.getName() @ ", " @
-        %opponent.getHitPoints() @ " hit points left.");
+   if (isObject(%opponent) && %opponent.isEnemy() && %opponent.getHitPoints() <= 0)
+      %opponent = firstLivingGuard();
+   if (isObject(%attackers) && %attackers.getHitPoints() > 0 && isObject(%opponent))
+   {
+      performAttack(SampleDirector, %aux, %attackers, %opponent, DockCover);
+      echo("Server: " @ %attackers.getName() @ " uses " @ %aux @ " on " @ %opponent.getName() @ ", " @
+           %opponent.getHitPoints() @ " hit points left.");
+      chargeInitiative(%attackers);
+   }
    SampleDirector.doNextAttack();
-   queueDockRequest();
+   if (SampleHeroes.areAllPlayersDead() || SampleEnemies.areAllPlayersDead())
+   {
+      SampleDirector.stopInitiative();
+      SampleDirector.endCombat();
+   }
 }
+
+function onCoverDestroyed() { echo("Server: the crate at the dock breaks."); }
 
 function CombatDirector::onCombatEnd(%director)
 {

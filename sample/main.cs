@@ -15,7 +15,9 @@
 // what a blow would do to it; it carries a lit lantern (lantern.cs); the heroes Oskel and Prane and two guards
 // stand beside them, Oskel walking a square and a guard talking
 // (characters.cs), until Oskel, now the controlled character, walks into
-// the guards' encounter at the dock and fights them (dock.cs) with the attacks of attacks.cs.  It plays until Escape; with the
+// the guards' encounter at the dock and fights them on initiative timers
+// (dock.cs, initiative.cs), his own shown by three buttons on the screen,
+// with the attacks of attacks.cs.  It plays until Escape; with the
 // argument "-demo" it also shows and hides the dialog and the options,
 // saves a screenshot and quits by itself.
 
@@ -36,6 +38,7 @@ exec("./stats.cs");
 exec("./characters.cs");
 exec("./attacks.cs");
 exec("./dock.cs");
+exec("./initiative.cs");
 exec("./inspector.cs");
 
 function onExit()

@@ -9,13 +9,17 @@ new SimGroup(LevelStatObjects) {
    new LevelStats() { name = "Vorn"; level = 2; XP = 100; hitPoints = 150; combat = 8; magic = 3;
                       toughness = 10; speed = 4; attack1 = "Slash"; attack2 = "Lunge"; };
    new SimGroup(SampleFighters) {
-      new LevelStats() { name = "hero"; level = 1; XP = 0; hitPoints = 100; combat = 5; };
+      new LevelStats() { name = "hero"; level = 1; XP = 0; hitPoints = 100; combat = 5; speed = 1;
+                         attackInitiativePoints = 2; specialAttackInitiativePoints = 2;
+                         attack1 = "Punch"; attack2 = "Sweep"; };
       new LevelStats() { name = "hero"; level = 2; XP = 100; hitPoints = 130; combat = 7; };
       new LevelStats() { name = "hero"; level = 3; XP = 250; hitPoints = 160; combat = 9; };
       // A hard game's guards start stronger.
       new LevelStats() { name = "guard"; level = 1; difficulty = 3; XP = 0; hitPoints = 90;
                          combat = 6; toughness = 4; };
-      new LevelStats() { name = "guard"; level = 1; XP = 0; hitPoints = 60; combat = 4; };
+      new LevelStats() { name = "guard"; level = 1; XP = 0; hitPoints = 60; combat = 4; speed = 1;
+                         attack1 = "Punch"; attack2 = "Punch"; attack3 = "Punch"; attack4 = "Punch";
+                         attack5 = "Punch"; attack6 = "Punch"; };
       new LevelStats() { name = "guard"; level = 2; XP = 100; hitPoints = 80; combat = 5; };
       new LevelStats() { name = "guard"; level = 3; XP = 250; hitPoints = 100; combat = 6; };
    };

@@ -6,6 +6,7 @@
 #include "console/sim.h"
 #include "console/simSet.h"
 #include "core/stringTable.h"
+#include "game/combat/attack.h"
 #include "game/combat/initiativeTimerBank.h"
 
 #include <climits>
@@ -67,11 +68,11 @@ InventoryProxy* makeForClass(const char* className)
    return nullptr;
 }
 
-/// An attack's own initiative points, -1 when it has none.
-S32 attackInitiativePoints(SimObject* attack)
+/// An attack's own initiative points, -1 when it has none (or is no Attack).
+S32 attackInitiativePoints(SimObject* thing)
 {
-   const char* text = attack->getDataField(StringTable->insert("initiativePoints"), nullptr);
-   return text && text[0] ? strToInt(text) : -1;
+   auto* attack = dynamic_cast<Attack*>(thing);
+   return attack ? attack->initiativePoints : -1;
 }
 
 template <class T> T* lookUp(const char* text)
