@@ -894,6 +894,8 @@ bool Player::onPhysicsContact(dContact* contact, dxGeom* other, bool isFirst)
 {
    auto* owner = static_cast<SceneObject*>(dGeomGetData(other));
    const U32 bits = U32(dGeomGetCategoryBits(other));
+   // What is recorded here the next physics step resets: it must run.
+   setPhysicsResting(false);
 
    if (owner && (owner->getType() & TriggerType))
       if (auto* trigger = dynamic_cast<Trigger*>(owner))

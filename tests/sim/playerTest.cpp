@@ -861,6 +861,13 @@ TEST_F(PlayerContacts, AStandingCharacterRestsUntilSomethingWakesIt)
    steps(1);
    EXPECT_TRUE(stander->isPhysicsResting());
 
+   // Its own contacts (a stopped character shown again takes collide bits)
+   // are recorded for the next step to reset.
+   touch(stander, geom(nullptr, 0x1));
+   EXPECT_FALSE(stander->isPhysicsResting());
+   steps(2);
+   EXPECT_TRUE(stander->isPhysicsResting());
+
    const F32 startX = stander->getPosition().x;
    EXPECT_TRUE(stander->setMoveDestination(Point3F(startX + 3.0f, 0.0f, 0.0f), true, true));
    EXPECT_FALSE(stander->isPhysicsResting());
