@@ -12,6 +12,7 @@
 #include "game/cameraFX.h"
 #include "game/combatHooks.h"
 #include "game/controlPlayer.h"
+#include "game/playerAttackMove.h"
 #include "game/processList.h"
 #include "math/mRandom.h"
 #include "sceneGraph/simPath.h"
@@ -68,10 +69,13 @@ Player::Player()
    mCurrentMountPropName = mAltCurrentMountPropName = mPersistentPropName = nullptr;
    combatItemDistributor = adventureItemDistributor = nullptr;
    combatProxyPositionMarker = wanderingPathName = nullptr;
+   mAttackMove = new PlayerAttackWalk;
+   mAttackMove->setOwner(this);
 }
 
 Player::~Player()
 {
+   delete mAttackMove;
    if (gRegisteredPC == this)
       gRegisteredPC = nullptr;
 }

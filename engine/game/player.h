@@ -34,6 +34,7 @@
 class GuiControl;
 class Party;
 class Player;
+class PlayerAttackMove;
 class TSThread;
 
 /// Every server copy, newest first, linked through Player::getNextPlayer.
@@ -364,6 +365,11 @@ public:
    bool getCannotAttack() const { return mCannotAttack; }
    bool isStunned() const { return mStunned; }
    void setIsSummon(bool summon) { mIsSummon = summon; }
+   bool isSummon() const { return mIsSummon; }
+   /// The attack set by script, whose "onAnticipateStart" ends an approach.
+   SimObject* getCurrentAttack() const { return mCurrentAttack; }
+   /// The walk that carries the two legs of a melee attack (never null).
+   PlayerAttackMove* getAttackMove() const { return mAttackMove; }
    /// Counted on the server copy.
    void killedEnemyWithPerfectSpecialAttack();
    S32 getDistractionCount() const { return mDistractionCount; }
@@ -563,5 +569,7 @@ private:
    SimObjectPtr<SimObject> mAttackProbabilities;
    // Combat layer.
    SimObjectPtr<SimObject> mCurrentAttack;
+   /// A PlayerAttackWalk bound to this Player, owned.
+   PlayerAttackMove* mAttackMove = nullptr;
    SimObjectPtr<Player> mFavouredTarget;
 };

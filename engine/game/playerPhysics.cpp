@@ -19,6 +19,7 @@
 #include "console/simSet.h"
 #include "game/combatHooks.h"
 #include "game/controlPlayer.h"
+#include "game/playerAttackMove.h"
 #include "game/presentationHooks.h"
 #include "game/processList.h"
 #include "game/trigger.h"
@@ -351,6 +352,12 @@ void Player::processTick(const Move* move)
    }
 
    SimObjectPtr<Player> self(this);
+   if (mAttackMove->isActive())
+   {
+      mAttackMove->update();
+      if (!self)
+         return;
+   }
    if (!isControlPlayer())
    {
       if (mDataBlock && mDataBlock->isPedestrian && isWalking() && isNearParty())

@@ -1,0 +1,70 @@
+// The Player's script methods that drive its attack move.  The target of an
+// approach is any scene object, named or by id; the point taken is its
+// combat proxy position.  A number that is not finite leaves the move
+// alone, as every other position text of the Player does: it would reach
+// the walk and the physics world.
+#include "console/console.h"
+#include "console/scriptVectors.h"
+#include "console/sim.h"
+#include "game/player.h"
+#include "game/playerAttackMove.h"
+
+#include <cmath>
+
+namespace {
+
+bool isFinite(const Point3F& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+
+/// The combat proxy position of the scene object the text names; false
+/// when it names none.
+bool findTargetPosition(const char* text, bool useReturnMarker, Point3F* out)
+{
+   SceneObject* target = nullptr;
+   if (!Sim::findObject(text, target))
+      return false;
+   *out = target->getCombatProxyPosition(useReturnMarker);
+   return true;
+}
+
+} // namespace
+
+ConsoleMethod(Player, doAttackMove, void, 6, 7, "(duration, distance, faceNow, target[, useReturnMarker])")
+{
+   const F32 duration = strToFloat(argv[2]);
+   const F32 distance = strToFloat(argv[3]);
+   Point3F target;
+   if (!std::isfinite(duration) || !std::isfinite(distance) ||
+       !findTargetPosition(argv[5], argc < 7 || strToBool(argv[6]), &target))
+      return;
+   object->getAttackMove()->start(duration, distance, strToBool(argv[4]), target);
+}
+
+ConsoleMethod(Player, doPositionedAttackMove, void, 6, 6, "(endPoint, facing, duration, faceNow)")
+{
+   const Point3F endPoint = Con::scanVector(argv[2]);
+   const Point3F facing = Con::scanVector(argv[3]);
+   const F32 duration = strToFloat(argv[4]);
+   if (!isFinite(endPoint) || !isFinite(facing) || !std::isfinite(duration))
+      return;
+   object->getAttackMove()->startPositioned(endPoint, facing, duration, strToBool(argv[5]));
+}
+
+ConsoleMethod(Player, getBasicAttackPosition, const char*, 4, 5, "(distance, target[, useReturnMarker])")
+{
+   Point3F target;
+   if (!findTargetPosition(argv[3], argc < 5 || strToBool(argv[4]), &target))
+      return "";
+   const Point3F point = object->getAttackMove()->getApproachPoint(strToFloat(argv[2]), target);
+   char* text = Con::getReturnBuffer(96);
+   strFormat(text, 96, "%g %g %g", point.x, point.y, point.z);
+   return text;
+}
+
+ConsoleMethod(Player, finishMeleeAttack, void, 3, 3, "(duration)")
+{
+   const F32 duration = strToFloat(argv[2]);
+   if (std::isfinite(duration))
+      object->getAttackMove()->finish(duration);
+}
+
+ConsoleMethod(Player, resetCombatMovement, void, 2, 2, "()") { object->getAttackMove()->reset(); }
