@@ -1,16 +1,14 @@
 // The attack moves where script cannot look: the slide (no character uses
 // one), the headings it turns to, its two timed legs with their callbacks,
 // the moves' stream form, and owners a move may not act on.
-#include "gameTestHelpers.h"
+#include "manShape.h"
 
 #include "core/bitStream.h"
 #include "game/player.h"
 #include "game/playerAttackMove.h"
 #include "math/mMathFn.h"
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 namespace {
 
@@ -24,25 +22,7 @@ public:
    }
 };
 
-PlayerData* moveData()
-{
-   static const bool installed = [] {
-      std::ifstream file(GAME_TEST_DATA "/scripts/characters/shapes/man.shape");
-      std::stringstream text;
-      text << file.rdbuf();
-      installShape("shapes/man.dts", text.str().c_str());
-      return true;
-   }();
-   (void)installed;
-   PlayerData* data = nullptr;
-   if (Sim::findObject("AttackMoveTestData", data))
-      return data;
-   data = testDataBlock<PlayerData>("AttackMoveTestData");
-   data->shapeName = StringTable->insert("shapes/man.dts");
-   char error[SimDataBlock::PreloadErrorSize] = {};
-   EXPECT_TRUE(data->preload(true, error)) << error;
-   return data;
-}
+PlayerData* moveData() { return manPlayerData("AttackMoveTestData"); }
 
 struct AttackMoves : ::testing::Test
 {

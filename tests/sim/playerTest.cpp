@@ -2,7 +2,7 @@
 // errors, the category bits by life state, the update priority of a party
 // member, the control player when the registered one is deleted, and the
 // update groups read back field by field and over a local pair.
-#include "gameTestHelpers.h"
+#include "manShape.h"
 
 #include "game/combat/combatDirector.h"
 #include "game/controlPlayer.h"
@@ -11,9 +11,6 @@
 #include "sceneGraph/simPath.h"
 
 #include <ode/ode.h>
-
-#include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -28,25 +25,7 @@ public:
    }
 };
 
-PlayerData* manData()
-{
-   static const bool installed = [] {
-      std::ifstream file(GAME_TEST_DATA "/scripts/characters/shapes/man.shape");
-      std::stringstream text;
-      text << file.rdbuf();
-      installShape("shapes/man.dts", text.str().c_str());
-      return true;
-   }();
-   (void)installed;
-   PlayerData* data = nullptr;
-   if (Sim::findObject("PlayerTestData", data))
-      return data;
-   data = testDataBlock<PlayerData>("PlayerTestData");
-   data->shapeName = StringTable->insert("shapes/man.dts");
-   char error[SimDataBlock::PreloadErrorSize] = {};
-   EXPECT_TRUE(data->preload(true, error)) << error;
-   return data;
-}
+PlayerData* manData() { return manPlayerData("PlayerTestData"); }
 
 template <class T = Player>
 T* makePlayer(PlayerData* data = manData(), Player* serverCopy = nullptr)
