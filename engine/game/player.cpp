@@ -184,6 +184,7 @@ void Player::onRemove()
       mNextPlayer = nullptr;
       scriptOnRemove();
    }
+   releaseEmitterSlots();
    removeFromScene();
 
    if (isGhost())
@@ -404,6 +405,7 @@ void Player::advanceTime(F32 dt)
    updateBubblePosition();
    if (!self)
       return;
+   updateEmitterSlots(dt);
    GameConnection* connection = GameConnection::getConnectionToServer();
    if (connection && connection->getControlObject() == this)
       gCameraFXManager.update(dt);

@@ -424,6 +424,67 @@ public:
    StringTableEntry getPersistentPropName() const { return mPersistentPropName; }
    S32 getLockdownNode() const { return mLockdownNode; }
 
+   // --- effects (playerEffects.cpp; the emitters themselves in fx/playerEmitters.cpp) --
+
+   static constexpr U32 NumEmitterSlots = 8;
+   /// A particle effect fastened to a node of the character's shape (mount
+   /// slot -1) or of the state prop mounted in mountSlot.
+   struct EmitterSlot
+   {
+      /// A NewParticleEmitter owned by the character; cleared when deleted.
+      SimObjectPtr<SimObject> emitter;
+      S32 mountSlot = -1;
+      /// -1: the object's origin.
+      S32 node = -1;
+      Point3F offset{0.0f, 0.0f, 0.0f};
+      Point3F direction{0.0f, 0.0f, 1.0f};
+      bool useNodeOrientation = false;
+      bool emitWhenHidden = false;
+   };
+   /// The particle system lies above this layer and fills these in at
+   /// start-up; until then no emitter is attached.
+   struct EffectHooks
+   {
+      /// Attaches an emitter of the datablock (reusing a running one of it
+      /// on the node unless alwaysNew or stackable); the slot or -1.
+      S32 (*attachEmitter)(Player* player, SimDataBlock* data, const EmitterSlot& place, bool useBloodColours,
+                           bool alwaysNew) = nullptr;
+      /// The per-frame emission of every slot.
+      void (*updateSlots)(Player* player, F32 dt) = nullptr;
+      void (*setEmitting)(SimObject* emitter, bool emitting) = nullptr;
+      /// Tells the emitter to delete itself once its particles are gone.
+      void (*deleteWhenEmpty)(SimObject* emitter) = nullptr;
+   };
+   static EffectHooks smEffectHooks;
+   EmitterSlot& getEmitterSlot(U32 index) { return mEmitterSlots[index]; }
+
+   /// The copy that shows effects: the client copy (the object itself when a ghost).
+   Player* getEffectsCopy() { return isGhost() ? this : mClientObject; }
+   /// The slot (0..7) or -1; direction and offset may be null (0 0 1, 0 0 0).
+   S32 attachEmitter(SimDataBlock* data, S32 node, const Point3F* direction, const Point3F* offset,
+                     bool useNodeOrientation, S32 mountSlot, bool useBloodColours);
+   /// Always a new emitter (the datablock's constant particles).
+   S32 attachConstantEmitter(SimDataBlock* data, S32 node, const Point3F* direction, const Point3F* offset,
+                             bool useNodeOrientation, bool emitWhenHidden, S32 mountSlot);
+   /// The node of the character's shape by name, -1 for none.
+   S32 findShapeNode(const char* name) const;
+   void startSleepEffect();
+   void setStunned(bool stunned);
+   S32 playHypnoEffect(const char* emitterName, const char* nodeName);
+   /// A footfall and, per foot asked, a footprint sideOffset along the
+   /// character's x axis.
+   void placeFootstep(bool left, bool right, F32 sideOffset);
+   void playFootfallSound(U32 surfaceFlags);
+   void startCameraShake(const char* name);
+   /// The node's world position on the client copy; 0 0 0 without the node.
+   Point3F getJointPosition(const char* name);
+   /// The per-frame emission of the slots (client copy).
+   void updateEmitterSlots(F32 dt);
+   /// Every slot's emitter is left to die out (removal).
+   void releaseEmitterSlots();
+   S32 getStunEffectSlot() const { return mStunEffectSlot; }
+   S32 getSleepEffectSlot() const { return mSleepEffectSlot; }
+
 private:
    void updateLifeStateCategory();
    /// The datablock's "%s" callback with the Player's id.
@@ -494,6 +555,8 @@ private:
    bool mActionDone = false;
    S32 mAnimIndex[NumAnimFamilies] = {};
    S32 mSleepEffectSlot = -1;
+   S32 mStunEffectSlot = -1;
+   EmitterSlot mEmitterSlots[NumEmitterSlots];
    S32 mMotionTrails[4] = {-1, -1, -1, -1};
    S32 mWeaponMotionTrails[4] = {-1, -1, -1, -1};
    SimObjectPtr<SimObject> mReturnMarker;

@@ -982,12 +982,6 @@ bool Player::onPhysicsContact(dContact* contact, dxGeom* other, bool isFirst)
    return true;
 }
 
-void Player::sprayContactBlood()
-{
-   // The spray itself comes with the character's effects.
-   ++mContactBloodSprays;
-}
-
 // --- corpse and stopped capsules ---------------------------------------------------------
 
 namespace {

@@ -4,6 +4,8 @@
 
 #include "console/console.h"
 #include "console/sim.h"
+#include "game/combat/combatDirector.h"
+#include "game/combat/combatItem.h"
 #include "game/combat/combatMethods_local.h"
 #include "game/combat/initiativeTimerBank.h"
 #include "game/player.h"
@@ -213,7 +215,52 @@ Point3F Party::getAverageOffset(const Player* player) const
    return sum;
 }
 
-S32 Party::lureMembersToItem(SimObject*, S32) { return 0; }
+S32 Party::lureMembersToItem(SimObject* object, S32 distractionCount)
+{
+   auto* item = dynamic_cast<CombatItem*>(object);
+   if (!item || !item->getItemData())
+      return 0;
+   F32 distance = item->getItemData()->closeDistance;
+   const Point3F itemPosition = item->getPosition();
+   S32 lured = 0;
+   // Script answers the lure question and the director's callbacks run:
+   // members may leave or go on the way.
+   const MemberList members(*this);
+   const SimObjectPtr<CombatItem> itemRef(item);
+   for (U32 i = 0; i < members.count && itemRef; ++i)
+   {
+      Player* member = members.get(i);
+      if (!member || !(member->getHitPointFraction() > 0.0f) || member->getHitPoints() <= 0)
+         continue;
+      ShapeBaseData* data = member->getDataBlock();
+      const bool lures = item->canLure(data && data->characterType ? data->characterType : "");
+      member = members.get(i);
+      if (!itemRef || !member || !lures || member->isProtected(true) || member->isProtected(false))
+         continue;
+      Point3F away = member->getPosition() - itemPosition;
+      const F32 length = away.len();
+      // A member standing on the item is sent along x.
+      away = length > 0.0f ? away / length : Point3F(1.0f, 0.0f, 0.0f);
+      member->setDistractionCount(distractionCount);
+      member->clearProtections();
+      if (CombatDirector* director = CombatDirector::getCurrent())
+         director->removePlayerAttacks(member);
+      member = members.get(i);
+      if (!member)
+         continue;
+      if (InitiativeTimerBank* bank = InitiativeTimerBank::findForPlayer(member))
+      {
+         bank->setProcessTicks(true);
+         bank->setMaskBits(InitiativeTimerBank::TimerMask);
+      }
+      member->setMoveDestination(itemPosition + away * distance, true, true);
+      member->setDestinationFacing(-away * distance);
+      member->setStopOnContact(true);
+      ++lured;
+      distance += 0.5f;
+   }
+   return lured;
+}
 
 // --- script methods --------------------------------------------------------------------------
 

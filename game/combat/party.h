@@ -58,8 +58,8 @@ public:
    S32 getTotalXP() const;
    /// The mean of the other members' positions relative to the player's.
    Point3F getAverageOffset(const Player* player) const;
-   /// Sends members that the item lures toward it; how many went.  No
-   /// combat item lures anyone yet.
+   /// Sends the members the combat item lures toward it, the first to its
+   /// closeDistance and each next half a unit further; how many went.
    S32 lureMembersToItem(SimObject* item, S32 distractionCount);
 
    DECLARE_CONOBJECT(Party);

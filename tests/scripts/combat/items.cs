@@ -1,0 +1,79 @@
+// Combat items over the floor: the launch velocity of the ballistic arc
+// (half a unit short of the target, or on it when sticky), the flight
+// sphere and the smaller one after touching down, braking with the
+// stopTime, the stop notice once (also for an item falling out of the
+// world), a toss, bouncing off characters without collideWithActors, a
+// datablock id that names nothing, and a lure that draws two guards.
+exec("./setup.cs");
+
+datablock CombatItemData(Lure) { shapeFile = "shapes/bottle.dts"; closeDistance = 2; };
+datablock CombatItemData(StickyLure : Lure) { sticky = true; };
+datablock CombatItemData(Bouncer : Lure) { collideWithActors = false; };
+function CombatItemData::canLureCharacterType(%data, %type) { return %type $= "guard"; }
+function CombatItemData::onCombatItemStop(%data, %item)
+{
+   echo("onCombatItemStop " @ %item.getName() @ " at " @ roundVector(%item.getPosition()));
+}
+echo("defaults: stopTime " @ Lure.stopTime @ ", sticky " @ Lure.sticky @ ", collideWithActors " @
+     Lure.collideWithActors @ ", closeDistance " @ Lure.closeDistance);
+
+function roundVector(%v)
+{
+   return mFloor(getWord(%v, 0) * 10 + 0.5) / 10 SPC mFloor(getWord(%v, 1) * 10 + 0.5) / 10 SPC
+          mFloor(getWord(%v, 2) * 10 + 0.5) / 10;
+}
+
+new TSStatic(Ground) { shapeName = "shapes/floor.dts"; };
+new Player(Thrower) { dataBlock = HeroData; position = "0 20 0"; };
+new CombatItem(Arc) { dataBlock = Lure; position = "0 20 0"; };
+new CombatItem(Pin) { dataBlock = StickyLure; position = "0 30 0"; };
+new CombatItem(Slider) { dataBlock = Lure; position = "0 40 0.75"; };
+new CombatItem(Faller) { dataBlock = Lure; position = "500 500 -990"; };
+echo("a crate datablock is refused: " @ isObject(new CombatItem() { dataBlock = GuardData; }));
+echo("flight sphere: " @ testCombatItemState(Arc));
+
+testCombatItemLaunch(Arc, "10 20 0", Thrower);
+echo("launched: " @ testCombatItemState(Arc));
+testCombatItemLaunch(Pin, "10 30 0", 0);
+echo("sticky: " @ testCombatItemState(Pin));
+testCombatItemToss(Slider, "1.3333333 0 0", 0);
+echo("tossed: " @ testCombatItemState(Slider));
+%mass = testCombatItemMass(Slider);
+schedule(900, 0, sliding, %mass);
+
+function sliding(%mass)
+{
+   %state = testCombatItemState(Slider);
+   echo("sliding: " @ getWords(%state, 4, 7) @ ", brake per mass " @ mFloor(getWord(%state, 9) / %mass + 0.5) @
+        " " @ getWord(%state, 10));
+}
+
+schedule(4000, 0, finish);
+function finish()
+{
+   echo("after landing: " @ testCombatItemState(Arc));
+   echo("-- launched at its own position");
+   new CombatItem(Here) { dataBlock = Lure; position = "0 60 3"; };
+   testCombatItemLaunch(Here, "0 60 3", 0);
+   echo("velocity " @ getWords(testCombatItemState(Here), 1, 3));
+   testCombatItemLaunch(Here, "nan 0 0", 0);
+   echo("a target that is no number: " @ getWords(testCombatItemState(Here), 1, 3));
+   Here.delete();
+
+   echo("-- lure");
+   new Player(GuardA) { dataBlock = GuardData; position = "-10 0 0"; };
+   new Player(GuardB) { dataBlock = GuardData; position = "0 -10 0"; };
+   new Player(Hero) { dataBlock = HeroData; position = "0 10 0"; };
+   GuardA.setHitPoints(10);
+   GuardB.setHitPoints(10);
+   Hero.setHitPoints(10);
+   new Party(Lured);
+   Lured.addMember(GuardA);
+   Lured.addMember(Hero);
+   Lured.addMember(GuardB);
+   new CombatItem(Bait) { dataBlock = Lure; position = "0 0 0"; };
+   echo("lured " @ Lured.lureMembersToItem(Bait, 3) @ ": " @ GuardA.getMoveDestination() @ " / " @
+        GuardB.getMoveDestination() @ ", counts " @ GuardA.getDistractionCount() @ " " @
+        GuardB.getDistractionCount() @ " " @ Hero.getDistractionCount());
+   echo("not an item: " @ Lured.lureMembersToItem(GuardA, 3));
+}

@@ -1,0 +1,168 @@
+// A character's particle effects, decals and footfalls over a local pair:
+// the eight emitter slots (restart on the same node, a new slot per node and
+// for stackable effects, the ninth refused unless one stopped), slot indices
+// from script, sleep, stun and hypnosis, the missing-data errors, blood
+// colours, joint positions, the decal under the character, and footfalls and
+// footprints by the floor's surface.
+$timeAdvance = 32;
+setRandomSeed(1);
+FMODInit();
+testRecordSoundEvents(true);
+
+datablock SpriteParticleDataBlock(Drop) { textureName[0] = "dovik/data/particles/glow"; lifetime = 500; period = 16; };
+datablock NewParticleEmitterDataBlock(BloodEmitter) { name[0] = "Drop"; };
+datablock NewParticleEmitterDataBlock(BloodEmitter2) { name[0] = "Drop"; };
+datablock NewParticleEmitterDataBlock(BloodEmitter3) { name[0] = "Drop"; };
+datablock NewParticleEmitterDataBlock(GibsEmitter) { name[0] = "Drop"; stackable = true; };
+datablock DecalData(BloodPoolData) { textureName = "t/mark"; sizeX = 2; sizeY = 2; };
+datablock DecalData(BloodSplatterData) { textureName = "t/mark"; sizeX = 1; sizeY = 1; };
+datablock DecalData(GRFoot) { textureName = "t/mark"; sizeX = 0.3; sizeY = 0.5; };
+datablock CameraShakeData(DefaultCameraShake) { shakeDuration = 1; };
+
+datablock PlayerData(ManData)
+{
+   shapeFile = "shapes/man.dts";
+   boundingBox = "1 0.5 2";
+   bloodDropletName = "BloodEmitter2";
+   bloodGeyserName = "BloodEmitter3";
+   bloodColor[0] = "1 0 0 1";
+   bloodColor[1] = "0.5 0 0 1";
+   decalData = GRFoot;
+   fleshFootstepSound = "dovik_ep2/permanent/Global/footfall_flesh";
+};
+datablock PlayerData(NoGeyserData : ManData) { bloodGeyserName = ""; };
+
+function onGhostAlwaysStarted(%count) {}
+function onGhostAlwaysObjectReceived() {}
+new GameConnection(ServerConnection);
+echo("connect: [" @ ServerConnection.connectLocal() @ "]");
+LocalClientConnection.activateGhosting();
+new TSStatic(Floors) { shapeName = "shapes/floors.dts"; };
+
+function ghostOf(%obj)
+{
+   return ServerConnection.resolveGhostID(LocalClientConnection.getGhostID(%obj));
+}
+
+function slots(%obj)
+{
+   %text = "";
+   for (%i = 0; %i < 8; %i++)
+      %text = %text @ "\n  " @ %i @ ": " @ testPlayerEmitterSlot(%obj, %i);
+   return %text;
+}
+
+new Player(Man) { dataBlock = ManData; position = "0 0 0"; };
+new Player(Sleeper) { dataBlock = ManData; position = "20 0 0"; };
+new Player(Plain) { dataBlock = NoGeyserData; position = "10 0 0"; };
+Man.setScopeAlways();
+Sleeper.setScopeAlways();
+Plain.setScopeAlways();
+echo("without a client copy: " @ Man.doGenericSprayEmitter(BloodEmitter, "neck_JNT") @
+     ", joint [" @ Man.getNeckJointPosition() @ "]");
+schedule(200, 0, ghosted);
+
+function ghosted()
+{
+   %ghost = ghostOf(Man);
+   echo("-- sprays");
+   echo("same effect and node: " @ Man.doGenericSprayEmitter(BloodEmitter, "neck_JNT") @ " " @
+        Man.doGenericSprayEmitter(BloodEmitter, "neck_JNT", true));
+   echo("another node: " @ Man.doGenericSprayEmitter(BloodEmitter, "Rwrist_JNT"));
+   echo("directional: " @ Man.doDirectionalGenericSprayEmitter(BloodEmitter2, "Lwrist_JNT", "1 0 0", false));
+   echo("no orientation: " @ Man.doGenericSprayEmitterNoOrient(BloodEmitter2, "Lwrist_JNT"));
+   echo("errors: " @ Man.doGenericSprayEmitter(NoSuchEmitter, "neck_JNT") @ " " @
+        Man.doGenericSprayEmitter(BloodEmitter, "no_JNT") @ " " @
+        Man.doGenericSprayEmitter(BloodEmitter, "neck_JNT", false, 2) @ " " @
+        Man.doGenericSprayEmitter(ManData, "neck_JNT"));
+   Man.doBloodGeyser();
+   Plain.doBloodGeyser();
+   echo("slots of the client copy:" @ slots(%ghost));
+   echo("the server copy has none: [" @ testPlayerEmitterSlot(Man, 0) @ "]");
+   Man.doBloodSprayAt("1 0 0", "0 0 0.5", "neck_JNT");
+   echo("a spray at a node stays on the copy called:" @ slots(Man));
+
+   echo("-- stackable effects fill the slots");
+   for (%i = 0; %i < 4; %i++)
+      %taken = %taken @ " " @ Man.doGenericSprayEmitter(GibsEmitter, "neck_JNT");
+   echo("gibs:" @ %taken @ ", a ninth: " @ Man.doGenericSprayEmitter(GibsEmitter, "neck_JNT"));
+   %ghost.stopGenericSprayEmitter(6);
+   %ghost.stopGenericSprayEmitter(-1);
+   %ghost.stopGenericSprayEmitter(8);
+   // The slots are the client copy's: called on the server copy it finds none.
+   Man.stopGenericSprayEmitter(7);
+   echo("after stopping slot 6: " @ Man.doGenericSprayEmitter(GibsEmitter, "neck_JNT") @ ", slot 6 [" @
+        testPlayerEmitterSlot(%ghost, 6) @ "]");
+   %ghost.setSprayEmissionWhenHidden(false, 0);
+   %ghost.setSprayEmissionWhenHidden(false, 9);
+   echo("hidden off: " @ testPlayerEmitterSlot(%ghost, 0));
+   echo("a restart sets it again: " @ Man.doGenericSprayEmitter(BloodEmitter, "neck_JNT") @ ", " @
+        testPlayerEmitterSlot(%ghost, 0));
+   echo("the same effect on a full set restarts: " @ Man.doGenericSprayEmitter(BloodEmitter, "Rwrist_JNT"));
+
+   echo("-- hidden");
+   %ghost.setSprayEmissionWhenHidden(false, 1);
+   %ghost.setHidden(true);
+   $hiddenEmitter = testPlayerEmitter(%ghost, 1);
+   $shownEmitter = testPlayerEmitter(%ghost, 0);
+   $before = getWord(testEmitterParticles($hiddenEmitter), 0) @ " " @ getWord(testEmitterParticles($shownEmitter), 0);
+
+   echo("-- sleep, stun, hypnosis before their data exist");
+   Sleeper.showZZZs();
+   Sleeper.setStunned(true);
+   echo("hypno: " @ Sleeper.PlayHypnoEffect(NoSuchEmitter, "neck_JNT"));
+   schedule(100, 0, hiddenDone);
+}
+
+function hiddenDone()
+{
+   echo("particles added while hidden (hidden-off slot, other slot): " @ $before @ " -> " @
+        getWord(testEmitterParticles($hiddenEmitter), 0) @ " " @ (getWord(testEmitterParticles($shownEmitter), 0) > 0));
+   ghostOf(Man).setHidden(false);
+
+   echo("-- sleep, stun, hypnosis");
+   eval("datablock NewParticleEmitterDataBlock(Zzzz) { name[0] = \"Drop\"; };");
+   eval("datablock NewParticleEmitterDataBlock(stun) { name[0] = \"Drop\"; };");
+   Sleeper.showZZZs();
+   Sleeper.setStunned(true);
+   echo("stunned " @ Sleeper.isStunned() @ ", hypno " @ Sleeper.PlayHypnoEffect(BloodEmitter, "Rwrist_JNT") @
+        ", on a missing node " @ Sleeper.PlayHypnoEffect(BloodEmitter, "no_JNT"));
+   echo("sleeper:" @ slots(ghostOf(Sleeper)));
+   Sleeper.setStunned(false);
+   echo("unstunned " @ Sleeper.isStunned() @ ", slot 1: " @ testPlayerEmitterSlot(ghostOf(Sleeper), 1));
+
+   echo("-- joints");
+   echo("neck [" @ Sleeper.getNeckJointPosition() @ "], a missing node [" @ Sleeper.getJointPositionByName("no_JNT") @
+        "], the right foot [" @ Sleeper.getJointPositionByName("Rfoot_JNT") @ "]");
+
+   echo("-- decals and footfalls");
+   Plain.dropDecalUnderPlayer(BloodPoolData);
+   Plain.dropDecalUnderPlayer(NoSuchDecal);
+   Plain.dropDecalUnderPlayer(ManData);
+   testListDecals();
+   schedule(100, 0, footfalls);
+}
+
+function footfalls()
+{
+   testRecordSoundEvents(true);
+   for (%i = 0; %i < 6; %i++)
+   {
+      %walker = new Player() { dataBlock = ManData; position = (%i * 10) SPC "1 0"; };
+      %walker.setScopeAlways();
+      $walkers = $walkers SPC %walker;
+   }
+   schedule(200, 0, stepAll);
+}
+
+function stepAll()
+{
+   for (%i = 0; %i < 6; %i++)
+      testPlayerFootstep(ghostOf(getWord($walkers, %i + 1)), true, true, 0);
+   // Between the slabs: no ground, nothing at all.
+   testPlayerFootstep(ghostOf(getWord($walkers, 1)), true, true, 5);
+   echo("footfalls:");
+   for (%i = 0; %i < testSoundEventCount(); %i++)
+      echo("  " @ getWord(testSoundEvent(%i), 0));
+   testListDecals();
+}
