@@ -41,3 +41,17 @@ function nameOf(%id)
       return "none";
    return %id.getName() $= "" ? %id : %id.getName();
 }
+
+/// One pixel of a screenshot against a colour "r g b", each channel within
+/// 3: prints "<what>: near <want>", or the pixel it found instead.
+function checkPixel(%image, %what, %x, %y, %want)
+{
+   %pixel = testImagePixel(%image, %x, %y);
+   for (%i = 0; %i < 3; %i++)
+      if (mAbs(getWord(%pixel, %i) - getWord(%want, %i)) > 3)
+      {
+         echo(%what @ ": " @ %pixel @ ", not near " @ %want);
+         return;
+      }
+   echo(%what @ ": near " @ %want);
+}

@@ -9,18 +9,7 @@ exec("./canvasSteps.cs");
 createCanvas("Effects");
 exec("./containerSteps.cs");
 
-/// One pixel of the screenshot against a colour, each channel within 3.
-function check(%what, %x, %y, %want)
-{
-   %pixel = testImagePixel("effects.png", %x, %y);
-   for (%i = 0; %i < 3; %i++)
-      if (mAbs(getWord(%pixel, %i) - getWord(%want, %i)) > 3)
-      {
-         echo(%what @ ": " @ %pixel @ ", not near " @ %want);
-         return;
-      }
-   echo(%what @ ": near " @ %want);
-}
+function check(%what, %x, %y, %want) { checkPixel("effects.png", %what, %x, %y, %want); }
 new GuiControlProfile(GuiDefaultProfile) { opaque = true; fillColor = "0 0 255 255"; modal = true; };
 new GuiControlProfile(ClearProfile) { opaque = false; };
 

@@ -9,18 +9,7 @@ exec("./canvasSteps.cs");
 createCanvas("Initiative");
 exec("./containerSteps.cs");
 
-/// One pixel of the screenshot against a colour, each channel within 3.
-function check(%what, %x, %y, %want)
-{
-   %pixel = testImagePixel("initiative.png", %x, %y);
-   for (%i = 0; %i < 3; %i++)
-      if (mAbs(getWord(%pixel, %i) - getWord(%want, %i)) > 3)
-      {
-         echo(%what @ ": " @ %pixel @ ", not near " @ %want);
-         return;
-      }
-   echo(%what @ ": near " @ %want);
-}
+function check(%what, %x, %y, %want) { checkPixel("initiative.png", %what, %x, %y, %want); }
 new GuiControlProfile(GuiDefaultProfile) { opaque = true; fillColor = "0 0 255 255"; modal = true; };
 new GuiControlProfile(RedProfile) { opaque = true; fillColor = "255 0 0 255"; };
 new GuiControlProfile(GreenProfile) { opaque = true; fillColor = "0 255 0 255"; };

@@ -23,17 +23,7 @@ new GuiControl(Screen) { Extent = "1280 800";
 };
 Canvas.setContent(Screen);
 
-function check(%what, %x, %y, %want)
-{
-   %pixel = testImagePixel("view.png", %x, %y);
-   for (%i = 0; %i < 3; %i++)
-      if (mAbs(getWord(%pixel, %i) - getWord(%want, %i)) > 3)
-      {
-         echo(%what @ ": " @ %pixel @ ", not near " @ %want);
-         return;
-      }
-   echo(%what @ ": near " @ %want);
-}
+function check(%what, %x, %y, %want) { checkPixel("view.png", %what, %x, %y, %want); }
 function step1() {}
 function step2() {}
 function step3() { screenShot("view.png", "PNG"); }

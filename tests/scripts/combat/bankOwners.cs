@@ -18,15 +18,6 @@ new ScriptObject(Potion);
 new Attack(Whirl);
 new Attack(Spin);
 
-// handle:type/fraction of every timer of the bank (handles stay small here).
-function timers(%bank)
-{
-   %text = "";
-   for (%h = 0; %h < 40; %h++)
-      if (%bank.getTimerType(%h))
-         %text = %text SPC %h @ ":" @ %bank.getTimerType(%h) @ "/" @ %bank.getInitiativePercentage(%h);
-   return trim(%text);
-}
 function pauses() { return testPauseCount(VornBank) SPC testPauseCount(OskelBank) SPC testPauseCount(PraneBank); }
 
 new SimSet(InitiativeTimerGroup);

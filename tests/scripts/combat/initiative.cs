@@ -30,15 +30,6 @@ function InitiativeTimerBank::onTimerExpiration(%bank, %object, %menu, %handle)
    }
 }
 
-// handle:type/fraction of every timer of the bank (handles stay small here).
-function timers(%bank)
-{
-   %text = "";
-   for (%h = 0; %h < 40; %h++)
-      if (%bank.getTimerType(%h))
-         %text = %text SPC %h @ ":" @ %bank.getTimerType(%h) @ "/" @ %bank.getInitiativePercentage(%h);
-   return trim(%text);
-}
 
 new Player(Fighter) { dataBlock = FighterData; };
 echo("Fighter's speed " @ Fighter.getSpeed());

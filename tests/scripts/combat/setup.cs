@@ -30,3 +30,13 @@ new Party(Enemies) { };
 Enemies.setEnemyParty(true);
 
 function nameOf(%id) { return isObject(%id) ? %id.getName() : %id; }
+
+// handle:type/fraction of every timer of the bank (handles stay below 40 in these tests).
+function timers(%bank)
+{
+   %text = "";
+   for (%h = 0; %h < 40; %h++)
+      if (%bank.getTimerType(%h))
+         %text = %text SPC %h @ ":" @ %bank.getTimerType(%h) @ "/" @ %bank.getInitiativePercentage(%h);
+   return trim(%text);
+}
