@@ -482,6 +482,14 @@ public:
    void updateEmitterSlots(F32 dt);
    /// Every slot's emitter is left to die out (removal).
    void releaseEmitterSlots();
+   /// Blood at the hit joint (or the joint nearest the attacker) and splats
+   /// around, while damage is pending.
+   void doBasicHitEffect(Player* attacker, bool aimAtAttacker);
+   void doGoryHitEffect(Player* attacker);
+   /// Blood decals on a wall behind this victim and on the floor.
+   void placeBloodSplats(Player* attacker);
+   /// The node of the shape instance nearest a world point, -1 for none.
+   S32 nearestNode(const Point3F& worldPoint);
    S32 getStunEffectSlot() const { return mStunEffectSlot; }
    S32 getSleepEffectSlot() const { return mSleepEffectSlot; }
 

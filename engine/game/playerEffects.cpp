@@ -12,11 +12,14 @@
 #include "console/scriptVectors.h"
 #include "game/cameraFX.h"
 #include "game/shapeBaseImageData.h"
+#include "math/mOrientation.h"
+#include "math/mRandom.h"
 #include "physics/vode.h"
 #include "platform/platform.h"
 #include "sceneGraph/decalData.h"
 #include "sceneGraph/decalManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -220,6 +223,145 @@ S32 Player::playHypnoEffect(const char* emitterName, const char* nodeName)
    return copy->attachEmitter(data, node, nullptr, &offset, false, -1, false);
 }
 
+// --- hits -------------------------------------------------------------------------------
+
+namespace {
+
+/// The unit vector from one point to another, left as it is when shorter
+/// than 1e-4.
+Point3F unitTowards(const Point3F& from, const Point3F& to)
+{
+   Point3F d = to - from;
+   const F32 length = d.len();
+   if (length > 1e-4f)
+      d /= length;
+   return d;
+}
+
+/// Each component pushed by up to amount either way (x, y, z in that
+/// order), then made unit length when long enough.
+Point3F randomizeDirection(const Point3F& direction, F32 amount)
+{
+   Point3F d = direction;
+   d.x += getRandomFloat(-amount, amount);
+   d.y += getRandomFloat(-amount, amount);
+   d.z += getRandomFloat(-amount, amount);
+   const F32 length = d.len();
+   if (length > 1e-4f)
+      d /= length;
+   return d;
+}
+
+void placeBloodDecal(Player* victim, const vode::RayCastResult& hit)
+{
+   PlayerData* data = victim->getDataBlock();
+   DecalData* decal = data ? data->getRandomBloodDecal() : nullptr;
+   if (!decal || !gDecalManager)
+      return;
+   const ColorF color = data->getRandomBloodColor();
+   const Point3F up = randomDirInCone(hit.normal, 90.0f, 90.0f, 0.0f, 360.0f);
+   gDecalManager->addDecalScaled(hit.point, up, hit.normal, victim->getScale(), decal, color);
+}
+
+} // namespace
+
+void Player::placeBloodSplats(Player* attacker)
+{
+   if (!attacker)
+      return;
+   const Point3F start = getPosition() + Point3F(0.0f, 0.0f, 1.25f);
+   const Point3F away = unitTowards(attacker->getPosition(), getPosition());
+
+   // A wall behind the victim.
+   Point3F direction = randomizeDirection(away, 0.25f);
+   vode::RayCastResult wall;
+   F32 reach = 2.0f;
+   if (vode::castRay(&wall, start, start + direction * 10.0f, 0x300, this))
+   {
+      placeBloodDecal(this, wall);
+      reach = std::min(wall.distance, 2.0f);
+   }
+   // Two drops on the floor on the way there.
+   const F32 nearest = std::min(reach, 0.5f);
+   for (S32 i = 0; i < 2; ++i)
+   {
+      const F32 t = nearest + globalRandom.randF() * (reach - nearest);
+      direction = randomizeDirection(away, 0.25f);
+      const Point3F drop = start + direction * t;
+      vode::RayCastResult floor;
+      if (vode::castRay(&floor, drop, drop - Point3F(0.0f, 0.0f, 10.0f), WorldRayMask, this))
+         placeBloodDecal(this, floor);
+   }
+}
+
+void Player::doBasicHitEffect(Player* attacker, bool aimAtAttacker)
+{
+   if (!attacker || getPrecalculatedDamage() <= 0 || !mDataBlock)
+      return;
+   Player* copy = getEffectsCopy();
+   SimDataBlock* data = findEmitterData(mDataBlock->bloodName);
+   if (!data)
+      Con::errorf("Could not find blood data: %s", mDataBlock->bloodName ? mDataBlock->bloodName : "");
+   else if (copy)
+   {
+      const Point3F direction = unitTowards(getPosition(), attacker->getPosition());
+      S32 node = findShapeNode(mDataBlock->defaultHitJoint);
+      if (aimAtAttacker)
+         node = copy->nearestNode(attacker->getPosition() + Point3F(0.0f, 0.0f, 0.3f));
+      copy->attachEmitter(data, node, &direction, nullptr, true, -1, true);
+   }
+   placeBloodSplats(attacker);
+}
+
+void Player::doGoryHitEffect(Player* attacker)
+{
+   if (!attacker || !mDataBlock)
+      return;
+   SimDataBlock* sprayback = findEmitterData(mDataBlock->bloodSpraybackName);
+   SimDataBlock* droplets = findEmitterData(mDataBlock->bloodDropletName);
+   if (!sprayback || !droplets)
+   {
+      Con::errorf("Could not find blood data");
+      return;
+   }
+   const S32 node = findShapeNode(mDataBlock->defaultHitJoint);
+   if (node < 0)
+   {
+      Con::errorf("Couldn't find a default hit joint for %s", nameOf(this));
+      return;
+   }
+   Player* copy = getEffectsCopy();
+   if (!copy)
+      return;
+   const Point3F direction = unitTowards(getPosition(), attacker->getPosition());
+   copy->attachEmitter(sprayback, node, &direction, nullptr, false, -1, true);
+   copy->attachEmitter(droplets, node, &direction, nullptr, false, -1, true);
+}
+
+S32 Player::nearestNode(const Point3F& worldPoint)
+{
+   TSShapeInstance* instance = getShapeInstance();
+   if (!instance)
+      return -1;
+   MatrixF toObject = getRenderTransform();
+   toObject.inverse();
+   Point3F local = toObject.mulP(worldPoint);
+   S32 best = -1;
+   F32 bestDistance = 0.0f;
+   for (S32 node = 0; node < instance->getShape()->nodes.size(); ++node)
+   {
+      MatrixF transform;
+      instance->getNodeTransform(&transform, node);
+      const F32 distance = (transform.getPosition() * getScale() - local).lenSquared();
+      if (best < 0 || distance < bestDistance)
+      {
+         best = node;
+         bestDistance = distance;
+      }
+   }
+   return best;
+}
+
 // --- shakes, decals, footsteps, sounds ---------------------------------------------------
 
 void Player::startCameraShake(const char* name)
@@ -324,6 +466,16 @@ bool findSpray(TSShape* shape, const char* emitterName, const char* nodeName, Si
 TSShape* shapeOf(Player* player) { return player->getDataBlock() ? player->getDataBlock()->getShape() : nullptr; }
 
 } // namespace
+
+ConsoleMethod(Player, doBasicHitEffect, void, 4, 4, "(attacker, aimAtAttacker)")
+{
+   object->doBasicHitEffect(dynamic_cast<Player*>(Sim::findObject(argv[2])), strToBool(argv[3]));
+}
+
+ConsoleMethod(Player, doGoryHitEffect, void, 3, 3, "(attacker)")
+{
+   object->doGoryHitEffect(dynamic_cast<Player*>(Sim::findObject(argv[2])));
+}
 
 ConsoleMethod(Player, doBloodGeyser, void, 2, 2, "()")
 {

@@ -45,3 +45,10 @@ ConsoleFunction(testPlayerFootstep, void, 5, 5, "testPlayerFootstep(player, left
    if (auto* player = dynamic_cast<Player*>(Sim::findObject(argv[1])))
       player->placeFootstep(strToBool(argv[2]), strToBool(argv[3]), strToFloat(argv[4]));
 }
+
+/// Damage an attack computed and has not applied yet.
+ConsoleFunction(testSetPrecalculatedDamage, void, 3, 3, "testSetPrecalculatedDamage(shape, amount)")
+{
+   if (auto* shape = dynamic_cast<ShapeBase*>(Sim::findObject(argv[1])))
+      shape->setPrecalculatedDamage(strToInt(argv[2]), 1.0f, 1.0f);
+}

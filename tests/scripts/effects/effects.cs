@@ -2,8 +2,9 @@
 // the eight emitter slots (restart on the same node, a new slot per node and
 // for stackable effects, the ninth refused unless one stopped), slot indices
 // from script, sleep, stun and hypnosis, the missing-data errors, blood
-// colours, joint positions, the decal under the character, and footfalls and
-// footprints by the floor's surface.
+// colours, hit effects and blood splats (none without pending damage), joint
+// positions, the decal under the character, and footfalls and footprints by
+// the floor's surface.
 $timeAdvance = 32;
 setRandomSeed(1);
 FMODInit();
@@ -135,7 +136,20 @@ function hiddenDone()
    echo("neck [" @ Sleeper.getNeckJointPosition() @ "], a missing node [" @ Sleeper.getJointPositionByName("no_JNT") @
         "], the right foot [" @ Sleeper.getJointPositionByName("Rfoot_JNT") @ "]");
 
+   echo("-- hits");
+   Plain.doBasicHitEffect(Man, false);
+   echo("no damage pending: [" @ testPlayerEmitterSlot(ghostOf(Plain), 0) @ "]");
+   testListDecals();
+   testSetPrecalculatedDamage(Plain, 10);
+   Plain.doBasicHitEffect(Man, false);
+   Plain.doBasicHitEffect(Man, true);
+   Plain.doBasicHitEffect(NoSuchMan, true);
+   Plain.doGoryHitEffect(Man);
+   echo("damage pending:" @ slots(ghostOf(Plain)));
+   testListDecals();
+
    echo("-- decals and footfalls");
+   deleteAllDecals();
    Plain.dropDecalUnderPlayer(BloodPoolData);
    Plain.dropDecalUnderPlayer(NoSuchDecal);
    Plain.dropDecalUnderPlayer(ManData);
