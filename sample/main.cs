@@ -28,6 +28,7 @@ exec("./options.cs");
 exec("./tools.cs");
 exec("./hero.cs");
 exec("./particles.cs");
+exec("./effects.cs");
 exec("./lantern.cs");
 exec("./props.cs");
 exec("./weapons.cs");

@@ -87,18 +87,29 @@ Player::EmitterSlot* scriptSlot(Player* player, const char* text)
 
 // --- emitter slots -----------------------------------------------------------------------
 
-S32 Player::attachEmitter(SimDataBlock* data, S32 node, const Point3F* direction, const Point3F* offset,
-                          bool useNodeOrientation, S32 mountSlot, bool useBloodColours)
+namespace {
+
+Player::EmitterSlot placeOf(S32 node, const Point3F* direction, const Point3F* offset, bool useNodeOrientation,
+                            bool emitWhenHidden, S32 mountSlot)
 {
-   if (!data || !smEffectHooks.attachEmitter)
-      return -1;
-   EmitterSlot place;
+   Player::EmitterSlot place;
    place.node = node;
    place.mountSlot = mountSlot;
    place.direction = direction ? *direction : Point3F(0.0f, 0.0f, 1.0f);
    place.offset = offset ? *offset : Point3F(0.0f, 0.0f, 0.0f);
    place.useNodeOrientation = useNodeOrientation;
-   place.emitWhenHidden = true;
+   place.emitWhenHidden = emitWhenHidden;
+   return place;
+}
+
+} // namespace
+
+S32 Player::attachEmitter(SimDataBlock* data, S32 node, const Point3F* direction, const Point3F* offset,
+                          bool useNodeOrientation, S32 mountSlot, bool useBloodColours)
+{
+   if (!data || !smEffectHooks.attachEmitter)
+      return -1;
+   const EmitterSlot place = placeOf(node, direction, offset, useNodeOrientation, true, mountSlot);
    return smEffectHooks.attachEmitter(this, data, place, useBloodColours, false);
 }
 
@@ -107,13 +118,7 @@ S32 Player::attachConstantEmitter(SimDataBlock* data, S32 node, const Point3F* d
 {
    if (!data || !smEffectHooks.attachEmitter)
       return -1;
-   EmitterSlot place;
-   place.node = node;
-   place.mountSlot = mountSlot;
-   place.direction = direction ? *direction : Point3F(0.0f, 0.0f, 1.0f);
-   place.offset = offset ? *offset : Point3F(0.0f, 0.0f, 0.0f);
-   place.useNodeOrientation = useNodeOrientation;
-   place.emitWhenHidden = emitWhenHidden;
+   const EmitterSlot place = placeOf(node, direction, offset, useNodeOrientation, emitWhenHidden, mountSlot);
    return smEffectHooks.attachEmitter(this, data, place, false, true);
 }
 
