@@ -109,7 +109,9 @@ def case_sample(r):
     # A copy: the sample writes its note into its own folder under -nouserdir.
     folder = os.path.join(r.root, "sample")
     shutil.copytree(r.sample, folder)
-    out, _ = r.run(folder, ["-nouserdir", "a.tmp", "-demo"])
+    # The tour ends with the dock fight, which under the sanitizers on a busy
+    # machine takes most of a minute.
+    out, _ = r.run(folder, ["-nouserdir", "a.tmp", "-demo"], timeout=180)
     ok = expect_golden("sample", out)
     if not os.path.isfile(os.path.join(folder, "notes", "visit.cs")):
         sys.stderr.write("the note is not in the game folder\n")
