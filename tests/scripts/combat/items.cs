@@ -29,6 +29,11 @@ new CombatItem(Arc) { dataBlock = Lure; position = "0 20 0"; };
 new CombatItem(Pin) { dataBlock = StickyLure; position = "0 30 0"; };
 new CombatItem(Slider) { dataBlock = Lure; position = "0 40 0.75"; };
 new CombatItem(Faller) { dataBlock = Lure; position = "500 500 -990"; };
+// Dropped onto characters: one stops on it, one bounces off.
+new Player(StandA) { dataBlock = GuardData; position = "30 -20 0"; };
+new Player(StandB) { dataBlock = GuardData; position = "-30 -20 0"; };
+new CombatItem(OnActor) { dataBlock = Lure; position = "30 -20 5"; };
+new CombatItem(OffActor) { dataBlock = Bouncer; position = "-30 -20 5"; };
 echo("a crate datablock is refused: " @ isObject(new CombatItem() { dataBlock = GuardData; }));
 echo("flight sphere: " @ testCombatItemState(Arc));
 
@@ -52,6 +57,7 @@ schedule(4000, 0, finish);
 function finish()
 {
    echo("after landing: " @ testCombatItemState(Arc));
+   echo("dropped: " @ roundVector(OnActor.getPosition()) @ " / " @ roundVector(OffActor.getPosition()));
    echo("-- launched at its own position");
    new CombatItem(Here) { dataBlock = Lure; position = "0 60 3"; };
    testCombatItemLaunch(Here, "0 60 3", 0);
