@@ -1,5 +1,6 @@
 #include "console/simDictionary.h"
 
+#include "console/simChanges.h"
 #include "console/simObject.h"
 #include "core/stringTable.h"
 #include "platform/platform.h"
@@ -68,6 +69,7 @@ void SimNameDictionary::insert(SimObject* object)
    StringTableEntry name = object->getName();
    if (!name)
       return;
+   Sim::noteSetChange();
    if (!mTable)
    {
       mSize = InitialNameBuckets;
@@ -114,6 +116,7 @@ void SimNameDictionary::remove(SimObject* object)
 {
    if (object->*mLink == notEntered())
       return;
+   Sim::noteSetChange();
    StringTableEntry name = object->getName();
    if (name && mTable)
    {

@@ -4,6 +4,7 @@
 #include "console/simSet.h"
 
 #include "console/console.h"
+#include "console/simChanges.h"
 #include "core/stringTable.h"
 #include "platform/platform.h"
 
@@ -75,6 +76,7 @@ void SimGroup::addObject(SimObject* object)
       object->mGroup = this;
       mNameDictionary.insert(object);
       mObjectList.push_back(object);
+      Sim::noteSetChange();
       object->onGroupAdd();
    }
 
@@ -89,6 +91,7 @@ void SimGroup::removeObject(SimObject* object)
       object->onGroupRemove();
       mNameDictionary.remove(object);
       mObjectList.remove(object);
+      Sim::noteSetChange();
       object->mGroup = nullptr;
    }
    for (U32 i = 0; i < mObjectList.size(); ++i)

@@ -3,6 +3,8 @@
 
 #include "console/simSet.h"
 
+#include "console/simChanges.h"
+
 #include "console/console.h"
 #include "console/sim.h"
 #include "core/stringTable.h"
@@ -12,18 +14,24 @@
 
 IMPLEMENT_CONOBJECT(SimSet);
 
+U32 Sim::gSetChanges = 0;
+
 // --- list operations -------------------------------------------------------------------
 
 void SimSet::addObject(SimObject* object)
 {
    if (!mObjectList.contains(object))
+   {
       mObjectList.push_back(object);
+      Sim::noteSetChange();
+   }
    deleteNotify(object);
 }
 
 void SimSet::removeObject(SimObject* object)
 {
    mObjectList.remove(object);
+   Sim::noteSetChange();
    clearNotify(object);
 }
 
@@ -31,6 +39,7 @@ void SimSet::pushObject(SimObject* object)
 {
    mObjectList.remove(object);
    mObjectList.push_back(object);
+   Sim::noteSetChange();
    deleteNotify(object);
 }
 
@@ -40,6 +49,7 @@ void SimSet::popObject()
       return;
    SimObject* object = mObjectList.last();
    mObjectList.pop_back();
+   Sim::noteSetChange();
    clearNotify(object);
 }
 
@@ -52,6 +62,7 @@ bool SimSet::reOrder(SimObject* object, SimObject* target)
       return false;
    if (object == target)
       return true;
+   Sim::noteSetChange();
 
    if (target)
    {
@@ -71,6 +82,7 @@ bool SimSet::reOrder(SimObject* object, SimObject* target)
 
 void SimSet::sortById()
 {
+   Sim::noteSetChange();
    std::sort(mObjectList.begin(), mObjectList.end(),
              [](const SimObject* a, const SimObject* b) { return a->getId() < b->getId(); });
 }

@@ -643,6 +643,17 @@ protected:
    bool mAlwaysTakeCriticalHit = false;
    S32 mExperience = 0;
    S32 mLevel = 0;
+   /// The entry getLevelStatObject found last and what it was found for:
+   /// valid while nothing of these and no set, name or entry field changed
+   /// (Sim::gSetChanges).  The default entry is never kept.
+   struct LevelStatCache
+   {
+      SimObject* entry = nullptr;
+      U32 setChanges = 0;
+      const void* data = nullptr;
+      StringTableEntry type = nullptr;
+      S32 fixedLevel = 0, difficulty = 0, experience = 0, level = 0;
+   } mLevelStatCache;
    S32 mCombatRating = 1;
    S32 mCombatRatingBonus = 0;
    S32 mMagicRating = 1;

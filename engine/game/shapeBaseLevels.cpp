@@ -3,13 +3,16 @@
 // the stat bonus object.
 //
 // The entries live in the script group "LevelStatObjects" (subgroups
-// included, walked depth first at every use: nothing is cached, so a
-// changed entry counts at once).  An entry's name is an interned string,
+// included, walked depth first).  The entry found for an object is kept
+// until the object's type, level, experience or the difficulty changes, or
+// any set, name or entry field does (console/simChanges.h), so a changed
+// entry counts at once.  An entry's name is an interned string,
 // so it matches the datablock's characterType without regard to case.
 #include "game/shapeBase.h"
 
 #include "console/console.h"
 #include "console/sim.h"
+#include "console/simChanges.h"
 #include "console/simSet.h"
 #include "core/stringTable.h"
 #include "game/combatHooks.h"
@@ -49,12 +52,19 @@ const LevelStatValues* ShapeBase::statsOf(SimObject* entry) { return CombatHooks
 
 SimObject* ShapeBase::getLevelStatObject()
 {
-   SimSet* group = levelStatGroup();
-   if (!group || !mShapeData)
+   if (!mShapeData)
       return nullptr;
    const StringTableEntry type = mShapeData->characterType;
    const S32 difficulty = CombatHooks::currentDifficulty();
    const S32 fixedLevel = mShapeData->level;
+   LevelStatCache& cache = mLevelStatCache;
+   if (cache.entry && cache.setChanges == Sim::gSetChanges && cache.data == mShapeData && cache.type == type &&
+       cache.fixedLevel == fixedLevel && cache.difficulty == difficulty && cache.experience == mExperience &&
+       cache.level == mLevel)
+      return cache.entry;
+   SimSet* group = levelStatGroup();
+   if (!group)
+      return nullptr;
    SimObject* found = nullptr;
    S32 foundLevel = 0;
    forEachEntry(group, [&](SimObject* object, const LevelStatValues& entry) {
@@ -73,7 +83,10 @@ SimObject* ShapeBase::getLevelStatObject()
       }
    });
    if (found)
+   {
+      cache = {found, Sim::gSetChanges, mShapeData, type, fixedLevel, difficulty, mExperience, mLevel};
       return found;
+   }
    Con::errorf("%s using default level stat!", mShapeData->getName() ? mShapeData->getName() : "");
    const StringTableEntry fallbackName = StringTable->insert(DefaultLevelStatName);
    for (U32 i = 0; i < group->size(); ++i)

@@ -1,6 +1,7 @@
 #include "sceneGraph/simPath.h"
 
 #include "console/console.h"
+#include "console/simChanges.h"
 #include "console/consoleTypes.h"
 #include "console/sim.h"
 #include "core/bitStream.h"
@@ -249,6 +250,7 @@ S32 compareMarkers(const SimObject* a, const SimObject* b)
 
 void Path::sortMarkers()
 {
+   Sim::noteSetChange();
    std::sort(mObjectList.begin(), mObjectList.end(),
              [](SimObject* a, SimObject* b) { return compareMarkers(a, b) < 0; });
 }

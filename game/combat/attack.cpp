@@ -46,6 +46,24 @@ S32 clampToS32(S64 value) { return S32(std::clamp<S64>(value, S32_MIN, S32_MAX))
 /// A callback's result read as a whole number (empty text is 0).
 S32 scriptInteger(const char* text) { return text ? clampToS32(S64(strtoll(text, nullptr, 10))) : 0; }
 
+/// A callback's result read as a number, as atof reads it (empty text is
+/// 0).  Callbacks mostly answer a plain whole number such as "0" or "1":
+/// that is read in place, exactly (nine digits fit a double), without the
+/// locale-aware parse.
+F32 scriptFactor(const char* text)
+{
+   if (!text)
+      return 0.0f;
+   const char* digits = text[0] == '-' ? text + 1 : text;
+   S64 value = 0;
+   S32 count = 0;
+   for (; count < 10 && digits[count] >= '0' && digits[count] <= '9'; ++count)
+      value = value * 10 + (digits[count] - '0');
+   if (count == 0 || count > 9 || digits[count] != '\0')
+      return F32(atof(text));
+   return F32(digits == text ? F64(value) : -F64(value));
+}
+
 /// The object's id as a callback argument (0 for none), in the call's
 /// own argument room.
 const char* idArgument(const SimObject* object) { return Con::getIntArg(object ? S32(object->getId()) : 0); }
@@ -237,7 +255,7 @@ F32 Attack::askTargetFactor(const char* callback, Player* target)
 {
    const char* result =
        Con::executefObject(this, callback, idArgument(target->getDataBlock()), idArgument(target));
-   return result ? F32(atof(result)) : 0.0f;
+   return scriptFactor(result);
 }
 
 bool Attack::askTargetFactors(const SimObjectPtr<Player>& target, F32* weakness, F32* resistance)

@@ -4,6 +4,7 @@
 #include "console/console.h"
 #include "console/consoleTypes.h"
 #include "console/sim.h"
+#include "console/simChanges.h"
 #include "console/simSet.h"
 #include "game/combat/attack.h"
 #include "game/combat/gameState.h"
@@ -25,6 +26,10 @@ const EnumTable sCategoryTable(4, sCategories);
 
 const LevelStatValues* levelStatsOf(SimObject* object)
 {
+   // Asked for every blow a character takes: an entry of the class itself
+   // is known by its class record, without the cast's search.
+   if (object->getClassRep() == LevelStats::getStaticClassRep())
+      return static_cast<LevelStats*>(object);
    return dynamic_cast<LevelStats*>(object);
 }
 
@@ -37,6 +42,12 @@ S32 bonusOf(SimObject* calculator, S32 kind)
 }
 
 } // namespace
+
+void LevelStats::onStaticModified(const char* slotName)
+{
+   Sim::noteSetChange();
+   Parent::onStaticModified(slotName);
+}
 
 void LevelStats::initPersistFields()
 {

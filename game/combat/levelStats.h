@@ -37,6 +37,10 @@ public:
    /// the text (letter case counts) and whose difficulty is 0 or the given one.
    static LevelStats* findForDifficulty(SimSet* set, const char* name, S32 difficulty);
 
+   /// A changed field may change which entry fits a character: the
+   /// characters' kept entries are looked up again.
+   void onStaticModified(const char* slotName) override;
+
    static void initPersistFields();
    static void consoleInit();
    DECLARE_CONOBJECT(LevelStats);
