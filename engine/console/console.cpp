@@ -18,6 +18,7 @@
 #include "platform/platform.h"
 #include "platform/platformSystem.h"
 
+#include <cstring>
 #include <thread>
 
 namespace Con {
@@ -139,14 +140,13 @@ StringTableEntry internVariableName(const char* name, char sigil)
    StringTable::create();
    // Names are at most a few dozen characters; a longer one is cut to 1023
    // characters (sigil included), the same whether or not it carried its sigil.
+   // Copied, not formatted: native code reads a variable per use.
    char buffer[1024];
-   if (name[0] == sigil)
-      strFormat(buffer, sizeof(buffer), "%s", name);
-   else
-   {
-      buffer[0] = sigil;
-      strFormat(buffer + 1, sizeof(buffer) - 1, "%s", name);
-   }
+   const U32 start = name[0] == sigil ? 0 : 1;
+   buffer[0] = sigil;
+   const std::size_t length = strnlen(name, sizeof(buffer) - 1 - start);
+   std::memcpy(buffer + start, name, length);
+   buffer[start + length] = '\0';
    return StringTable->insert(buffer);
 }
 

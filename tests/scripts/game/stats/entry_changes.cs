@@ -8,7 +8,7 @@ function entryOf(%obj)
    %entry = %obj.getLevelStatObject();
    if (!isObject(%entry))
       return "none";
-   return %entry.getName() @ " (level " @ %entry.level @ ")";
+   return %entry.getName() @ " (" @ %entry.name @ " level " @ %entry.level @ ")";
 }
 
 LevelStatObjects.add(new LevelStats(KeepOne) { name = "Keeper"; level = 1; XP = 0; });
@@ -26,6 +26,7 @@ LevelStatObjects.add(MoreKeepers);
 echo("a group with a third entry added: " @ entryOf(Keeper));
 MoreKeepers.remove(KeepThree);
 echo("the third entry taken out of it: " @ entryOf(Keeper));
+KeepThree.delete();
 KeepOne.name = "Someone";
 echo("the first entry renamed: " @ entryOf(Keeper));
 KeepOne.name = "Keeper";
