@@ -185,13 +185,7 @@ void ODETestObj::createPhysics()
 void ODETestObj::destroyPhysics()
 {
    vode::removeCollider(this);
-   if (mCapsule)
-      dGeomDestroy(mCapsule);
-   // Without a world the world took its bodies with it.
-   if (mBody && vode::getWorld())
-      dBodyDestroy(mBody);
-   mCapsule = nullptr;
-   mBody = nullptr;
+   vode::destroyGeomAndBody(mCapsule, mBody);
    mPhysicsActive = false;
 }
 

@@ -104,6 +104,10 @@ void updateGeomSpace(dGeomID geom);
 /// again.
 void fileStandingGeom(dGeomID geom);
 
+/// Destroys a geom and its body and clears both handles; without a world the
+/// body went with the world already, so only the handle is cleared.
+void destroyGeomAndBody(dGeomID& geom, dBodyID& body);
+
 /// Lists the object as an active collider (once) and sets its flag.
 void addCollider(SceneObject* object);
 /// Takes it off the list, keeping the order of the rest, and clears its flag.

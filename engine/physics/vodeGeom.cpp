@@ -193,13 +193,7 @@ void BodyGeom::create(SceneObject* object, U32 kind, F32 density)
 
 void BodyGeom::destroy()
 {
-   if (mGeom)
-      dGeomDestroy(mGeom);
-   // Without a world the world took its bodies with it.
-   if (mBody && gState.world)
-      dBodyDestroy(mBody);
-   mGeom = nullptr;
-   mBody = nullptr;
+   destroyGeomAndBody(mGeom, mBody);
    mParked = false;
 }
 

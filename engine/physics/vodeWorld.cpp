@@ -269,6 +269,16 @@ void updateGeomSpace(dGeomID geom)
    moveGeom(geom, gState.spaces[selectSpace(U32(dGeomGetCategoryBits(geom)), U32(dGeomGetCollideBits(geom)))]);
 }
 
+void destroyGeomAndBody(dGeomID& geom, dBodyID& body)
+{
+   if (geom)
+      dGeomDestroy(geom);
+   if (body && gState.world)
+      dBodyDestroy(body);
+   geom = nullptr;
+   body = nullptr;
+}
+
 void fileStandingGeom(dGeomID geom)
 {
    if (!gState.world || !geom)

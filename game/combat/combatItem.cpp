@@ -217,13 +217,7 @@ void CombatItem::createPhysics()
 void CombatItem::destroyPhysics()
 {
    vode::removeCollider(this);
-   if (mSphere)
-      dGeomDestroy(mSphere);
-   // Without a world the world took its bodies with it.
-   if (mBody && vode::getWorld())
-      dBodyDestroy(mBody);
-   mSphere = nullptr;
-   mBody = nullptr;
+   vode::destroyGeomAndBody(mSphere, mBody);
    mPhysicsActive = false;
 }
 
