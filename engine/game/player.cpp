@@ -165,6 +165,10 @@ bool Player::onAdd()
       return true;
    }
 
+   attachConstantParticles();
+   if (mDataBlock->particleForceActive && smEffectHooks.addForce)
+      smEffectHooks.addForce(this);
+
    char id[16];
    strFormat(id, sizeof(id), "%d", S32(getId()));
    Con::executefObject(mDataBlock, "onPlayerGhostCreated", id);
@@ -196,6 +200,11 @@ void Player::onRemove()
             Con::errorf("Server player: %s (%i) is refrencing a different client.", nameOf(server),
                         S32(server->getId()));
       }
+   // Whatever the datablock's flag says now (another character of it may
+   // have switched it since this one joined), a character in the force
+   // list leaves it: the list must not keep a deleted object.
+   if (smEffectHooks.hasForce && smEffectHooks.hasForce(this))
+      smEffectHooks.removeForce(this);
    Parent::onRemove();
 }
 

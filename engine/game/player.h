@@ -454,6 +454,15 @@ public:
       void (*setEmitting)(SimObject* emitter, bool emitting) = nullptr;
       /// Tells the emitter to delete itself once its particles are gone.
       void (*deleteWhenEmpty)(SimObject* emitter) = nullptr;
+      /// The datablock's particle-force record, kept up with its force
+      /// fields; made on first use and owned by the datablock.
+      ParticleForce* (*particleForceOf)(PlayerData* data) = nullptr;
+      /// Frees a record particleForceOf made.
+      void (*freeParticleForce)(ParticleForce* force) = nullptr;
+      // The list of objects whose forces push particles.
+      void (*addForce)(SceneObject* object) = nullptr;
+      void (*removeForce)(SceneObject* object) = nullptr;
+      bool (*hasForce)(SceneObject* object) = nullptr;
    };
    static EffectHooks smEffectHooks;
    EmitterSlot& getEmitterSlot(U32 index) { return mEmitterSlots[index]; }
@@ -490,6 +499,16 @@ public:
    void placeBloodSplats(Player* attacker);
    /// The node of the shape instance nearest a world point, -1 for none.
    S32 nearestNode(const Point3F& worldPoint);
+   /// Every character pushes particles with its datablock's force while it
+   /// is in the force list.
+   bool HasParticleForce() override { return true; }
+   ParticleForce* getParticleForceInterface() override;
+   /// Switches the datablock's force flag (shared by all its characters);
+   /// a change adds this character's client copy to the force list or
+   /// takes it out.
+   void activateParticleForce(bool active);
+   /// The datablock's constant particles on a new client copy.
+   void attachConstantParticles();
    S32 getStunEffectSlot() const { return mStunEffectSlot; }
    S32 getSleepEffectSlot() const { return mSleepEffectSlot; }
 

@@ -7,6 +7,7 @@
 #include "console/sim.h"
 #include "core/bitStream.h"
 #include "core/stringTable.h"
+#include "game/player.h"
 #include "math/mMathFn.h"
 #include "math/mRandom.h"
 #include "platform/platform.h"
@@ -180,7 +181,11 @@ PlayerData::PlayerData()
       actionList[i].name = StringTable->insert(ActionTable[i].name);
 }
 
-PlayerData::~PlayerData() = default;
+PlayerData::~PlayerData()
+{
+   if (particleForceRecord && Player::smEffectHooks.freeParticleForce)
+      Player::smEffectHooks.freeParticleForce(particleForceRecord);
+}
 
 const char* PlayerData::getActionTableName(U32 index)
 {

@@ -228,6 +228,10 @@ public:
    bool particleForce2D = true;
    F32 particleForceAmount = 3.0f;
    F32 particleForceRadius = 3.0f;
+   /// The particle layer's record of the five force fields above, which
+   /// every character of this datablock answers as its force; made on
+   /// first use (Player::getParticleForceInterface), freed with the block.
+   ParticleForce* particleForceRecord = nullptr;
 
    /// [i][level - 1]
    StringTableEntry combatSound[NumCombatSounds][NumWeaponLevels];

@@ -139,6 +139,27 @@ void Player::releaseEmitterSlots()
    }
 }
 
+void Player::attachConstantParticles()
+{
+   if (!mDataBlock)
+      return;
+   for (U32 i = 0; i < PlayerData::NumConstantParticles; ++i)
+   {
+      const char* name = mDataBlock->constantParticleDataName[i];
+      if (!name || !name[0])
+         continue;
+      // An entry naming no emitter or no node of the shape is left out.
+      SimDataBlock* data = findEmitterData(name);
+      const S32 node = findShapeNode(mDataBlock->constantParticleNodeName[i]);
+      if (!data || node < 0)
+         continue;
+      // Part of the character's look: hidden with it.
+      attachConstantEmitter(data, node, &mDataBlock->constantParticleDirection[i],
+                            &mDataBlock->constantParticleNodeOffset[i], mDataBlock->constantParticleUseOrientation[i],
+                            false, -1);
+   }
+}
+
 S32 Player::findShapeNode(const char* name) const
 {
    return findNodeIn(mDataBlock ? mDataBlock->getShape() : nullptr, name);
@@ -365,6 +386,27 @@ S32 Player::nearestNode(const Point3F& worldPoint)
       }
    }
    return best;
+}
+
+// --- particle force ----------------------------------------------------------------------
+
+ParticleForce* Player::getParticleForceInterface()
+{
+   return mDataBlock && smEffectHooks.particleForceOf ? smEffectHooks.particleForceOf(mDataBlock) : nullptr;
+}
+
+void Player::activateParticleForce(bool active)
+{
+   Player* copy = getEffectsCopy();
+   if (!copy || !mDataBlock || !smEffectHooks.addForce || active == mDataBlock->particleForceActive)
+      return;
+   // The flag belongs to the datablock: once one character switched it on,
+   // switching another one on changes nothing and does not add it.
+   if (active)
+      smEffectHooks.addForce(copy);
+   else
+      smEffectHooks.removeForce(copy);
+   mDataBlock->particleForceActive = active;
 }
 
 // --- shakes, decals, footsteps, sounds ---------------------------------------------------
@@ -628,6 +670,11 @@ ConsoleMethod(Player, setStunned, void, 3, 3, "(bool)") { object->setStunned(str
 ConsoleMethod(Player, PlayHypnoEffect, S32, 4, 4, "(emitter, node)")
 {
    return object->playHypnoEffect(argv[2], argv[3]);
+}
+
+ConsoleMethod(Player, activeateParticleForce, void, 3, 3, "(bool)")
+{
+   object->activateParticleForce(strToBool(argv[2]));
 }
 
 ConsoleMethod(Player, doCameraShake, void, 3, 3, "(shakeData)") { object->startCameraShake(argv[2]); }

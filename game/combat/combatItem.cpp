@@ -4,7 +4,9 @@
 #include "game/combat/combatItem.h"
 
 #include "console/console.h"
+#include "console/scriptVectors.h"
 #include "core/bitStream.h"
+#include "game/player.h"
 #include "game/fx/particleEmitter.h"
 #include "game/fx/particleEmitterData.h"
 #include "physics/vode.h"
@@ -269,6 +271,8 @@ F32 CombatItem::getBodyMass() const
    return F32(mass.mass);
 }
 
+NewParticleEmitter* CombatItem::getEmitter() const { return mEmitter; }
+
 F32 CombatItem::getSphereRadius() const { return mSphere ? F32(dGeomSphereGetRadius(mSphere)) : 0.0f; }
 
 // --- throwing ------------------------------------------------------------------------------
@@ -467,3 +471,27 @@ void CombatItem::disableCollision()
 ConsoleMethod(CombatItem, triggerParticleEffect, void, 2, 2, "()") { object->triggerParticleEffect(); }
 
 ConsoleMethod(CombatItem, disableCollision, void, 2, 2, "()") { object->disableCollision(); }
+
+// The thrower's side: the character's capsule lets its own item through.
+ConsoleMethod(Player, throwItem, void, 4, 5, "(item, startPosition, [aimPoint])")
+{
+   auto* item = dynamic_cast<CombatItem*>(Sim::findObject(argv[2]));
+   if (!item)
+   {
+      Con::errorf("throwItem - Could not find item!");
+      return;
+   }
+   object->setThrownItem(item);
+   // A start that is no position leaves the item where it is.
+   const Point3F start = Con::scanVector(argv[3]);
+   if (isFinite(start))
+   {
+      MatrixF transform = item->getTransform();
+      transform.setPosition(start);
+      item->setTransform(transform);
+   }
+   if (argc > 4)
+      item->launchTo(Con::scanVector(argv[4]), object);
+   else
+      item->tossForward(object->getRenderTransform().getColumn3(1), object);
+}

@@ -101,6 +101,7 @@ public:
    dBodyID getBody() const { return mBody; }
    dGeomID getSphere() const { return mSphere; }
    F32 getSize() const { return mSize; }
+   NewParticleEmitter* getEmitter() const;
    bool isSliding() const { return mSliding; }
    Point2F getBrake() const { return mBrake; }
    bool isStopNotified() const { return mStopNotified; }

@@ -192,9 +192,3 @@ ConsoleMethod(Player, setPersistentPropName, void, 3, 3, "(ShapeBaseImageData na
 }
 
 ConsoleMethod(Player, setLockdownNode, void, 3, 3, "(string node)") { object->setLockdownNode(argv[2]); }
-
-ConsoleMethod(Player, throwItem, void, 4, 5, "(item, startPosition, [aimPoint])")
-{
-   // No class of combat items exists yet, so nothing can be thrown.
-   Con::errorf("throwItem - Could not find item!");
-}

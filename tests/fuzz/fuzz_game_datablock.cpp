@@ -1,6 +1,8 @@
 // Any bytes as the datablock stream of a game datablock arriving at a
 // client: the first byte picks the class, the rest is read by its
-// unpackData, and the block is then preloaded as a client preloads it.
+// unpackData, and the block is then preloaded as a client preloads it.  A
+// combat item's block is also registered, since it resolves its emitter's
+// id when it is added.
 #include "console/console.h"
 #include "core/bitStream.h"
 #include "game/camera.h"
@@ -26,6 +28,7 @@
 #include "game/shapeBaseImageData.h"
 #include "game/staticShape.h"
 #include "game/combat/adventureItem.h"
+#include "game/combat/combatItem.h"
 #include "game/combat/weaponData.h"
 #include "game/trigger.h"
 #include "sceneGraph/decalData.h"
@@ -42,7 +45,7 @@ void quiet(U32, const char*) {}
 
 SimDataBlock* make(U8 kind)
 {
-   switch (kind % 42)
+   switch (kind % 43)
    {
    case 0: return new GameBaseData;
    case 1: return new ShapeBaseData;
@@ -85,7 +88,8 @@ SimDataBlock* make(U8 kind)
    case 38: return new PrecipitationData;
    case 39: return new WeaponData;
    case 40: return new StatePropParticleDataBlock;
-   default: return new DecalData;
+   case 41: return new DecalData;
+   default: return new CombatItemData;
    }
 }
 
@@ -102,8 +106,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
    BitStream stream(bytes.data(), S32(bytes.size()));
    SimDataBlock* block = make(data[0]);
    block->unpackData(&stream);
+   const bool registered = dynamic_cast<CombatItemData*>(block) && block->registerObject();
    char error[SimDataBlock::PreloadErrorSize] = {};
    block->preload(false, error);
-   delete block;
+   if (registered)
+      block->deleteObject();
+   else
+      delete block;
    return 0;
 }

@@ -12,8 +12,8 @@
 //      The lighting record of a client light: "type mask r g b a radius
 //      angle shadow registered" ("" for no light).
 //   testEmitterOf(object)
-//      The id of the particle emitter of an emitter node, particle light or
-//      debris piece (its first slot); 0 for none.
+//      The id of the particle emitter of an emitter node, particle light,
+//      debris piece (its first slot) or combat item; 0 for none.
 //   testDebrisVelocity(piece)
 //      A debris piece's velocity "x y z" ("" for no piece).
 //   testEmitterParticles(emitter)
@@ -21,6 +21,7 @@
 #include "audio/fmodKitTest.h"
 #include "console/console.h"
 #include "console/sim.h"
+#include "game/combat/combatItem.h"
 #include "game/fx/debris.h"
 #include "game/fx/light.h"
 #include "game/fx/particle.h"
@@ -79,6 +80,8 @@ ConsoleFunction(testEmitterOf, S32, 2, 2, "testEmitterOf(object)")
       emitter = light->getEmitterInstance();
    else if (auto* piece = dynamic_cast<Debris*>(object))
       emitter = piece->getEmitter(0);
+   else if (auto* item = dynamic_cast<CombatItem*>(object))
+      emitter = item->getEmitter();
    return emitter ? S32(emitter->getId()) : 0;
 }
 

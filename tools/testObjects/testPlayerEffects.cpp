@@ -1,12 +1,15 @@
-// Script functions that read a character's emitter slots and place its
-// footsteps, for golden scripts (scriptrun registers them; the game never
+// Script functions that read a character's emitter slots, place its
+// footsteps and list the particle forces, for golden scripts (scriptrun registers them; the game never
 // does).
 #include "console/console.h"
 #include "console/sim.h"
 #include "game/fx/particleEmitter.h"
 #include "game/fx/particleEmitterData.h"
+#include "game/fx/particleForce.h"
 #include "game/player.h"
 #include "platform/platform.h"
+
+#include <string>
 
 /// "DATABLOCK node MOUNT hidden:B emitting:B colours:N" of the slot of that
 /// very object (server or client copy); "" for an empty slot or a bad index.
@@ -51,4 +54,27 @@ ConsoleFunction(testSetPrecalculatedDamage, void, 3, 3, "testSetPrecalculatedDam
 {
    if (auto* shape = dynamic_cast<ShapeBase*>(Sim::findObject(argv[1])))
       shape->setPrecalculatedDamage(strToInt(argv[2]), 1.0f, 1.0f);
+}
+
+/// "ID amount A radius R flat B reversed B" per object in the particle-force
+/// list, in list order, one line each.
+ConsoleFunction(testParticleForces, const char*, 1, 1, "testParticleForces()")
+{
+   std::string text;
+   for (SceneObject* object : ParticleForce::getForces())
+   {
+      const ParticleForce* force = object->getParticleForceInterface();
+      char line[160];
+      if (force)
+         strFormat(line, sizeof(line), "%d amount %g radius %g flat %d reversed %d", S32(object->getId()),
+                   force->amount, force->radius, S32(force->flat), S32(force->reversed));
+      else
+         strFormat(line, sizeof(line), "%d no force", S32(object->getId()));
+      if (!text.empty())
+         text += "\n";
+      text += line;
+   }
+   char* out = Con::getReturnBuffer(U32(text.size() + 1));
+   strFormat(out, U32(text.size() + 1), "%s", text.c_str());
+   return out;
 }

@@ -1,14 +1,19 @@
 // The particle side of a character's eight emitter slots: attaching an
 // emitter (a running one of the same datablock on the same node restarts
 // instead, unless the datablock is stackable), and each frame's emission at
-// the slot's node.  The hook record is constant-initialised, so filling it
+// the slot's node; and the particle force every character answers with its
+// datablock's record.  The hook record is constant-initialised, so filling it
 // during static initialisation depends on no order.
 #include "console/console.h"
 #include "game/fx/particleEmitter.h"
 #include "game/fx/particleEmitterData.h"
+#include "game/fx/particleForce.h"
 #include "game/fx/statePropInstance.h"
 #include "game/player.h"
 #include "math/mOrientation.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -148,6 +153,21 @@ void updateSlots(Player* player, F32 dt)
    }
 }
 
+/// Script may change the datablock's force fields at any time, so the
+/// record is brought up to date whenever it is asked for.
+ParticleForce* particleForceOf(PlayerData* data)
+{
+   if (!data->particleForceRecord)
+      data->particleForceRecord = new ParticleForce;
+   ParticleForce* force = data->particleForceRecord;
+   force->active = data->particleForceActive;
+   force->reversed = data->particleForceReversed;
+   force->flat = data->particleForce2D;
+   force->amount = data->particleForceAmount;
+   force->radius = data->particleForceRadius;
+   return force;
+}
+
 const struct RegisterPlayerEmitterHooks
 {
    RegisterPlayerEmitterHooks()
@@ -162,6 +182,14 @@ const struct RegisterPlayerEmitterHooks
       hooks.deleteWhenEmpty = [](SimObject* object) {
          if (auto* emitter = dynamic_cast<NewParticleEmitter*>(object))
             emitter->deleteWhenEmpty();
+      };
+      hooks.particleForceOf = particleForceOf;
+      hooks.freeParticleForce = [](ParticleForce* force) { delete force; };
+      hooks.addForce = ParticleForce::addForce;
+      hooks.removeForce = ParticleForce::removeForce;
+      hooks.hasForce = [](SceneObject* object) {
+         const std::vector<SceneObject*>& forces = ParticleForce::getForces();
+         return std::find(forces.begin(), forces.end(), object) != forces.end();
       };
    }
 } gRegisterPlayerEmitterHooks;

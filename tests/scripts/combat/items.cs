@@ -3,7 +3,8 @@
 // sphere and the smaller one after touching down, braking with the
 // stopTime, the stop notice once (also for an item falling out of the
 // world), a toss, bouncing off characters without collideWithActors, a
-// datablock id that names nothing, and a lure that draws two guards.
+// lure that draws two guards, and items thrown by a character (tossed
+// ahead of it, or launched at an aim point; nothing without an item).
 exec("./setup.cs");
 
 datablock CombatItemData(Lure) { shapeFile = "shapes/bottle.dts"; closeDistance = 2; };
@@ -82,4 +83,17 @@ function finish()
         GuardB.getMoveDestination() @ ", counts " @ GuardA.getDistractionCount() @ " " @
         GuardB.getDistractionCount() @ " " @ Hero.getDistractionCount());
    echo("not an item: " @ Lured.lureMembersToItem(GuardA, 3));
+
+   echo("-- thrown by a character");
+   Thrower.throwItem(NoSuchItem, "0 20 1");
+   Thrower.throwItem(GuardA, "0 20 1");
+   // Turned a quarter to the right, the thrower faces +x.
+   Thrower.setTransform("0 20 0 0 0 1 1.5707964");
+   new CombatItem(Tossed) { dataBlock = Lure; position = "0 0 0"; };
+   Thrower.throwItem(Tossed, "0 20 1.5");
+   echo("tossed from " @ roundVector(Tossed.getPosition()) @ ": " @ getWords(testCombatItemState(Tossed), 1, 3));
+   new CombatItem(Aimed) { dataBlock = StickyLure; position = "20 60 0.75"; };
+   Thrower.throwItem(Aimed, "nan 0 0", "30 60 0");
+   echo("a start that is no position stays at " @ roundVector(Aimed.getPosition()) @ ": " @
+        getWords(testCombatItemState(Aimed), 1, 3));
 }

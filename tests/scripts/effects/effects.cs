@@ -3,8 +3,10 @@
 // for stackable effects, the ninth refused unless one stopped), slot indices
 // from script, sleep, stun and hypnosis, the missing-data errors, blood
 // colours, hit effects and blood splats (none without pending damage), joint
-// positions, the decal under the character, and footfalls and footprints by
-// the floor's surface.
+// positions, the decal under the character, footfalls and footprints by
+// the floor's surface and after stepping on a corpse, particle forces (the
+// flag is the datablock's), constant particles, camera shakes by name and
+// a combat item's particle effect started twice.
 $timeAdvance = 32;
 setRandomSeed(1);
 FMODInit();
@@ -95,7 +97,8 @@ function ghosted()
    echo("after stopping slot 6: " @ Man.doGenericSprayEmitter(GibsEmitter, "neck_JNT") @ ", slot 6 [" @
         testPlayerEmitterSlot(%ghost, 6) @ "]");
    %ghost.setSprayEmissionWhenHidden(false, 0);
-   %ghost.setSprayEmissionWhenHidden(false, 9);
+   %ghost.setSprayEmissionWhenHidden(false, -1);
+   %ghost.setSprayEmissionWhenHidden(false, 8);
    echo("hidden off: " @ testPlayerEmitterSlot(%ghost, 0));
    echo("a restart sets it again: " @ Man.doGenericSprayEmitter(BloodEmitter, "neck_JNT") @ ", " @
         testPlayerEmitterSlot(%ghost, 0));
@@ -179,4 +182,174 @@ function stepAll()
    for (%i = 0; %i < testSoundEventCount(); %i++)
       echo("  " @ getWord(testSoundEvent(%i), 0));
    testListDecals();
+
+   echo("-- stepping on a corpse");
+   deleteAllDecals();
+   // A corpse is a character that lived and died; the stepper stands in it.
+   new GameState(KXAGameState);
+   new SimGroup(LevelStatObjects) { new LevelStats() { name = "man"; level = 1; hitPoints = 100; }; };
+   eval("datablock PlayerData(LivingData : ManData) { characterType = \"man\"; };");
+   %corpse = new Player(Corpse) { dataBlock = LivingData; position = "50 -1 0"; };
+   %stepper = new Player(Stepper) { dataBlock = LivingData; position = "50 1.5 0"; };
+   %corpse.setHitPoints(10);
+   %stepper.setHitPoints(10);
+   %corpse.setScopeAlways();
+   %stepper.setScopeAlways();
+   schedule(100, 0, killCorpse);
+}
+
+function killCorpse()
+{
+   Corpse.setHitPoints(0);
+   schedule(100, 0, stepIn);
+}
+
+function stepIn()
+{
+   Stepper.setTransform("50 -0.8 0 0 0 1 0");
+   schedule(200, 0, leaveCorpse);
+}
+
+function leaveCorpse()
+{
+   echo("blood sprayed from the corpse: " @ getWord(testPlayerEmitterSlot(ghostOf(Corpse), 0), 0));
+   Stepper.setTransform("50 1.5 0 0 0 1 0");
+   schedule(200, 0, bloodySteps);
+}
+
+function bloodySteps()
+{
+   testRecordSoundEvents(true);
+   for (%i = 0; %i < 4; %i++)
+      testPlayerFootstep(ghostOf(Stepper), true, true, 0);
+   echo("footfalls after the corpse:");
+   for (%i = 0; %i < testSoundEventCount(); %i++)
+      echo("  " @ getWord(testSoundEvent(%i), 0));
+   testListDecals();
+   Corpse.delete();
+   Stepper.delete();
+   LevelStatObjects.delete();
+   forces();
+}
+
+// --- particle forces, constant particles, camera shakes
+
+datablock PlayerData(ForceData : ManData) { particleForceAmount = 2; particleForceRadius = 4; };
+datablock PlayerData(ForcedData : ManData) { particleForceActive = true; particleForceReversed = true; };
+datablock PlayerData(GlowData : ManData)
+{
+   constantParticleDataName[0] = "BloodEmitter";
+   constantParticleNodeName[0] = "neck_JNT";
+   constantParticleDirection[0] = "1 0 0";
+   constantParticleUseOrientation[0] = true;
+   // Not an emitter, a node the shape lacks, and a good one.
+   constantParticleDataName[1] = "ManData";
+   constantParticleNodeName[1] = "neck_JNT";
+   constantParticleDataName[2] = "BloodEmitter2";
+   constantParticleNodeName[2] = "no_JNT";
+   constantParticleDataName[3] = "GibsEmitter";
+   constantParticleNodeName[3] = "Rwrist_JNT";
+   constantParticleNodeOffset[3] = "0 0 0.5";
+};
+
+function forceList()
+{
+   %text = testParticleForces();
+   for (%i = 0; %i < getRecordCount(%text); %i++)
+   {
+      %record = getRecord(%text, %i);
+      %id = getWord(%record, 0);
+      %name = "?";
+      for (%j = 0; %j < 4; %j++)
+      {
+         %obj = getWord("PushA PushB Forced Glow", %j);
+         if (isObject(%obj) && ghostOf(%obj) == %id)
+            %name = %obj @ "'s copy";
+      }
+      %out = %out @ "\n  " @ %name SPC getWords(%record, 1);
+   }
+   return %out;
+}
+
+function forces()
+{
+   echo("-- particle forces");
+   new Player(PushA) { dataBlock = ForceData; position = "0 -20 0"; };
+   new Player(PushB) { dataBlock = ForceData; position = "10 -20 0"; };
+   new Player(Forced) { dataBlock = ForcedData; position = "20 -20 0"; };
+   new Player(Glow) { dataBlock = GlowData; position = "30 -20 0"; };
+   PushA.activeateParticleForce(true);
+   echo("without a client copy: flag " @ ForceData.particleForceActive @ ", list [" @ testParticleForces() @ "]");
+   PushA.setScopeAlways();
+   PushB.setScopeAlways();
+   Forced.setScopeAlways();
+   Glow.setScopeAlways();
+   schedule(200, 0, forcesGhosted);
+}
+
+function forcesGhosted()
+{
+   echo("a datablock with the force on adds the new copy:" @ forceList());
+   PushA.activeateParticleForce(true);
+   echo("switched on: flag " @ ForceData.particleForceActive @ forceList());
+   PushB.activeateParticleForce(true);
+   echo("a second character of the datablock is not added:" @ forceList());
+   ForcedData.particleForceAmount = 5;
+   echo("the force follows its datablock's fields:" @ forceList());
+   PushB.activeateParticleForce(false);
+   echo("switched off through the other character: flag " @ ForceData.particleForceActive @ forceList());
+   PushA.delete();
+   Forced.delete();
+   schedule(200, 0, forcesGone);
+}
+
+function forcesGone()
+{
+   echo("deleted characters leave the list: [" @ testParticleForces() @ "]");
+
+   echo("-- constant particles");
+   echo("client copy:" @ slots(ghostOf(Glow)));
+   echo("server copy: [" @ testPlayerEmitterSlot(Glow, 0) @ "]");
+
+   echo("-- camera shakes");
+   %before = testCameraFXCount();
+   Glow.doCameraShake(DefaultCameraShake);
+   Glow.doCameraShake(ManData);
+   Glow.doCameraShake(NoSuchShake);
+   Glow.doCameraShake("");
+   echo("shakes added: " @ testCameraFXCount() - %before);
+   DefaultCameraShake.delete();
+   Glow.doCameraShake(ManData);
+   echo("without the default: " @ testCameraFXCount() - %before);
+
+   echo("-- a combat item's effect");
+   // Where emitters that were told to go wait for their particles to die.
+   new SimGroup(ParticleCleanup);
+   eval("datablock CombatItemData(Smoker) { shapeFile = \"shapes/man.dts\"; particleEmitter = BloodEmitter; };");
+   eval("datablock CombatItemData(WrongSmoker : Smoker) { particleEmitter = ManData; };");
+   new CombatItem(Smoke) { dataBlock = Smoker; position = "0 -30 5"; };
+   new CombatItem(NoSmoke) { dataBlock = WrongSmoker; position = "10 -30 5"; };
+   NoSmoke.triggerParticleEffect();
+   echo("an effect of another class: " @ testEmitterOf(NoSmoke));
+   Smoke.triggerParticleEffect();
+   $firstSmoke = testEmitterOf(Smoke);
+   schedule(100, 0, secondSmoke);
+}
+
+function secondSmoke()
+{
+   $firstParticles = getWord(testEmitterParticles($firstSmoke), 0) > 0;
+   Smoke.triggerParticleEffect();
+   $secondSmoke = testEmitterOf(Smoke);
+   echo("the first emitted " @ $firstParticles @ ", a second one runs: " @ ($secondSmoke != $firstSmoke) @
+        ", the first lives on while its particles do: " @ isObject($firstSmoke));
+   schedule(1000, 0, smokeDone);
+}
+
+function smokeDone()
+{
+   echo("the first is gone once its particles are: " @ !isObject($firstSmoke) @ ", the second runs: " @
+        isObject($secondSmoke));
+   Smoke.delete();
+   NoSmoke.delete();
 }
