@@ -26,6 +26,7 @@ void registerHooks(const Table& hooks)
    take(sHooks.directorState, hooks.directorState);
    take(sHooks.partyMember, hooks.partyMember);
    take(sHooks.testForCombatProximity, hooks.testForCombatProximity);
+   take(sHooks.partyAverageOffset, hooks.partyAverageOffset);
 }
 
 const LevelStatValues* levelStats(SimObject* object)
@@ -64,6 +65,11 @@ void testForCombatProximity(SimObject* player)
 {
    if (player && sHooks.testForCombatProximity)
       sHooks.testForCombatProximity(player);
+}
+
+bool partyAverageOffset(SimObject* player, SimObject* leader, Point3F* offset)
+{
+   return player && leader && sHooks.partyAverageOffset && sHooks.partyAverageOffset(player, leader, offset);
 }
 
 } // namespace CombatHooks

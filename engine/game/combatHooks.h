@@ -74,6 +74,10 @@ struct Table
    SimObject* (*partyMember)(U32 index) = nullptr;
    /// The controlled character's combat proximity test (its server tick).
    void (*testForCombatProximity)(SimObject* player) = nullptr;
+   /// The mean offset from the leader of the members of the character's
+   /// party other than the leader (zero when none is); false without a
+   /// director, a party or members.
+   bool (*partyAverageOffset)(SimObject* player, SimObject* leader, Point3F* offset) = nullptr;
 };
 
 /// What directorState answers.
@@ -97,5 +101,6 @@ bool aimAttack(SimObject* object, const Point3F& point);
 S32 directorState();
 SimObject* partyMember(U32 index);
 void testForCombatProximity(SimObject* player);
+bool partyAverageOffset(SimObject* player, SimObject* leader, Point3F* offset);
 
 } // namespace CombatHooks

@@ -9,6 +9,7 @@
 #include "console/consoleTypes.h"
 #include "console/sim.h"
 #include "console/simSet.h"
+#include "game/aiNavigator.h"
 #include "game/cameraFX.h"
 #include "game/combatHooks.h"
 #include "game/controlPlayer.h"
@@ -76,6 +77,8 @@ Player::Player()
 Player::~Player()
 {
    delete mAttackMove;
+   delete mNavigator;
+   delete mParkedNavigator;
    if (gRegisteredPC == this)
       gRegisteredPC = nullptr;
 }
@@ -125,8 +128,8 @@ bool Player::isPC()
 
 void Player::setAsPC()
 {
-   // The leader's follow navigation starts here once characters follow.
    gRegisteredPC = this;
+   setLeaderNavigation();
 }
 
 bool Player::onAdd()

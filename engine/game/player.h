@@ -31,6 +31,7 @@
 
 #include "ts/tsShapeInstance.h"
 
+class AINavigator;
 class GuiControl;
 class Party;
 class Player;
@@ -136,6 +137,24 @@ public:
    Player* getOpponent() const { return mOpponent; }
    const char* getSpeechBubbleName() const { return mSpeechBubbleName; }
    GuiControl* getSpeechBubble() const;
+
+   // --- follow navigation (playerNavigation.cpp) -----------------------------------------
+
+   /// A new navigator replaces both the active and the parked one.
+   void setLeaderNavigation();
+   void setFollowerNavigation();
+   /// A companion of the party: it follows the controlled character.
+   void setAsComrade();
+   bool isComrade() const { return mIsComrade; }
+   /// Parks the active navigator (its state kept).
+   void suspendNavigator();
+   /// Brings the parked navigator back, picking up at the position.
+   void resumeNavigator();
+   /// After a cell transition: navigation picks up at the position and the
+   /// controlled character walks on at once.
+   void enableNavigationForControl();
+   AINavigator* getNavigator() const { return mNavigator; }
+   AINavigator* getParkedNavigator() const { return mParkedNavigator; }
 
    /// A locked character ignores new move destinations.
    void setMovementLocked(bool locked) { mMovementLocked = locked; }
@@ -387,8 +406,9 @@ public:
    /// The marker named by combatProxyPositionMarker, else (when asked) the
    /// return marker, else the character's own position.
    Point3F getCombatProxyPosition(bool useReturnMarker) override;
-   /// The script's end of a combat: the opponent is dropped.
-   void onEndCombat() { mOpponent = nullptr; }
+   /// The script's end of a combat: navigation starts afresh and the
+   /// opponent is dropped.
+   void onEndCombat();
    /// The first Encounter of the depth-first walk of the group above the
    /// character's group becomes its encounter.
    void findEncounter();
@@ -661,5 +681,8 @@ private:
    SimObjectPtr<SimObject> mCurrentAttack;
    /// A PlayerAttackWalk bound to this Player, owned.
    PlayerAttackMove* mAttackMove = nullptr;
+   /// The follow navigators, active and parked, owned.
+   AINavigator* mNavigator = nullptr;
+   AINavigator* mParkedNavigator = nullptr;
    SimObjectPtr<Player> mFavouredTarget;
 };

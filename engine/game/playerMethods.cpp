@@ -50,13 +50,7 @@ ConsoleMethod(Player, getClientObject, const char*, 2, 2, "")
 
 // --- movement ------------------------------------------------------------------------------
 
-ConsoleMethod(Player, onCelltransition, void, 2, 2, "")
-{
-   // Navigators restore themselves here once characters follow; the
-   // controlled character walks on at once.
-   if (object->isPC() && object->hasBody() && !object->hasAttachedBody())
-      object->attachBody();
-}
+ConsoleMethod(Player, onCelltransition, void, 2, 2, "") { object->enableNavigationForControl(); }
 
 ConsoleMethod(Player, stop, void, 2, 2, "") { object->stop(); }
 

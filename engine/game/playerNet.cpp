@@ -6,6 +6,7 @@
 #include "console/console.h"
 #include "core/bitStream.h"
 #include "core/stringTable.h"
+#include "game/aiNavigator.h"
 #include "gui/core/guiControl.h"
 #include "math/mRandom.h"
 #include "platform/formatNumber.h"
@@ -113,10 +114,14 @@ void Player::setInCombat(bool inCombat)
    if (!isGhost())
       playAnimState(getRandomFloat(0.0f, 1.0f));
    setMaskBits(CombatMask);
-   // Perfect special kills count per combat.
+   // Perfect special kills count per combat; navigation rests meanwhile.
    if (inCombat)
+   {
       if (Player* server = getServerObject())
          server->mPerfectSpecialKills = 0;
+      if (mNavigator)
+         mNavigator->onDisablingNavigation(this);
+   }
 }
 
 void Player::setRingMode(S32 mode)

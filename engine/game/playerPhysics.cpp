@@ -17,6 +17,7 @@
 
 #include "console/console.h"
 #include "console/simSet.h"
+#include "game/aiNavigator.h"
 #include "game/combatHooks.h"
 #include "game/controlPlayer.h"
 #include "game/playerAttackMove.h"
@@ -358,6 +359,16 @@ void Player::processTick(const Move* move)
       if (!self)
          return;
    }
+   if (mNavigator && !mInCombat)
+   {
+      const Point3F destination = mNavigator->computeDestination(this);
+      if (mNavigator && mNavigator->wantsToMove())
+      {
+         setMoveDestination(destination, false, false);
+         if (!self)
+            return;
+      }
+   }
    if (!isControlPlayer())
    {
       if (mDataBlock && mDataBlock->isPedestrian && isWalking() && isNearParty())
@@ -582,8 +593,9 @@ void Player::moveStep(F32 dt)
    const Point3F direction = distance > 0.0f ? offset / distance : Point3F(0.0f, 0.0f, 0.0f);
    bool arrived = distance > -ArriveDistance && distance < ArriveDistance;
 
-   // A walker that no longer advances is taken to have arrived.
-   if (!stick)
+   // A walker that no longer advances is taken to have arrived; a navigator
+   // decides for itself when to give up.
+   if (!stick && !mNavigator)
    {
       mStuckTimer -= dt;
       if (!(mStuckTimer > 0.0f))
@@ -638,6 +650,8 @@ void Player::moveStep(F32 dt)
       if (!self)
          return;
       mStopOnContact = false;
+      if (mNavigator)
+         mNavigator->onReachedDestination(this);
       dataBlockCallback("onReachDestination");
       return;
    }
@@ -687,24 +701,35 @@ bool Player::setMoveDestination(const Point3F& point, bool force, bool goIdle)
    setAnimState(MoveState, -1.0f);
    if (!self)
       return false;
-   mStuckTimer = StuckInterval;
-   if (dBodyID body = mCapsule.body())
+   if (!mNavigator)
    {
-      const Point3F at = toPoint(dBodyGetPosition(body));
-      mStuckSample.set(at.x, at.y, 0.0f);
+      mStuckTimer = StuckInterval;
+      if (dBodyID body = mCapsule.body())
+      {
+         const Point3F at = toPoint(dBodyGetPosition(body));
+         mStuckSample.set(at.x, at.y, 0.0f);
+      }
+      else
+         mStuckSample.set(getPosition().x, getPosition().y, 0.0f);
    }
-   else
-      mStuckSample.set(getPosition().x, getPosition().y, 0.0f);
    Con::executefObject(this, "onDestinationChange");
    return true;
 }
 
 void Player::stop()
 {
-   if (isGhost() || !isWalking())
+   if (isGhost())
       return;
-   stopBody(false);
-   setAnimState(IdleState, -1.0f);
+   if (isWalking())
+   {
+      stopBody(false);
+      SimObjectPtr<Player> self(this);
+      setAnimState(IdleState, -1.0f);
+      if (!self)
+         return;
+   }
+   if (mNavigator)
+      mNavigator->reinitialize(nullptr);
 }
 
 void Player::setDestinationFacing(const Point3F& direction)

@@ -74,6 +74,15 @@ void CombatDirector::consoleInit()
       Party* party = director ? director->getParty(dynamic_cast<Player*>(getControlPlayer())) : nullptr;
       return party && index < party->getMemberCount() ? party->getMember(S32(index)) : nullptr;
    };
+   hooks.partyAverageOffset = [](SimObject* object, SimObject* leader, Point3F* offset) {
+      CombatDirector* director = getCurrent();
+      Party* party = director ? director->getParty(dynamic_cast<Player*>(object)) : nullptr;
+      auto* leaderPlayer = dynamic_cast<Player*>(leader);
+      if (!party || party->getMemberCount() == 0 || !leaderPlayer)
+         return false;
+      *offset = party->getAverageOffset(leaderPlayer);
+      return true;
+   };
    hooks.testForCombatProximity = [](SimObject* object) {
       if (auto* player = dynamic_cast<Player*>(object))
          player->testForCombatProximity();

@@ -10,6 +10,7 @@
 #include "game/combat/combatDirector.h"
 #include "game/combat/attack.h"
 #include "game/combat/encounter.h"
+#include "game/aiNavigator.h"
 #include "game/combat/gameState.h"
 #include "game/combat/initiativeTimerBank.h"
 #include "game/combat/levelStats.h"
@@ -384,6 +385,13 @@ ConsoleMethod(Player, setCannotAttack, void, 2, 3, "([cannot])")
 
 // Registered without argument limits, as scripts call it with any count.
 ConsoleMethod(Player, getCannotAttack, bool, 0, 0, "()") { return object->getCannotAttack(); }
+
+void Player::onEndCombat()
+{
+   if (mNavigator)
+      mNavigator->reinitialize(nullptr);
+   mOpponent = nullptr;
+}
 
 ConsoleMethod(Player, onEndCombat, void, 2, 2, "()") { object->onEndCombat(); }
 
