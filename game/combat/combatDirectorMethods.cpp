@@ -5,6 +5,7 @@
 #include "console/console.h"
 #include "console/sim.h"
 #include "console/simSet.h"
+#include "game/combat/aiBehaviourModifier.h"
 #include "game/combat/combatMethods_local.h"
 #include "game/combat/combatDirector.h"
 #include "game/combat/party.h"
@@ -156,8 +157,14 @@ ConsoleMethod(CombatDirector, isInitiativePaused, bool, 2, 2, "()")
    return object->isInitiativePaused(CombatDirector::AllBanks);
 }
 
-// No class of AI behaviour modifiers exists yet, so no argument names one.
-ConsoleMethod(CombatDirector, activateAIBehaviourModifier, void, 3, 3, "(modifier)") {}
+ConsoleMethod(CombatDirector, activateAIBehaviourModifier, void, 3, 3, "(modifier)")
+{
+   SimObjectPtr<AIBehaviourModifier> modifier = findArgument<AIBehaviourModifier>(argv[2]);
+   if (!modifier)
+      return;
+   modifier->assignTable();
+   modifier->repickAttacks();
+}
 
 ConsoleMethod(CombatDirector, enableDebug, void, 3, 3, "(enabled)") { object->debugEnabled = strToBool(argv[2]); }
 

@@ -6,6 +6,7 @@
 #include "console/console.h"
 #include "console/sim.h"
 #include "console/simSet.h"
+#include "game/combat/aiBehaviourModifier.h"
 #include "game/combat/combatMethods_local.h"
 #include "game/combat/combatDirector.h"
 #include "game/combat/attack.h"
@@ -30,8 +31,6 @@ namespace {
 
 /// Columns of an attack-probability table: attack1 to attack6.
 constexpr S32 AttackColumns = 6;
-/// A column's weight when the character has no table.
-constexpr S32 DefaultColumnWeight = 16;
 constexpr S32 MaxHitCounter = 40;
 
 /// How many attacks the entry names: 6 when attack6 is set, else 5 for
@@ -49,15 +48,6 @@ S32 countKnownAttacks(const LevelStats* entry)
    return 1;
 }
 
-/// The weight of a column for a character that knows n attacks.  No class
-/// of attack-probability tables exists yet: every character takes the
-/// default, with the warning.
-S32 columnWeight(SimObject* /*table*/, S32 /*knownAttacks*/, S32 /*column*/)
-{
-   Con::warnf("Warning: couldn't find attack probabilities, using defaults");
-   return DefaultColumnWeight;
-}
-
 } // namespace
 
 void Player::pickNextAttack(SimObject* bank)
@@ -72,17 +62,8 @@ void Player::pickNextAttack(SimObject* bank)
    if (!self)
       return;
    const S32 known = entry ? countKnownAttacks(entry) : 1;
-   S32 column = 0;
-   S32 sum = 0;
-   for (S32 c = 0; c < AttackColumns; ++c)
-   {
-      sum += columnWeight(mAttackProbabilities, known, c);
-      if (sum > roll)
-      {
-         column = c;
-         break;
-      }
-   }
+   const S32 column = AIBehaviourModifierData::pickColumn(
+       dynamic_cast<AIBehaviourModifierData*>(mAttackProbabilities.getObject()), known, roll);
    if (!entry)
       return;
    Attack* attack = entry->getAttack(column);

@@ -1,0 +1,178 @@
+// Behaviours' choices that scripts cannot see: the table a text leaves, the
+// column a roll picks, the characters a modifier holds and what a ghost
+// gathers.
+#include "manShape.h"
+
+#include "game/combat/aiBehaviourModifier.h"
+#include "game/player.h"
+
+#include <array>
+#include <string>
+
+namespace {
+
+using Row = std::array<S32, AIBehaviourModifierData::MaxAttacks>;
+
+Row rowOf(const AIBehaviourModifierData& data, S32 known)
+{
+   Row row{};
+   for (S32 c = 0; c < AIBehaviourModifierData::MaxAttacks; ++c)
+      row[c] = data.getProbability(known, c);
+   return row;
+}
+
+TEST(AIBehaviourTable, TextsReplaceTheirRowsAndKeepWhatTheyLeaveOut)
+{
+   struct Case
+   {
+      const char* text;
+      Row row;
+   } cases[] = {
+      {"10 20 30 40 0 0", {10, 20, 30, 40, 0, 0}},
+      // Fewer numbers: the row's default values stay in the other columns.
+      {"90 5", {90, 5, 25, 25, 0, 0}},
+      {"", {25, 25, 25, 25, 0, 0}},
+      {"7 x 9", {7, 25, 25, 25, 0, 0}},
+      {" -3\t+4  12abc", {-3, 4, 12, 25, 0, 0}},
+      {"1 2 3 4 5 6 7", {1, 2, 3, 4, 5, 6}},
+      // Beyond 32 bits: held at the ends of the range.
+      {"99999999999 -99999999999", {2147483647, -2147483647 - 1, 25, 25, 0, 0}},
+   };
+   for (const Case& c : cases)
+   {
+      AIBehaviourModifierData data;
+      data.AttackProbabilities[3] = StringTable->insert(c.text);
+      data.onStaticModified("AttackProbabilities");
+      EXPECT_EQ(rowOf(data, 4), c.row) << '"' << c.text << '"';
+      // Unset texts keep their rows.
+      EXPECT_EQ(rowOf(data, 3), (Row{35, 35, 30, 0, 0, 0}));
+      EXPECT_EQ(rowOf(data, 6), (Row{20, 20, 15, 15, 15, 15}));
+   }
+   AIBehaviourModifierData data;
+   EXPECT_EQ(data.getProbability(0, 0), 0);
+   EXPECT_EQ(data.getProbability(7, 0), 0);
+   EXPECT_EQ(data.getProbability(1, 6), 0);
+   EXPECT_EQ(data.getProbability(1, 0), 100);
+}
+
+/// How often each column is picked over the rolls 0 to 99.
+Row countPicks(const AIBehaviourModifierData* table, S32 known)
+{
+   Row counts{};
+   for (S32 roll = 0; roll < 100; ++roll)
+      counts[AIBehaviourModifierData::pickColumn(table, known, roll)]++;
+   return counts;
+}
+
+TEST(AIBehaviourTable, RollsPickTheFirstColumnWhoseRunningSumExceedsThem)
+{
+   AIBehaviourModifierData data;
+   EXPECT_EQ(countPicks(&data, 3), (Row{35, 35, 30, 0, 0, 0}));
+   EXPECT_EQ(countPicks(&data, 6), (Row{20, 20, 15, 15, 15, 15}));
+
+   data.AttackProbabilities[3] = StringTable->insert("10 20 30 40 0 0");
+   data.onStaticModified("AttackProbabilities");
+   for (S32 roll = 0; roll < 100; ++roll)
+      EXPECT_EQ(AIBehaviourModifierData::pickColumn(&data, 4, roll), roll < 10 ? 0 : roll < 30 ? 1 : roll < 60 ? 2 : 3)
+          << roll;
+
+   // A row that never reaches the roll falls back to the first column; huge
+   // values do not wrap.
+   data.AttackProbabilities[1] = StringTable->insert("0 50");
+   data.AttackProbabilities[5] = StringTable->insert("2147483647 2147483647 2147483647 2147483647 2147483647 -5");
+   data.onStaticModified("AttackProbabilities");
+   EXPECT_EQ(countPicks(&data, 2), (Row{50, 50, 0, 0, 0, 0}));
+   EXPECT_EQ(countPicks(&data, 6), (Row{100, 0, 0, 0, 0, 0}));
+
+   // Without a table: 16 a column, column 0 takes the rest.
+   ConsoleCapture console;
+   EXPECT_EQ(countPicks(nullptr, 4), (Row{20, 16, 16, 16, 16, 16}));
+   EXPECT_EQ(AIBehaviourModifierData::pickColumn(nullptr, 1, 40), 2);
+   const std::vector<std::string> warnings = console.texts();
+   ASSERT_FALSE(warnings.empty());
+   EXPECT_EQ(warnings.back(), "Warning: couldn't find attack probabilities, using defaults");
+}
+
+struct AIBehaviourGroup : ::testing::Test
+{
+   ConsoleCapture console;
+   SimGroup* group = nullptr;
+
+   void SetUp() override
+   {
+      manPlayerData("BehaviourTestMan");
+      group = new SimGroup;
+      ASSERT_TRUE(group->registerObject());
+   }
+   void TearDown() override { group->deleteObject(); }
+
+   Player* addPlayer(const char* name = nullptr)
+   {
+      auto* player = new Player;
+      player->setDataBlock(manPlayerData("BehaviourTestMan"));
+      EXPECT_TRUE(player->registerObject(name));
+      group->addObject(player);
+      return player;
+   }
+   AIBehaviourModifier* addModifier()
+   {
+      auto* data = testDataBlock<AIBehaviourModifierData>("BehaviourTestTable");
+      data->activeOnStartup = true;
+      auto* modifier = new AIBehaviourModifier;
+      modifier->setDataBlock(data);
+      EXPECT_TRUE(modifier->registerObject());
+      group->addObject(modifier);
+      return modifier;
+   }
+};
+
+TEST_F(AIBehaviourGroup, HoldsTheFirstEightCharactersAndFollowsDeletions)
+{
+   Player* players[10];
+   for (Player*& player : players)
+      player = addPlayer();
+   AIBehaviourModifier* modifier = addModifier();
+   ASSERT_EQ(modifier->getTargetCount(), 8u);
+   for (U32 i = 0; i < 8; ++i)
+      EXPECT_EQ(modifier->getTarget(i), players[i]);
+   // The ninth moves up when one of the first eight goes.
+   players[2]->deleteObject();
+   ASSERT_EQ(modifier->getTargetCount(), 8u);
+   EXPECT_EQ(modifier->getTarget(2), players[3]);
+   EXPECT_EQ(modifier->getTarget(7), players[8]);
+
+   // A behaviour deleted while its group tells the others keeps nothing
+   // dangling: the group goes on with the remaining members.
+   AIBehaviourModifier* second = addModifier();
+   modifier->deleteObject();
+   players[0]->deleteObject();
+   EXPECT_EQ(second->getTarget(0), players[1]);
+}
+
+TEST_F(AIBehaviourGroup, AGhostGathersNothing)
+{
+   struct GhostModifier : AIBehaviourModifier
+   {
+      GhostModifier() { mNetFlags |= IsGhost; }
+   };
+   addPlayer("Ghosted");
+   auto* ghost = new GhostModifier;
+   ghost->setDataBlock(testDataBlock<AIBehaviourModifierData>("BehaviourTestTable"));
+   ASSERT_TRUE(ghost->registerObject());
+   group->addObject(ghost);
+   addPlayer();
+   EXPECT_EQ(ghost->getTargetCount(), 0u);
+}
+
+TEST_F(AIBehaviourGroup, BindingAnotherDatablockFailsAndKeepsEnabled)
+{
+   AIBehaviourModifier* modifier = addModifier();
+   EXPECT_TRUE(modifier->isEnabled());
+   modifier->setEnabled(false);
+   EXPECT_FALSE(modifier->onNewDataBlock(testDataBlock<BehaviourBaseData>("BehaviourTestPlain")));
+   EXPECT_FALSE(modifier->onNewDataBlock(nullptr));
+   EXPECT_FALSE(modifier->isEnabled());
+   EXPECT_TRUE(modifier->appliesTo(nullptr));
+}
+
+} // namespace
