@@ -23,6 +23,7 @@
 IMPLEMENT_CO_NETOBJECT(Player);
 
 Player* gPlayerList = nullptr;
+void (*Player::smDispatchAnimTriggers)(Player* player) = nullptr;
 Player* gRegisteredPC = nullptr;
 F32 gPlayerStickX = 0.0f;
 F32 gPlayerStickY = 0.0f;
@@ -413,6 +414,12 @@ void Player::advanceTime(F32 dt)
    animationDone(dt);
    if (!self)
       return;
+   if (smDispatchAnimTriggers)
+   {
+      smDispatchAnimTriggers(this);
+      if (!self)
+         return;
+   }
    updateStoppedCapsule();
    updateBubblePosition();
    if (!self)

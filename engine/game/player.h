@@ -27,6 +27,7 @@
 //                      animation flags, the opponent and the opponent prop
 //                      as flagged ghost indices (32 bits)
 
+#include "audio/fmodKit.h"
 #include "game/playerData.h"
 
 #include "ts/tsShapeInstance.h"
@@ -135,6 +136,9 @@ public:
    void setSpeechCommand(S32 command, const char* bubbleName, S32 value1, S32 value2);
    void setOpponent(Player* opponent);
    Player* getOpponent() const { return mOpponent; }
+   /// The prop a character attacks (a combat state prop); the opponent stays.
+   void setOpponentProp(SimObject* prop);
+   SimObject* getOpponentProp() const { return mOpponentProp; }
    const char* getSpeechBubbleName() const { return mSpeechBubbleName; }
    GuiControl* getSpeechBubble() const;
 
@@ -444,6 +448,38 @@ public:
    StringTableEntry getPersistentPropName() const { return mPersistentPropName; }
    S32 getLockdownNode() const { return mLockdownNode; }
 
+   // --- animation triggers and combat sounds (game/combat/playerTriggers.cpp) -------------
+
+   /// The generic particle attacks of the datablock (1 to 5 in triggers).
+   static constexpr U32 NumAttackEffects = PlayerData::NumGenericAttacks;
+   /// The client copy's frame step after the action thread: acts on the
+   /// triggers its animations fired (footsteps, props, effects, trails,
+   /// shakes, decals, thrown items, script calls, the hit moment), on or
+   /// on behalf of the server copy.  May call script, which may delete
+   /// either copy.
+   void dispatchAnimTriggers();
+   /// Starts the datablock's generic particle attack n (1 to 5); the
+   /// emitter slot, -1 when nothing started.
+   S32 beginAttackEffect(S32 n);
+   /// The weapon trail n (0 to 3) on the shape of the image its datablock
+   /// names, unless one runs.
+   void startWeaponTrail(S32 n);
+   /// The combat sounds whose triggers fired, by the character's weapon level.
+   void updateVisibleEffects();
+   /// Stops the running generic attack effect n (1 to 5), if any.
+   void stopAttackEffect(S32 n);
+   /// The emitter slot of generic attack effect n (1 to 5), -1 for none.
+   S32 getAttackEffectSlot(S32 n) const
+   {
+      return n >= 1 && n <= S32(NumAttackEffects) ? mAttackEffectSlots[n - 1] : -1;
+   }
+   /// The shape instance's trail slot of body trail n (0 to 3), -1 for none.
+   S32 getMotionTrailSlot(S32 n) const { return n >= 0 && n < 4 ? mMotionTrails[n] : -1; }
+   S32 getWeaponMotionTrailSlot(S32 n) const { return n >= 0 && n < 4 ? mWeaponMotionTrails[n] : -1; }
+   /// The combat layer, which holds the dispatcher, fills this in; until
+   /// then no trigger is handled.
+   static void (*smDispatchAnimTriggers)(Player* player);
+
    // --- effects (playerEffects.cpp; the emitters themselves in fx/playerEmitters.cpp) --
 
    static constexpr U32 NumEmitterSlots = 8;
@@ -604,6 +640,10 @@ private:
    S32 mSleepEffectSlot = -1;
    S32 mStunEffectSlot = -1;
    EmitterSlot mEmitterSlots[NumEmitterSlots];
+   /// Emitter slots of the running generic attack effects, -1 for none.
+   S32 mAttackEffectSlots[NumAttackEffects] = {-1, -1, -1, -1, -1};
+   /// The interruptible combat sound still playing, stopped by the next one.
+   FMOD::Event mInterruptibleSound;
    S32 mMotionTrails[4] = {-1, -1, -1, -1};
    S32 mWeaponMotionTrails[4] = {-1, -1, -1, -1};
    SimObjectPtr<SimObject> mReturnMarker;

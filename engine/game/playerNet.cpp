@@ -151,6 +151,12 @@ void Player::setOpponent(Player* opponent)
    setMaskBits(CombatMask);
 }
 
+void Player::setOpponentProp(SimObject* prop)
+{
+   mOpponentProp = prop;
+   setMaskBits(CombatMask);
+}
+
 GuiControl* Player::getSpeechBubble() const { return dynamic_cast<GuiControl*>(mSpeechBubble.getObject()); }
 
 // --- updates -----------------------------------------------------------------------------

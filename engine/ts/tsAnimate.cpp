@@ -21,6 +21,7 @@
 #include "console/console.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace {
 
@@ -859,11 +860,25 @@ bool TSShapeInstance::checkAnimTrigger(const char* name, bool clear, StringTable
 {
    if (!mShape || !name)
       return false;
-   const S32 hash = TSShape::animTriggerNameHash(name);
-   for (S32 slot = mShape->findTriggerSlot(hash, 0); slot >= 0;
-        slot = mShape->findTriggerSlot(hash, slot + 1))
-      if (testFiredTrigger(slot, clear))
+   return checkAnimTriggerByHash(TSShape::animTriggerNameHash(name), clear, a, b);
+}
+
+bool TSShapeInstance::checkAnimTriggerByHash(S32 nameHash, bool clear, StringTableEntry* a,
+                                             StringTableEntry* b)
+{
+   if (!mShape)
+      return false;
+   // Only fired bits are looked at, lowest slot first: the same slot a walk
+   // over every slot with this hash would find, at a fraction of the cost
+   // for the thirty-odd names a character asks for each frame.
+   for (S32 word = 0; word < FiredTriggerBits / 32; ++word)
+      for (U32 bits = mFiredTriggers[word]; bits; bits &= bits - 1)
       {
+         const S32 slot = word * 32 + std::countr_zero(bits);
+         if (slot >= TSShape::TriggerSlots || mShape->triggerNameHashes[slot] != nameHash)
+            continue;
+         if (clear)
+            setFiredTrigger(slot, false);
          if (a)
             *a = mShape->getTriggerString(slot, false);
          if (b)

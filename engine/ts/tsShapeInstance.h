@@ -383,6 +383,10 @@ public:
    /// with its strings; false writes nothing.
    bool checkAnimTrigger(const char* name, bool clear, StringTableEntry* a = nullptr,
                          StringTableEntry* b = nullptr);
+   /// The same by the name's TSShape::animTriggerNameHash, for callers
+   /// that ask for fixed names every frame and hash them once.
+   bool checkAnimTriggerByHash(S32 nameHash, bool clear, StringTableEntry* a = nullptr,
+                               StringTableEntry* b = nullptr);
    /// Indices outside 0 to 255 are ignored.
    void setFiredTrigger(S32 index, bool on);
    bool testFiredTrigger(S32 index, bool clear);

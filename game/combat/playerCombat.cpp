@@ -8,6 +8,7 @@
 #include "console/simSet.h"
 #include "game/combat/aiBehaviourModifier.h"
 #include "game/combat/combatMethods_local.h"
+#include "game/combat/combatStatePropInstance.h"
 #include "game/combat/combatDirector.h"
 #include "game/combat/attack.h"
 #include "game/combat/encounter.h"
@@ -289,6 +290,8 @@ ConsoleMethod(Player, setOpponent, void, 3, 3, "(opponent)")
 {
    if (Player* opponent = findArgument<Player>(argv[2]))
       object->setOpponent(opponent);
+   else if (auto* prop = findArgument<CombatStatePropInstance>(argv[2]))
+      object->setOpponentProp(prop);
    else
       Con::errorf("setOpponent - Could not find player or prop to attack!");
 }

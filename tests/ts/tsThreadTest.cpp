@@ -428,4 +428,18 @@ TEST(Triggers, NamedTriggersAreConsumedInSlotOrder)
    EXPECT_STREQ(a, "left");
    EXPECT_FALSE(w.instance.checkAnimTrigger("foot", true));
    EXPECT_FALSE(w.instance.anyFiredTrigger());
+
+   // By a hash made once: a fired trigger of another name is passed over and
+   // kept, a read without clearing finds the same slot again, and the two
+   // bits above the trigger slots never answer.
+   w.shape->triggerNameHashes[3] = TSShape::animTriggerNameHash("hand");
+   w.instance.setFiredTrigger(3, true);
+   w.instance.setFiredTrigger(7, true);
+   w.instance.setFiredTrigger(TSShape::TriggerSlots, true);
+   EXPECT_TRUE(w.instance.checkAnimTriggerByHash(hash, false, &a, &b));
+   EXPECT_STREQ(a, "left");
+   EXPECT_TRUE(w.instance.checkAnimTriggerByHash(hash, true));
+   EXPECT_FALSE(w.instance.checkAnimTriggerByHash(hash, true));
+   EXPECT_FALSE(w.instance.checkAnimTriggerByHash(w.shape->triggerNameHashes[TSShape::TriggerSlots - 1], true));
+   EXPECT_TRUE(w.instance.testFiredTrigger(3, false));
 }
