@@ -126,7 +126,10 @@ inline U32 cacheSlot(StringTableEntry name) { return Dictionary::selectionSlot(n
             Dictionary::Entry* entry = frame.parameterEntries[i];
             if (numberMask & (1u << i))
             {
-               if (!entry->holdsWhole(numbers[i]))
+               // A number over a number is stored without a test, whose
+               // outcome would follow the arguments and be hard to predict.
+               if (entry->type == Dictionary::Entry::TypeInternalWhole ||
+                   !entry->holdsWhole(numbers[i]))
                   entry->setWholeValue(numbers[i]);
             }
             else if (!argv[i] || !entry->holdsText(argv[i]))
@@ -335,6 +338,8 @@ Outcome Interp::execute(CodeBlock* unit, const Invocation& call)
    const bool functionCall = function != nullptr;
    const bool noCalls = call.noCalls;
    bool pushedFrame = false;
+   // The frame the code works on: the innermost one while it runs.
+   Dictionary* ownFrame = nullptr;
    const char* strings;
    const F64* floats;
 
@@ -365,9 +370,9 @@ Outcome Interp::execute(CodeBlock* unit, const Invocation& call)
          printTraceLine("Entering ", act.packageName, act.thisNamespace, act.functionName,
                         boundCount, call.argv + 1, nullptr);
       // The declaration's name word is the interned function name.
-      Dictionary* frame = state.pushFrame(identifier(words[ip]), act.thisNamespace, true);
+      ownFrame = state.pushFrame(identifier(words[ip]), act.thisNamespace, true);
       pushedFrame = true;
-      bindParameters(*frame, words + ip + 6, boundCount, call);
+      bindParameters(*ownFrame, words + ip + 6, boundCount, call);
       ip += paramCount + 6;
       strings = unit->bodyStrings;
       floats = unit->bodyFloats;
@@ -378,12 +383,13 @@ Outcome Interp::execute(CodeBlock* unit, const Invocation& call)
       floats = unit->scriptFloats;
       if (!call.shareFrame)
       {
-         state.pushFrame(nullptr, nullptr);
+         ownFrame = state.pushFrame(nullptr, nullptr);
          pushedFrame = true;
       }
       else if (state.getFrameCount())
       {
          state.pushFrameRef(S32(state.getFrameCount()) - 1);
+         ownFrame = state.innermostFrame();
          pushedFrame = true;
       }
    }
@@ -393,7 +399,7 @@ Outcome Interp::execute(CodeBlock* unit, const Invocation& call)
 
    // Strings are rewritten in place by tagged constants, so the block is writable.
    char* const stringBlock = const_cast<char*>(strings);
-   Dictionary* const locals = state.innermostFrame();
+   Dictionary* const locals = ownFrame;
    Dictionary& globals = state.globalVars;
    // Local variables are found through their table's selection cache first
    // (code without a frame has an empty one of its own).
@@ -640,21 +646,31 @@ Outcome Interp::execute(CodeBlock* unit, const Invocation& call)
 
    // Each handler ends by jumping straight to the next one (NEXT), so every
    // opcode has its own indirect jump to predict.  Opcodes beyond the last
-   // act as Return.
+   // act as Return.  The table has an entry for every value of an opcode
+   // word's low byte, so dispatch needs no range test: a unit's instruction
+   // words are opcodes below Op::Count (the loader refuses any other, the
+   // compiler emits no other), and whatever a word holds, its low byte
+   // indexes inside the table.
 #define NEXT()                                                                                     \
    do                                                                                              \
    {                                                                                               \
-      op = U32(words[ip++]);                                                                       \
-      if (op >= Op::Count)                                                                         \
-         goto finish;                                                                              \
+      op = U32(U8(words[ip++]));                                                                   \
       goto* dispatchTable[op];                                                                     \
    } while (0)
    // One label per opcode, made from the opcode list (a missing handler
-   // does not compile).
+   // does not compile), then Return for the other byte values.
 #define GAME_OPCODE_LABEL(name, operands) &&L_##name,
-   static void* const dispatchTable[] = {GAME_OPCODE_LIST(GAME_OPCODE_LABEL)};
+#define RETURN_LABELS_16                                                                           \
+   &&L_Return, &&L_Return, &&L_Return, &&L_Return, &&L_Return, &&L_Return, &&L_Return, &&L_Return, \
+       &&L_Return, &&L_Return, &&L_Return, &&L_Return, &&L_Return, &&L_Return, &&L_Return,         \
+       &&L_Return,
+   static void* const dispatchTable[] = {
+       GAME_OPCODE_LIST(GAME_OPCODE_LABEL) RETURN_LABELS_16 RETURN_LABELS_16 RETURN_LABELS_16
+           RETURN_LABELS_16 RETURN_LABELS_16 RETURN_LABELS_16 RETURN_LABELS_16 RETURN_LABELS_16
+               RETURN_LABELS_16 RETURN_LABELS_16 RETURN_LABELS_16};
+#undef RETURN_LABELS_16
 #undef GAME_OPCODE_LABEL
-   static_assert(sizeof(dispatchTable) / sizeof(dispatchTable[0]) == Op::Count);
+   static_assert(Op::Count == 80 && sizeof(dispatchTable) / sizeof(dispatchTable[0]) == 256);
 
    Dictionary::Entry*& currentVariable = state.currentVariable;
    U32 op;

@@ -52,9 +52,11 @@ public:
    U32 last() const { return mItems[mCount - 1]; }
    [[gnu::always_inline]] void push_back(U32 offset)
    {
-      if (mCount == mCapacity)
+      const U32 count = mCount;
+      if (count == mCapacity)
          grow();
-      mItems[mCount++] = offset;
+      mItems[count] = offset;
+      mCount = count + 1;
    }
    /// Callers pop only what they pushed.
    void pop_back() { --mCount; }
@@ -187,20 +189,24 @@ public:
 
    void advance()
    {
-      mSegmentStarts.push_back(mStart);
-      mStart += mLen;
+      const U32 start = mStart;
+      mSegmentStarts.push_back(start);
+      mStart = start + mLen;
       mLen = 0;
    }
    /// Ends the current text with c and opens the next text after it (c = 0 separates them).
    void advanceWithChar(char c)
    {
-      ensure(mStart + mLen + 2);
-      mSegmentStarts.push_back(mStart);
-      mStart += mLen;
-      mBuffer[mStart] = c;
-      mBuffer[mStart + 1] = 0;
-      mStart += 1;
+      // The members are read before the bytes are written (see advanceWithNumber).
+      const U32 start = mStart;
+      const U32 end = start + mLen;
+      ensure(end + 2);
+      mSegmentStarts.push_back(start);
+      mStart = end + 1;
       mLen = 0;
+      char* const text = mBuffer + end;
+      text[0] = c;
+      text[1] = 0;
    }
    /// Closes an argument whose text is "%d" of the value, leaving the text
    /// unwritten (see the number arguments above).
@@ -212,14 +218,20 @@ public:
          advanceWithChar(0);
          return;
       }
-      ensure(mStart + NumberRoom + 2);
-      mNumberArguments[mNumberArgumentCount++] = {mSegmentStarts.size(), value};
-      mSegmentStarts.push_back(mStart);
-      mBuffer[mStart] = 0;
-      mStart += NumberRoom;
-      mBuffer[mStart - 1] = 0;
-      mBuffer[mStart] = 0;
+      // Every member is read before the first byte is written: a byte
+      // store may alias any of them and would force them to be read again.
+      const U32 start = mStart;
+      ensure(start + NumberRoom + 2);
+      const U32 count = mNumberArgumentCount;
+      mNumberArguments[count] = {mSegmentStarts.size(), value};
+      mNumberArgumentCount = count + 1;
+      mSegmentStarts.push_back(start);
+      mStart = start + NumberRoom;
       mLen = 0;
+      char* const room = mBuffer + start;
+      room[0] = 0;
+      room[NumberRoom - 1] = 0;
+      room[NumberRoom] = 0;
    }
    void rewind()
    {
@@ -251,10 +263,11 @@ public:
 
    void openCallFrame()
    {
+      const U32 start = mStart;
       mFrameBases.push_back(mSegmentStarts.size());
-      mSegmentStarts.push_back(mStart);
-      mStart += ResultRoom;
-      ensure(mStart + 1);
+      mSegmentStarts.push_back(start);
+      mStart = start + ResultRoom;
+      ensure(start + ResultRoom + 1);
    }
    /// Closes the innermost call frame: argv[0] is name, then at most 21 argument texts.
    void takeArguments(StringTableEntry name, U32& argc, const char**& argv)

@@ -31,7 +31,7 @@ U32 findCall(const CodeBlock* unit, U32 from)
    const OpcodeInfo* info = opcodeInfo();
    for (U32 ip = 0; ip < unit->wordCount;)
    {
-      U32 op = U32(unit->code[ip]);
+      U32 op = U32(U8(unit->code[ip]));
       if (ip >= from && (op == Op::CallUnresolved || op == Op::Call))
          return ip;
       U32 operands = info[op].operandCount;
@@ -148,6 +148,17 @@ TEST(Interpreter, LoopThatOnlyOpensStringSegmentsStops)
    EXPECT_EQ(gEvalState.textStack.getSegmentCount(), segments);
    ASSERT_EQ(capture.texts().size(), 1u);
    EXPECT_EQ(capture.texts()[0], "<input> (0): string stack overflow; the script stops here.");
+}
+
+TEST(Interpreter, OpcodesPastTheLastActAsReturn)
+{
+   for (CodeWord past : {CodeWord(Op::Count), CodeWord(255)})
+   {
+      // 0: PushIntConstant 7  2: IntToString  3: the opcode  4: PushIntConstant 8 ...
+      CodeBlock* unit = unitFromWords({Op::PushIntConstant, 7, Op::IntToString, past,
+                                       Op::PushIntConstant, 8, Op::IntToString, Op::Return});
+      EXPECT_STREQ(unit->runTopLevel(), "7") << past;
+   }
 }
 
 TEST(Interpreter, ValuesNeverPushedReadAsZero)
