@@ -152,6 +152,94 @@ StringTableEntry CodeBlock::runningFileName()
    return running ? running->fileName : nullptr;
 }
 
+// --- call results ---------------------------------------------------------------
+
+namespace {
+
+/// Instructions that neither read the current text nor move the string stack.
+bool keepsCurrentText(U32 op)
+{
+   if (op >= Op::FloatEqual && op <= Op::FloatNegate)
+      return true;
+   switch (op)
+   {
+   case Op::SelectVariable:
+   case Op::SelectOrCreateVariable:
+   case Op::LoadVariableInt:
+   case Op::LoadVariableFloat:
+   case Op::StoreVariableInt:
+   case Op::StoreVariableFloat:
+   case Op::DropString:
+   case Op::FloatToInt:
+   case Op::DropFloat:
+   case Op::IntToFloat:
+   case Op::DropInt:
+   case Op::PushIntConstant:
+   case Op::PushFloatConstant: return true;
+   default: return false;
+   }
+}
+
+/// Instructions that replace the current text, in place, without reading it.
+bool replacesCurrentText(U32 op)
+{
+   switch (op)
+   {
+   case Op::PushStringConstant:
+   case Op::PushTaggedString:
+   case Op::PushIdentifier:
+   case Op::FloatToString:
+   case Op::IntToString:
+   case Op::LoadVariableString:
+   case Op::LoadFieldString:
+   case Op::StoreFieldInt:
+   case Op::StoreFieldFloat: return true;
+   default: return false;
+   }
+}
+
+} // namespace
+
+// A call's result stays the current text after the conversion that reads it
+// as a number: an activation that ends without a value of its own returns
+// it, and a failed call later leaves it current again.  Only where the code
+// that follows (straight on, no jump) replaces the current text before
+// anything else can see it, may the result come back as a number alone.
+void CodeBlock::markUnreadCallResults()
+{
+   const OpcodeInfo* info = opcodeInfo();
+   auto instructionLength = [&](U32 at) {
+      const U32 op = U32(U8(code[at]));
+      U32 length = 1 + info[op].operandCount;
+      if (op == Op::DeclareFunction)
+         length += U32(code[at + 6]);  // the parameter names; the body follows
+      return length;
+   };
+   for (U32 ip = 0; ip < wordCount; ip += instructionLength(ip))
+   {
+      const U32 op = U32(U8(code[ip]));
+      if (op >= Op::Count)
+         break;
+      const U32 conversion = ip + 4;
+      if ((op != Op::Call && op != Op::CallUnresolved) || conversion >= wordCount)
+         continue;
+      const U32 converted = U32(U8(code[conversion]));
+      if (converted != Op::StringToInt && converted != Op::StringToFloat)
+         continue;
+      for (U32 at = conversion + 1; at < wordCount; at += instructionLength(at))
+      {
+         const U32 next = U32(U8(code[at]));
+         if (replacesCurrentText(next))
+         {
+            code[conversion] |= Op::ResultTextUnread;
+            break;
+         }
+         if (!keepsCurrentText(next))
+            break;
+      }
+   }
+}
+
 // --- line table -----------------------------------------------------------------
 
 void CodeBlock::prepareLineTable()

@@ -151,6 +151,9 @@ public:
    static StringTableEntry runningFileName();
 
    void prepareLineTable();
+   /// Sets Op::ResultTextUnread on the conversions after calls whose result
+   /// text nothing reads (loading and in-memory compiling call it).
+   void markUnreadCallResults();
    bool armBreakAtLine(U32 line);
    void disarmBreakAtLine(U32 line);
    void armAllBreaks();

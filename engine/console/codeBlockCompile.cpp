@@ -162,6 +162,8 @@ bool CodeBlock::compileInMemory(const char* name, const char* script)
    sCompilingGrammar = nullptr;
    clearParseResult();
    Compiler::freeCompilerPool();
+   if (compiled)
+      markUnreadCallResults();
    if (compiled && lineEntryCount)
       prepareLineTable();
    return compiled;

@@ -121,7 +121,7 @@ Namespace::Entry* findMethod(CodeWord* code, U32 ip, StringTableEntry name, Name
 template <class T>
 U32 foldNumber(Activation& act, U32 next, T value, bool isFloat)
 {
-   switch (U32(act.code[next]))
+   switch (U32(U8(act.code[next])))
    {
    case Op::StringToInt:
       pushInt(act, next, isFloat ? truncateToInt(F64(value)) : S64(value));

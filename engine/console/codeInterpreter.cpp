@@ -331,6 +331,7 @@ Outcome Interp::execute(CodeBlock* unit, const Invocation& call)
    act.floatBase = state.floatTop;
    act.declarationBase = state.declarationTop;
    act.numberWanted = call.numberWanted;
+   act.resultTextUnread = call.resultTextUnread;
    const TextStack::Mark textMark = textStack.mark();
 
    CodeWord* const words = unit->code;
@@ -514,9 +515,9 @@ Outcome Interp::execute(CodeBlock* unit, const Invocation& call)
       NEXT();                                                                                      \
    }
    // A result that the caller turns into a number goes back as one (see
-   // Outcome); the text is left empty.  Tracing prints the text, so
-   // it is made then.
-#define RETURN_NUMBER_IF_WANTED(intValue, floatValue)                                              \
+   // Outcome); its text is written (writeText) only when the caller may read
+   // it.  Tracing prints the text, so it is made then.
+#define RETURN_NUMBER_IF_WANTED(intValue, floatValue, writeText)                                   \
    do                                                                                              \
    {                                                                                               \
       if (act.numberWanted && U32(words[ip]) == Op::Return && !state.traceOn)                      \
@@ -524,7 +525,10 @@ Outcome Interp::execute(CodeBlock* unit, const Invocation& call)
          act.outcome.isNumber = true;                                                              \
          act.outcome.asInt = (intValue);                                                           \
          act.outcome.asFloat = (floatValue);                                                       \
-         textStack.setText(nullptr);                                                               \
+         if (act.resultTextUnread)                                                                 \
+            textStack.setText(nullptr);                                                            \
+         else                                                                                      \
+            writeText;                                                                             \
          goto finish;                                                                              \
       }                                                                                            \
    } while (0)
@@ -551,7 +555,7 @@ Outcome Interp::execute(CodeBlock* unit, const Invocation& call)
       const F64 floatValue = (value);                                                              \
       if (TextStack::isShortWholeNumber(floatValue, whole))                                        \
       {                                                                                            \
-         RETURN_NUMBER_IF_WANTED(U32(whole), F64(whole));                                          \
+         RETURN_NUMBER_IF_WANTED(U32(whole), F64(whole), textStack.setIntValue(whole));                                          \
          ADVANCE_WITH_NUMBER_IF_ARGUMENT(whole);                                                   \
          textStack.setIntValue(whole);                                                             \
       }                                                                                            \
@@ -974,7 +978,7 @@ Outcome Interp::execute(CodeBlock* unit, const Invocation& call)
          {
             // Taken as a number or passed on as one, the text stays
             // unwritten; anything else writes it once, into the entry.
-            RETURN_NUMBER_IF_WANTED(U32(e->ival), F64(e->fval));
+            RETURN_NUMBER_IF_WANTED(U32(e->ival), F64(e->fval), textStack.setIntValue(e->ival));
             ADVANCE_WITH_NUMBER_IF_ARGUMENT(e->ival);
             if (e->digitsOnly)
                SELECT_OBJECT_BY_ID(U32(e->ival));
@@ -986,7 +990,8 @@ Outcome Interp::execute(CodeBlock* unit, const Invocation& call)
          {
             // A text variable holds what its text reads as, up to 255 characters.
             if (e->textLength < 256)
-               RETURN_NUMBER_IF_WANTED(U32(e->ival), F64(e->fval));
+               RETURN_NUMBER_IF_WANTED(U32(e->ival), F64(e->fval),
+                                       textStack.setText(e->sval, e->textLength));
             if (e->digitsOnly)
                SELECT_OBJECT_BY_ID(U32(e->ival));
             textStack.setText(e->sval, e->textLength);
@@ -999,7 +1004,8 @@ Outcome Interp::execute(CodeBlock* unit, const Invocation& call)
          }
          else if (e->type == Dictionary::Entry::TypeInternalInt)
          {
-            RETURN_NUMBER_IF_WANTED(U32(e->ival), F64(F32(F64(e->ival))));
+            RETURN_NUMBER_IF_WANTED(U32(e->ival), F64(F32(F64(e->ival))),
+                                    textStack.setIntValue(e->ival));
             ADVANCE_WITH_NUMBER_IF_ARGUMENT(e->ival);
             if (e->ival >= 0)
                SELECT_OBJECT_BY_ID(U32(e->ival));
@@ -1148,7 +1154,7 @@ Outcome Interp::execute(CodeBlock* unit, const Invocation& call)
       L_IntToString:
       {
          const S32 value = S32(U32(U64(POP_INT())));
-         RETURN_NUMBER_IF_WANTED(U32(value), F64(F32(F64(value))));
+         RETURN_NUMBER_IF_WANTED(U32(value), F64(F32(F64(value))), textStack.setIntValue(value));
          ADVANCE_WITH_NUMBER_IF_ARGUMENT(value);
          textStack.setIntValue(value);
          NEXT();

@@ -64,11 +64,16 @@ struct Invocation
    bool shareFrame = false;
    /// The caller turns the result into a number anyway.
    bool numberWanted = false;
+   /// ... and nothing reads the result's text (Op::ResultTextUnread): the
+   /// number alone is handed back.
+   bool resultTextUnread = false;
 };
 
 /// A function's result as a number, when its caller wanted one and the text
-/// would read back exactly (the current text is then left empty).  Small
-/// enough to come back in registers: a call pays nothing for it.
+/// would read back exactly: the caller need not read the text back.  The text
+/// is written as well, unless nothing reads it (the current text is then
+/// left empty).  Small enough to come back in registers: a call pays nothing
+/// for it.
 struct Outcome
 {
    /// What StringToFloat and StringToInt (zero-extended) would push for the
@@ -95,8 +100,10 @@ struct Activation
    U32 intBase;
    U32 floatBase;
    U32 declarationBase;
-   /// The caller takes the result as a number (see Outcome).
+   /// The caller takes the result as a number (see Outcome), and whether it
+   /// reads the text too.
    bool numberWanted;
+   bool resultTextUnread;
    /// Kept here rather than in a local of the loop, where it would hold
    /// registers for the whole activation.
    Outcome outcome;
@@ -154,13 +161,15 @@ inline bool pushFloat(Activation& act, U32 ip, F64 value)
 inline U32 callScriptFunction(Activation& act, U32 next, const Namespace::Entry& entry, U32 argc,
                               const char** argv, U32 numberMask)
 {
-   const U32 after = U32(act.code[next]);
+   const CodeWord afterWord = act.code[next];
+   const U32 after = U32(U8(afterWord));
    Invocation call;
    call.function = &entry;
    call.argc = argc;
    call.argv = argv;
    call.numberMask = numberMask;
    call.numberWanted = after == Op::StringToFloat || after == Op::StringToInt;
+   call.resultTextUnread = (afterWord & Op::ResultTextUnread) != 0;
    const Outcome result = execute(entry.mCode, call);
    if (!result.isNumber)
       return next;

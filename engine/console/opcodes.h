@@ -204,6 +204,20 @@ enum : CodeWord
    CallHashed = 8,
 };
 
+// Opcode words are read by their low byte; loading and in-memory compiling
+// may set bits above it (a compiled file never holds them, and a breakpoint
+// disarmed puts back the low byte alone, which only drops the hint):
+//   ResultTextUnread  on a StringToInt or StringToFloat right after a call:
+//                     nothing reads the call's result text (the code that
+//                     follows replaces the current text before any
+//                     instruction reads it or moves the string stack), so a
+//                     script function may hand its result back as a number
+//                     without writing the text.
+enum : CodeWord
+{
+   ResultTextUnread = CodeWord(1) << 8,
+};
+
 } // namespace Op
 
 /// Bytes a tagged string constant takes at least: the interpreter rewrites it

@@ -250,6 +250,42 @@ TEST(CodeBlock, CompilingIsDeterministicAndLoadsBack)
 
 }
 
+TEST(CodeBlock, CallResultsReplacedUnreadAreMarkedOnLoad)
+{
+   // A conversion after a call is marked when the code that follows straight
+   // on replaces the current text before anything reads it or moves the
+   // string stack; the unit's end, a jump or another call frame keep the
+   // result text.
+   struct Case
+   {
+      const char* script;
+      bool marked;
+   };
+   const Case cases[] = {
+       {"%x = f() * 2; %y = \"a\";", true},
+       {"%x = f() * 2; %y = %z;", true},
+       {"return f() + 1;", true},
+       {"%x = f() * 2;", false},
+       {"%x = f() * 2; if (%x) %y = 1;", false},
+       {"%x = g() + f();", false},
+   };
+   for (const Case& c : cases)
+   {
+      ConsoleCapture quiet;
+      CodeBlock* memory = compileText(c.script);
+      ASSERT_TRUE(memory) << c.script;
+      std::vector<U8> body = afterVersion(compileToBytes(c.script));
+      CodeBlock* loaded = new CodeBlock;
+      ASSERT_TRUE(loaded->read("marks.cs", body.data(), U32(body.size()))) << c.script;
+      const std::string code = disassemble(*memory);
+      EXPECT_EQ(code.find("(result text unread)") != std::string::npos, c.marked)
+          << c.script << "\n" << code;
+      EXPECT_EQ(disassemble(*loaded), code) << c.script;
+      delete loaded;
+      delete memory;
+   }
+}
+
 TEST(CodeBlock, UnusedParameterLoadsAsTheEmptyName)
 {
    // A parameter named nowhere else reaches the identifier table after the

@@ -30,10 +30,13 @@ inline std::string disassemble(const CodeBlock& unit)
    U32 ip = 0;
    while (ip < unit.wordCount)
    {
-      U32 op = U32(unit.code[ip]);
-      if (op >= Op::Count)
-         return out + "?" + std::to_string(op) + "\n";
+      // Opcodes are the low byte; the bits above are hints set in memory.
+      U32 op = U32(U8(unit.code[ip]));
+      if (op >= Op::Count || unit.code[ip] >> 8 > (Op::ResultTextUnread >> 8))
+         return out + "?" + std::to_string(unit.code[ip]) + "\n";
       out += std::to_string(ip) + ": " + info[op].name;
+      if (unit.code[ip] & Op::ResultTextUnread)
+         out += " (result text unread)";
       U32 operands = info[op].operandCount;
       if (op == Op::DeclareFunction)
          operands += U32(unit.code[ip + 6]);
