@@ -278,6 +278,9 @@ function forces()
    new Player(PushB) { dataBlock = ForceData; position = "10 -20 0"; };
    new Player(Forced) { dataBlock = ForcedData; position = "20 -20 0"; };
    new Player(Glow) { dataBlock = GlowData; position = "30 -20 0"; };
+   eval("datablock PlayerData(BadBloodData : ManData) { bloodName = \"NoSuchBlood\"; bloodGeyserName = \"ManData\"; };");
+   new Player(BadBlood) { dataBlock = BadBloodData; position = "40 -1 0"; };
+   BadBlood.setScopeAlways();
    PushA.activeateParticleForce(true);
    echo("without a client copy: flag " @ ForceData.particleForceActive @ ", list [" @ testParticleForces() @ "]");
    PushA.setScopeAlways();
@@ -310,6 +313,14 @@ function forcesGone()
    echo("-- constant particles");
    echo("client copy:" @ slots(ghostOf(Glow)));
    echo("server copy: [" @ testPlayerEmitterSlot(Glow, 0) @ "]");
+
+   echo("-- blood data that names no emitter");
+   deleteAllDecals();
+   testSetPrecalculatedDamage(BadBlood, 10);
+   BadBlood.doBasicHitEffect(Glow, false);
+   BadBlood.doBloodGeyser();
+   echo("no effect, still splats:" @ slots(ghostOf(BadBlood)));
+   testListDecals();
 
    echo("-- camera shakes");
    %before = testCameraFXCount();
