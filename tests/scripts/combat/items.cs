@@ -2,9 +2,10 @@
 // (half a unit short of the target, or on it when sticky), the flight
 // sphere and the smaller one after touching down, braking with the
 // stopTime, the stop notice once (also for an item falling out of the
-// world), a toss, bouncing off characters without collideWithActors, a
-// lure that draws two guards, and items thrown by a character (tossed
-// ahead of it, or launched at an aim point; nothing without an item).
+// world), a wall passed on the way up and one that ends the fall, a toss,
+// bouncing off characters without collideWithActors, a lure that draws two
+// guards, and items thrown by a character (tossed ahead of it, or launched
+// at an aim point; nothing without an item).
 exec("./setup.cs");
 
 datablock CombatItemData(Lure) { shapeFile = "shapes/bottle.dts"; closeDistance = 2; };
@@ -30,6 +31,11 @@ new CombatItem(Arc) { dataBlock = Lure; position = "0 20 0"; };
 new CombatItem(Pin) { dataBlock = StickyLure; position = "0 30 0"; };
 new CombatItem(Slider) { dataBlock = Lure; position = "0 40 0.75"; };
 new CombatItem(Faller) { dataBlock = Lure; position = "500 500 -990"; };
+// A wall across the way up, one across the way down.
+new TSStatic(WallUp) { shapeName = "shapes/wall.dts"; position = "2 -40 0"; };
+new TSStatic(WallDown) { shapeName = "shapes/wall.dts"; position = "9 -60 0"; };
+new CombatItem(OverUp) { dataBlock = Lure; position = "0 -40 0.75"; };
+new CombatItem(OverDown) { dataBlock = Lure; position = "0 -60 0.75"; };
 // Dropped onto characters: one stops on it, one bounces off.
 new Player(StandA) { dataBlock = GuardData; position = "30 -20 0"; };
 new Player(StandB) { dataBlock = GuardData; position = "-30 -20 0"; };
@@ -43,6 +49,8 @@ echo("launched: " @ testCombatItemState(Arc));
 testCombatItemLaunch(Pin, "10 30 0", 0);
 echo("sticky: " @ testCombatItemState(Pin));
 testCombatItemToss(Slider, "1.3333333 0 0", 0);
+testCombatItemLaunch(OverUp, "10 -40 0", 0);
+testCombatItemLaunch(OverDown, "10 -60 0", 0);
 echo("tossed: " @ testCombatItemState(Slider));
 %mass = testCombatItemMass(Slider);
 schedule(900, 0, sliding, %mass);
