@@ -40,7 +40,7 @@ void BitStream::setBuffer(void* data, S32 size, S32 maxWriteSize)
    mBufSize = size;
    mBitNum = 0;
    mMaxReadBitNum = size * 8;
-   mMaxWriteBitNum = maxWriteSize * 8;
+   setWriteLimit(maxWriteSize * 8);
    mError = false;
    mCompressRelative = false;
    setStatus(StreamOk);
@@ -188,7 +188,7 @@ void BitStream::readBits(S32 bitCount, void* bits)
    mBitNum = pos;
 }
 
-bool BitStream::writeFlag(bool value)
+bool BitStream::writeFlagChecked(bool value)
 {
    if (S64(mBitNum) + 1 > mMaxWriteBitNum)
    {
@@ -200,18 +200,6 @@ bool BitStream::writeFlag(bool value)
       mDataPtr[mBitNum >> 3] |= mask;
    else
       mDataPtr[mBitNum >> 3] &= U8(~mask);
-   ++mBitNum;
-   return value;
-}
-
-bool BitStream::readFlag()
-{
-   if (S64(mBitNum) + 1 > mMaxReadBitNum)
-   {
-      mError = true;
-      return false;
-   }
-   const bool value = (mDataPtr[mBitNum >> 3] >> (mBitNum & 7)) & 1;
    ++mBitNum;
    return value;
 }
@@ -283,12 +271,25 @@ S32 BitStream::readInt(S32 bitCount)
 void BitStream::writeSignedInt(S32 value, S32 bitCount)
 {
    const U32 magnitude = value < 0 ? 0u - U32(value) : U32(value);
+   // The sign flag comes first, so where both fit they are one integer of
+   // bitCount bits with the sign in bit 0.
+   if (bitCount >= 2 && bitCount <= 32 && S64(mBitNum) + bitCount <= mMaxWriteBitNum && !mGrowsBeforeWriting)
+   {
+      writeInt(S32(magnitude << 1 | U32(value < 0)), bitCount);
+      return;
+   }
    writeFlag(value < 0);
    writeInt(S32(magnitude), bitCount - 1);
 }
 
 S32 BitStream::readSignedInt(S32 bitCount)
 {
+   if (bitCount >= 2 && bitCount <= 32 && S64(mBitNum) + bitCount <= mMaxReadBitNum)
+   {
+      const U32 bits = U32(readInt(bitCount));
+      const U32 magnitude = bits >> 1;
+      return S32(bits & 1 ? 0u - magnitude : magnitude);
+   }
    const bool negative = readFlag();
    const U32 magnitude = U32(readInt(bitCount - 1));
    return S32(negative ? 0u - magnitude : magnitude);
@@ -376,7 +377,8 @@ bool ResizeBitStream::resizeTo(U64 newSize)
    }
    mDataPtr = static_cast<U8*>(grown);
    mBufSize = S32(newSize);
-   mMaxReadBitNum = mMaxWriteBitNum = mBufSize * 8;
+   mMaxReadBitNum = mBufSize * 8;
+   setWriteLimit(mBufSize * 8);
    return true;
 }
 
@@ -386,7 +388,12 @@ void ResizeBitStream::validate()
       resizeTo(U64(getPosition()) + 2 * U64(mMinSpace));
 }
 
-InfiniteBitStream::InfiniteBitStream() : ResizeBitStream(5000) {}
+InfiniteBitStream::InfiniteBitStream() : ResizeBitStream(5000)
+{
+   // Every flag goes through writeFlagChecked, which grows the buffer first.
+   mGrowsBeforeWriting = true;
+   setWriteLimit(mMaxWriteBitNum);
+}
 
 void InfiniteBitStream::validate(U32 upcomingBytes)
 {
@@ -402,10 +409,10 @@ void InfiniteBitStream::writeBits(S32 bitCount, const void* bits)
    BitStream::writeBits(bitCount, bits);
 }
 
-bool InfiniteBitStream::writeFlag(bool value)
+bool InfiniteBitStream::writeFlagChecked(bool value)
 {
    validate(1);
-   return BitStream::writeFlag(value);
+   return BitStream::writeFlagChecked(value);
 }
 
 // --- bit tables --------------------------------------------------------------

@@ -63,10 +63,32 @@ public:
 
    virtual void writeBits(S32 bitCount, const void* bits);
    virtual void readBits(S32 bitCount, void* bits);
-   /// Returns the value written, or false when the stream is full.
-   virtual bool writeFlag(bool value);
+   /// Returns the value written, or false when the stream is full.  Flags
+   /// fill most updates, so the common case is inline.
+   bool writeFlag(bool value)
+   {
+      if (mBitNum < mInlineWriteBitNum) [[likely]]
+      {
+         U8& byte = mDataPtr[mBitNum >> 3];
+         const U8 mask = U8(1u << (mBitNum & 7));
+         byte = U8((byte & ~mask) | (value ? mask : 0));
+         ++mBitNum;
+         return value;
+      }
+      return writeFlagChecked(value);
+   }
    /// False at the read limit.
-   virtual bool readFlag();
+   bool readFlag()
+   {
+      if (mBitNum < mMaxReadBitNum) [[likely]]
+      {
+         const bool value = (mDataPtr[mBitNum >> 3] >> (mBitNum & 7)) & 1;
+         ++mBitNum;
+         return value;
+      }
+      mError = true;
+      return false;
+   }
 
    /// The next bitCount bits (0 to 57) without moving; bits past the read
    /// limit read as 0.
@@ -119,10 +141,31 @@ public:
    /// the same content, normally empty) or off (nullptr).
    void setStringBuffer(char buffer[256]) { mStringBuffer = buffer; }
    /// A null text is sent as the empty one; maxLength is at most 255.
-   bool writeString(const char* text, S32 maxLength = 255) override;
+   /// Empty texts (names never set) fill many updates: without prefix
+   /// sharing their nine clear bits are written inline.
+   bool writeString(const char* text, S32 maxLength = 255) final
+   {
+      if (!mStringBuffer && (!text || !*text || maxLength <= 0) &&
+          S64(mBitNum) + EmptyStringBits <= mMaxWriteBitNum) [[likely]]
+      {
+         writeEmptyString();
+         return isValid();
+      }
+      return writeCodedString(text, maxLength);
+   }
    /// A damaged prefix that would run past the 255 characters of the string
    /// sets the error flag and gives the empty text.
-   void readString(char buffer[256]) override;
+   void readString(char buffer[256]) final
+   {
+      if (!mStringBuffer && nextStringIsEmpty()) [[likely]]
+      {
+         mBitNum += EmptyStringBits;
+         buffer[0] = 0;
+         setStatus(StreamOk);
+         return;
+      }
+      readCodedString(buffer);
+   }
 
    bool hasCapability(Capability) const override { return true; }
    /// Byte position: the bit position rounded up.
@@ -142,6 +185,40 @@ protected:
    bool _read(U32 size, void* buffer) override;
    bool setBitPosition(U64 bitPosition);
    bool _write(U32 size, const void* buffer) override;
+   /// The bits of an empty string: the raw-coding flag (clear) and a length of 0.
+   static constexpr S32 EmptyStringBits = 9;
+   /// Writes them where they fit: the bits below the position kept, the rest
+   /// of the two bytes cleared, as writeBits leaves them.  A growing stream
+   /// has its room here already.
+   void writeEmptyString()
+   {
+      U8* at = mDataPtr + (mBitNum >> 3);
+      at[0] &= U8((1u << (mBitNum & 7)) - 1);
+      at[1] = 0;
+      mBitNum += EmptyStringBits;
+      setStatus(StreamOk);
+   }
+   /// Whether the next bits are those of an empty string; the read limit
+   /// lies inside the buffer, so both bytes are there.
+   bool nextStringIsEmpty() const
+   {
+      if (S64(mBitNum) + EmptyStringBits > mMaxReadBitNum)
+         return false;
+      const U8* at = mDataPtr + (mBitNum >> 3);
+      return ((U32(at[0]) | U32(at[1]) << 8) >> (mBitNum & 7) & ((1u << EmptyStringBits) - 1)) == 0;
+   }
+   bool writeCodedString(const char* text, S32 maxLength);
+   void readCodedString(char buffer[256]);
+   /// writeFlag where the inline test fails: at the write limit, or on a
+   /// stream that must grow before every write.
+   virtual bool writeFlagChecked(bool value);
+   /// The write limit in bits; a stream that grows before writing keeps
+   /// its inline flag writes off.
+   void setWriteLimit(S32 bits)
+   {
+      mMaxWriteBitNum = bits;
+      mInlineWriteBitNum = mGrowsBeforeWriting ? 0 : bits;
+   }
 
    U8* mDataPtr = nullptr;
    S32 mBitNum = 0;
@@ -149,6 +226,9 @@ protected:
    bool mError = false;
    S32 mMaxReadBitNum = 0;
    S32 mMaxWriteBitNum = 0;
+   /// Flags below this bit are written inline: the write limit, or 0.
+   S32 mInlineWriteBitNum = 0;
+   bool mGrowsBeforeWriting = false;
    char* mStringBuffer = nullptr;
    bool mCompressRelative = false;
    Point3F mCompressPoint;
@@ -188,7 +268,9 @@ public:
    void validate(U32 upcomingBytes);
 
    void writeBits(S32 bitCount, const void* bits) override;
-   bool writeFlag(bool value) override;
+
+protected:
+   bool writeFlagChecked(bool value) override;
 };
 
 /// Byte lookup tables built once at start-up.

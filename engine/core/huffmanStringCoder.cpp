@@ -227,14 +227,7 @@ U32 HuffmanStringCoder::decode(BitStream* stream, char* dst)
    return len;
 }
 
-namespace {
-
-/// The bits of an empty string: the raw-coding flag (clear) and a length of 0.
-constexpr S32 EmptyStringBits = 9;
-
-} // namespace
-
-bool BitStream::writeString(const char* text, S32 maxLength)
+bool BitStream::writeCodedString(const char* text, S32 maxLength)
 {
    if (!text)
       text = "";
@@ -254,26 +247,15 @@ bool BitStream::writeString(const char* text, S32 maxLength)
          maxLength -= prefix;
       }
    }
-   // Empty strings (names never set) fill many updates: their nine clear
-   // bits go in one write where they fit; where not, the coder fails as it
-   // always did.
+   // Where the empty string's bits do not fit, the coder fails as it always did.
    if ((!*text || maxLength <= 0) && S64(mBitNum) + EmptyStringBits <= mMaxWriteBitNum)
-   {
-      // As writeBits leaves them: the bits below the position kept, the
-      // rest of the two bytes cleared.  A growing stream has its room here
-      // already.
-      U8* at = mDataPtr + (mBitNum >> 3);
-      at[0] &= U8((1u << (mBitNum & 7)) - 1);
-      at[1] = 0;
-      mBitNum += EmptyStringBits;
-      setStatus(StreamOk);
-      return isValid();
-   }
-   gHuffmanStringCoder.encode(this, text, maxLength);
+      writeEmptyString();
+   else
+      gHuffmanStringCoder.encode(this, text, maxLength);
    return isValid();
 }
 
-void BitStream::readString(char buffer[256])
+void BitStream::readCodedString(char buffer[256])
 {
    if (mStringBuffer && readFlag())
    {
@@ -291,14 +273,7 @@ void BitStream::readString(char buffer[256])
       memCopy(buffer, mStringBuffer, 256);
       return;
    }
-   bool empty = false;
-   if (S64(mBitNum) + EmptyStringBits <= mMaxReadBitNum)
-   {
-      // The read limit lies inside the buffer: both bytes are there.
-      const U8* at = mDataPtr + (mBitNum >> 3);
-      empty = ((U32(at[0]) | U32(at[1]) << 8) >> (mBitNum & 7) & ((1u << EmptyStringBits) - 1)) == 0;
-   }
-   if (empty)
+   if (nextStringIsEmpty())
    {
       mBitNum += EmptyStringBits;
       buffer[0] = 0;

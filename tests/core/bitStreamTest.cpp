@@ -46,6 +46,45 @@ TEST(BitStream, BitOrderAndIntegers)
    EXPECT_TRUE(si.isValid());
 }
 
+TEST(BitStream, SignedIntegersAreAFlagThenTheMagnitude)
+{
+   // At every bit offset, over set bits, and with the stream ending before,
+   // inside or just after the value: the same bytes, position, error flag
+   // and values as a flag and a magnitude written and read one by one.
+   const S32 values[] = {0, 1, -1, 2, -3, 1000, -1000, S32_MAX, S32_MIN + 1, S32_MIN};
+   for (S32 width : {2, 3, 9, 31, 32})
+      for (S32 value : values)
+         for (U32 offset = 0; offset < 16; ++offset)
+            for (S32 size = 1; size <= 7; ++size)
+            {
+               U8 fast[8], split[8];
+               std::memset(fast, 0xFF, sizeof(fast));
+               std::memset(split, 0xFF, sizeof(split));
+               BitStream w(fast, size);
+               BitStream reference(split, size);
+               w.setCurPos(offset);
+               reference.setCurPos(offset);
+               w.writeSignedInt(value, width);
+               reference.writeFlag(value < 0);
+               reference.writeInt(S32(value < 0 ? 0u - U32(value) : U32(value)), width - 1);
+               const auto where = [&] { return testing::Message() << width << " " << value << " " << offset << " " << size; };
+               ASSERT_EQ(std::memcmp(fast, split, sizeof(fast)), 0) << where();
+               ASSERT_EQ(w.getCurPos(), reference.getCurPos()) << where();
+               ASSERT_EQ(w.isValid(), reference.isValid()) << where();
+
+               BitStream r(fast, size);
+               BitStream rr(split, size);
+               r.setCurPos(offset);
+               rr.setCurPos(offset);
+               const S32 got = r.readSignedInt(width);
+               const bool negative = rr.readFlag();
+               const U32 magnitude = U32(rr.readInt(width - 1));
+               ASSERT_EQ(got, S32(negative ? 0u - magnitude : magnitude)) << where();
+               ASSERT_EQ(r.getCurPos(), rr.getCurPos()) << where();
+               ASSERT_EQ(r.isValid(), rr.isValid()) << where();
+            }
+}
+
 TEST(BitStream, LimitsSetTheErrorAndTransferNothing)
 {
    U8 buf[2] = {0xAA, 0xAA};
