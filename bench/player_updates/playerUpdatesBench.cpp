@@ -8,9 +8,10 @@
 // Target: the updates within 2x of the anchor.  Each side runs five times
 // and the fastest run counts (RUNS times where given: a profiler or
 // instruction counter needs one).  The speech command makes the client format
-// its anchor and position texts ("%f %f %f"), look its bubble up by name and
-// call "SpeakTS" in script for every update; the same updates without the
-// speech group are reported too.
+// its anchor and position texts ("%f %f %f") and call "SpeakTS" in script for
+// every update (its bubble is looked up by name again only once objects were
+// named, renamed or deleted); the same updates without the speech group are
+// reported too.
 //
 //    build/bench/bench/bench_player_updates [RUNS]
 #include "console/console.h"

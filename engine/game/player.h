@@ -585,6 +585,12 @@ private:
    void readCombatGroup(NetConnection* connection, BitStream* stream);
    /// Runs a received speech command: "ShutUp" and "SpeakTS" in script.
    void runSpeechCommand(S32 command, const char* name, S32 value1, S32 value2);
+   /// "ShutUp" with the current bubble name; false when script deleted this
+   /// character.
+   bool callShutUp();
+   /// The control mSpeechBubbleName names, or null; sameName: the name is
+   /// the one the last lookup was made for.
+   GuiControl* findSpeechBubble(bool sameName);
    /// "UpdateBubblePosTS" while the client copy holds a bubble.
    void updateBubblePosition();
 
@@ -702,6 +708,12 @@ private:
    char mSpeechBubbleName[SpeechNameSize] = {};
    S32 mSpeechValue1 = 0;
    S32 mSpeechValue2 = 0;
+   /// The client copy's last lookup of mSpeechBubbleName by name: it holds
+   /// while the name is unchanged and no object has been named, renamed or
+   /// deleted since (Sim::gSetChanges), so a repeated command skips it.
+   GuiControl* mSpeechBubbleFound = nullptr;
+   U32 mSpeechBubbleFoundAt = 0;
+   bool mSpeechBubbleLookedUp = false;
    bool mHasSomethingToSay = false;
    bool mContextIconsEnabled = false;
    S32 mRingMode = 0;

@@ -4,6 +4,8 @@
 #include "game/player.h"
 
 #include "console/console.h"
+#include "console/sim.h"
+#include "console/simChanges.h"
 #include "core/bitStream.h"
 #include "core/stringTable.h"
 #include "game/aiNavigator.h"
@@ -50,8 +52,22 @@ void readName(BitStream* stream, StringTableEntry* name)
 {
    char buffer[256];
    stream->readString(buffer);
-   if (!*name || strcmp(*name, buffer) != 0)
+   const char* old = *name;
+   if (!old || old[0] != buffer[0] || (buffer[0] && strcmp(old + 1, buffer + 1) != 0))
       *name = StringTable->insert(buffer, true);
+}
+
+/// A raw 32-bit field: its little-endian bytes are exactly the bits
+/// writeInt writes, without the byte-copy round trip.
+void writeRaw(BitStream* stream, S32 value) { stream->writeInt(value, 32); }
+
+/// Reads a raw 32-bit field; a short packet leaves *value as it was.
+void readRaw(BitStream* stream, S32* value)
+{
+   const U32 before = stream->getCurPos();
+   const S32 read = stream->readInt(32);
+   if (stream->getCurPos() != before)
+      *value = read;
 }
 
 /// At most size - 1 characters of text, terminated (the rest of the
@@ -140,6 +156,7 @@ void Player::setSpeechCommand(S32 command, const char* bubbleName, S32 value1, S
 {
    mSpeechCommand = command;
    copyName(mSpeechBubbleName, sizeof(mSpeechBubbleName), bubbleName ? bubbleName : "");
+   mSpeechBubbleLookedUp = false;
    mSpeechValue1 = value1;
    mSpeechValue2 = value2;
    setMaskBits(SpeechMask);
@@ -196,8 +213,8 @@ U32 Player::packUpdate(NetConnection* connection, U32 mask, BitStream* stream)
       stream->writeString(text(name));
    for (bool flag : {mInCombat, mIsSummon, mIsEnemy, mSelected, mSelectable})
       stream->writeFlag(flag);
-   stream->write(mHitCounter);
-   stream->write(mRingMode);
+   writeRaw(stream, mHitCounter);
+   writeRaw(stream, mRingMode);
    stream->writeFlag(manualDeathAnimation);
    stream->writeFlag(mChangeableAnimReverse);
    writeGhostRef(connection, stream, mOpponent);
@@ -257,8 +274,8 @@ void Player::readCombatGroup(NetConnection* connection, BitStream* stream)
       readName(stream, name);
    for (bool* flag : {&mInCombat, &mIsSummon, &mIsEnemy, &mSelected, &mSelectable})
       *flag = stream->readFlag();
-   stream->read(&mHitCounter);
-   stream->read(&mRingMode);
+   readRaw(stream, &mHitCounter);
+   readRaw(stream, &mRingMode);
    manualDeathAnimation = stream->readFlag();
    mChangeableAnimReverse = stream->readFlag();
    mOpponent = dynamic_cast<Player*>(
@@ -268,19 +285,17 @@ void Player::readCombatGroup(NetConnection* connection, BitStream* stream)
 
 void Player::runSpeechCommand(S32 command, const char* name, S32 value1, S32 value2)
 {
-   char oldName[SpeechNameSize];
-   copyName(oldName, sizeof(oldName), mSpeechBubbleName);
-   SimObjectPtr<Player> self(this);
    if (command == Speak)
    {
-      if (mSpeechBubble)
-      {
-         Con::executef("ShutUp", oldName);
-         if (!self)
-            return;
-      }
-      copyName(mSpeechBubbleName, sizeof(mSpeechBubbleName), name);
-      mSpeechBubble = dynamic_cast<GuiControl*>(Sim::findObject(mSpeechBubbleName));
+      if (mSpeechBubble && !callShutUp())
+         return;
+      char newName[SpeechNameSize];
+      copyName(newName, sizeof(newName), name);
+      const bool sameName = mSpeechBubbleLookedUp && strcmp(newName, mSpeechBubbleName) == 0;
+      memcpy(mSpeechBubbleName, newName, sizeof(newName));
+      GuiControl* bubble = findSpeechBubble(sameName);
+      if (mSpeechBubble.getObject() != bubble)
+         mSpeechBubble = bubble;
 
       const Point3F position = getPosition();
       const Point3F anchor = position + (mDataBlock ? mDataBlock->bubbleOffset : Point3F(0.0f, 0.0f, 0.0f));
@@ -291,20 +306,46 @@ void Player::runSpeechCommand(S32 command, const char* name, S32 value1, S32 val
       char second[16];
       formatPoint(anchorText, anchor);
       formatPoint(positionText, position);
+      // An id takes at most 11 characters, so the command always fits.
+      static constexpr char ClearCall[] = ".clearSpeechBubble();";
       const int idLength = formatInteger(clear, sizeof(clear), S32(getId()));
-      copyName(clear + idLength, sizeof(clear) - std::size_t(idLength), ".clearSpeechBubble();");
+      static_assert(11 + sizeof(ClearCall) <= sizeof(clear));
+      memcpy(clear + idLength, ClearCall, sizeof(ClearCall));
       formatInteger(first, sizeof(first), value1);
       formatInteger(second, sizeof(second), value2);
+      // Script may change the member during the call.
       char bubbleName[SpeechNameSize];
-      copyName(bubbleName, sizeof(bubbleName), mSpeechBubbleName);
+      memcpy(bubbleName, mSpeechBubbleName, sizeof(bubbleName));
       Con::executef("SpeakTS", anchorText, positionText, bubbleName, first, second, clear);
    }
-   else if (command == StopSpeaking)
+   else if (command == StopSpeaking && callShutUp())
    {
-      Con::executef("ShutUp", oldName);
-      if (self)
-         copyName(mSpeechBubbleName, sizeof(mSpeechBubbleName), name);
+      copyName(mSpeechBubbleName, sizeof(mSpeechBubbleName), name);
+      mSpeechBubbleLookedUp = false;
    }
+}
+
+bool Player::callShutUp()
+{
+   char oldName[SpeechNameSize];
+   memcpy(oldName, mSpeechBubbleName, sizeof(oldName));
+   SimObjectPtr<Player> self(this);
+   Con::executef("ShutUp", oldName);
+   return self.getObject() != nullptr;
+}
+
+GuiControl* Player::findSpeechBubble(bool sameName)
+{
+   // Only a plain name is marked as looked up: ids and paths are looked up
+   // every time, as registering any object can change what they find.
+   if (sameName && mSpeechBubbleFoundAt == Sim::gSetChanges)
+      return mSpeechBubbleFound;
+   const char* name = mSpeechBubbleName;
+   GuiControl* found = dynamic_cast<GuiControl*>(Sim::findObject(name));
+   mSpeechBubbleFound = found;
+   mSpeechBubbleFoundAt = Sim::gSetChanges;
+   mSpeechBubbleLookedUp = !isDigitChar(name[0]) && !strchr(name, '/');
+   return found;
 }
 
 // --- speech bubbles ----------------------------------------------------------------------

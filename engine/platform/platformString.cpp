@@ -151,13 +151,32 @@ char* writeDigitsBackwards(char* end, U64 value)
    return end;
 }
 
+/// How many decimal digits value has (1 for 0).
+std::size_t decimalDigits(U64 value)
+{
+   std::size_t digits = 1;
+   for (U64 limit = 10; digits < 20 && value >= limit; limit *= 10)
+      ++digits;
+   return digits;
+}
+
 } // namespace
 
 int formatInteger(char* buffer, std::size_t size, S32 value)
 {
+   const U64 magnitude = value < 0 ? U64(-S64(value)) : U64(value);
+   const std::size_t length = std::size_t(value < 0) + decimalDigits(magnitude);
+   if (length < size)
+   {
+      // The whole text fits: written in place.
+      buffer[length] = 0;
+      writeDigitsBackwards(buffer + length, magnitude);
+      if (value < 0)
+         buffer[0] = '-';
+      return int(length);
+   }
    char scratch[16];
    char* end = scratch + sizeof(scratch);
-   const U64 magnitude = value < 0 ? U64(-S64(value)) : U64(value);
    char* first = writeDigitsBackwards(end, magnitude);
    if (value < 0)
       *--first = '-';
@@ -189,14 +208,25 @@ int formatFixed(char* buffer, std::size_t size, F32 value)
       if (rest > half || (rest == half && (micros & 1)))
          ++micros;
    }
+   const U64 whole = micros / 1000000u;
+   U32 fraction = U32(micros - whole * 1000000u);
+   const std::size_t length = std::size_t(bits >> 31) + decimalDigits(whole) + 7;
    char scratch[32];
-   char* end = scratch + sizeof(scratch);
-   char* first = writeDigitsBackwards(end, micros % 1000000u + 1000000u);
-   *first = '.';  // over the leading 1 that kept the fraction's zeros
-   first = writeDigitsBackwards(first, micros / 1000000u);
+   const bool inPlace = length < size;
+   char* end = inPlace ? buffer + length : scratch + sizeof(scratch);
+   if (inPlace)
+      *end = 0;
+   // Always six decimals: three pairs, zeros kept.
+   for (U32 pair = 0; pair < 3; ++pair, fraction /= 100)
+   {
+      *--end = DigitPairs[fraction % 100 * 2 + 1];
+      *--end = DigitPairs[fraction % 100 * 2];
+   }
+   *--end = '.';
+   char* first = writeDigitsBackwards(end, whole);
    if (bits >> 31)
       *--first = '-';
-   return copyFormatted(buffer, size, first, std::size_t(end - first));
+   return inPlace ? int(length) : copyFormatted(buffer, size, first, length);
 }
 
 int strScan(const char* text, const char* format, ...)

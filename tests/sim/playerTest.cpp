@@ -8,6 +8,7 @@
 #include "game/controlPlayer.h"
 #include "game/player.h"
 #include "game/trigger.h"
+#include "gui/core/guiControl.h"
 #include "sceneGraph/simPath.h"
 
 #include <ode/ode.h>
@@ -324,6 +325,51 @@ TEST_F(PlayerGhosts, SpeechIsSentAgainWhenItsBitIsMarkedAgain)
    EXPECT_EQ(echoes(), (std::vector<std::string>{"ShutUp [AgainBubble]", expected}));
    Con::evaluate("AgainBubble.delete();", false, nullptr);
    EXPECT_EQ(ghost->getSpeechBubble(), nullptr);
+}
+
+TEST_F(PlayerGhosts, ARepeatedCommandFindsTheBubbleAsItIsNow)
+{
+   // Each resend of the same name looks again once controls were made,
+   // renamed or deleted in between; a plain unchanged world keeps the find.
+   Player* ghost = server->getClientObject();
+   auto resend = [&] {
+      server->setHasSomethingToSay(true);
+      frame();
+      echoes();
+      SimObject* bubble = ghost->getSpeechBubble();
+      return bubble ? bubble->getId() : 0;
+   };
+   auto idOf = [](const char* name) { return Sim::findObject(name)->getId(); };
+   server->setSpeechCommand(Player::Speak, "LaterBubble", 1, 2);
+   frame();
+   EXPECT_EQ(ghost->getSpeechBubble(), nullptr);
+   EXPECT_EQ(resend(), 0u);
+   Con::evaluate("new GuiControl(LaterBubble);", false, nullptr);
+   const SimObjectId first = idOf("LaterBubble");
+   EXPECT_EQ(resend(), first);
+   EXPECT_EQ(resend(), first);
+   // Another control takes the name.
+   Con::evaluate("LaterBubble.setName(OldBubble); new GuiControl(LaterBubble);", false, nullptr);
+   const SimObjectId second = idOf("LaterBubble");
+   EXPECT_EQ(resend(), second);
+   Con::evaluate("LaterBubble.delete();", false, nullptr);
+   EXPECT_EQ(resend(), 0u);
+   Con::evaluate("OldBubble.setName(LaterBubble);", false, nullptr);
+   EXPECT_EQ(resend(), first);
+   Con::evaluate("LaterBubble.delete();", false, nullptr);
+   // A name that is no control's finds nothing, and an id finds its control.
+   Con::evaluate("new SimObject(LaterBubble);", false, nullptr);
+   EXPECT_EQ(resend(), 0u);
+   Con::evaluate("LaterBubble.delete(); $IdBubble = new GuiControl();", false, nullptr);
+   const SimObjectId byId = SimObjectId(atoi(Con::getVariable("$IdBubble")));
+   char idName[16];
+   strFormat(idName, sizeof(idName), "%u", byId);
+   server->setSpeechCommand(Player::Speak, idName, 1, 2);
+   frame();
+   echoes();
+   EXPECT_EQ(ghost->getSpeechBubble()->getId(), byId);
+   EXPECT_EQ(resend(), byId);
+   Con::evaluate("$IdBubble.delete();", false, nullptr);
 }
 
 TEST_F(PlayerGhosts, NamesNeverSetArriveAsTheInternedEmptyString)
