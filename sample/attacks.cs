@@ -4,9 +4,12 @@
 // fights' requests do: aim, choose the targets (among the opponent's party,
 // or the attacker's own for a heal) and the cover props of the group given,
 // compute the damage from the attacker's ratings, let a guard try to block,
-// and land the blow.
+// and land the blow (with blood, when asked).
 new SingleTargetAttack(Punch) { initiativePoints = 2; weaponRatingMin = 4; weaponRatingMax = 8; };
-new ArcAttack(Sweep) { weaponRatingMin = 20; weaponRatingMax = 30; appliesForce = true; };
+// The sweep pushes no one: the lure of the dock fight gathers the guards so
+// close that its knock-back (stronger the nearer a target stands to the aim)
+// would throw the second one off the dock.
+new ArcAttack(Sweep) { weaponRatingMin = 20; weaponRatingMax = 30; };
 new AreaAttack(Blast) { radius = 4; isMagic = true; isRanged = true; weaponRatingMin = 25; weaponRatingMax = 35; };
 new PartyAttack(Mend) { isHealing = true; weaponRatingMin = 20; weaponRatingMax = 30; };
 new TeamUpSpecialAttack(Combo) { weaponRatingMin = 30; weaponRatingMax = 40; };
@@ -16,7 +19,7 @@ function Attack::onTargetDamaged(%attack, %target)
    echo("Server: " @ %attack.getName() @ " hits " @ %target.getName() @ ".");
 }
 
-function performAttack(%director, %attack, %attacker, %opponent, %props)
+function performAttack(%director, %attack, %attacker, %opponent, %props, %bleed)
 {
    %healing = %attack.isHealing;
    %party = %healing ? %director.getParty(%attacker) : %director.getOpposingParty(%attacker);
@@ -28,5 +31,9 @@ function performAttack(%director, %attack, %attacker, %opponent, %props)
       %attack.setBlockStatePartiallyBlockable();
       %attack.checkForAIBlock(%opponent);
    }
+   // A blow that lands in the open sprays the opponent's blood while its
+   // damage is still pending.
+   if (%bleed)
+      %opponent.doBasicHitEffect(%attacker, true);
    %attack.applyDamage();
 }

@@ -16,6 +16,12 @@ datablock PlayerData(GuardData)
    characterType = "guard";
    boundingBox = "1 1 2";
    category = "sample";
+   // A guard bleeds where a blow lands (effects.cs).
+   bloodName = "BloodEmitter";
+   defaultHitJoint = "spine";
+   bloodColor[0] = "0.6 0 0 1";
+   bloodColor[1] = "0.4 0 0 1";
+   bloodDecalData[0] = BloodSplatterData;
 };
 
 function HeroData::onPlayerGhostCreated(%data, %obj) { echo("Client: a hero's ghost arrived."); }

@@ -3,9 +3,10 @@
 // character the client controls (the view stays with the circling camera)
 // and walks to the dock: the guards taunt him as he comes near, the first
 // one he reaches starts the encounter, and the encounter's script begins a
-// combat that the fighters' initiative timers (initiative.cs) fight out
-// through the director's queue, with the attacks of attacks.cs, until one
-// side is dead.
+// combat: Oskel throws a lure bottle that draws both guards, then the
+// fighters' initiative timers (initiative.cs) fight it out through the
+// director's queue, with the attacks of attacks.cs (Oskel's punches walked
+// up and landed by his attack animation), until one side is dead.
 
 new ScriptObject(DockFight);
 new CombatDirector(SampleDirector);
@@ -60,11 +61,30 @@ function DockFight::beginTransition(%this, %group, %player)
    SampleDirector.beginCombat(DockGuards);
 }
 
+// Before the timers run, Oskel throws a lure bottle between the guards:
+// the "throwItem" of his throw animation lets go of the bottle in his hand,
+// and where it comes to rest it draws both guards.
 function CombatDirector::onCombatStart(%director)
 {
    echo("Server: the fight at the dock begins, " @ SampleHeroes.getPartySize() @ " against " @
         SampleEnemies.getPartySize() @ "; the guards chose " @ nameOfChoice(SampleGuard1) @ " and " @
         nameOfChoice(SampleGuard2) @ ".");
+   SampleDirector.stopInitiative();
+   Oskel.mountImage(BottleImage, 1);
+   Oskel.setThrowState();
+}
+
+function HeroData::throwItem(%data, %id, %position)
+{
+   new CombatItem(SampleLureBottle) { dataBlock = Lure; };
+   %aim = VectorScale(VectorAdd(SampleGuard1.getPosition(), SampleGuard2.getPosition()), 0.5);
+   %id.throwItem(SampleLureBottle, %position, %aim);
+   echo("Server: Oskel throws a lure bottle between the guards.");
+}
+
+function Lure::onCombatItemStop(%data, %item)
+{
+   echo("Server: the bottle lands and lures " @ SampleEnemies.lureMembersToItem(%item, 1) @ " guards to it.");
    SampleDirector.maxInitiative();
    SampleDirector.restartInitiative();
 }
@@ -77,23 +97,79 @@ function nameOfChoice(%guard)
 
 // A ready fighter's request comes back from the director's queue when it
 // is due; a fighter or target that fell meanwhile makes it go by.
+// A ready fighter's request comes back from the director's queue when it
+// is due; a fighter or target that fell meanwhile makes it go by.  Oskel's
+// punch plays out on his animations (below); every other attack lands at
+// once.
 function AttackDequeued(%button, %attackers, %opponent, %aux, %flag, %deferred, %ai)
 {
    if (isObject(%opponent) && %opponent.isEnemy() && %opponent.getHitPoints() <= 0)
       %opponent = firstLivingGuard();
    if (isObject(%attackers) && %attackers.getHitPoints() > 0 && isObject(%opponent))
    {
+      if (%attackers == Oskel.getId() && %aux $= "Punch")
+      {
+         startSampleMelee(%opponent);
+         return;
+      }
       performAttack(SampleDirector, %aux, %attackers, %opponent, DockCover);
       echo("Server: " @ %attackers.getName() @ " uses " @ %aux @ " on " @ %opponent.getName() @ ", " @
            %opponent.getHitPoints() @ " hit points left.");
       chargeInitiative(%attackers);
    }
+   nextSampleAttack();
+}
+
+function nextSampleAttack()
+{
    SampleDirector.doNextAttack();
    if (SampleHeroes.areAllPlayersDead() || SampleEnemies.areAllPlayersDead())
    {
       SampleDirector.stopInitiative();
       SampleDirector.endCombat();
    }
+}
+
+// The melee exchange: Oskel walks up to the guard, his attack animation's
+// "hit" lands the punch through script (the guard bleeds), and when the
+// animation is done he walks back; the next request waits until he is back.
+function startSampleMelee(%opponent)
+{
+   $SampleMeleeTarget = %opponent;
+   Oskel.setCurrentAttack(Punch);
+   Oskel.setOpponent(%opponent);
+   Oskel.doAttackMove(400, 1.5, true, %opponent, false);
+   echo("Server: Oskel walks up to " @ %opponent.getName() @ ".");
+}
+
+function Punch::onAnticipateStart(%attack, %id) { %id.setAttackState(); }
+
+function HeroData::onHitOpponent(%data, %lastHit, %zero)
+{
+   %target = $SampleMeleeTarget;
+   if (%lastHit $= "true" || !isObject(%target))
+      return;
+   performAttack(SampleDirector, Punch, Oskel, %target, DockCover, true);
+   echo("Server: Oskel uses Punch on " @ %target.getName() @ ", " @ %target.getHitPoints() @
+        " hit points left; blood sprays.");
+}
+
+function HeroData::animationDone(%data, %id)
+{
+   if (%id != Oskel.getId())
+      return;
+   if (%id.getState() $= "CombatAttack")
+      %id.finishMeleeAttack(400);
+   else if (%id.getState() $= "CombatThrow")
+      %id.setIdleState();
+}
+
+function HeroData::onAttackComplete(%data, %id)
+{
+   echo("Server: Oskel is back from the exchange.");
+   $SampleMeleeTarget = "";
+   chargeInitiative(%id);
+   nextSampleAttack();
 }
 
 function onCoverDestroyed() { echo("Server: the crate at the dock breaks."); }

@@ -50,6 +50,8 @@ datablock CameraShakeData(DefaultCameraShake)
    shakeFalloff = 6;
 };
 
+// The bottle in Oskel's hand until he throws it as the lure.
+datablock ShapeBaseImageData(BottleImage) { shapeFile = "shapes/box.dts"; };
 datablock CombatItemData(Lure)
 {
    shapeFile = "shapes/box.dts";

@@ -1,6 +1,6 @@
 // The hero's game sequences: each comes from a sequence file beside the
-// shape and is added to it, with the named triggers a character listens
-// for, before any object shows the hero.
+// shape and is added to it, with the named triggers a character acts on,
+// before any object shows the hero.
 datablock TSShapeConstructor(HeroDts)
 {
    baseShape = "shapes/hero.dts";
@@ -16,7 +16,19 @@ datablock TSShapeConstructor(HeroDts)
    sequence9 = "shapes/hero_manualAnim0.dsq manualAnim0";
    sequence10 = "shapes/hero_combatidle.dsq combatidle";
    sequence11 = "shapes/hero_combatroot.dsq combatroot";
-   animTrigger = "run 0.25 footL";
-   animTrigger = "run 0.75 footR";
+   sequence12 = "shapes/hero_throw.dsq throw";
+   // Steps, the attack's trail, effect, sounds and blows, the prop a talk
+   // takes in the hand and puts down, and the moment a throw lets go.
+   animTrigger = "run 0.25 leftStep";
+   animTrigger = "run 0.75 rightStep";
+   animTrigger = "attack 0.1 startTrail 0";
+   animTrigger = "attack 0.2 genericParticleEffect 2";
+   animTrigger = "attack 0.3 combatSoundTrigger0";
    animTrigger = "attack 0.5 hit";
+   animTrigger = "attack 0.55 combatHitSoundTrigger0";
+   animTrigger = "attack 0.8 lastHit";
+   animTrigger = "attack 0.9 endTrail 0";
+   animTrigger = "talk 0.2 mountPropOn";
+   animTrigger = "talk 0.8 mountPropOff";
+   animTrigger = "throw 0.5 throwItem";
 };

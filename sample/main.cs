@@ -68,10 +68,10 @@ function tick(%count)
       finishDemo(0);
 }
 
-// The demo ends once the fight at the dock is over (twenty seconds at most).
+// The demo ends once the fight at the dock is over (forty seconds at most).
 function finishDemo(%waited)
 {
-   if (!$SampleDockDone && %waited < 625)
+   if (!$SampleDockDone && %waited < 1250)
    {
       schedule(32, 0, "finishDemo", %waited + 1);
       return;

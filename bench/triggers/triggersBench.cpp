@@ -7,8 +7,10 @@
 //
 // Anchor: the same number of queries on the same shape instances by names
 // hashed once at start (TSShapeInstance::checkAnimTriggerByHash), with the
-// same trigger fired.  Target: the dispatch within 1.2x of the anchor.  Each
-// side runs five times (RUNS where given) and the least CPU time counts.
+// same trigger fired.  Target: the dispatch within 1.2x of the anchor.  The
+// sides take turns 15 times (RUNS where given) and each one's least CPU time
+// counts.  The same queries hashing each name as they go are reported
+// too.
 //
 //    build/bench/bench/bench_triggers [RUNS]
 #include "console/console.h"
@@ -24,6 +26,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
@@ -70,7 +73,7 @@ double bestCpuSeconds(int runs, const std::function<void()>& body)
 
 int main(int argc, char** argv)
 {
-   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
    StringTable::create();
    Con::init();
    NetStringTable::create();
@@ -105,15 +108,6 @@ int main(int argc, char** argv)
       clients.push_back(client);
    }
 
-   const double dispatch = bestCpuSeconds(runs, [&] {
-      for (U32 frame = 0; frame < Frames; ++frame)
-         for (Player* client : clients)
-         {
-            client->getShapeInstance()->setFiredTrigger(FiredSlot, true);
-            client->dispatchAnimTriggers();
-         }
-   });
-
    // The anchor: the same queries by hashes made once.
    std::vector<S32> hashes;
    for (const char* name : DispatcherNames)
@@ -136,7 +130,15 @@ int main(int argc, char** argv)
       return 1;
    }
    U64 found = 0;
-   const double anchor = bestCpuSeconds(runs, [&] {
+   auto dispatchFrames = [&] {
+      for (U32 frame = 0; frame < Frames; ++frame)
+         for (Player* client : clients)
+         {
+            client->getShapeInstance()->setFiredTrigger(FiredSlot, true);
+            client->dispatchAnimTriggers();
+         }
+   };
+   auto anchorFrames = [&] {
       for (U32 frame = 0; frame < Frames; ++frame)
          for (Player* client : clients)
          {
@@ -147,6 +149,33 @@ int main(int argc, char** argv)
             for (S32 hash : hashes)
                found += instance->checkAnimTriggerByHash(hash, true, &a, &b);
          }
+   };
+   // The two sides take turns, so that a busy spell of the machine falls on
+   // both alike.
+   double dispatch = 1e30;
+   double anchor = 1e30;
+   for (int run = 0; run < runs; ++run)
+   {
+      dispatch = std::min(dispatch, bestCpuSeconds(1, dispatchFrames));
+      anchor = std::min(anchor, bestCpuSeconds(1, anchorFrames));
+   }
+
+   // For information: the same queries hashing each name as they go.
+   std::vector<std::string> names(DispatcherNames, DispatcherNames + std::size(DispatcherNames));
+   for (const char* prefix : {"combatSoundTrigger", "interruptibleSoundTrigger"})
+      for (U32 i = 0; i < PlayerData::NumCombatSounds; ++i)
+         names.push_back(prefix + std::to_string(i));
+   for (U32 i = 0; i < PlayerData::NumHitSounds; ++i)
+      names.push_back("combatHitSoundTrigger" + std::to_string(i));
+   const double byName = bestCpuSeconds(runs, [&] {
+      for (U32 frame = 0; frame < Frames; ++frame)
+         for (Player* client : clients)
+         {
+            TSShapeInstance* instance = client->getShapeInstance();
+            instance->setFiredTrigger(FiredSlot, true);
+            for (const std::string& text : names)
+               found += instance->checkAnimTrigger(text.c_str(), true);
+         }
    });
 
    const double count = double(Frames) * Characters;
@@ -155,6 +184,7 @@ int main(int argc, char** argv)
    std::printf("hashed-query anchor: %.0f character frames/s (found %llu)\n", count / anchor,
                (unsigned long long)found);
    std::printf("ratio (dispatch time / anchor time): %.2f, target <= 1.2\n", dispatch / anchor);
+   std::printf("names hashed at each query: %.0f character frames/s\n", count / byName);
 
    for (U32 i = 0; i < Characters; ++i)
    {
