@@ -12,6 +12,7 @@
 #include "platform/platformTime.h"
 
 U32 AIFollowBehaviour::smRayCasts = 0;
+void (*AIFollowBehaviour::smRayObserver)(const Point3F& from, const Point3F& to) = nullptr;
 
 namespace {
 
@@ -29,6 +30,8 @@ bool isGround(const vode::RayCastResult& hit) { return (hit.categoryBits & AIFol
 bool AIFollowBehaviour::castRay(Player* player, const Point3F& from, const Point3F& to, vode::RayCastResult* hit)
 {
    ++smRayCasts;
+   if (smRayObserver)
+      smRayObserver(from, to);
    return vode::castRay(hit, from, to, RayMask, player);
 }
 

@@ -53,8 +53,10 @@ public:
    virtual S32 getStateId() const = 0;
    virtual bool wantsToMove() const { return true; }
 
-   /// Every ray the behaviours cast, counted for measurements.
+   /// Every ray the behaviours cast, counted for measurements; a
+   /// measurement may also watch each ray (null: none).
    static U32 smRayCasts;
+   static void (*smRayObserver)(const Point3F& from, const Point3F& to);
    /// The nearest hit between the points, the player left out.
    static bool castRay(Player* player, const Point3F& from, const Point3F& to, vode::RayCastResult* hit);
    /// The first hit straight down through the point, from 10 above to 10
