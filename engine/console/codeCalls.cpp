@@ -203,7 +203,7 @@ U32 Interp::executeResolvedMethodCall(Activation& act, U32 ip)
    U32 numberMask;
    textStack.takeArguments(entry->mFunctionName, argc, argv, numberMask);
    SimObject* const object = (numberMask & 2) && textStack.mArgNumbers[1] >= 0
-                                 ? Sim::findObjectById(U32(textStack.mArgNumbers[1]))
+                                 ? Sim::lookUpObjectById(U32(textStack.mArgNumbers[1]))
                                  : nullptr;
    if (!object || code[ip + 2] != pointerWord(object->getNamespace()) ||
        U32(code[ip + 1]) != Namespace::lookupSequence() ||
@@ -233,7 +233,7 @@ U32 Interp::continueCall(Activation& act, U32 ip, StringTableEntry name, Namespa
       if (argc <= 1)
          object = nullptr;
       else if ((numberMask & 2) && textStack.mArgNumbers[1] >= 0)
-         object = Sim::findObjectById(U32(textStack.mArgNumbers[1]));
+         object = Sim::lookUpObjectById(U32(textStack.mArgNumbers[1]));
       else
       {
          textStack.writeNumberArguments(argv, numberMask & 2);

@@ -576,7 +576,7 @@ Outcome Interp::execute(CodeBlock* unit, const Invocation& call)
       if (U32(words[ip]) == Op::SelectObject)                                                      \
       {                                                                                            \
          ++ip;                                                                                     \
-         currentObject = Sim::findObjectById(id);                                                  \
+         currentObject = Sim::lookUpObjectById(id);                                                \
          NEXT();                                                                                   \
       }                                                                                            \
    } while (0)
@@ -591,6 +591,27 @@ Outcome Interp::execute(CodeBlock* unit, const Invocation& call)
       if (!text)                                                                                   \
          text = "";                                                                                \
    }
+
+   // Fields that hold whole numbers are read and stored as numbers where
+   // the object takes that short way (a dynamic field without index; see
+   // SimObject::getDataFieldWhole).
+#define FIELD_HOLDS_WHOLE(whole)                                                                   \
+   (currentObject && currentField && !hasFieldIndex &&                                             \
+    currentObject->getDataFieldWhole(currentField, whole))
+#define STORE_FIELD_WHOLE(whole)                                                                   \
+   do                                                                                              \
+   {                                                                                               \
+      if (currentObject && currentField && !hasFieldIndex)                                         \
+      {                                                                                            \
+         SYNC_OUT();                                                                               \
+         if (currentObject->setDataFieldWhole(currentField, whole))                                \
+         {                                                                                         \
+            if (state.unwinding)                                                                   \
+               goto unwind;                                                                        \
+            NEXT();                                                                                \
+         }                                                                                         \
+      }                                                                                            \
+   } while (0)
 
    // A comparison is nearly always followed by a conditional jump on its
    // result: that jump is taken here, sparing the stack round trip and a
@@ -1088,12 +1109,24 @@ Outcome Interp::execute(CodeBlock* unit, const Invocation& call)
          NEXT();
       L_LoadFieldInt:
       {
+         S32 whole;
+         if (FIELD_HOLDS_WHOLE(whole))
+         {
+            PUSH_INT(S64(U32(whole)));
+            NEXT();
+         }
          LOAD_FIELD_TEXT(text);
          PUSH_INT(textToInt(text));
          NEXT();
       }
       L_LoadFieldFloat:
       {
+         S32 whole;
+         if (FIELD_HOLDS_WHOLE(whole))
+         {
+            PUSH_FLOAT(F64(F32(F64(whole))));
+            NEXT();
+         }
          LOAD_FIELD_TEXT(text);
          PUSH_FLOAT(textToFloat(text));
          NEXT();
@@ -1105,11 +1138,29 @@ Outcome Interp::execute(CodeBlock* unit, const Invocation& call)
          NEXT();
       }
       L_StoreFieldInt:
-         textStack.setIntValue(S32(intTop > intBase ? ints[intTop] : 0));
+      {
+         // The text stays the current text (a function that ends here
+         // gives it back), but the field keeps the number.
+         const S32 value = S32(intTop > intBase ? ints[intTop] : 0);
+         textStack.setIntValue(value);
+         if (value > -1000000000 && value < 1000000000)
+            STORE_FIELD_WHOLE(value);
          goto storeField;
+      }
       L_StoreFieldFloat:
-         textStack.setFloatValue(floatTop > floatBase ? fls[floatTop] : 0.0);
+      {
+         // The same for a float: a short whole number's "%g" is its "%d".
+         const F64 value = floatTop > floatBase ? fls[floatTop] : 0.0;
+         S32 whole;
+         if (TextStack::isShortWholeNumber(value, whole))
+         {
+            textStack.setIntValue(whole);
+            STORE_FIELD_WHOLE(whole);
+         }
+         else
+            textStack.setFloatValue(value);
          goto storeField;
+      }
       L_StoreFieldString:
       storeField:
          if (currentObject && currentField)
@@ -1306,6 +1357,8 @@ finish:
 #undef LOAD_AFTER_SELECT
 #undef SELECT_OBJECT_BY_ID
 #undef LOAD_FIELD_TEXT
+#undef FIELD_HOLDS_WHOLE
+#undef STORE_FIELD_WHOLE
 #undef RETURN_NUMBER_IF_WANTED
 #undef FLOAT_TO_TEXT
 #undef ADVANCE_WITH_NUMBER_IF_ARGUMENT

@@ -32,6 +32,7 @@
 #include "console/evalState.h"
 #include "console/sim.h"
 #include "console/simObject.h"
+#include "console/sim_local.h"
 #include "platform/types.h"
 
 namespace Interp {
@@ -205,7 +206,7 @@ inline SimObject* findObjectByText(const char* text)
       for (U32 n = 0; n < 10 && *p >= '0' && *p <= '9'; ++n, ++p)
          id = id * 10 + U32(*p - '0');
       if (!*p)
-         return Sim::findObjectById(id);
+         return Sim::lookUpObjectById(id);
    }
    return Sim::findObject(text);
 }

@@ -2,6 +2,7 @@
 
 #include "console/simChanges.h"
 #include "console/simObject.h"
+#include "console/sim_local.h"
 #include "core/stringTable.h"
 #include "platform/platform.h"
 
@@ -32,14 +33,6 @@ void SimIdDictionary::remove(SimObject* object)
          return;
       }
    }
-}
-
-SimObject* SimIdDictionary::find(U32 id) const
-{
-   for (SimObject* walk = mTable[id & TableMask]; walk; walk = walk->nextIdObject)
-      if (walk->getId() == id)
-         return walk;
-   return nullptr;
 }
 
 // --- names ----------------------------------------------------------------------------

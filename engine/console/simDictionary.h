@@ -28,7 +28,9 @@ public:
 
    void insert(SimObject* object);
    void remove(SimObject* object);
-   SimObject* find(U32 id) const;
+   /// Defined in console/sim_local.h: inline, since the interpreter looks
+   /// objects up by id for most field accesses and method calls.
+   inline SimObject* find(U32 id) const;
 
 private:
    SimObject* mTable[TableSize];

@@ -1,6 +1,8 @@
 #include "console/simFieldDictionary.h"
 
+#include "console/consoleDictionary.h"
 #include "console/sim_local.h"
+#include "console/textStack.h"
 #include "core/stringTable.h"
 #include "platform/platform.h"
 
@@ -16,22 +18,22 @@ SimRecordPool<SimFieldDictionary::Entry>& entryPool()
 
 void releaseValue(SimFieldDictionary::Entry* entry)
 {
-   if (entry->value != entry->inlineValue)
-      memFree(entry->value);
+   if (entry->text != entry->inlineValue)
+      memFree(entry->text);
 }
 
-/// Stores a text in an entry, reusing the room it has.  The text may be the
-/// entry's own value or a part of it: that always fits, so it is moved in
-/// place and never freed first.
-void storeValue(SimFieldDictionary::Entry* entry, const char* value)
+/// Stores a text of that length in an entry, reusing the room it has.  The
+/// text may be the entry's own value or a part of it: that always fits, so
+/// it is moved in place and never freed first.
+void storeText(SimFieldDictionary::Entry* entry, const char* value, std::size_t length)
 {
-   const std::size_t size = strLength(value) + 1;
+   const std::size_t size = length + 1;
    if (size <= entry->room)
    {
       if (size <= 16)
-         memMoveShort(entry->value, value, U32(size));
+         memMoveShort(entry->text, value, U32(size));
       else
-         memMove(entry->value, value, size);
+         memMove(entry->text, value, size);
       return;
    }
    // Heap blocks are padded so that a value that grows a little does not
@@ -42,8 +44,26 @@ void storeValue(SimFieldDictionary::Entry* entry, const char* value)
       std::abort();  // out of memory: nothing sensible is left to do
    memCopy(block, value, size);
    releaseValue(entry);
-   entry->value = block;
+   entry->text = block;
    entry->room = U32(room);
+}
+
+/// Stores a text and notes the short integer it spells, if it does (read in
+/// the pass that measures it).
+void storeValue(SimFieldDictionary::Entry* entry, const char* value)
+{
+   S32 whole;
+   U32 length;
+   bool unsignedDigits;
+   if (Dictionary::Entry::readShortInteger(value, whole, length, unsignedDigits))
+   {
+      entry->kind = SimFieldDictionary::Entry::TextAndWhole;
+      entry->whole = whole;
+      storeText(entry, value, length);
+      return;
+   }
+   entry->kind = SimFieldDictionary::Entry::TextOnly;
+   storeText(entry, value, strLength(value));
 }
 
 void freeEntry(SimFieldDictionary::Entry* entry)
@@ -80,18 +100,45 @@ SimFieldDictionary::~SimFieldDictionary()
    }
 }
 
-SimFieldDictionary::Entry* SimFieldDictionary::findEntry(StringTableEntry slotName) const
+void SimFieldDictionary::Entry::writeWholeText()
 {
-   Entry*& recent = mRecent[recentSlot(slotName)];
-   if (recent && recent->slotName == slotName)
-      return recent;
+   // Every entry has room for "%d" of any 32-bit value.
+   static_assert(InlineValueSize >= 12, "room for a whole number's text");
+   TextStack::formatInt(text, whole);
+   kind = TextAndWhole;
+}
+
+SimFieldDictionary::Entry* SimFieldDictionary::findEntrySlowly(StringTableEntry slotName) const
+{
    for (Entry* walk = mHashTable[bucketOf(slotName)]; walk; walk = walk->next)
       if (walk->slotName == slotName)
       {
-         recent = walk;
+         mRecent[recentSlot(slotName)] = walk;
          return walk;
       }
    return nullptr;
+}
+
+SimFieldDictionary::Entry* SimFieldDictionary::findOrAddEntry(StringTableEntry slotName)
+{
+   if (Entry* entry = findEntry(slotName))
+      return entry;
+   // New entries go to the end of their bucket: creation order within it.
+   Entry** walk = &mHashTable[bucketOf(slotName)];
+   while (*walk)
+      walk = &(*walk)->next;
+   Entry* entry = entryPool().alloc();
+   entry->slotName = slotName;
+   entry->text = entry->inlineValue;
+   entry->room = InlineValueSize;
+   entry->next = nullptr;
+   entry->kind = Entry::TextOnly;
+   entry->whole = 0;
+   entry->inlineValue[0] = 0;
+   *walk = entry;
+   mRecent[recentSlot(slotName)] = entry;
+   mVersion++;
+   return entry;
 }
 
 void SimFieldDictionary::setFieldValue(StringTableEntry slotName, const char* value)
@@ -114,31 +161,20 @@ void SimFieldDictionary::setFieldValue(StringTableEntry slotName, const char* va
       return;
    }
 
-   if (Entry* entry = findEntry(slotName))
-   {
-      storeValue(entry, value);
-      return;
-   }
+   storeValue(findOrAddEntry(slotName), value);
+}
 
-   // New entries go to the end of their bucket: creation order within it.
-   Entry** walk = &mHashTable[bucketOf(slotName)];
-   while (*walk)
-      walk = &(*walk)->next;
-   Entry* entry = entryPool().alloc();
-   entry->slotName = slotName;
-   entry->value = entry->inlineValue;
-   entry->room = InlineValueSize;
-   entry->next = nullptr;
-   storeValue(entry, value);
-   *walk = entry;
-   mRecent[recentSlot(slotName)] = entry;
-   mVersion++;
+void SimFieldDictionary::setFieldWhole(StringTableEntry slotName, S32 whole)
+{
+   Entry* entry = findOrAddEntry(slotName);
+   entry->kind = Entry::WholeUnwritten;
+   entry->whole = whole;
 }
 
 const char* SimFieldDictionary::getFieldValue(StringTableEntry slotName) const
 {
    Entry* entry = findEntry(slotName);
-   return entry ? entry->value : nullptr;
+   return entry ? entry->getValue() : nullptr;
 }
 
 void SimFieldDictionary::assignFrom(const SimFieldDictionary* other)
@@ -147,7 +183,7 @@ void SimFieldDictionary::assignFrom(const SimFieldDictionary* other)
    if (!other || other == this)
       return;
    for (SimFieldDictionaryIterator it(other); *it; ++it)
-      setFieldValue(it->slotName, it->value);
+      setFieldValue(it->slotName, it->getValue());
 }
 
 U32 SimFieldDictionary::getFieldCount() const

@@ -12,8 +12,18 @@
 // when removed, never to the heap.  A value lives in its entry when it fits
 // (most values are numbers, ids and short names) and in a heap block owned by
 // the entry otherwise; storing a value reuses the room the entry already has,
-// so a value handed out earlier reads the new value, or nothing valid once
-// its field is removed.  Main thread only.
+// so a value handed out earlier reads the new text stored there, the old one
+// while a number stored since is unwritten, or nothing valid once its field
+// is removed.
+//
+// Numbers: a field whose text is a short integer (one to nine digits after an
+// optional sign, as Dictionary::Entry::readShortInteger reads it) keeps that
+// number beside the text, so that the interpreter reads it back without
+// parsing.  The interpreter may also store a whole number below 1e9 in
+// magnitude as a number alone (setFieldWhole): its text, "%d" of it, is
+// written into the entry when something first reads the text (getValue), so
+// every reader sees exactly the text an assignment of that text would have
+// left.  Main thread only.
 
 #include "platform/types.h"
 
@@ -30,12 +40,38 @@ public:
 
    struct Entry
    {
+      enum : U8
+      {
+         TextOnly,       ///< the text is no short integer
+         TextAndWhole,   ///< the text reads as the integer `whole`
+         WholeUnwritten  ///< the text is "%d" of `whole`, not written yet
+      };
+
       StringTableEntry slotName;
-      /// inlineValue or a heap block of `room` bytes.
-      char* value;
+      /// inlineValue or a heap block of `room` bytes; stale while WholeUnwritten.
+      char* text;
       Entry* next;
       U32 room;
+      S32 whole;
+      U8 kind;
       char inlineValue[InlineValueSize];
+
+      /// The field's text, written first if the entry holds it as a number.
+      const char* getValue()
+      {
+         if (kind == WholeUnwritten)
+            writeWholeText();
+         return text;
+      }
+      /// Whether the text reads as a short integer, and which.
+      bool getWhole(S32& value) const
+      {
+         value = whole;
+         return kind != TextOnly;
+      }
+
+   private:
+      void writeWholeText();
    };
 
    SimFieldDictionary();
@@ -45,8 +81,19 @@ public:
 
    /// A non-empty value replaces or creates the entry; an empty one removes it.
    void setFieldValue(StringTableEntry slotName, const char* value);
+   /// Stores "%d" of a whole number below 1e9 in magnitude, leaving the text
+   /// unwritten until it is read.
+   void setFieldWhole(StringTableEntry slotName, S32 whole);
    /// The stored value, or nullptr when the name has no entry.
    const char* getFieldValue(StringTableEntry slotName) const;
+   /// The entry of that name, or nullptr.
+   Entry* findEntry(StringTableEntry slotName) const
+   {
+      Entry* recent = mRecent[recentSlot(slotName)];
+      if (recent && recent->slotName == slotName)
+         return recent;
+      return findEntrySlowly(slotName);
+   }
    /// Copies every entry of the other dictionary, in its walk order.
    void assignFrom(const SimFieldDictionary* other);
 
@@ -59,7 +106,9 @@ public:
 private:
    friend class SimFieldDictionaryIterator;
 
-   Entry* findEntry(StringTableEntry slotName) const;
+   Entry* findEntrySlowly(StringTableEntry slotName) const;
+   /// The entry of that name, made (with the empty text) if it has none.
+   Entry* findOrAddEntry(StringTableEntry slotName);
    /// Where an entry's slot in the recent-lookup cache is (by the name's address).
    static U32 recentSlot(StringTableEntry slotName)
    {

@@ -20,21 +20,13 @@
 
 namespace Sim {
 
-SimState& state()
-{
-   static SimState s;
-   return s;
-}
+SimState gState;
 
 bool isActive() { return state().active; }
 
 // --- lookup -------------------------------------------------------------------------------
 
-SimObject* findObjectById(SimObjectId id)
-{
-   SimIdDictionary* ids = state().idDictionary;
-   return ids ? ids->find(id) : nullptr;
-}
+SimObject* findObjectById(SimObjectId id) { return lookUpObjectById(id); }
 
 SimObject* findObject(SimObjectId id) { return findObjectById(id); }
 

@@ -252,18 +252,30 @@ namespace {
 
 } // namespace
 
+/// The declared field that an access to that name goes to, or nullptr.
+inline const AbstractClassRep::Field* SimObject::findDeclaredField(StringTableEntry slotName)
+{
+   if (slotName == mUndeclaredName || !(mFlags & ModStaticFields))
+      return nullptr;
+   AbstractClassRep* rep = getClassRep();
+   if (!rep)
+      return nullptr;
+   const AbstractClassRep::Field* field = findClassField(rep, slotName);
+   if (!field)
+      mUndeclaredName = slotName;
+   return field;
+}
+
 void SimObject::setDataField(StringTableEntry slotName, const char* index, const char* value)
 {
    if (!value)
       value = "";
 
-   if (mFlags & ModStaticFields)
-      if (AbstractClassRep* rep = getClassRep())
-         if (const AbstractClassRep::Field* field = findClassField(rep, slotName))
-         {
-            setDeclaredField(this, field, slotName, index, value);
-            return;
-         }
+   if (const AbstractClassRep::Field* field = findDeclaredField(slotName))
+   {
+      setDeclaredField(this, field, slotName, index, value);
+      return;
+   }
 
    if (mFlags & ModDynamicFields)
    {
@@ -276,10 +288,8 @@ void SimObject::setDataField(StringTableEntry slotName, const char* index, const
 
 const char* SimObject::getDataField(StringTableEntry slotName, const char* index)
 {
-   if (mFlags & ModStaticFields)
-      if (AbstractClassRep* rep = getClassRep())
-         if (const AbstractClassRep::Field* field = findClassField(rep, slotName))
-            return getDeclaredField(this, field, index);
+   if (const AbstractClassRep::Field* field = findDeclaredField(slotName))
+      return getDeclaredField(this, field, index);
 
    if ((mFlags & ModDynamicFields) && mFieldDictionary)
    {
@@ -287,6 +297,28 @@ const char* SimObject::getDataField(StringTableEntry slotName, const char* index
       return value ? value : "";
    }
    return "";
+}
+
+bool SimObject::getDataFieldWhole(StringTableEntry slotName, S32& whole)
+{
+   if (findDeclaredField(slotName) || !(mFlags & ModDynamicFields) || !mFieldDictionary)
+      return false;
+   SimFieldDictionary::Entry* entry = mFieldDictionary->findEntry(slotName);
+   return entry && entry->getWhole(whole);
+}
+
+bool SimObject::setDataFieldWhole(StringTableEntry slotName, S32 whole)
+{
+   if (findDeclaredField(slotName))
+      return false;
+   if (mFlags & ModDynamicFields)
+   {
+      if (!mFieldDictionary)
+         mFieldDictionary = new SimFieldDictionary;
+      mFieldDictionary->setFieldWhole(slotName, whole);
+      onDynamicModified(slotName);
+   }
+   return true;
 }
 
 void SimObject::assignFieldsFrom(SimObject* source)

@@ -146,6 +146,14 @@ public:
    void setDataField(StringTableEntry slotName, const char* index, const char* value);
    /// The field's text; "" when it has no value.
    const char* getDataField(StringTableEntry slotName, const char* index);
+   /// The interpreter's short ways to a field without index for the values
+   /// it holds as numbers.  Both answer false, changing nothing, where the
+   /// name is a declared field: the caller then takes the text way above.
+   /// Reading answers false as well where the field's text is no short
+   /// integer (see SimFieldDictionary), or the field has no value.
+   bool getDataFieldWhole(StringTableEntry slotName, S32& whole);
+   /// setDataField with "%d" of a whole number below 1e9 in magnitude.
+   bool setDataFieldWhole(StringTableEntry slotName, S32 whole);
    SimFieldDictionary* getFieldDictionary() const { return mFieldDictionary; }
    /// Calls a script method of this object with text arguments (as
    /// Con::executefObject) and answers whether the object still lives after
@@ -216,6 +224,7 @@ protected:
 
 private:
    bool registerObjectHere();
+   const AbstractClassRep::Field* findDeclaredField(StringTableEntry slotName);
 
    SimGroup* mGroup = nullptr;
    StringTableEntry mObjectName = nullptr;
@@ -226,6 +235,9 @@ private:
    SimNotifyRecord* mNotifyList = nullptr;
    SimObjectId mId = 0;
    SimFieldDictionary* mFieldDictionary = nullptr;
+   /// A name the object's class declares no field of, found last: field
+   /// lists never change once classes start, so it stays true.
+   StringTableEntry mUndeclaredName = nullptr;
    bool mCanSaveFieldDictionary = true;
    StringTableEntry mInternalName = nullptr;
    /// Set when a datablock id could not be given: such an object never registers.

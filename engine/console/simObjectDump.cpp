@@ -80,7 +80,7 @@ void SimObject::dump()
    for (SimFieldDictionary::Entry* entry : tagged)
    {
       strFormat(head, sizeof(head), "  %s = \"", entry->slotName);
-      printField(head, entry->value);
+      printField(head, entry->getValue());
    }
 
    Con::printf("Methods:");

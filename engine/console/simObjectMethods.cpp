@@ -118,7 +118,7 @@ ConsoleMethod(SimObject, getDynamicField, const char*, 3, 3, "")
    }
    constexpr U32 BufferSize = 256;
    char* buffer = Con::getReturnBuffer(BufferSize);
-   strFormat(buffer, BufferSize, "%s\t%s", it->slotName, it->value);
+   strFormat(buffer, BufferSize, "%s\t%s", it->slotName, it->getValue());
    return buffer;
 }
 

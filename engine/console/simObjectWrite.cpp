@@ -170,9 +170,9 @@ void SimObject::writeFields(Stream& stream, U32 tabStop)
    for (SimFieldDictionaryIterator it(getFieldDictionary()); *it; ++it)
    {
       SimFieldDictionary::Entry* entry = *it;
-      if (isClassFieldName(rep, entry->slotName) || !writeField(entry->slotName, entry->value))
+      if (isClassFieldName(rep, entry->slotName) || !writeField(entry->slotName, entry->getValue()))
          continue;
-      writeAssignment(stream, tabStop + 1, entry->slotName, -1, "", entry->value);
+      writeAssignment(stream, tabStop + 1, entry->slotName, -1, "", entry->getValue());
    }
 }
 

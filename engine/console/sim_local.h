@@ -4,6 +4,7 @@
 
 #include "console/sim.h"
 #include "console/simDictionary.h"
+#include "console/simObject.h"
 #include "core/dataChunker.h"
 #include "platform/types.h"
 
@@ -75,7 +76,15 @@ struct SimState
    SimSet* sgMissionLightingFilterSet = nullptr;
 };
 
-SimState& state();
+extern SimState gState;
+inline SimState& state() { return gState; }
+
+/// findObjectById without a call.
+inline SimObject* lookUpObjectById(SimObjectId id)
+{
+   const SimIdDictionary* ids = gState.idDictionary;
+   return ids ? ids->find(id) : nullptr;
+}
 
 /// Event-queue start-up and shutdown steps.
 void initEventQueue();
@@ -94,6 +103,14 @@ const char* handOffToMainThread(S32 argc, const char** argv);
 S32 scheduleMethod(SimObject* object, S32 argc, const char** argv);
 
 } // namespace Sim
+
+inline SimObject* SimIdDictionary::find(U32 id) const
+{
+   for (SimObject* walk = mTable[id & TableMask]; walk; walk = walk->nextIdObject)
+      if (walk->getId() == id)
+         return walk;
+   return nullptr;
+}
 
 /// One watch or reference record of an object's notify list.
 struct SimNotifyRecord

@@ -57,7 +57,7 @@ void GameConnection::writeDemoState(BitStream* stream)
          continue;
       stream->writeFlag(true);
       stream->writeString(field->slotName + DemoFieldPrefixLength);
-      stream->writeString(field->value);
+      stream->writeString(field->getValue());
    }
    stream->writeFlag(false);
 

@@ -130,7 +130,7 @@ TEST(SimFieldDictionary, ValuesOfEveryLengthAndRemoval)
    EXPECT_EQ(fields.getFieldValue(key), nullptr);
    fields.setFieldValue(key, "again");
    EXPECT_EQ(fields.getFieldCount(), 1u);
-   EXPECT_STREQ((*SimFieldDictionaryIterator(&fields))->value, "again");
+   EXPECT_STREQ((*SimFieldDictionaryIterator(&fields))->getValue(), "again");
 
    // Many names: every one keeps its own value through removals and re-creation.
    std::vector<StringTableEntry> names;
@@ -152,6 +152,52 @@ TEST(SimFieldDictionary, ValuesOfEveryLengthAndRemoval)
       else
          EXPECT_STREQ(got, std::to_string(i * 7).c_str());
    }
+}
+
+TEST(SimFieldDictionary, WholeNumbersKeptBesideTheirText)
+{
+   SimFieldDictionary fields;
+   const StringTableEntry key = name("number");
+   S32 whole = 0;
+   // Texts that are short integers carry their number; others do not.
+   const struct
+   {
+      const char* text;
+      bool isWhole;
+      S32 value;
+   } texts[] = {{"42", true, 42},        {"-7", true, -7},  {"+5", true, 5},
+                {"007", true, 7},        {"999999999", true, 999999999},
+                {"1000000000", false, 0}, {"5.", false, 0}, {" 5", false, 0},
+                {"12abc", false, 0},     {"-", false, 0}};
+   for (const auto& row : texts)
+   {
+      fields.setFieldValue(key, row.text);
+      SimFieldDictionary::Entry* entry = fields.findEntry(key);
+      ASSERT_NE(entry, nullptr);
+      EXPECT_EQ(entry->getWhole(whole), row.isWhole) << row.text;
+      if (row.isWhole)
+         EXPECT_EQ(whole, row.value) << row.text;
+      EXPECT_STREQ(fields.getFieldValue(key), row.text);
+   }
+
+   // A number stored alone has its text written by whichever reader comes
+   // first: the lookup, the walk (object editor, saving, demo recording) or
+   // a copy.  Its room may hold a long text from before.
+   fields.setFieldValue(key, std::string(200, 'z').c_str());
+   fields.setFieldWhole(key, -123456789);
+   EXPECT_STREQ((*SimFieldDictionaryIterator(&fields))->getValue(), "-123456789");
+   fields.setFieldWhole(key, 0);
+   SimFieldDictionary copy;
+   copy.assignFrom(&fields);
+   EXPECT_STREQ(copy.getFieldValue(key), "0");
+   EXPECT_STREQ(fields.getFieldValue(key), "0");
+   fields.setFieldWhole(name("made"), 17);
+   EXPECT_EQ(fields.getFieldCount(), 2u);
+   ASSERT_TRUE(fields.findEntry(name("made"))->getWhole(whole));
+   EXPECT_EQ(whole, 17);
+   EXPECT_STREQ(fields.getFieldValue(name("made")), "17");
+   fields.setFieldValue(name("made"), "");
+   EXPECT_EQ(fields.findEntry(name("made")), nullptr);
 }
 
 TEST_F(SimTest, OneNameDeclaredByOneClassAndDynamicOnAnother)
