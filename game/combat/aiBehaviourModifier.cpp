@@ -149,12 +149,12 @@ void AIBehaviourModifier::processTick(const Move* move)
 
 void AIBehaviourModifier::considerTarget(SimObject* member)
 {
-   if (auto* player = dynamic_cast<Player*>(member))
+   if (auto* player = asGroupMember<Player>(member))
    {
       if (mTargetCount < MaxTargets)
          mTargets[mTargetCount++] = player;
    }
-   else if (auto* marker = dynamic_cast<NPCSpawnMarker*>(member))
+   else if (auto* marker = asGroupMember<NPCSpawnMarker>(member))
    {
       if (mSpawnMarkerCount < MaxTargets)
          mSpawnMarkers[mSpawnMarkerCount++] = marker;

@@ -69,6 +69,10 @@ public:
    void considerTarget(SimObject* member) override;
    void clearTargets() override;
    void onTargetsGathered() override;
+   bool hasRoomForTargets() const override
+   {
+      return mTargetCount < MaxTargets || mSpawnMarkerCount < MaxTargets;
+   }
 
    /// Gives the table to every target the name pattern accepts.
    void assignTable();

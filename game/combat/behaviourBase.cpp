@@ -62,7 +62,11 @@ void BehaviourBase::gatherTargets()
    // this walk.
    if (SimGroup* group = getGroup())
       for (SimObject* member : *group)
+      {
+         if (!hasRoomForTargets())
+            break;
          if (member != this)
             considerTarget(member);
+      }
    onTargetsGathered();
 }

@@ -18,6 +18,15 @@
 
 #include "game/shapeBase.h"
 
+/// The group member as a T (a class with a class record) when it is one.
+/// Gathering tests every member of a group on every change of the group,
+/// so this walks the class records instead of paying for dynamic_cast.
+template <class T>
+T* asGroupMember(SimObject* member)
+{
+   return member && member->getClassRep()->isClass(T::getStaticClassRep()) ? static_cast<T*>(member) : nullptr;
+}
+
 class BehaviourBaseData : public ShapeBaseData
 {
    typedef ShapeBaseData Parent;
@@ -53,6 +62,9 @@ public:
    virtual void clearTargets() {}
    /// All members have been offered.
    virtual void onTargetsGathered() {}
+   /// False once every list is full: the rest of the group would be
+   /// ignored, so gathering stops offering.
+   virtual bool hasRoomForTargets() const { return true; }
 
    bool isEnabled() const { return Enabled; }
    void setEnabled(bool enabled) { Enabled = enabled; }

@@ -28,6 +28,7 @@
 #include "game/shapeBaseImageData.h"
 #include "game/staticShape.h"
 #include "game/combat/adventureItem.h"
+#include "game/combat/aiBehaviourModifier.h"
 #include "game/combat/combatItem.h"
 #include "game/combat/weaponData.h"
 #include "game/trigger.h"
@@ -45,7 +46,7 @@ void quiet(U32, const char*) {}
 
 SimDataBlock* make(U8 kind)
 {
-   switch (kind % 43)
+   switch (kind % 45)
    {
    case 0: return new GameBaseData;
    case 1: return new ShapeBaseData;
@@ -89,6 +90,8 @@ SimDataBlock* make(U8 kind)
    case 39: return new WeaponData;
    case 40: return new StatePropParticleDataBlock;
    case 41: return new DecalData;
+   case 43: return new BehaviourBaseData;
+   case 44: return new AIBehaviourModifierData;
    default: return new CombatItemData;
    }
 }

@@ -22,6 +22,8 @@
 // saved inputs whose first byte is below the old length keep their meaning.
 #include "core/bitStream.h"
 #include "core/resourceManager.h"
+#include "game/combat/behaviourBase.h"
+#include "game/combat/combatChoreographer.h"
 #include "game/combat/combatStatePropInstance.h"
 #include "game/combat/initiativeTimerBank.h"
 #include "game/camera.h"
@@ -158,6 +160,41 @@ void makeGhostable(NetObject* object)
    object->*GhostableFlag::flags |= NetObject::Ghostable;
 }
 
+/// The choreographer's group: two characters on two marks, the first
+/// jumping at half size, so that its updates carry movers of both kinds
+/// whose characters have ghosts.
+SimGroup* sStage = nullptr;
+
+void stageChoreographer(NetObject* object)
+{
+   auto* choreographer = static_cast<CombatChoreographer*>(object);
+   auto* group = sStage = new SimGroup;
+   if (!group->registerObject())
+      abort();
+   Sim::getRootGroup()->addObject(group);
+   auto* data = static_cast<GameBaseData*>(Sim::findObject("FuzzPlayerData"));
+   for (int i = 0; i < 2; ++i)
+   {
+      auto* mark = new Marker;
+      auto* character = new Player;
+      character->setDataBlock(data);
+      if (!mark->registerObject() || !character->registerObject())
+         abort();
+      mark->setTransform(MatrixF(Point3F(0.0f, 0.0f, 1.0f), Point3F(4.0f * i, 2.0f, 0.0f)));
+      character->setScopeAlways();
+      if (i == 0)
+         character->setScale(Point3F(0.5f, 0.5f, 0.5f));
+      group->addObject(mark);
+      group->addObject(character);
+   }
+   Sim::getRootGroup()->removeObject(choreographer);
+   group->addObject(choreographer);
+   setField(choreographer, "jumpPlayers", "*");
+   setField(choreographer, "jumpTime", "100");
+   choreographer->enable();
+   choreographer->processTick(nullptr);
+}
+
 struct Kind
 {
    const char* className;
@@ -206,6 +243,7 @@ const Kind Kinds[] = {
    {"fxRenderObject", makeCopy<fxRenderObject>, nullptr, useSignTexture, nullptr},
    {"CombatStatePropInstance", makeCopy<CombatStatePropInstance>, nullptr, useFuzzProp, nullptr},
    {"InitiativeTimerBank", makeCopy<InitiativeTimerBank>, nullptr, makeGhostable, nullptr},
+   {"CombatChoreographer", makeCopy<CombatChoreographer>, makeBlock<BehaviourBaseData>, nullptr, stageChoreographer},
 };
 constexpr U32 KindCount = sizeof(Kinds) / sizeof(Kinds[0]);
 
@@ -226,6 +264,9 @@ void deleteServerObjects()
       }
    delete sPacketConnection;
    sPacketConnection = nullptr;
+   if (sStage)
+      sStage->deleteObject();
+   sStage = nullptr;
 }
 
 SimDataBlock* declare(SimDataBlock* block, const char* name)

@@ -4,7 +4,12 @@
 #include "manShape.h"
 
 #include "game/combat/aiBehaviourModifier.h"
+#include "game/combat/combatMover.h"
 #include "game/player.h"
+#include "sceneGraph/simPath.h"
+
+#include <cmath>
+#include <limits>
 
 #include <array>
 #include <string>
@@ -173,6 +178,88 @@ TEST_F(AIBehaviourGroup, BindingAnotherDatablockFailsAndKeepsEnabled)
    EXPECT_FALSE(modifier->onNewDataBlock(nullptr));
    EXPECT_FALSE(modifier->isEnabled());
    EXPECT_TRUE(modifier->appliesTo(nullptr));
+}
+
+struct JumpMover : AIBehaviourGroup
+{
+   Player* jumper = nullptr;
+   Marker* mark = nullptr;
+
+   void SetUp() override
+   {
+      AIBehaviourGroup::SetUp();
+      jumper = addPlayer("Jumper");
+      jumper->setScale(Point3F(0.5f, 0.5f, 0.5f));
+      mark = new Marker;
+      ASSERT_TRUE(mark->registerObject());
+      mark->setTransform(MatrixF(Point3F(0.0f, 0.0f, 0.0f), Point3F(4.0f, 0.0f, 0.0f)));
+      group->addObject(mark);
+   }
+};
+
+TEST_F(JumpMover, AGhostMovesTheJumpBetweenTicks)
+{
+   CombatJumpMover mover;
+   mover.start(jumper, mark, 1.0f);
+   ASSERT_TRUE(mover.isScaling());
+   ASSERT_EQ(mover.getKnotCount(), 3);
+   // At the tick boundary the character is at the start of the curve, then
+   // half a tick on it has moved towards the mark and grown a little.
+   mover.interpolateTick(0.0f);
+   const F32 startX = jumper->getPosition().x;
+   mover.interpolateTick(0.5f);
+   EXPECT_FLOAT_EQ(mover.getRemaining(), 1.0f - 0.016f);
+   const F32 halfX = jumper->getPosition().x;
+   EXPECT_GT(halfX, startX);
+   EXPECT_GT(jumper->getScale().x, 0.5f);
+   // Later in the same tick: further, never past the tick's end.
+   mover.interpolateTick(0.25f);
+   EXPECT_FLOAT_EQ(mover.getRemaining(), 1.0f - 0.024f);
+   EXPECT_GT(jumper->getPosition().x, halfX);
+}
+
+TEST_F(JumpMover, ReceivedDataWithoutAGhostOrWithBadNumbersIsNotUsed)
+{
+   CombatJumpMover sent;
+   sent.start(jumper, mark, 1.0f);
+   U8 buffer[256] = {};
+   BitStream out(buffer, sizeof(buffer));
+   // No connection: the character has no ghost there.
+   sent.packData(nullptr, &out);
+   sent.packProgress(&out);
+   out.setCurPos(0);
+   CombatJumpMover received;
+   received.unpackData(nullptr, &out);
+   received.unpackProgress(&out);
+   EXPECT_TRUE(out.isValid());
+   EXPECT_EQ(received.getCharacter(), nullptr);
+   EXPECT_EQ(received.getKnotCount(), 0);
+   EXPECT_FALSE(received.isMoving());
+   EXPECT_FLOAT_EQ(received.getTotal(), 1.0f);
+   received.interpolateTick(0.5f);
+
+   // Progress that is no number stops the jump.
+   U8 progress[8] = {};
+   BitStream bad(progress, sizeof(progress));
+   bad.write(std::numeric_limits<F32>::quiet_NaN());
+   bad.setCurPos(0);
+   received.unpackProgress(&bad);
+   EXPECT_EQ(received.getRemaining(), 0.0f);
+}
+
+TEST_F(JumpMover, AJumpOfNoTimeLandsOnTheFirstTick)
+{
+   for (F32 time : {0.0f, -1.0f, std::numeric_limits<F32>::quiet_NaN()})
+   {
+      jumper->setScale(Point3F(0.5f, 0.5f, 0.5f));
+      CombatJumpMover mover;
+      mover.start(jumper, mark, time);
+      EXPECT_TRUE(mover.isMoving());
+      mover.processTick();
+      EXPECT_FALSE(mover.isMoving());
+      EXPECT_EQ(jumper->getScale(), Point3F(1.0f, 1.0f, 1.0f));
+      EXPECT_NEAR((jumper->getPosition() - mark->getPosition()).len(), 0.0f, 1e-4f);
+   }
 }
 
 } // namespace
