@@ -1,8 +1,8 @@
 // The dock: the encounter "Dock" with the sample's two guards and the marks
 // they stand on.  Once the client sees the world, Oskel becomes the
 // character the client controls (the view stays with the circling camera)
-// and walks to the dock: the guards taunt him as he comes near, the first
-// one he reaches starts the encounter, and the encounter's script begins a
+// and walks to the dock, Prane following him: the guards taunt him as he
+// comes near, the first one he reaches starts the encounter, and the encounter's script begins a
 // combat: Oskel throws a lure bottle that draws both guards, then the
 // fighters' initiative timers (initiative.cs) fight it out through the
 // director's queue, with the attacks of attacks.cs (Oskel's punches walked
@@ -43,7 +43,10 @@ function startDockTour(%client)
    %client.setControlObject(Oskel);
    %client.setCameraObject(SampleCamera);
    Oskel.setMoveDestination(SampleGuard1.getPosition());
-   echo("Server: Oskel is the controlled character now and walks to the dock.");
+   // Prane follows him as a companion until the fight.
+   SampleHeroes.addMember(Prane);
+   Prane.setAsComrade();
+   echo("Server: Oskel is the controlled character now and walks to the dock; Prane follows him.");
 }
 
 function GuardData::onTaunt(%data, %id)
@@ -55,6 +58,9 @@ function DockFight::beginTransition(%this, %group, %player)
 {
    echo("Server: " @ %player.getName() @ " starts the encounter of " @ %group.getName() @ ".");
    %player.stop();
+   // Prane waits while Oskel fights alone.
+   Prane.disableAIFollowMode();
+   SampleHeroes.removeMember(Prane);
    // Seeded, so that the guards' choices of attack do not hang on what
    // the particles drew before.
    setRandomSeed(65);
