@@ -84,6 +84,11 @@ datablock TSShapeConstructor(ManDts)
    animTrigger = "case10 0.5 mountPropOff keep";
    animTrigger = "case10 0.5 interruptibleSoundTrigger1";
    animTrigger = "case10 0.5 combatHitSoundTrigger0";
+   animTrigger = "case11 0.5 mountStateProp TrapProp 0";
+   animTrigger = "case11 0.5 shake DefaultCameraShake";
+   animTrigger = "case12 0.5 shake BloodEmitter";
+   animTrigger = "case12 0.5 doScriptCall onDoom";
+   animTrigger = "case12 0.5 hit";
 };
 
 datablock SpriteParticleDataBlock(Drop) { textureName[0] = "dovik/data/particles/glow"; lifetime = 500; period = 16; };
@@ -100,6 +105,7 @@ datablock CombatItemData(Lure) { shapeFile = "shapes/man.dts"; closeDistance = 2
 datablock StatePropState(GunIdle) { name = "start"; };
 datablock StatePropState(GunFiring) { name = "fire"; };
 datablock StateProp(GunProp) { states[0] = GunIdle; states[1] = GunFiring; };
+datablock StateProp(TrapProp) { states[0] = GunIdle; };
 datablock WeaponData(Pistol) { isGun = true; };
 
 datablock PlayerData(ManData)
@@ -216,6 +222,17 @@ function GunProp::createStateProp(%data, %name)
    return new StatePropInstance(Gun @ $guns++) { prop = GunProp; };
 }
 function GunProp::fireGun(%data, %id) { echo("  fireGun(" @ nameOf(%id) @ ")"); }
+function TrapProp::createStateProp(%data, %name)
+{
+   echo("  createStateProp(" @ %name @ ") deletes the guard");
+   Guard.delete();
+   return "";
+}
+function ManData::onDoom(%data, %id)
+{
+   echo("  onDoom(" @ nameOf(%id) @ ") deletes it");
+   %id.delete();
+}
 
 new CombatStatePropInstance(Crate) { prop = GunProp; position = "10 3 0"; };
 Crate.setScopeAlways();
@@ -391,6 +408,22 @@ function step()
    else if ($step == 21)
    {
       echo("  the tester is " @ (isObject(Tester) ? "still there" : "gone"));
+      echo("-- deleted inside a script call, a shake named by an emitter");
+      $shakes = testCameraFXCount();
+      echo("-- " @ testFirePlayerTriggers(ghostOf(Loner), case12) @ " triggers on the loner");
+      schedule(1, 0, step);
+   }
+   else if ($step == 22)
+   {
+      echo("  the loner is " @ (isObject(Loner) ? "still there" : "gone") @ ", shakes added " @
+           testCameraFXCount() - $shakes);
+      echo("-- deleted inside createStateProp");
+      echo("-- " @ testFirePlayerTriggers(ghostOf(Guard), case11) @ " triggers on the guard");
+      schedule(1, 0, step);
+   }
+   else if ($step == 23)
+   {
+      echo("  the guard is " @ (isObject(Guard) ? "still there" : "gone"));
       $done = true;
    }
 }
