@@ -15,6 +15,9 @@ void installPresentationHooks()
    hooks.isDoingPresentation = [] { return GuiPresentationManager::getInstance()->isDoingPresentation(); };
    hooks.isPausedByPauseMenu = [] { return GuiPresentationManager::getInstance()->isPausedByPauseMenu(); };
    hooks.isAnimationPaused = [] { return GuiPresentationManager::getInstance()->isAnimationPaused(); };
+   hooks.isClickingDisabled = [] { return GuiPresentationManager::getInstance()->clickingDisabled; };
+   hooks.setClickingDisabled = [](bool disabled) { GuiPresentationManager::getInstance()->clickingDisabled = disabled; };
+   hooks.startBorderBlink = [] { GuiPresentationManager::getInstance()->startBorderBlink(); };
    PresentationHooks::registerHooks(hooks);
 }
 

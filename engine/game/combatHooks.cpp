@@ -27,6 +27,8 @@ void registerHooks(const Table& hooks)
    take(sHooks.partyMember, hooks.partyMember);
    take(sHooks.testForCombatProximity, hooks.testForCombatProximity);
    take(sHooks.partyAverageOffset, hooks.partyAverageOffset);
+   take(sHooks.enemyBeingTargeted, hooks.enemyBeingTargeted);
+   take(sHooks.isCoverProp, hooks.isCoverProp);
 }
 
 const LevelStatValues* levelStats(SimObject* object)
@@ -71,5 +73,9 @@ bool partyAverageOffset(SimObject* player, SimObject* leader, Point3F* offset)
 {
    return player && leader && sHooks.partyAverageOffset && sHooks.partyAverageOffset(player, leader, offset);
 }
+
+bool enemyBeingTargeted() { return sHooks.enemyBeingTargeted && sHooks.enemyBeingTargeted(); }
+
+bool isCoverProp(SimObject* object) { return object && sHooks.isCoverProp && sHooks.isCoverProp(object); }
 
 } // namespace CombatHooks

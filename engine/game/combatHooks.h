@@ -78,6 +78,10 @@ struct Table
    /// party other than the leader (zero when none is); false without a
    /// director, a party or members.
    bool (*partyAverageOffset)(SimObject* player, SimObject* leader, Point3F* offset) = nullptr;
+   /// The current director's enemyBeingTargeted (false without one).
+   bool (*enemyBeingTargeted)() = nullptr;
+   /// Whether the object is a cover prop (the game view's picks).
+   bool (*isCoverProp)(SimObject* object) = nullptr;
 };
 
 /// What directorState answers.
@@ -102,5 +106,7 @@ S32 directorState();
 SimObject* partyMember(U32 index);
 void testForCombatProximity(SimObject* player);
 bool partyAverageOffset(SimObject* player, SimObject* leader, Point3F* offset);
+bool enemyBeingTargeted();
+bool isCoverProp(SimObject* object);
 
 } // namespace CombatHooks

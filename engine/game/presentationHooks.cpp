@@ -15,5 +15,18 @@ void registerHooks(const Table& hooks) { gHooks = hooks; }
 bool isDoingPresentation() { return ask(gHooks.isDoingPresentation); }
 bool isPausedByPauseMenu() { return ask(gHooks.isPausedByPauseMenu); }
 bool isAnimationPaused() { return ask(gHooks.isAnimationPaused); }
+bool isClickingDisabled() { return ask(gHooks.isClickingDisabled); }
+
+void setClickingDisabled(bool disabled)
+{
+   if (gHooks.setClickingDisabled)
+      gHooks.setClickingDisabled(disabled);
+}
+
+void startBorderBlink()
+{
+   if (gHooks.startBorderBlink)
+      gHooks.startBorderBlink();
+}
 
 } // namespace PresentationHooks

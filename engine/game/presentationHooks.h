@@ -1,5 +1,5 @@
 #pragma once
-// What the characters read of the presentation manager.  The manager lives
+// What the characters and the game view read of the presentation manager.  The manager lives
 // in the top layer (app), above the characters; it registers these answers
 // at start-up.  Until it does, no presentation runs and nothing is paused.
 
@@ -13,6 +13,11 @@ struct Table
    bool (*isPausedByPauseMenu)() = nullptr;
    /// Action threads hold still (PauseAnimation).
    bool (*isAnimationPaused)() = nullptr;
+   /// Character interaction is disabled: the game view picks nothing.
+   bool (*isClickingDisabled)() = nullptr;
+   void (*setClickingDisabled)(bool disabled) = nullptr;
+   /// The hover cue of an object offering contexts.
+   void (*startBorderBlink)() = nullptr;
 };
 
 void registerHooks(const Table& hooks);
@@ -20,5 +25,8 @@ void registerHooks(const Table& hooks);
 bool isDoingPresentation();
 bool isPausedByPauseMenu();
 bool isAnimationPaused();
+bool isClickingDisabled();
+void setClickingDisabled(bool disabled);
+void startBorderBlink();
 
 } // namespace PresentationHooks

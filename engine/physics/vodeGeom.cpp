@@ -71,8 +71,10 @@ void placeGeom(dGeomID geom, const SceneObject* object, bool hasBody)
 /// The owner's category bits into the geom (nothing without a geom).
 void takeCategoryBits(dGeomID geom)
 {
-   if (geom)
-      dGeomSetCategoryBits(geom, ownerOf(geom)->getCategoryBits());
+   if (!geom)
+      return;
+   dGeomSetCategoryBits(geom, ownerOf(geom)->getCategoryBits());
+   shareStandingBits(geom);
 }
 
 /// The owner's collide bits into the geom, which moves to its space.

@@ -298,8 +298,17 @@ void fileStandingGeom(dGeomID geom)
       dGeomSetCollideBits(reinterpret_cast<dGeomID>(gState.standing), 0);
    }
    moveGeom(geom, gState.standing);
+   shareStandingBits(geom);
    if (!dGeomGetSpace(reinterpret_cast<dGeomID>(gState.standing)))
       dSpaceAdd(gState.spaces[HardCollidees], reinterpret_cast<dGeomID>(gState.standing));
+}
+
+void shareStandingBits(dGeomID geom)
+{
+   if (!geom || !gState.standing || dGeomGetSpace(geom) != gState.standing)
+      return;
+   dGeomID tree = reinterpret_cast<dGeomID>(gState.standing);
+   dGeomSetCategoryBits(tree, dGeomGetCategoryBits(tree) | dGeomGetCategoryBits(geom));
 }
 
 // --- colliders ------------------------------------------------------------------------

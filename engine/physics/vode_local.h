@@ -38,6 +38,11 @@ inline constexpr dSpaceID CreationSpace = nullptr;
 /// The scene object a geom belongs to (its user data), or null.
 inline SceneObject* ownerOf(dGeomID geom) { return static_cast<SceneObject*>(dGeomGetData(geom)); }
 
+/// A geom standing in the quad tree lends its category bits to the tree,
+/// which ODE tests before it looks inside: a query for any bit a standing
+/// geom carries (a ray for contexts only) must find it.
+void shareStandingBits(dGeomID geom);
+
 /// The identity as an ODE rotation.
 void setIdentityRotation(dReal* rotation);
 

@@ -83,6 +83,7 @@ void CombatDirector::consoleInit()
       *offset = party->getAverageOffset(leaderPlayer);
       return true;
    };
+   hooks.enemyBeingTargeted = [] { return getCurrent() && getCurrent()->enemyBeingTargeted; };
    hooks.testForCombatProximity = [](SimObject* object) {
       if (auto* player = dynamic_cast<Player*>(object))
          player->testForCombatProximity();

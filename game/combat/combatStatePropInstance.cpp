@@ -5,6 +5,7 @@
 #include "console/console.h"
 #include "console/consoleTypes.h"
 #include "core/bitStream.h"
+#include "game/combatHooks.h"
 #include "math/mOrientation.h"
 #include "physics/vode.h"
 #include "sceneGraph/decalData.h"
@@ -65,6 +66,13 @@ CombatStatePropInstance::CombatStatePropInstance()
 {
    // Cover props are picked and attacked like characters.
    mPhysicsCategoryBits = (mPhysicsCategoryBits & ~StaticShapeCategoryBit) | PlayerCategoryBit;
+}
+
+void CombatStatePropInstance::consoleInit()
+{
+   CombatHooks::Table hooks;
+   hooks.isCoverProp = [](SimObject* object) { return dynamic_cast<CombatStatePropInstance*>(object) != nullptr; };
+   CombatHooks::registerHooks(hooks);
 }
 
 void CombatStatePropInstance::initPersistFields()

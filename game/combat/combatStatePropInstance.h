@@ -72,6 +72,8 @@ public:
    const TextureRef& getRingTexture() const { return mRingTexture; }
 
    static void initPersistFields();
+   /// Tells the game view's picks which objects are cover props.
+   static void consoleInit();
    DECLARE_CONOBJECT(CombatStatePropInstance);
 
 private:

@@ -22,8 +22,10 @@
 # of the toon shader's programs, which the shaders' restart prints: each row
 # keeps its name, its numbers become "(count)".
 # The physics space dump prints geom handles and object addresses
-# ("  0) id: 0x..." and "     sceneobject: 0x..."); those differ from run to
-# run, so every such address that is not null is written as "0x(address)".
+# ("  0) id: 0x..." and "     sceneobject: 0x..."), and the game view's
+# intersection dump the hit object's ("Intersected object 0: 0x... ("); those
+# differ from run to run, so every such address that is not null is written
+# as "0x(address)".
 set -uo pipefail
 
 update=0
@@ -74,7 +76,8 @@ driver_report='
   !skip { print }'
 
 # Addresses in the physics space dump.
-addresses='s/^\( *[0-9][0-9]*) id\| *sceneobject\): 0x0*[1-9a-f][0-9a-f]*$/\1: 0x(address)/'
+addresses='s/^\( *[0-9][0-9]*) id\| *sceneobject\): 0x0*[1-9a-f][0-9a-f]*$/\1: 0x(address)/
+  s/^\(Intersected object [0-9][0-9]*\): 0x0*[1-9a-f][0-9a-f]* (/\1: 0x(address) (/'
 
 run() {  # run LABEL [scriptrun options...]; output in $work/LABEL.out
   local label=$1

@@ -311,6 +311,7 @@ public:
    void setLayer(S32 layer) { mLayer = layer; }
    F32 getOpacity() const { return mOpacity; }
    S32 getHoverTime() const { return mTipHoverTime; }
+   bool getRightMousePassThru() const { return mRightMousePassThru; }
    bool getCanHaveFocus() const { return mCanHaveFocus; }
    bool getHasDefaultFocus() const { return mHasDefaultFocus; }
    StringTableEntry getCommand() const { return mConsoleCommand; }

@@ -1,0 +1,138 @@
+// The game view's per-frame pick outside combat: the gate (no controlled
+// character: no cursor at all; another control under the cursor, a running
+// presentation, a first-special-attack tutorial or disabled interaction:
+// the default cursor and no pick), the ground cursor and walking by held
+// button (suspended until the button is seen up over ground), people
+// offering contexts within 13 units (the border blinks unless the
+// direction is "map"), a person 13 units away, a person behind a bystander
+// of low priority, and the one-shot dump of the next hit.
+exec("./gameViewSetup.cs");
+datablock ContextDatablock(TalkCtx) { Direction = "door"; };
+datablock ContextDatablock(MapCtx) { Direction = "map"; };
+datablock PlayerData(BystanderData : PersonData) { lowPriorityContext = true; };
+person(Talker, "4 3 0").addContext(TalkCtx);
+person(Reader, "-4 3 0").addContext(MapCtx);
+person(Far, "0 13 0").addContext(TalkCtx);
+person(Near, "12 0 0").addContext(TalkCtx);
+person(Bystander, "-4 -3 3", BystanderData).addContext(TalkCtx);
+// Below the bystander on the line from the eye (20 above the origin)
+// through the bystander's top.
+person(Behind, "-5.07 -3.8 0").addContext(TalkCtx);
+new GuiControl(Panel) { Position = "0 0"; Extent = "200 200"; };
+Screen.add(Panel);
+
+function calls() { return $cursorCalls["default"] + $cursorCalls["ground"] + $cursorCalls["context"]; }
+
+function step1()
+{
+   aim("4 -3 0");
+   dumpCursorIntersectionInfo();
+}
+function step2()
+{
+   echo("no controlled character: cursor calls " @ calls() @ ", getSelectedPlayer " @ PlayGui.getSelectedPlayer());
+   takeControl();
+}
+function step3() { echo("-- over the floor"); }
+function step4()
+{
+   echo("-- another control under the cursor");
+   aim("-30 18 0");
+}
+function step5() { dumpCursorIntersectionInfo(); }
+function step6()
+{
+   echo("-- back over the floor: the dump armed over the control prints now; then a presentation runs");
+   aim("4 -3 0");
+}
+function step7() { testSetDoingPresentation(true); }
+function step8()
+{
+   testSetDoingPresentation(false);
+   $ShowingVornsFirstSpecialAttack = true;
+   echo("-- a tutorial shows");
+}
+function step9()
+{
+   $ShowingVornsFirstSpecialAttack = false;
+   PlayGui.disableCharacterInteraction();
+   echo("-- interaction disabled: clickingDisabled " @ testClickingDisabled());
+}
+function step10()
+{
+   PlayGui.enableCharacterInteraction();
+   echo("-- enabled again: clickingDisabled " @ testClickingDisabled());
+}
+function step11()
+{
+   echo("-- the button held over the ground, then moved");
+   pushSdlEvent("mousedown", 1);
+}
+function step12()
+{
+   echo("  every frame: " @ ($moves > 1));
+   aim("-6 -2 0");
+}
+function step13()
+{
+   PlayGui.suspendMoveToClick();
+   $moves = 0;
+   echo("-- suspended; the button released over a person, pressed again over ground");
+}
+function step14()
+{
+   aim("4 3 2");
+   pushSdlEvent("mouseup", 1);
+}
+function step15()
+{
+   aim("4 -3 0");
+   pushSdlEvent("mousedown", 1);
+}
+function step16()
+{
+   echo("  moves while suspended: " @ $moves);
+   pushSdlEvent("mouseup", 1);
+}
+function step17() { pushSdlEvent("mousedown", 1); }
+function step18()
+{
+   echo("  seen up over ground, pressed again: moving " @ ($moves > 0));
+   pushSdlEvent("mouseup", 1);
+}
+function step19()
+{
+   echo("-- people offering contexts");
+   $blinks = testBorderBlinkCount();
+   aim("4 3 2");
+}
+function step20()
+{
+   echo("  the border blinks: " @ (testBorderBlinkCount() > $blinks));
+   aim("-4 3 2");
+}
+function step21()
+{
+   $blinks = testBorderBlinkCount();
+   aim("-4 3 2");
+}
+function step22()
+{
+   echo("  direction \"map\": no blink " @ (testBorderBlinkCount() == $blinks));
+   aim("12 0 2");
+}
+function step23() { aim("0 13 2"); }
+function step24()
+{
+   echo("  13 units away: the context object cleared, a click opens nothing");
+   pushSdlEvent("mousedown", 1);
+   pushSdlEvent("mouseup", 1);
+}
+function step25()
+{
+   echo("-- a bystander of low priority in front of a person");
+   aim("-4 -3 5");
+}
+function step26() { dumpCursorIntersectionInfo(); }
+function step27() { ServerConnection.delete(); }
+runViewSteps();
