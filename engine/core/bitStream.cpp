@@ -204,7 +204,7 @@ bool BitStream::writeFlagChecked(bool value)
    return value;
 }
 
-U64 BitStream::peekBits(S32 bitCount) const
+U64 BitStream::peekBitsNearEnd(S32 bitCount) const
 {
    const S64 available = S64(mMaxReadBitNum) - mBitNum;
    if (bitCount > 57)
@@ -227,7 +227,7 @@ U64 BitStream::peekBits(S32 bitCount) const
    return bits & ((U64(1) << bitCount) - 1);
 }
 
-void BitStream::skipBits(S32 bitCount)
+void BitStream::skipBitsChecked(S32 bitCount)
 {
    if (bitCount <= 0)
       return;

@@ -92,10 +92,26 @@ public:
 
    /// The next bitCount bits (0 to 57) without moving; bits past the read
    /// limit read as 0.
-   U64 peekBits(S32 bitCount) const;
+   U64 peekBits(S32 bitCount) const
+   {
+      if (bitCount > 0 && bitCount <= 57 && S64(mBitNum) + bitCount <= mMaxReadBitNum &&
+          (mBitNum >> 3) + 8 <= mBufSize) [[likely]]
+      {
+         U64 bits;
+         __builtin_memcpy(&bits, mDataPtr + (mBitNum >> 3), 8);
+         return (bits >> (mBitNum & 7)) & ((U64(1) << bitCount) - 1);
+      }
+      return peekBitsNearEnd(bitCount);
+   }
    /// Moves past bitCount bits as reading them one by one would: at the read
    /// limit the position stops and the error flag is set.
-   void skipBits(S32 bitCount);
+   void skipBits(S32 bitCount)
+   {
+      if (bitCount > 0 && S64(mBitNum) + bitCount <= mMaxReadBitNum) [[likely]]
+         mBitNum += bitCount;
+      else
+         skipBitsChecked(bitCount);
+   }
 
    /// The low bitCount bits (0 to 32) of value.
    void writeInt(S32 value, S32 bitCount);
@@ -207,6 +223,37 @@ protected:
       const U8* at = mDataPtr + (mBitNum >> 3);
       return ((U32(at[0]) | U32(at[1]) << 8) >> (mBitNum & 7) & ((1u << EmptyStringBits) - 1)) == 0;
    }
+   U64 peekBitsNearEnd(S32 bitCount) const;
+   void skipBitsChecked(S32 bitCount);
+   /// Whether bitCount more bits fit the write limit and can be written
+   /// without growing the stream first.
+   bool hasWriteRoom(S64 bitCount) const
+   {
+      return !mGrowsBeforeWriting && S64(mBitNum) + bitCount <= mMaxWriteBitNum;
+   }
+   /// bitCount (1 to 57) bits of value where hasWriteRoom said they fit: as
+   /// writeBits leaves them, in one 8-byte load and store where the buffer
+   /// allows.
+   void writeRoomyBits(U64 value, S32 bitCount)
+   {
+      const S32 firstByte = mBitNum >> 3;
+      if (firstByte + 8 > mBufSize)
+      {
+         writeBits(bitCount, &value);
+         return;
+      }
+      const S32 shift = mBitNum & 7;
+      const S32 end = (shift + bitCount + 7) & ~7;
+      U64 keep = (U64(1) << shift) - 1;
+      if (end < 64)
+         keep |= ~((U64(1) << end) - 1);
+      U64 word;
+      __builtin_memcpy(&word, mDataPtr + firstByte, 8);
+      word = (word & keep) | ((value & ((U64(1) << bitCount) - 1)) << shift);
+      __builtin_memcpy(mDataPtr + firstByte, &word, 8);
+      mBitNum += bitCount;
+   }
+   friend class HuffmanStringCoder;
    bool writeCodedString(const char* text, S32 maxLength);
    void readCodedString(char buffer[256]);
    /// writeFlag where the inline test fails: at the write limit, or on a

@@ -157,11 +157,31 @@ void HuffmanStringCoder::encode(BitStream* stream, const char* text, S32 maxLeng
 
    if (bits < len * 8)
    {
-      stream->writeFlag(true);
-      stream->writeInt(S32(len), 8);
-      // Codes are gathered into words and written 32 bits at a time.
+      // Codes are gathered into words and written 32 bits at a time.  Where
+      // the whole text fits, the flag and the length lead the first word and
+      // each word goes in one step.
+      const bool inWords = stream->hasWriteRoom(S64(bits) + 9);
       U64 pending = 0;
       U32 pendingBits = 0;
+      if (inWords)
+      {
+         pending = 1 | U64(len) << 1;
+         pendingBits = 9;
+      }
+      else
+      {
+         stream->writeFlag(true);
+         stream->writeInt(S32(len), 8);
+      }
+      const auto flush = [&](U32 count) {
+         if (inWords)
+            stream->writeRoomyBits(pending, S32(count));
+         else
+         {
+            const U32 word = U32(pending);
+            stream->writeBits(S32(count), &word);
+         }
+      };
       for (U32 i = 0; i < len; ++i)
       {
          const U32 code = codes[U8(text[i])];
@@ -169,14 +189,13 @@ void HuffmanStringCoder::encode(BitStream* stream, const char* text, S32 maxLeng
          pendingBits += code >> 16;
          if (pendingBits >= 32)
          {
-            const U32 word = U32(pending);
-            stream->writeBits(32, &word);
+            flush(32);
             pending >>= 32;
             pendingBits -= 32;
          }
       }
-      const U32 word = U32(pending);
-      stream->writeBits(S32(pendingBits), &word);
+      if (pendingBits)
+         flush(pendingBits);
    }
    else
    {

@@ -382,6 +382,35 @@ TEST(BitStream, EmptyStringsAsTheCoderWritesThem)
       }
 }
 
+TEST(BitStream, CodedStringsInOneStepAsPieceByPiece)
+{
+   // A growing stream writes the flag, the length and the codes piece by
+   // piece; a plain stream with room writes them in words: the same bits at
+   // every offset, bits below kept and bytes after the last one untouched.
+   for (const char* text : {"ab", "BenchBubble", "the quick brown fox, jumped! QZXJ~"})
+      for (U32 offset = 0; offset < 16; ++offset)
+         for (S32 size = 2; size <= 40; ++size)
+         {
+            U8 fast[48];
+            std::memset(fast, 0xFF, sizeof(fast));
+            BitStream w(fast, size);
+            w.setCurPos(offset);
+            w.writeString(text);
+            InfiniteBitStream reference;
+            if (offset)
+               reference.writeInt(-1, S32(offset));
+            reference.writeString(text);
+            ASSERT_TRUE(reference.isValid());
+            if (!w.isValid())
+               continue;
+            const U32 bytes = (w.getCurPos() + 7) / 8;
+            ASSERT_EQ(w.getCurPos(), reference.getCurPos()) << text << " " << offset << " " << size;
+            ASSERT_EQ(std::memcmp(fast, reference.getBuffer(), bytes), 0) << text << " " << offset << " " << size;
+            for (U32 b = bytes; b < sizeof(fast); ++b)
+               ASSERT_EQ(fast[b], 0xFF) << text << " " << offset << " " << size;
+         }
+}
+
 TEST(BitStream, PeekAndSkip)
 {
    U8 buf[12] = {0xA5, 0x5A, 0xFF, 0x01, 0x80, 0x7E, 0x3C, 0xC3, 0x11, 0x22, 0x33, 0x44};
