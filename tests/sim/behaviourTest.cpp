@@ -4,6 +4,7 @@
 #include "manShape.h"
 
 #include "game/combat/aiBehaviourModifier.h"
+#include "game/combat/combatChoreographer.h"
 #include "game/combat/combatMover.h"
 #include "game/player.h"
 #include "sceneGraph/simPath.h"
@@ -260,6 +261,80 @@ TEST_F(JumpMover, AJumpOfNoTimeLandsOnTheFirstTick)
       EXPECT_EQ(jumper->getScale(), Point3F(1.0f, 1.0f, 1.0f));
       EXPECT_NEAR((jumper->getPosition() - mark->getPosition()).len(), 0.0f, 1e-4f);
    }
+}
+
+struct ChoreographerGhost : GamePair
+{
+   template <class T>
+   T* ghostOf(NetObject* object)
+   {
+      for (U32 i = 0; i < 10 && server->getGhostIndex(object) == -1; ++i)
+         frame();
+      frame();
+      return dynamic_cast<T*>(client->resolveGhost(server->getGhostIndex(object)));
+   }
+};
+
+TEST_F(ChoreographerGhost, TheClientMakesTheMoversAndMovesTheJumpBetweenTicks)
+{
+   auto* group = new SimGroup;
+   ASSERT_TRUE(group->registerObject());
+   extra.push_back(group->getId());
+   auto* mark = new Marker;
+   ASSERT_TRUE(mark->registerObject());
+   mark->setTransform(MatrixF(Point3F(0.0f, 0.0f, 0.0f), Point3F(4.0f, 0.0f, 0.0f)));
+   group->addObject(mark);
+   auto* jumper = new Player;
+   jumper->setDataBlock(manPlayerData("BehaviourTestMan"));
+   ASSERT_TRUE(jumper->registerObject("GhostJumper"));
+   jumper->setScale(Point3F(0.5f, 0.5f, 0.5f));
+   jumper->setScopeAlways();
+   group->addObject(jumper);
+   // A second fighter (teleported) keeps the choreographer busy once the
+   // jumper is gone.
+   auto* stander = new Player;
+   stander->setDataBlock(manPlayerData("BehaviourTestMan"));
+   ASSERT_TRUE(stander->registerObject("Stander"));
+   group->addObject(stander);
+   auto* choreographer = new CombatChoreographer;
+   choreographer->setDataBlock(testDataBlock<BehaviourBaseData>("BehaviourTestPlain"));
+   choreographer->setDataField(StringTable->insert("jumpPlayers"), nullptr, "ghost*");
+   choreographer->setDataField(StringTable->insert("jumpTime"), nullptr, "1");
+   ASSERT_TRUE(choreographer->registerObject());
+   group->addObject(choreographer);
+
+   server->activateGhosting();
+   auto* ghost = ghostOf<CombatChoreographer>(choreographer);
+   Player* jumperGhost = ghostOf<Player>(jumper);
+   ASSERT_NE(ghost, nullptr);
+   ASSERT_NE(jumperGhost, nullptr);
+   ASSERT_TRUE(choreographer->enable());
+   for (int i = 0; i < 4; ++i)
+      frame();
+
+   ASSERT_NE(choreographer->getMover(0), nullptr);
+   auto* mover = dynamic_cast<CombatJumpMover*>(ghost->getMover(0));
+   ASSERT_NE(mover, nullptr);
+   EXPECT_EQ(ghost->getMoverType(0), CombatMover::JumpKind);
+   EXPECT_EQ(mover->getCharacter(), jumperGhost);
+   EXPECT_TRUE(mover->isScaling());
+   EXPECT_EQ(mover->getKnotCount(), 3);
+   // The server's progress arrived; between ticks the ghost's mover runs
+   // on by the part of the tick gone.
+   const F32 sent = static_cast<CombatJumpMover*>(choreographer->getMover(0))->getRemaining();
+   EXPECT_LT(sent, 1.0f);
+   ghost->interpolateTick(0.0f);
+   const F32 atTick = mover->getRemaining();
+   ghost->interpolateTick(0.5f);
+   EXPECT_FLOAT_EQ(mover->getRemaining(), atTick - 0.016f);
+
+   // The jumper's deletion in the air ends both movers.
+   jumper->deleteObject();
+   for (int i = 0; i < 4; ++i)
+      frame();
+   EXPECT_EQ(choreographer->getMover(0), nullptr);
+   EXPECT_EQ(ghost->getMover(0), nullptr);
+   EXPECT_TRUE(choreographer->hasAttackPhaseStarted());
 }
 
 } // namespace
