@@ -16,14 +16,23 @@ SampleEnemies.setEnemyParty(true);
 SampleDirector.setParties(SampleHeroes, SampleEnemies);
 
 // The guards join the encounter's group; each stands on its mark, which is
-// also where it goes back to during a fight.
+// also where it goes back to during a fight.  When the fight begins the
+// choreographer of the guards' group has them jump onto their marks, and
+// the AI modifier gives them its table of attack chances.
+datablock BehaviourBaseData(DockStagingData) { activeOnStartup = false; };
+datablock AIBehaviourModifierData(DockGuardTactics) { activeOnStartup = true; AttackProbabilities[5] = "50 10 10 10 10 10"; };
+
 function placeDock()
 {
    new SimGroup(DockArea) {
       new Encounter(Dock) { active = true; };
-      new SimGroup(DockGuards);
-      new Marker(DockMark1) { position = SampleGuard1.getPosition(); rotation = "0 0 1 90"; };
-      new Marker(DockMark2) { position = SampleGuard2.getPosition(); rotation = "0 0 1 90"; };
+      new SimGroup(DockGuards) {
+         new Marker(DockMark1) { position = SampleGuard1.getPosition(); rotation = "0 0 1 90"; };
+         new Marker(DockMark2) { position = SampleGuard2.getPosition(); rotation = "0 0 1 90"; };
+         new CombatChoreographer(DockStaging) { dataBlock = DockStagingData; jumpPlayers = "SampleGuard*";
+                                                jumpTime = 0.5; };
+         new AIBehaviourModifier(DockTactics) { dataBlock = DockGuardTactics; };
+      };
       new SimGroup(DockCover);
    };
    // A crate beside the second guard's mark covers it (weapons.cs).
@@ -65,6 +74,12 @@ function DockFight::beginTransition(%this, %group, %player)
    // the particles drew before.
    setRandomSeed(65);
    SampleDirector.beginCombat(DockGuards);
+   DockStaging.enable();
+}
+
+function DockStaging::onAttackPhaseStart(%this)
+{
+   echo("Server: the guards stand on their marks.");
 }
 
 // Before the timers run, Oskel throws a lure bottle between the guards:
