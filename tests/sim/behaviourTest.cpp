@@ -263,17 +263,7 @@ TEST_F(JumpMover, AJumpOfNoTimeLandsOnTheFirstTick)
    }
 }
 
-struct ChoreographerGhost : GamePair
-{
-   template <class T>
-   T* ghostOf(NetObject* object)
-   {
-      for (U32 i = 0; i < 10 && server->getGhostIndex(object) == -1; ++i)
-         frame();
-      frame();
-      return dynamic_cast<T*>(client->resolveGhost(server->getGhostIndex(object)));
-   }
-};
+using ChoreographerGhost = GamePair;
 
 TEST_F(ChoreographerGhost, TheClientMakesTheMoversAndMovesTheJumpBetweenTicks)
 {

@@ -354,15 +354,6 @@ TEST(ShapeBaseThreads, RecordsAndTheirRefusals)
 
 struct GameShapes : GamePair
 {
-   /// The client copy of a server object, after a few frames.
-   template <class T>
-   T* ghostOf(NetObject* object)
-   {
-      for (U32 i = 0; i < 10 && server->getGhostIndex(object) == -1; ++i)
-         frame();
-      frame();
-      return dynamic_cast<T*>(client->resolveGhost(server->getGhostIndex(object)));
-   }
    StaticShape* scopedBox()
    {
       StaticShape* box = makeBox();

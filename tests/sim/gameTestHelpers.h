@@ -206,6 +206,16 @@ struct GamePair : ::testing::Test
 
    bool clientAlive() const { return Sim::findObject(clientId) != nullptr; }
 
+   /// The client copy of a server object, after a few frames.
+   template <class T>
+   T* ghostOf(NetObject* object)
+   {
+      for (U32 i = 0; i < 10 && server->getGhostIndex(object) == -1; ++i)
+         frame();
+      frame();
+      return dynamic_cast<T*>(client->resolveGhost(server->getGhostIndex(object)));
+   }
+
    /// One frame as the frame loop runs it.
    void frame(U32 ms = 32)
    {
