@@ -58,6 +58,7 @@ function showCharacters()
    $OskelNext = 0;
    Oskel.setDestination($OskelCorner[1]);
    echo("Server: Oskel, Prane and two guards stand on the hills; Oskel walks a square.");
+   placePedestrians();
    new GuiControl(TestBubble) { profile = "GuiDefaultProfile"; extent = "120 40"; visible = false; };
    SampleGuard1.requestSpeak(TestBubble, 1, 0);
 }
@@ -75,4 +76,32 @@ function ShutUp(%bubble)
 {
    if (isObject(%bubble))
       %bubble.setVisible(false);
+}
+
+// Two pedestrians walk a looping path of four markers, one behind the
+// other, led by a pathfinder in their group (built on its first tick).
+datablock PlayerData(PedestrianData)
+{
+   shapeFile = "shapes/hero.dts";
+   characterType = "Nobody";
+   boundingBox = "1 1 2";
+   maxForwardSpeed = 3;
+   category = "sample";
+};
+datablock BehaviourBaseData(SampleStroll) { activeOnStartup = true; };
+function placePedestrians()
+{
+   new SimGroup(SamplePedestrians) {
+      new Path(SampleStrollPath) {
+         isLooping = true;
+         new Marker() { position = "-22 16 0"; smoothingType = "Linear"; msToNext = 3000; };
+         new Marker() { position = "-14 16 0"; smoothingType = "Linear"; msToNext = 3000; };
+         new Marker() { position = "-14 24 0"; smoothingType = "Linear"; msToNext = 3000; };
+         new Marker() { position = "-22 24 0"; smoothingType = "Linear"; msToNext = 3000; };
+      };
+   };
+   SamplePedestrians.add(sampleCharacter(SampleWalker1, PedestrianData, "-22 16"));
+   SamplePedestrians.add(sampleCharacter(SampleWalker2, PedestrianData, "-14 16"));
+   SamplePedestrians.add(new Pathfinder(SampleStroller) { dataBlock = SampleStroll; });
+   echo("Server: two pedestrians walk a loop of four markers.");
 }
