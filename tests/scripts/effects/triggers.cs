@@ -89,6 +89,7 @@ datablock TSShapeConstructor(ManDts)
    animTrigger = "case12 0.5 shake BloodEmitter";
    animTrigger = "case12 0.5 doScriptCall onDoom";
    animTrigger = "case12 0.5 hit";
+   animTrigger = "case13 0.5 combatSoundTrigger0";
 };
 
 datablock SpriteParticleDataBlock(Drop) { textureName[0] = "dovik/data/particles/glow"; lifetime = 500; period = 16; };
@@ -140,6 +141,7 @@ datablock PlayerData(ManData)
    colorAdjustments[1] = "x 1 2 3 4";
    combatSound0 = "dovik_ep2/man/swing";
    combatSound0_level2 = "dovik_ep2/man/swing2";
+   combatSound0_level3 = "dovik_ep2/man/hit";
    interruptibleSound1 = "dovik_ep2/man/grunt";
    interruptibleSound1_level2 = "dovik_ep2/man/grunt";
    combatHitSound0 = "dovik_ep2/man/hit";
@@ -424,6 +426,26 @@ function step()
    else if ($step == 23)
    {
       echo("  the guard is " @ (isObject(Guard) ? "still there" : "gone"));
+      echo("-- combat sounds by weapon level: Prane's weapon 0 counts as 1, the player character's 7 as 3");
+      Hero.setPrane(true);
+      KXAGameState.PraneCurrentWeapon = 0;
+      testFirePlayerTriggers(ghostOf(Hero), case13);
+      schedule(1, 0, step);
+   }
+   else if ($step == 24)
+   {
+      Hero.setPrane(false);
+      Hero.setAsPC();
+      KXAGameState.PlayerCurrentWeapon = 7;
+      testFirePlayerTriggers(ghostOf(Hero), case13);
+      schedule(1, 0, step);
+   }
+   else if ($step == 25)
+   {
+      echo("  sounds: " @ sounds());
+      echo("-- the hero's client copy prints the triggers its threads pass from now on");
+      Hero.StartTriggerSpew();
+      Hero.setTalkState();
       $done = true;
    }
 }
