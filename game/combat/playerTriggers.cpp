@@ -473,9 +473,10 @@ void Player::dispatchAnimTriggers()
       freezeNode(server->mLockdownNode, false);
 
    // The hit moment.
-   StringTableEntry hitArgument = nullptr;
    const bool hit = fired(Hit);
-   hitArgument = a;
+   // The argument that decides whether guns fire: the last hit's when one
+   // fired, else the hit's.
+   StringTableEntry hitArgument = a;
    const bool lastHit = fired(LastHit, false);
    if (!hit && !lastHit)
       return;
