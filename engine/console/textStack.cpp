@@ -119,7 +119,7 @@ void TextStack::growBuffer(U32 needed)
    mBufferSize = size;
 }
 
-void TextStack::setIntValue(S32 value)
+void TextStack::setLongIntValue(S32 value)
 {
    ensure(mStart + NumberSize);
    mLen = formatIntText(mBuffer + mStart, value);

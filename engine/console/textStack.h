@@ -150,7 +150,22 @@ public:
    }
    /// Takes the length of a text already written at the current position.
    void setTextLength(U32 len) { mLen = len; }
-   void setIntValue(S32 value);
+   /// Makes "%d" of the value the current text.  A single digit (the most
+   /// common value: counts, flags, indices) is written here.
+   void setIntValue(S32 value)
+   {
+      if (U32(value) < 10)
+      {
+         const U32 start = mStart;
+         ensure(start + 2);
+         char* const text = mBuffer + start;
+         mLen = 1;
+         text[0] = char('0' + value);
+         text[1] = 0;
+         return;
+      }
+      setLongIntValue(value);
+   }
    void setFloatValue(F64 value);
    /// Writes "%d" of the value (at most 11 characters and the terminator); gives the length.
    static U32 formatInt(char* out, S32 value);
@@ -369,6 +384,8 @@ private:
          growBuffer(needed);
    }
    void growBuffer(U32 needed);
+   /// setIntValue of any value.
+   void setLongIntValue(S32 value);
 
    /// Blocks replaced by growth, kept until the stack is destroyed.
    Vector<char*> mRetired;
