@@ -1,5 +1,5 @@
 // CodeBlock lifetime, the list of loaded units, the grammar registry, the
-// line table and breakpoints.
+// line table, breakpoints and the in-memory hints of loaded code.
 #include "console/codeBlock.h"
 
 #include "console/cmdScanner.h"
@@ -11,6 +11,10 @@
 #include <new>
 
 namespace {
+
+/// Replaces an instruction's opcode byte; the hints above it stay (the
+/// instruction a breakpoint runs in its place still reads them).
+void setOpcode(CodeWord& word, U32 op) { word = (word & ~CodeWord(0xFF)) | op; }
 
 CodeBlock* sLoadedUnits = nullptr;
 
@@ -133,7 +137,7 @@ void CodeBlock::unlinkFromList()
    // Undo breakpoints: put back the instruction saved in each line word.
    if (lineTablePrepared)
       for (U32 i = 0; i < lineEntryCount; ++i)
-         code[lineEntries[i * 2 + 1]] = lineEntries[i * 2] & 0xFF;
+         setOpcode(code[lineEntries[i * 2 + 1]], U32(lineEntries[i * 2] & 0xFF));
 }
 
 CodeBlock* CodeBlock::findLoaded(StringTableEntry name)
@@ -200,6 +204,21 @@ bool replacesCurrentText(U32 op)
 
 } // namespace
 
+U32 CodeBlock::instructionLength(U32 at) const
+{
+   const U32 op = U32(U8(code[at]));
+   U32 length = 1 + opcodeInfo()[op].operandCount;
+   if (op == Op::DeclareFunction)
+      length += U32(code[at + 6]);  // the parameter names; the body follows
+   return length;
+}
+
+void CodeBlock::annotateCode()
+{
+   markUnreadCallResults();
+   numberLocalSlots();
+}
+
 // A call's result stays the current text after the conversion that reads it
 // as a number: an activation that ends without a value of its own returns
 // it, and a failed call later leaves it current again.  Only where the code
@@ -207,19 +226,9 @@ bool replacesCurrentText(U32 op)
 // anything else can see it, may the result come back as a number alone.
 void CodeBlock::markUnreadCallResults()
 {
-   const OpcodeInfo* info = opcodeInfo();
-   auto instructionLength = [&](U32 at) {
-      const U32 op = U32(U8(code[at]));
-      U32 length = 1 + info[op].operandCount;
-      if (op == Op::DeclareFunction)
-         length += U32(code[at + 6]);  // the parameter names; the body follows
-      return length;
-   };
    for (U32 ip = 0; ip < wordCount; ip += instructionLength(ip))
    {
       const U32 op = U32(U8(code[ip]));
-      if (op >= Op::Count)
-         break;
       const U32 conversion = ip + 4;
       if ((op != Op::Call && op != Op::CallUnresolved) || conversion >= wordCount)
          continue;
@@ -237,6 +246,50 @@ void CodeBlock::markUnreadCallResults()
          if (!keepsCurrentText(next))
             break;
       }
+   }
+}
+
+// Each function numbers its locals: parameters by position, then the other
+// locals its selections name, in order of first use.  A function with more
+// parameters than slots gets none; locals beyond the slots keep their names
+// alone.  Globals and array elements (named at run time) have no slot.
+void CodeBlock::numberLocalSlots()
+{
+   for (U32 ip = 0; ip < wordCount; ip += instructionLength(ip))
+   {
+      if (U32(U8(code[ip])) != Op::DeclareFunction)
+         continue;
+      const U32 parameters = U32(code[ip + 6]);
+      if (parameters > Dictionary::MaxLocalSlots)
+         continue;
+      StringTableEntry names[Dictionary::MaxLocalSlots + 1];
+      U32 count = parameters;
+      for (U32 i = 0; i < parameters; ++i)
+      {
+         const StringTableEntry name = Compiler::identifierFromWord(code[ip + 7 + i]);
+         names[i + 1] = name && name[0] != '$' ? name : nullptr;
+      }
+      const U32 end = U32(code[ip + 5]);
+      for (U32 at = ip + 7 + parameters; at < end; at += instructionLength(at))
+      {
+         const U32 op = U32(U8(code[at]));
+         if (op != Op::SelectVariable && op != Op::SelectOrCreateVariable)
+            continue;
+         const StringTableEntry name = Compiler::identifierFromWord(code[at + 1]);
+         if (!name || name[0] == '$')
+            continue;
+         U32 slot = 1;
+         while (slot <= count && names[slot] != name)
+            ++slot;
+         if (slot > count)
+         {
+            if (count == Dictionary::MaxLocalSlots)
+               continue;
+            names[++count] = name;
+         }
+         code[at] = op | CodeWord(slot) << Op::LocalSlotShift;
+      }
+      code[ip + 6] |= CodeWord(count) << Op::LocalSlotCountShift;
    }
 }
 
@@ -330,13 +383,14 @@ void CodeBlock::describeParameters(char* buffer, U32 bufferSize, U32 ip) const
 
 // --- breakpoints ----------------------------------------------------------------
 
+
 bool CodeBlock::armBreakAtLine(U32 line)
 {
    for (U32 i = 0; i < lineEntryCount; ++i)
    {
       if ((lineEntries[i * 2] >> 8) != line)
          continue;
-      code[lineEntries[i * 2 + 1]] = Op::Breakpoint;
+      setOpcode(code[lineEntries[i * 2 + 1]], Op::Breakpoint);
       return true;
    }
    return false;
@@ -348,7 +402,7 @@ void CodeBlock::disarmBreakAtLine(U32 line)
    {
       if ((lineEntries[i * 2] >> 8) != line)
          continue;
-      code[lineEntries[i * 2 + 1]] = lineEntries[i * 2] & 0xFF;
+      setOpcode(code[lineEntries[i * 2 + 1]], U32(lineEntries[i * 2] & 0xFF));
       return;
    }
 }
@@ -356,13 +410,13 @@ void CodeBlock::disarmBreakAtLine(U32 line)
 void CodeBlock::armAllBreaks()
 {
    for (U32 i = 0; i < lineEntryCount; ++i)
-      code[lineEntries[i * 2 + 1]] = Op::Breakpoint;
+      setOpcode(code[lineEntries[i * 2 + 1]], Op::Breakpoint);
 }
 
 void CodeBlock::disarmAllBreaks()
 {
    for (U32 i = 0; i < lineEntryCount; ++i)
-      code[lineEntries[i * 2 + 1]] = lineEntries[i * 2] & 0xFF;
+      setOpcode(code[lineEntries[i * 2 + 1]], U32(lineEntries[i * 2] & 0xFF));
 }
 
 U32 CodeBlock::nextBreakableLine(U32 line) const

@@ -151,9 +151,10 @@ public:
    static StringTableEntry runningFileName();
 
    void prepareLineTable();
-   /// Sets Op::ResultTextUnread on the conversions after calls whose result
-   /// text nothing reads (loading and in-memory compiling call it).
-   void markUnreadCallResults();
+   /// Writes the in-memory hints of console/opcodes.h into loaded or
+   /// compiled code: the conversions whose call result text nothing reads,
+   /// and the slots of each function's locals.
+   void annotateCode();
    bool armBreakAtLine(U32 line);
    void disarmBreakAtLine(U32 line);
    void armAllBreaks();
@@ -161,6 +162,11 @@ public:
    U32 nextBreakableLine(U32 line) const;
 
 private:
+   /// Words of the instruction at a position (its operands included).
+   U32 instructionLength(U32 at) const;
+   void markUnreadCallResults();
+   void numberLocalSlots();
+
    void removeFromList();
    /// Sets fileName and rootFolder for a unit loaded from a file.
    void setFileName(const char* name, bool withRootFolder);

@@ -163,7 +163,7 @@ bool CodeBlock::compileInMemory(const char* name, const char* script)
    clearParseResult();
    Compiler::freeCompilerPool();
    if (compiled)
-      markUnreadCallResults();
+      annotateCode();
    if (compiled && lineEntryCount)
       prepareLineTable();
    return compiled;

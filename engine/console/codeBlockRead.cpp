@@ -348,7 +348,7 @@ bool CodeBlock::read(const char* name, const U8* data, U32 size)
       return false;
    }
 
-   markUnreadCallResults();
+   annotateCode();
    if (lineEntryCount)
       prepareLineTable();
    linkIntoList();

@@ -102,10 +102,12 @@ inline U32 cacheSlot(StringTableEntry name) { return Dictionary::selectionSlot(n
 /// line, so that the dispatch loop's registers do not depend on it.
 /// Arguments the call holds as numbers (see TextStack) bind as text
 /// variables that write their texts when read.  Few arguments, so that the
-/// call costs little.
+/// call costs little.  With slotted set, the function's locals have slots
+/// (emptied already) and each parameter's entry goes into its own.
 [[gnu::noinline]] void bindParameters(Dictionary& frame, const CodeWord* params, U32 count,
-                                      const Invocation& call)
+                                      const Invocation& call, bool slotted)
 {
+   Dictionary::Entry** const slots = frame.hashTable->localSlots + 1;
    const char** const argv = call.argv + 1;
    const U32 numberMask = call.numberMask >> 1;
    const S32* const numbers = gEvalState.textStack.mArgNumbers + 1;
@@ -134,6 +136,8 @@ inline U32 cacheSlot(StringTableEntry name) { return Dictionary::selectionSlot(n
             }
             else if (!argv[i] || !entry->holdsText(argv[i]))
                entry->setStringValue(argv[i]);
+            if (slotted)
+               slots[i] = entry;
          }
          return;
       }
@@ -166,6 +170,8 @@ inline U32 cacheSlot(StringTableEntry name) { return Dictionary::selectionSlot(n
       const U32 index = cacheSlot(param);
       cache.names[index] = param;
       cache.entries[index] = entry;
+      if (slotted)
+         slots[i] = entry;
       // A name bound twice is one entry: such a frame is not kept.
       if (keepable && frame.getCount() == S32(i + 1))
          frame.parameterEntries[i] = entry;
@@ -363,7 +369,9 @@ Outcome Interp::execute(CodeBlock* unit, const Invocation& call)
 
    if (functionCall)
    {
-      const U32 paramCount = ip + 5 < unit->wordCount ? U32(words[ip + 5]) : 0;
+      const CodeWord countWord = ip + 5 < unit->wordCount ? words[ip + 5] : 0;
+      const U32 paramCount = U32(countWord);
+      const U32 slotCount = U32(U8(countWord >> Op::LocalSlotCountShift));
       U32 boundCount = call.argc > 0 ? call.argc - 1 : 0;
       if (boundCount > paramCount)
          boundCount = paramCount;
@@ -373,7 +381,17 @@ Outcome Interp::execute(CodeBlock* unit, const Invocation& call)
       // The declaration's name word is the interned function name.
       ownFrame = state.pushFrame(identifier(words[ip]), act.thisNamespace, true);
       pushedFrame = true;
-      bindParameters(*ownFrame, words + ip + 6, boundCount, call);
+      // The slots of another function's activation that used this frame
+      // are emptied; binding fills the parameters'.
+      // (A plain loop: as a block clear it would pay a string instruction's
+      // start-up for the few slots a function has.)
+      Dictionary::Entry** const slots = ownFrame->hashTable->localSlots;
+      for (U32 i = 1; i <= slotCount; ++i)
+      {
+         slots[i] = nullptr;
+         asm("" : : "r"(slots) : "memory");
+      }
+      bindParameters(*ownFrame, words + ip + 6, boundCount, call, slotCount != 0);
       ip += paramCount + 6;
       strings = unit->bodyStrings;
       floats = unit->bodyFloats;
@@ -408,6 +426,9 @@ Outcome Interp::execute(CodeBlock* unit, const Invocation& call)
    if (!locals)
       noLocals.clear();
    VariableCache* const cache = locals ? &locals->hashTable->selections : &noLocals;
+   // Code without a frame has no slots (only function bodies name any).
+   static Dictionary::Entry* noSlots[1] = {nullptr};
+   Dictionary::Entry** const localSlots = locals ? locals->hashTable->localSlots : noSlots;
 
    S64* const ints = state.intStack;
    F64* const fls = state.floatStack;
@@ -700,6 +721,7 @@ Outcome Interp::execute(CodeBlock* unit, const Invocation& call)
    Dictionary::Entry*& currentVariable = state.currentVariable;
    U32 op;
    StringTableEntry selectedName;
+   U32 selectedSlot;
    F64 loadedFloat;
    NEXT();
    {
@@ -835,10 +857,23 @@ Outcome Interp::execute(CodeBlock* unit, const Invocation& call)
       // Handlers shared by several opcodes are entered through one label
       // each, so that no handler needs the opcode: it is dead after dispatch
       // and holds no register across the loop.
+      // A local with a slot (see console/opcodes.h) that holds its entry
+      // is selected by the slot alone; slot 0 is always empty.
       L_SelectVariable:
+      {
+         const U32 localSlot = U32(U8(words[ip - 1] >> Op::LocalSlotShift));
+         if (Dictionary::Entry* const inSlot = localSlots[localSlot])
+         {
+            ++ip;
+            currentVariable = inSlot;
+            LOAD_AFTER_SELECT(inSlot);
+         }
+         selectedSlot = localSlot;
          selectedName = identifier(words[ip++]);
          goto selectVariable;
+      }
       L_SelectArrayVariable:
+         selectedSlot = 0;
          selectedName = StringTable->insert(textStack.getText());
       selectVariable:
       {
@@ -847,8 +882,11 @@ Outcome Interp::execute(CodeBlock* unit, const Invocation& call)
          const U32 slot = cacheSlot(name);
          if (cache->names[slot] == name)
          {
-            currentVariable = cache->entries[slot];
-            LOAD_AFTER_SELECT(cache->entries[slot]);
+            Dictionary::Entry* const cached = cache->entries[slot];
+            if (selectedSlot)
+               localSlots[selectedSlot] = cached;
+            currentVariable = cached;
+            LOAD_AFTER_SELECT(cached);
          }
          Dictionary::Entry* selected;
          if (name[0] == '$')
@@ -862,6 +900,8 @@ Outcome Interp::execute(CodeBlock* unit, const Invocation& call)
             {
                cache->names[slot] = name;
                cache->entries[slot] = selected;
+               if (selectedSlot)
+                  localSlots[selectedSlot] = selected;
             }
          }
          currentVariable = selected;
@@ -873,9 +913,20 @@ Outcome Interp::execute(CodeBlock* unit, const Invocation& call)
          LOAD_AFTER_SELECT(selected);
       }
       L_SelectOrCreateVariable:
+      {
+         const U32 localSlot = U32(U8(words[ip - 1] >> Op::LocalSlotShift));
+         if (Dictionary::Entry* const inSlot = localSlots[localSlot])
+         {
+            ++ip;
+            currentVariable = inSlot;
+            LOAD_AFTER_SELECT(inSlot);
+         }
+         selectedSlot = localSlot;
          selectedName = identifier(words[ip++]);
          goto selectOrCreateVariable;
+      }
       L_SelectOrCreateArrayVariable:
+         selectedSlot = 0;
          selectedName = StringTable->insert(textStack.getText());
       selectOrCreateVariable:
       {
@@ -883,8 +934,11 @@ Outcome Interp::execute(CodeBlock* unit, const Invocation& call)
          const U32 slot = cacheSlot(name);
          if (cache->names[slot] == name)
          {
-            currentVariable = cache->entries[slot];
-            LOAD_AFTER_SELECT(cache->entries[slot]);
+            Dictionary::Entry* const cached = cache->entries[slot];
+            if (selectedSlot)
+               localSlots[selectedSlot] = cached;
+            currentVariable = cached;
+            LOAD_AFTER_SELECT(cached);
          }
          if (name[0] == '$')
             currentVariable = globals.add(name);
@@ -899,6 +953,8 @@ Outcome Interp::execute(CodeBlock* unit, const Invocation& call)
             currentVariable = locals->add(name);
             cache->names[slot] = name;
             cache->entries[slot] = currentVariable;
+            if (selectedSlot)
+               localSlots[selectedSlot] = currentVariable;
             LOAD_AFTER_SELECT(currentVariable);
          }
          NEXT();

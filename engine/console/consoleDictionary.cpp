@@ -284,6 +284,8 @@ void Dictionary::initOwnTable()
    mOwnTable.usedBuckets = 0;
    mOwnTable.removals = 0;
    mOwnTable.selections.clear();
+   for (Entry*& slot : mOwnTable.localSlots)
+      slot = nullptr;
    mOwnTable.data = mInitialBuckets;
    for (Entry*& bucket : mInitialBuckets)
       bucket = nullptr;
@@ -404,6 +406,8 @@ void Dictionary::remove(Entry* entry)
       return;
    *link = entry->nextEntry;
    hashTable->selections.forget(entry);
+   for (Entry*& slot : hashTable->localSlots)
+      slot = nullptr;
    if (gEvalState.currentVariable == entry)
       gEvalState.currentVariable = nullptr;
    deleteEntry(entry);

@@ -235,6 +235,15 @@ public:
       return U32(reinterpret_cast<std::uintptr_t>(name) >> 3) & (SelectionCacheSize - 1);
    }
 
+   enum
+   {
+      InitialBuckets = 15,
+      /// Parameters a function frame can keep between activations.
+      MaxKeptParameters = 4,
+      /// Local variables of one function that get a slot (see localSlots).
+      MaxLocalSlots = 63,
+   };
+
    struct HashTableData
    {
       Dictionary* owner;
@@ -247,13 +256,11 @@ public:
       /// Entries removed since the table was last emptied.
       U32 removals;
       SelectionCache selections;
-   };
-
-   enum
-   {
-      InitialBuckets = 15,
-      /// Parameters a function frame can keep between activations.
-      MaxKeptParameters = 4,
+      /// The running function's locals by slot (1 to its slot count; the
+      /// loader numbers a function's locals, console/opcodes.h): each holds
+      /// the entry of its name once found, or null.  The function clears its
+      /// slots as it starts; removing any entry clears them all.
+      Entry* localSlots[MaxLocalSlots + 1];
    };
 
    Dictionary();

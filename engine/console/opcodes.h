@@ -205,17 +205,31 @@ enum : CodeWord
 };
 
 // Opcode words are read by their low byte; loading and in-memory compiling
-// may set bits above it (a compiled file never holds them, and a breakpoint
-// disarmed puts back the low byte alone, which only drops the hint):
+// may set bits above it (a compiled file never holds them; a breakpoint
+// replaces and puts back the low byte alone, and the instruction it runs in
+// its place reads the bits of the word):
 //   ResultTextUnread  on a StringToInt or StringToFloat right after a call:
 //                     nothing reads the call's result text (the code that
 //                     follows replaces the current text before any
 //                     instruction reads it or moves the string stack), so a
 //                     script function may hand its result back as a number
 //                     without writing the text.
+//   local slot        on SelectVariable and SelectOrCreateVariable in a
+//                     function body, bits 8 to 15: the slot (1 to 63) of the
+//                     local it names; 0 for none (globals, array elements,
+//                     top-level code, a function with more locals).  Slots
+//                     number a function's parameters by position (1 to n),
+//                     then its other locals in order of first use.
+// The DeclareFunction parameter count operand (o6) holds the function's slot
+// count in bits 32 to 39 (0: its locals have no slots).
 enum : CodeWord
 {
    ResultTextUnread = CodeWord(1) << 8,
+};
+enum : U32
+{
+   LocalSlotShift = 8,
+   LocalSlotCountShift = 32,
 };
 
 } // namespace Op

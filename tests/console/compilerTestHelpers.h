@@ -30,12 +30,14 @@ inline std::string disassemble(const CodeBlock& unit)
    U32 ip = 0;
    while (ip < unit.wordCount)
    {
-      // Opcodes are the low byte; the bits above are hints set in memory.
+      // Opcodes are the low byte; the bits above are hints set in memory
+      // (only the unread result is shown; local slots are not).
       U32 op = U32(U8(unit.code[ip]));
-      if (op >= Op::Count || unit.code[ip] >> 8 > (Op::ResultTextUnread >> 8))
+      if (op >= Op::Count)
          return out + "?" + std::to_string(unit.code[ip]) + "\n";
       out += std::to_string(ip) + ": " + info[op].name;
-      if (unit.code[ip] & Op::ResultTextUnread)
+      if ((op == Op::StringToInt || op == Op::StringToFloat) &&
+          (unit.code[ip] & Op::ResultTextUnread))
          out += " (result text unread)";
       U32 operands = info[op].operandCount;
       if (op == Op::DeclareFunction)
@@ -49,6 +51,8 @@ inline std::string disassemble(const CodeBlock& unit)
             const char* name = Compiler::identifierFromWord(w);
             out += name ? std::string(" '") + name + "'" : std::string(" -");
          }
+         else if (kind == OperandParamCount)
+            out += " " + std::to_string(U32(w));  // the slot count is above
          else
             out += " " + std::to_string(w);
       }
