@@ -1,10 +1,12 @@
 #pragma once
 // The character of the tests' "characters" folder for the character
 // benchmarks: the shape of tests/scripts/characters/shapes/man.shape built
-// into the resource cache as "shapes/man.dts", and a PlayerData of it.
+// into the resource cache as "shapes/man.dts", a PlayerData of it, and
+// characters of that datablock.
 // Needs GAME_SOURCE_DIR; exits the program when either cannot be made.
 #include "core/resourceManager.h"
 #include "core/stringTable.h"
+#include "game/player.h"
 #include "game/playerData.h"
 #include "shapes/shapeDesc.h"
 #include "ts/tsShape.h"
@@ -47,4 +49,18 @@ PlayerData* makeManData(const char* name, Prepare prepare)
       std::exit(1);
    }
    return data;
+}
+
+/// A registered character of the datablock standing at the point, with 10
+/// hit points.
+inline Player* placeCharacter(PlayerData* data, const Point3F& at)
+{
+   Player* player = new Player;
+   player->setDataBlock(data);
+   MatrixF place;
+   place.setPosition(at);
+   player->setTransform(place);
+   player->registerObject();
+   player->setHitPoints(10, false);
+   return player;
 }

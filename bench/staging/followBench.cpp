@@ -64,18 +64,6 @@ dGeomID makeBox(const Point3F& centre, const Point3F& size, U32 category)
    return box;
 }
 
-Player* makeCharacter(PlayerData* data, const Point3F& at)
-{
-   Player* player = new Player;
-   player->setDataBlock(data);
-   MatrixF place;
-   place.setPosition(at);
-   player->setTransform(place);
-   player->registerObject();
-   player->setHitPoints(10, false);
-   return player;
-}
-
 /// The anchor: the tick's rays through ODE alone; the number of hits keeps
 /// the work from being optimised away.
 U32 castThroughOde(dGeomID ray)
@@ -129,9 +117,9 @@ Result runParty(PlayerData* data)
    const Point3F corners[] = {{-24, -24, 0}, {0, -28, 0}, {24, -24, 0}, {28, 0, 0},
                               {24, 24, 0},   {0, 28, 0},  {-24, 24, 0}, {-28, 0, 0}};
 
-   Player* leader = makeCharacter(data, corners[0]);
-   Player* companions[2] = {makeCharacter(data, corners[0] + Point3F(-2.0f, 1.0f, 0.0f)),
-                            makeCharacter(data, corners[0] + Point3F(-2.0f, -1.0f, 0.0f))};
+   Player* leader = placeCharacter(data, corners[0]);
+   Player* companions[2] = {placeCharacter(data, corners[0] + Point3F(-2.0f, 1.0f, 0.0f)),
+                            placeCharacter(data, corners[0] + Point3F(-2.0f, -1.0f, 0.0f))};
    leader->setAsPC();
    leader->suspendNavigator();
    auto* director = new CombatDirector;

@@ -85,17 +85,7 @@ void declareData()
    });
 }
 
-Player* makeCharacter(const Point3F& at)
-{
-   Player* player = new Player;
-   player->setDataBlock(gData);
-   MatrixF place;
-   place.setPosition(at);
-   player->setTransform(place);
-   player->registerObject();
-   player->setHitPoints(10, false);
-   return player;
-}
+Player* makeCharacter(const Point3F& at) { return placeCharacter(gData, at); }
 
 /// The timed steps on their own, for an instruction counter to single out.
 [[gnu::noinline]] void stepTheWalk()
