@@ -6,7 +6,8 @@
 // walker off the path heads for the first point ahead more than a unit
 // away; disable stops everyone at once; a path without knots walks no one,
 // one of no length sends its walker to its start;
-// a walker deleted on the way leaves the others walking.
+// a walker deleted on the way leaves the others walking; a walk's callback
+// may delete the pathfinder, its path and the walker.
 $timeAdvance = 32;
 setRandomSeed(3);
 
@@ -157,5 +158,33 @@ function afterDelete()
 {
    echo("First deleted: Second " @ Second.getState() @ " near the path " @ onSquare(Second));
    SquareWalk.disable();
+   deletedOnTheWay();
+}
+
+// -- a walk whose callback deletes the pathfinder, its path and the walker
+function Player::onDestinationChange(%this)
+{
+   if (%this.getName() $= "Quitter")
+   {
+      QuitWalk.delete();
+      QuitPath.delete();
+      %this.delete();
+      echo("the walk's callback deleted the pathfinder, its path and the walker");
+   }
+}
+function deletedOnTheWay()
+{
+   new SimGroup(QuitGroup);
+   QuitGroup.add(path(QuitPath, true, "-30 -20 -20 -20"));
+   QuitGroup.add(walker(Quitter, "-30 -20 0"));
+   QuitGroup.add(walker(Stayer, "-20 -20 0"));
+   QuitGroup.add(new Pathfinder(QuitWalk) { dataBlock = PathBehaviourOnStartup; });
+   schedule(500, 0, quitCheck);
+}
+function quitCheck()
+{
+   echo("after the deletions: " @ isObject(QuitWalk) @ isObject(QuitPath) @ isObject(Quitter) @
+        ", Stayer " @ Stayer.getState());
+   QuitGroup.delete();
    echo("done");
 }
