@@ -1,7 +1,8 @@
 // The follow behaviours' choices where script cannot look: the formation
 // point drawn round the party's average offset, the detour's probes along an
 // obstacle and its time-out, the leader's mouse states, parking and the
-// ghost catch-up.  Obstacles are hand-made ODE boxes in the physics space.
+// ghost catch-up, and the tick out of combat.  Obstacles are hand-made ODE
+// boxes in the physics space.
 #include "manShape.h"
 
 #include "game/aiNavigator.h"
@@ -316,6 +317,35 @@ TEST_F(FollowNavigation, TheGhostSlipsToTheFirstGroundPointTowardsTheLeader)
    ghost.onReachedDestination(walker);
    EXPECT_EQ(walker->getCollisionBits(), Player::PhysicsCollide);
    EXPECT_EQ(ghost.getNextState(), AIFollowBehaviour::AngleState);
+}
+
+// The server tick passes the navigator's point on only out of combat; the
+// end of a combat and a stop start the navigator afresh.
+TEST_F(FollowNavigation, TheTickFollowsOutOfCombatOnly)
+{
+   Player* leader = place({0.0f, 0.0f, 0.0f});
+   leader->setAsPC();
+   leader->suspendNavigator();
+   Player* walker = place({-12.0f, 0.0f, 0.0f});
+   party({leader, walker});
+   AIFollowNavigator* navigator = follower(walker);
+   ASSERT_TRUE(leader->setMoveDestination(Point3F(0.0f, 50.0f, 0.0f), false, false));
+
+   walker->setInCombat(true);
+   walker->processTick(nullptr);
+   EXPECT_EQ(walker->getAnimState(), Player::IdleState) << "no walk in combat";
+   walker->setInCombat(false);
+   walker->processTick(nullptr);
+   EXPECT_EQ(walker->getAnimState(), Player::MoveState);
+   EXPECT_TRUE(navigator->angleBehaviour.following);
+
+   walker->onEndCombat();
+   EXPECT_FALSE(navigator->angleBehaviour.following) << "started afresh";
+   navigator->computeDestination(walker);
+   EXPECT_TRUE(navigator->angleBehaviour.hasDestination);
+   walker->stop();
+   EXPECT_EQ(walker->getAnimState(), Player::IdleState);
+   EXPECT_FALSE(navigator->angleBehaviour.hasDestination) << "started afresh";
 }
 
 } // namespace
