@@ -20,18 +20,11 @@ function HeroData::onReachDestination(%data, %obj)
       schedule($wait, 0, nextStep);
 }
 
-function onGhostAlwaysStarted(%count) {}
-function onGhostAlwaysObjectReceived() {}
-
-new GameConnection(ServerConnection);
-echo("connect: [" @ ServerConnection.connectLocal() @ "]");
-LocalClientConnection.activateGhosting();
-new TSStatic(Floor) { shapeName = "shapes/floor.dts"; };
+exec("./floorWorld.cs");
 
 function hero(%name, %at)
 {
-   %obj = new Player(%name) { dataBlock = HeroData; position = %at; };
-   %obj.setHitPoints(10);
+   %obj = character(%name, HeroData, %at);
    Heroes.addMember(%obj);
    return %obj;
 }

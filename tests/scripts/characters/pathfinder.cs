@@ -20,20 +20,9 @@ datablock PlayerData(WalkerData)
 datablock BehaviourBaseData(PathBehaviour) { activeOnStartup = false; };
 datablock BehaviourBaseData(PathBehaviourOnStartup) { activeOnStartup = true; };
 
-function onGhostAlwaysStarted(%count) {}
-function onGhostAlwaysObjectReceived() {}
+exec("./floorWorld.cs");
 
-new GameConnection(ServerConnection);
-echo("connect: [" @ ServerConnection.connectLocal() @ "]");
-LocalClientConnection.activateGhosting();
-new TSStatic(Floor) { shapeName = "shapes/floor.dts"; };
-
-function walker(%name, %at)
-{
-   %obj = new Player(%name) { dataBlock = WalkerData; position = %at; };
-   %obj.setHitPoints(10);
-   return %obj;
-}
+function walker(%name, %at) { return character(%name, WalkerData, %at); }
 function corner(%name, %x, %y, %ms) { return new Marker(%name) { position = %x SPC %y SPC 0; smoothingType = "Linear"; msToNext = %ms; }; }
 function rounded(%v) { return mFloor(getWord(%v, 0) + 0.5) SPC mFloor(getWord(%v, 1) + 0.5); }
 function near(%a, %b) { return VectorLen(VectorSub(%a, %b)) < 1.5; }
