@@ -1,11 +1,11 @@
 // The dock: the encounter "Dock" with the sample's two guards and the marks
 // they stand on.  Once the client sees the world, Oskel becomes the
 // character the client controls (the view stays with the circling camera)
-// and walks to the dock, Prane following him: the guards taunt him as he
-// comes near, the first one he reaches starts the encounter, and the encounter's script begins a
-// combat: Oskel throws a lure bottle that draws both guards, then the
-// fighters' initiative timers (initiative.cs) fight it out through the
-// director's queue, with the attacks of attacks.cs (Oskel's punches walked
+// and walks to the dock, Prane and Vorn following him: the guards taunt
+// him as he comes near, the first one he reaches starts the encounter, and
+// the encounter's script begins a combat: Oskel throws a lure bottle that
+// draws both guards, then the fighters' initiative timers (initiative.cs)
+// fight it out through the director's queue, with the attacks of attacks.cs (Oskel's punches walked
 // up and landed by his attack animation), until one side is dead.
 
 new ScriptObject(DockFight);
@@ -52,10 +52,12 @@ function startDockTour(%client)
    %client.setControlObject(Oskel);
    %client.setCameraObject(SampleCamera);
    Oskel.setMoveDestination(SampleGuard1.getPosition());
-   // Prane follows him as a companion until the fight.
+   // Prane and Vorn follow him as companions until the fight.
    SampleHeroes.addMember(Prane);
+   SampleHeroes.addMember(SampleHero);
    Prane.setAsComrade();
-   echo("Server: Oskel is the controlled character now and walks to the dock; Prane follows him.");
+   SampleHero.setAsComrade();
+   echo("Server: Oskel is the controlled character now and walks to the dock; Prane and Vorn follow him.");
 }
 
 function GuardData::onTaunt(%data, %id)
@@ -67,9 +69,11 @@ function DockFight::beginTransition(%this, %group, %player)
 {
    echo("Server: " @ %player.getName() @ " starts the encounter of " @ %group.getName() @ ".");
    %player.stop();
-   // Prane waits while Oskel fights alone.
+   // Prane and Vorn wait while Oskel fights alone.
    Prane.disableAIFollowMode();
+   SampleHero.disableAIFollowMode();
    SampleHeroes.removeMember(Prane);
+   SampleHeroes.removeMember(SampleHero);
    // Seeded, so that the guards' choices of attack do not hang on what
    // the particles drew before.
    setRandomSeed(65);
