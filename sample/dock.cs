@@ -5,8 +5,9 @@
 // him as he comes near, the first one he reaches starts the encounter, and
 // the encounter's script begins a combat: Oskel throws a lure bottle that
 // draws both guards, then the fighters' initiative timers (initiative.cs)
-// fight it out through the director's queue, with the attacks of attacks.cs (Oskel's punches walked
-// up and landed by his attack animation), until one side is dead.
+// fight it out through the director's queue, with the attacks of
+// attacks.cs (Oskel's punches walked up and landed by his attack
+// animation), until one side is dead.
 
 new ScriptObject(DockFight);
 new CombatDirector(SampleDirector);
