@@ -6,6 +6,7 @@
 #include "game/combat/aiBehaviourModifier.h"
 #include "game/combat/combatChoreographer.h"
 #include "game/combat/combatMover.h"
+#include "game/npcSpawnMarker.h"
 #include "game/player.h"
 #include "sceneGraph/simPath.h"
 
@@ -153,6 +154,39 @@ TEST_F(AIBehaviourGroup, HoldsTheFirstEightCharactersAndFollowsDeletions)
    modifier->deleteObject();
    players[0]->deleteObject();
    EXPECT_EQ(second->getTarget(0), players[1]);
+}
+
+TEST_F(AIBehaviourGroup, ACrowdOfThreeHundredKeepsTheFirstOfEachKind)
+{
+   AIBehaviourModifier* modifier = addModifier();
+   auto* choreographer = new CombatChoreographer;
+   choreographer->setDataBlock(testDataBlock<BehaviourBaseData>("BehaviourTestPlain"));
+   ASSERT_TRUE(choreographer->registerObject());
+   group->addObject(choreographer);
+   Player* first = nullptr;
+   for (int i = 0; i < 100; ++i)
+   {
+      Player* player = addPlayer();
+      first = first ? first : player;
+      auto* mark = new Marker;
+      auto* spawn = new NPCSpawnMarker;
+      ASSERT_TRUE(mark->registerObject());
+      ASSERT_TRUE(spawn->registerObject());
+      group->addObject(mark);
+      group->addObject(spawn);
+   }
+   EXPECT_EQ(modifier->getTargetCount(), 8u);
+   EXPECT_EQ(modifier->getSpawnMarkerCount(), 8u);
+   EXPECT_EQ(choreographer->getCharacterCount(), 24u);
+   EXPECT_EQ(choreographer->getMarkCount(), 24u);
+   EXPECT_EQ(choreographer->getSpawnMarkerCount(), 24u);
+   EXPECT_EQ(choreographer->getCharacter(0), first);
+   // Enabled, all 24 are placed (nobody spawns: as many marks as
+   // characters), and the slots are full.
+   ASSERT_TRUE(choreographer->enable());
+   choreographer->processTick(nullptr);
+   EXPECT_TRUE(choreographer->isPlaced());
+   EXPECT_NE(choreographer->getMover(CombatChoreographer::MaxSlots - 1), nullptr);
 }
 
 TEST_F(AIBehaviourGroup, AGhostGathersNothing)

@@ -221,6 +221,8 @@ function stage6()
    };
    new Player(Late) { dataBlock = HeroData; position = "70 -5 0"; };
    new Player(Later) { dataBlock = HeroData; position = "70 -8 0"; };
+   new Player(Latest) { dataBlock = HeroData; position = "70 -11 0"; };
+   new SimGroup(Stage6Bare) { new CombatChoreographer(Choreo6Bare) { dataBlock = StageData; }; };
    Choreo6.addNPCToCombat(Late);
    echo("late arrival outside a combat: " @ testChoreographerTargets(Choreo6));
    Choreo6.enable();
@@ -236,8 +238,13 @@ function stage6Arrive()
    Choreo6.addNPCToCombat(Late);
    Choreo6.addNPCToCombat(Later, L0);
    Choreo6.addNPCToCombat(NoSuchCharacter);
+   // Beyond the marks a default mark is the last one.
+   Choreo6.addNPCToCombat(Latest);
    echo("  " @ testChoreographerTargets(Choreo6) @ "; movers " @ testChoreographerMovers(Choreo6) @ "; " @
-        where(Late) @ ", " @ where(Later));
+        where(Late) @ ", " @ where(Later) @ ", " @ where(Latest));
+   Choreo6Bare.addNPCToCombat(Latest);
+   echo("  without marks: " @ testChoreographerTargets(Choreo6Bare) @ "; movers " @
+        testChoreographerMovers(Choreo6Bare));
    schedule(100, 0, stage6Done);
 }
 
