@@ -387,6 +387,8 @@ public:
    void setCannotAttack(bool cannot) { mCannotAttack = cannot; }
    bool getCannotAttack() const { return mCannotAttack; }
    bool isStunned() const { return mStunned; }
+   S32 getNumBleedEffects() const { return numBleedEffects; }
+   S32 getNumMustardGasEffects() const { return numMustardGasEffects; }
    void setIsSummon(bool summon) { mIsSummon = summon; }
    bool isSummon() const { return mIsSummon; }
    /// The attack set by script, whose "onAnticipateStart" ends an approach.

@@ -176,6 +176,12 @@ U32 drawTextN(GFont* font, const Point2F& point, const UTF8* text, U32 n,
 U32 drawText(GFont* font, const Point2F& point, const UTF8* text, const ColorI* color = nullptr,
              const TextStyle* style = nullptr);
 
+/// Sees every UTF-8 run drawText and drawTextN are given (its first n bytes)
+/// with its point and colour, before it is drawn: how tests read what an
+/// overlay wrote.  Null removes it.
+typedef void (*TextDrawObserver)(const Point2F& point, const UTF8* text, U32 n, const ColorI& color);
+void setTextDrawObserver(TextDrawObserver observer);
+
 // --- projection and viewport ---------------------------------------------------------
 
 /// Loads the projection and multiplies the axis matrix onto it (the world's

@@ -192,9 +192,17 @@ U32 drawTextUTF16(GFont* font, const Point2F& point, const UTF16* text, const Co
    return drawTextUTF16N(font, point, text, text ? utf16Length(text) : 0, color, style);
 }
 
+namespace {
+TextDrawObserver sTextDrawObserver = nullptr;
+} // namespace
+
+void setTextDrawObserver(TextDrawObserver observer) { sTextDrawObserver = observer; }
+
 U32 drawTextN(GFont* font, const Point2F& point, const UTF8* text, U32 n, const ColorI* color,
               const TextStyle* style)
 {
+   if (sTextDrawObserver && text)
+      sTextDrawObserver(point, text, n, color ? *color : gDraw2D.color);
    if (!text)
       return drawTextUTF16N(font, point, nullptr, 0, color, style);
    const U32 length = U32(std::strlen(text));

@@ -3,6 +3,7 @@
 #include "console/console.h"
 #include "console/simSet.h"
 #include "game/combat/attack.h"
+#include "game/combat/attackDebugRenderer.h"
 #include "game/combat/combatMethods_local.h"
 #include "game/combat/party.h"
 #include "game/player.h"
@@ -14,8 +15,15 @@ using CombatMethods::idOf;
 ConsoleMethod(Attack, attackTrigger, void, 6, 7,
               "(attacker, opposingParty, useOpponent, propGroup, [debugRenderer])")
 {
-   object->attackTrigger(findArgument<Player>(argv[2]), findArgument<Party>(argv[3]), strToBool(argv[4]),
+   // Choosing targets may run script: what is used afterwards is held by
+   // references that clear when it goes.
+   SimObjectPtr<Attack> self = object;
+   SimObjectPtr<Player> attacker = findArgument<Player>(argv[2]);
+   SimObjectPtr<AttackDebugRenderer> renderer = argc > 6 ? findArgument<AttackDebugRenderer>(argv[6]) : nullptr;
+   object->attackTrigger(attacker, findArgument<Party>(argv[3]), strToBool(argv[4]),
                          findArgument<SimGroup>(argv[5]));
+   if (self && renderer && self->debugRenderingOn)
+      renderer->showAttack(self, attacker);
 }
 
 ConsoleMethod(Attack, calculateDamage, S32, 7, 9,

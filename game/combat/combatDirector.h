@@ -102,6 +102,11 @@ public:
    /// Rises once from 1.0 to 1.2 and stays there until the next combat.
    void incrementComradeInitiativeMultiplier();
 
+   /// The debug overlay: the queue and every timer bank as lines of text,
+   /// drawn in the canvas's 2-D state while debugEnabled is set in combat
+   /// (combatDebugOverlay.cpp).
+   void renderDebug();
+
    static void initPersistFields();
    static void consoleInit();
    DECLARE_CONOBJECT(CombatDirector);
