@@ -29,6 +29,7 @@ void registerHooks(const Table& hooks)
    take(sHooks.partyAverageOffset, hooks.partyAverageOffset);
    take(sHooks.enemyBeingTargeted, hooks.enemyBeingTargeted);
    take(sHooks.isCoverProp, hooks.isCoverProp);
+   take(sHooks.renderDirectorDebug, hooks.renderDirectorDebug);
 }
 
 const LevelStatValues* levelStats(SimObject* object)
@@ -77,5 +78,11 @@ bool partyAverageOffset(SimObject* player, SimObject* leader, Point3F* offset)
 bool enemyBeingTargeted() { return sHooks.enemyBeingTargeted && sHooks.enemyBeingTargeted(); }
 
 bool isCoverProp(SimObject* object) { return object && sHooks.isCoverProp && sHooks.isCoverProp(object); }
+
+void renderDirectorDebug()
+{
+   if (sHooks.renderDirectorDebug)
+      sHooks.renderDirectorDebug();
+}
 
 } // namespace CombatHooks

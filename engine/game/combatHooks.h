@@ -82,6 +82,8 @@ struct Table
    bool (*enemyBeingTargeted)() = nullptr;
    /// Whether the object is a cover prop (the game view's picks).
    bool (*isCoverProp)(SimObject* object) = nullptr;
+   /// The current director's debug overlay, in the canvas's 2-D state.
+   void (*renderDirectorDebug)() = nullptr;
 };
 
 /// What directorState answers.
@@ -108,5 +110,6 @@ void testForCombatProximity(SimObject* player);
 bool partyAverageOffset(SimObject* player, SimObject* leader, Point3F* offset);
 bool enemyBeingTargeted();
 bool isCoverProp(SimObject* object);
+void renderDirectorDebug();
 
 } // namespace CombatHooks

@@ -55,6 +55,7 @@ void GameTSCtrl::onRender(Point2F offset, const RectF& updateRect)
        connection->getBlackOut() >= 1.0f)
       return;
    Parent::onRender(offset, updateRect);
+   CombatHooks::renderDirectorDebug();
    // The base leaves the children to us when the filter is off.
    if (!mApplyFilterToChildren)
       renderChildControls(offset, updateRect);

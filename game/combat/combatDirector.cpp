@@ -83,6 +83,10 @@ void CombatDirector::consoleInit()
       *offset = party->getAverageOffset(leaderPlayer);
       return true;
    };
+   hooks.renderDirectorDebug = [] {
+      if (CombatDirector* director = getCurrent())
+         director->renderDebug();
+   };
    hooks.enemyBeingTargeted = [] { return getCurrent() && getCurrent()->enemyBeingTargeted; };
    hooks.testForCombatProximity = [](SimObject* object) {
       if (auto* player = dynamic_cast<Player*>(object))

@@ -4,6 +4,7 @@
 // every timer bank of "InitiativeTimerGroup", subsets included, with its
 // state.  Nothing is drawn out of combat, without the debug switch, or with
 // 50 requests queued.  The combat is paused, so the queue holds still.
+// The game view draws it over the world.
 exec("./canvasSteps.cs");
 createCanvas("Combat debug");
 new GuiControlProfile(GuiDefaultProfile) { fontType = "Blambot Casual"; fontSize = 24; };
@@ -60,4 +61,32 @@ overlay("in combat, x y: r g b a: text (a button without a name, the one declare
 for (%i = 6; %i < 50; %i++)
    Director.addFleeingQueueItem();
 overlay("50 requests: nothing at all");
-quit();
+
+// The game view draws the overlay after the world, over one frame.
+Director.flushCombatQueue();
+datablock CameraData(CamData) { category = "cameras"; };
+function onGhostAlwaysStarted(%count) {}
+function onGhostAlwaysObjectReceived() {}
+new GameConnection(ServerConnection);
+ServerConnection.connectLocal();
+LocalClientConnection.activateGhosting();
+new Camera(Cam) { dataBlock = CamData; };
+LocalClientConnection.setControlObject(Cam);
+new GuiControl(Screen) { Extent = "1280 800";
+   new GameTSCtrl(View) { Position = "0 0"; Extent = "1280 800"; };
+};
+Canvas.setContent(Screen);
+schedule(500, 0, throughTheView);
+function throughTheView()
+{
+   testRecordText(true);
+   schedule(1, 0, seen);
+}
+function seen()
+{
+   echo("through the game view, one frame:");
+   testRecordedText();
+   testRecordText(false);
+   ServerConnection.delete();
+   quit();
+}
