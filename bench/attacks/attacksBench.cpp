@@ -28,6 +28,7 @@
 #include <cstdio>
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -99,33 +100,56 @@ int main()
    for (U32 t = 0; t < Attack::MaxTargets; ++t)
       std::snprintf(ids[t], sizeof(ids[t]), "%d", S32(blast->getTarget(S32(t))->getId()));
 
+   auto strikeAttack = [&](int strikes) {
+      for (int i = 0; i < strikes; ++i)
+         Con::executef("strike", "Blast");
+   };
+   auto strikeAnchor = [&](int strikes) {
+      for (int i = 0; i < strikes; ++i)
+      {
+         Con::executef("strike", "IdleBlast");
+         for (U32 t = 0; t < Attack::MaxTargets; ++t)
+         {
+            Con::executefObject(blast, "exploitsWeakness", block, ids[t]);
+            Con::executefObject(blast, "isResisted", block, ids[t]);
+         }
+         for (U32 t = 0; t < Attack::MaxTargets; ++t)
+         {
+            Con::executefObject(blast, "onTargetDamaged", ids[t]);
+            Con::executefObject(data, "onDamage", ids[t], loss, loss);
+         }
+         Con::executefObject(blast, "onDamageApplied");
+      }
+   };
+
+   // One kind of strike alone, for a profiler or an instruction counter:
+   // ATTACKS_ONE=attack,2000 or anchor,2000 (0 strikes counts the set-up).
+   if (const char* one = getenv("ATTACKS_ONE"))
+   {
+      char kind[16] = "";
+      int strikes = 0;
+      if (std::sscanf(one, "%15[a-z],%d", kind, &strikes) != 2 || strikes < 0)
+         return 1;
+      const bool isAttack = !std::strcmp(kind, "attack");
+      if (!isAttack && std::strcmp(kind, "anchor"))
+         return 1;
+      if (isAttack)
+         strikeAttack(strikes);
+      else
+         strikeAnchor(strikes);
+      std::printf("%s: %d strikes\n", kind, strikes);
+      Sim::shutdown();
+      return 0;
+   }
+
    // Rounds of the two alternate, so that both meet the same load of a
    // shared machine; each keeps its fastest round.
    Con::setIntVariable("$damaged", 0);
    double attack = 1e30, anchor = 1e30;
    for (int round = 0; round < Rounds; ++round)
    {
-      attack = std::min(attack, bestWallSeconds(1, [&] {
-         for (int i = 0; i < Strikes; ++i)
-            Con::executef("strike", "Blast");
-      }));
-      anchor = std::min(anchor, bestWallSeconds(1, [&] {
-         for (int i = 0; i < Strikes; ++i)
-         {
-            Con::executef("strike", "IdleBlast");
-            for (U32 t = 0; t < Attack::MaxTargets; ++t)
-            {
-               Con::executefObject(blast, "exploitsWeakness", block, ids[t]);
-               Con::executefObject(blast, "isResisted", block, ids[t]);
-            }
-            for (U32 t = 0; t < Attack::MaxTargets; ++t)
-            {
-               Con::executefObject(blast, "onTargetDamaged", ids[t]);
-               Con::executefObject(data, "onDamage", ids[t], loss, loss);
-            }
-            Con::executefObject(blast, "onDamageApplied");
-         }
-      }));
+      attack = std::min(attack, bestWallSeconds(1, [&] { strikeAttack(Strikes); }));
+      anchor = std::min(anchor, bestWallSeconds(1, [&] { strikeAnchor(Strikes); }));
    }
    // Every strike damaged every target, and so did every anchor strike.
    const bool allDamaged = Con::getFloatVariable("$damaged") == F32(2 * Rounds * Strikes * 8);

@@ -254,6 +254,8 @@ char* getReturnBuffer(U32 size);
 /// the next script activation starts.
 char* getArgBuffer(U32 size);
 char* getIntArg(S32 value);
+/// getIntArg of an object's id ("0" for none), copied from the text the object keeps.
+char* getIdArg(const SimObject* object);
 char* getFloatArg(F64 value);
 
 // --- script paths (console.cpp) -------------------------------------------------

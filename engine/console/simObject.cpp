@@ -39,6 +39,7 @@ SimObject::~SimObject()
    }
    if (!(mFlags & Removed) && isProperlyAdded())
    {
+      Sim::gObjectRemovals++;
       Sim::SimState& sim = Sim::state();
       if (sim.nameDictionary)
          sim.nameDictionary->remove(this);
@@ -472,10 +473,10 @@ const char* execute(SimObject* object, S32 argc, const char** argv)
       return "";
    }
 
-   // The id text lives for this call only: a nested call on another object
-   // must not change the id a running method reads from its arguments.
-   char idText[16];
-   strFormat(idText, sizeof(idText), "%d", S32(object->getId()));
+   // The id text lives for this call only, in this frame: the method may
+   // delete the object and still read its arguments.
+   char idText[SimObject::IdTextSize];
+   __builtin_memcpy(idText, object->getIdText(), sizeof(idText));
    argv[1] = idText;
 
    Namespace::Entry* entry = object->getNamespace()->lookup(StringTable->insert(argv[0]));
@@ -489,6 +490,14 @@ const char* execute(SimObject* object, S32 argc, const char** argv)
    const char* result = entry->execute(argc, argv, &gEvalState);
    gEvalState.thisObject = savedThis;
    return result;
+}
+
+char* getIdArg(const SimObject* object)
+{
+   static const char none[SimObject::IdTextSize] = "0";
+   char* buffer = gEvalState.textStack.getArgBuffer(SimObject::IdTextSize);
+   __builtin_memcpy(buffer, object ? object->getIdText() : none, SimObject::IdTextSize);
+   return buffer;
 }
 
 } // namespace Con

@@ -181,6 +181,10 @@ public:
    // --- identity and membership ------------------------------------------------------
 
    SimObjectId getId() const { return mId; }
+   /// "%d" of the id (as a signed number), kept with the object: the text
+   /// native code passes to script for it (IdTextSize bytes).
+   const char* getIdText() const { return mIdText; }
+   static constexpr U32 IdTextSize = 12;
    /// The id as text in one buffer shared by every object, overwritten by the next call.
    const char* idToStaticString();
    /// The object's id as text in the script return buffer: the result of a
@@ -224,6 +228,7 @@ protected:
 
 private:
    bool registerObjectHere();
+   void takeId(SimObjectId id);
    const AbstractClassRep::Field* findDeclaredField(StringTableEntry slotName);
 
    SimGroup* mGroup = nullptr;
@@ -234,6 +239,7 @@ private:
    U32 mFlags = ModStaticFields | ModDynamicFields;
    SimNotifyRecord* mNotifyList = nullptr;
    SimObjectId mId = 0;
+   char mIdText[IdTextSize] = "0";
    SimFieldDictionary* mFieldDictionary = nullptr;
    /// A name the object's class declares no field of, found last: field
    /// lists never change once classes start, so it stays true.
@@ -290,6 +296,59 @@ private:
    SimObject* mObject = nullptr;
 };
 
+namespace Sim {
+/// Objects taken out of the id dictionary so far (unregistered or freed
+/// while registered); only grows, wrapping harmlessly.
+extern U32 gObjectRemovals;
+} // namespace Sim
+
+/// Whether an object still lives after calls that may run script, asked when
+/// read: it reads null once the object is unregistered, as a SimObjectPtr
+/// does, without registering with the object.  A read while no object has
+/// been removed since the last one costs a comparison; otherwise the object
+/// is looked up by its id (ids are never reused, so no later object answers
+/// for it; one given another id while registered reads as gone).  An object
+/// not registered yet is held by a SimObjectPtr instead.
+template <class T>
+class SimObjectGuard
+{
+public:
+   SimObjectGuard(T* object) : mObject(object)
+   {
+      if (object && object->isProperlyAdded() && object->getId())
+      {
+         mId = object->getId();
+         mRemovals = Sim::gObjectRemovals;
+      }
+      else
+         mUnregistered = object;
+   }
+   SimObjectGuard(const SimObjectGuard&) = delete;
+   SimObjectGuard& operator=(const SimObjectGuard&) = delete;
+
+   T* getObject() const
+   {
+      if (!mId)
+         return mUnregistered.getObject();
+      if (mRemovals != Sim::gObjectRemovals)
+      {
+         if (Sim::findObjectById(mId) != static_cast<SimObject*>(mObject))
+            return nullptr;
+         mRemovals = Sim::gObjectRemovals;
+      }
+      return mObject;
+   }
+   T* operator->() const { return getObject(); }
+   operator T*() const { return getObject(); }
+
+private:
+   T* mObject;
+   SimObjectId mId = 0;
+   /// The removal count when the object was last seen alive.
+   mutable U32 mRemovals = 0;
+   SimObjectPtr<T> mUnregistered;
+};
+
 /// What a field that points at an object reads as: the object's name, else
 /// its id, else "" for none (in a script return buffer).
 const char* getObjectFieldText(SimObject* object);
@@ -301,9 +360,9 @@ namespace Sim
 template <class Call>
 inline bool survives(SimObject* object, Call&& call)
 {
-   SimObjectPtr<SimObject> alive(object);
+   SimObjectGuard<SimObject> alive(object);
    call();
-   return !alive.isNull();
+   return alive.getObject() != nullptr;
 }
 }  // namespace Sim
 

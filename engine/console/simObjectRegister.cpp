@@ -2,6 +2,7 @@
 // objects watch each other and pointers to an object are nulled when it goes.
 
 #include "console/simObject.h"
+#include "console/textStack.h"
 
 #include "console/console.h"
 #include "console/simSet.h"
@@ -76,7 +77,7 @@ bool SimObject::registerObjectHere()
          Con::errorf("SimObject::registerObject - no object ids are left.");
          return false;
       }
-      mId = sim.nextObjectId++;
+      takeId(sim.nextObjectId++);
    }
    // Two objects under one id would make one of them unreachable and the
    // other's deletion ambiguous.
@@ -120,9 +121,12 @@ bool SimObject::registerObject(const char* name, SimObjectId id)
    return registerObjectHere();
 }
 
+U32 Sim::gObjectRemovals = 0;
+
 void SimObject::unregisterObject()
 {
    mFlags |= Removed;
+   Sim::gObjectRemovals++;
    onRemove();
    clearAllNotifications();
    if (mGroup)
@@ -148,11 +152,17 @@ void SimObject::deleteObject()
    delete this;
 }
 
+void SimObject::takeId(SimObjectId id)
+{
+   mId = id;
+   TextStack::formatInt(mIdText, S32(id));
+}
+
 void SimObject::setId(SimObjectId id)
 {
    if (!isProperlyAdded())
    {
-      mId = id;
+      takeId(id);
       return;
    }
    Sim::SimState& sim = Sim::state();
@@ -171,8 +181,10 @@ void SimObject::setId(SimObjectId id)
       Con::errorf("SimObject::setId - id %u is already taken by another object.", id);
       return;
    }
+   // Guards taken under the old id read the object as gone.
+   Sim::gObjectRemovals++;
    sim.idDictionary->remove(this);
-   mId = id;
+   takeId(id);
    sim.idDictionary->insert(this);
 }
 

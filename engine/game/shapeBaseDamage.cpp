@@ -60,8 +60,8 @@ bool ShapeBase::statCallback(const char* name, const char* arg1, const char* arg
 {
    if (!mShapeData)
       return true;
-   SimObjectPtr<ShapeBase> self = this;
-   const char* id = Con::getIntArg(S32(getId()));
+   SimObjectGuard<ShapeBase> self = this;
+   const char* id = Con::getIdArg(this);
    if (arg2)
       Con::executefObject(mShapeData, name, id, arg1, arg2);
    else if (arg1)
@@ -98,7 +98,7 @@ F32 ShapeBase::getHitPointFraction() { return F32(mHitPoints) / F32(getMaxHitPoi
 void ShapeBase::setHitPoints(S32 value, bool notify)
 {
    // The stat bonus asks script, which may delete the object.
-   SimObjectPtr<ShapeBase> self = this;
+   SimObjectGuard<ShapeBase> self = this;
    const S32 maximum = getMaxHitPoints();
    if (!self)
       return;
@@ -129,7 +129,7 @@ void ShapeBase::calculateDamage(S32 baseDamage, bool partyMember, bool heal, F32
                                 F32 weakness, F32 resistance, S32 divisor)
 {
    // The stat bonuses ask script, which may delete the object.
-   SimObjectPtr<ShapeBase> self = this;
+   SimObjectGuard<ShapeBase> self = this;
    S32 defence = getToughness();
    if (!self)
       return;
@@ -210,7 +210,7 @@ void ShapeBase::modifyPrecalculatedDamage(F32 factor)
 
 void ShapeBase::applyPrecalculatedDamage()
 {
-   SimObjectPtr<ShapeBase> self = this;
+   SimObjectGuard<ShapeBase> self = this;
    // A heal as large as the S32 range must not wrap around into a fatal blow.
    setHitPoints(clampedSum(S64(mHitPoints) - mPrecalculatedDamage), true);
    if (!self)
@@ -231,7 +231,7 @@ void ShapeBase::applyBlockRoll(const F32* min, const F32* max, bool roundUp)
    const F32 product = rollBetween(min[i], max[i]) * F32(mPrecalculatedDamage);
    const F64 whole = roundUp ? std::ceil(F64(product)) : std::floor(F64(product));
    mPrecalculatedDamage = whole == whole ? S32(std::clamp<F64>(whole, S32_MIN, S32_MAX)) : 0;
-   SimObjectPtr<ShapeBase> self = this;
+   SimObjectGuard<ShapeBase> self = this;
    if (mHitPoints > 0)
       onBlockOpponent();
    if (self)
@@ -258,7 +258,7 @@ void ShapeBase::checkForAIBlock(bool partial)
    const S32 chance = entry ? S32(100.0f * entry->blockProbability) : 0;
    if (chance < rollPercent() && !smBlockEverything)
       return;
-   SimObjectPtr<ShapeBase> self = this;
+   SimObjectGuard<ShapeBase> self = this;
    if (partial)
       applyPartialBlockDamage();
    else

@@ -64,10 +64,6 @@ F32 scriptFactor(const char* text)
    return F32(digits == text ? F64(value) : -F64(value));
 }
 
-/// The object's id as a callback argument (0 for none), in the call's
-/// own argument room.
-const char* idArgument(const SimObject* object) { return Con::getIntArg(object ? S32(object->getId()) : 0); }
-
 } // namespace
 
 Attack::Attack()
@@ -204,7 +200,7 @@ void Attack::selectTarget(Player* player, bool notify)
    targetPosition = player ? player->getPosition() : Point3F(0.0f, 0.0f, 0.0f);
    if (notify)
    {
-      Con::executefObject(this, "onTargetSelect", idArgument(player));
+      Con::executefObject(this, "onTargetSelect", Con::getIdArg(player));
    }
 }
 
@@ -254,20 +250,22 @@ S32 Attack::rollRating() const
 F32 Attack::askTargetFactor(const char* callback, Player* target)
 {
    const char* result =
-       Con::executefObject(this, callback, idArgument(target->getDataBlock()), idArgument(target));
+       Con::executefObject(this, callback, Con::getIdArg(target->getDataBlock()), Con::getIdArg(target));
    return scriptFactor(result);
 }
 
-bool Attack::askTargetFactors(const SimObjectPtr<Player>& target, F32* weakness, F32* resistance)
+bool Attack::askTargetFactors(const SimObjectGuard<Player>& target, F32* weakness, F32* resistance)
 {
-   SimObjectPtr<Attack> self = this;
-   *weakness = askTargetFactor("exploitsWeakness", target);
+   SimObjectGuard<Attack> self = this;
+   *weakness = 0.0f;
    *resistance = 0.0f;
+   if (Player* asked = target)
+      *weakness = askTargetFactor("exploitsWeakness", asked);
    if (!self)
       return false;
-   if (target)
-      *resistance = askTargetFactor("isResisted", target);
-   return bool(self);
+   if (Player* asked = target)
+      *resistance = askTargetFactor("isResisted", asked);
+   return self.getObject() != nullptr;
 }
 
 S32 Attack::calculateDamage(S32 weaponRating, S32 bonusPercent, S32 magicRating, bool targetIsPlayerCharacter,
@@ -276,7 +274,7 @@ S32 Attack::calculateDamage(S32 weaponRating, S32 bonusPercent, S32 magicRating,
    if (damageCalculated)
       return calculatedDamage;
    // Callbacks may delete the attack or any target.
-   SimObjectPtr<Attack> self = this;
+   SimObjectGuard<Attack> self = this;
 
    if (hardDamageAmount > 0 || scriptedDamage)
    {
@@ -289,7 +287,7 @@ S32 Attack::calculateDamage(S32 weaponRating, S32 bonusPercent, S32 magicRating,
       }
       for (U32 i = 0; i < targetCount; ++i)
       {
-         SimObjectPtr<Player> target = targets[i].getObject();
+         SimObjectGuard<Player> target = targets[i].getObject();
          if (!target)
             continue;
          F32 weakness, resistance;
@@ -341,21 +339,22 @@ S32 Attack::calculateDamage(S32 weaponRating, S32 bonusPercent, S32 magicRating,
    S32 lastDamage = 0;
    for (U32 i = 0; i < targetCount; ++i)
    {
-      SimObjectPtr<Player> target = targets[i].getObject();
+      SimObjectGuard<Player> target = targets[i].getObject();
       lastDamage = 0;
-      if (!target)
+      if (!targets[i])
          continue;
       F32 weakness, resistance;
       if (!askTargetFactors(target, &weakness, &resistance))
          return 0;
-      if (!target)
+      Player* victim = target;
+      if (!victim)
          continue;
-      target->calculateDamage(damage, targetIsPlayerCharacter, isHealing, multiplier, weakness, resistance,
+      victim->calculateDamage(damage, targetIsPlayerCharacter, isHealing, multiplier, weakness, resistance,
                               S32(live));
       if (!self)
          return 0;
-      if (target)
-         lastDamage = target->getPrecalculatedDamage();
+      if ((victim = target))
+         lastDamage = victim->getPrecalculatedDamage();
    }
 
    // Props take the damage before any defence.
@@ -381,8 +380,8 @@ S32 Attack::attemptBlock(S32 index, bool lock)
    {
    case Counterattack:
    {
-      SimObjectPtr<Attack> self = this;
-      SimObjectPtr<Player> defender = target;
+      SimObjectGuard<Attack> self = this;
+      SimObjectGuard<Player> defender = target;
       const char* answer = Con::executefObject(this, "onCounterattack");
       const S32 result = answer && answer[0] == '0' ? Blockable : Counterattack;
       if (defender)
@@ -446,25 +445,26 @@ void Attack::pushBack(Player* target)
 
 void Attack::applyDamage()
 {
-   SimObjectPtr<Attack> self = this;
+   SimObjectGuard<Attack> self = this;
    for (U32 i = 0; i < targetCount; ++i)
    {
-      SimObjectPtr<Player> target = targets[i].getObject();
-      if (!target || target->isProtected(!isRanged))
+      SimObjectGuard<Player> target = targets[i].getObject();
+      Player* victim = targets[i];
+      if (!victim || victim->isProtected(!isRanged))
          continue;
-      if (target->getPrecalculatedDamage() > 0)
+      if (victim->getPrecalculatedDamage() > 0)
       {
-         Con::executefObject(this, "onTargetDamaged", idArgument(target));
+         Con::executefObject(this, "onTargetDamaged", Con::getIdArg(victim));
          if (!self)
             return;
-         if (!target)
+         if (!(victim = target))
             continue;
       }
-      target->applyPrecalculatedDamage();
+      victim->applyPrecalculatedDamage();
       if (!self)
          return;
-      if (appliesForce && target)
-         pushBack(target);
+      if (appliesForce && (victim = target))
+         pushBack(victim);
    }
 
    for (U32 i = 0; i < propCount; ++i)

@@ -167,7 +167,7 @@ private:
    F32 askTargetFactor(const char* callback, Player* target);
    /// "exploitsWeakness", then "isResisted" while the target lives; false
    /// when a callback deleted the attack.
-   bool askTargetFactors(const SimObjectPtr<Player>& target, F32* weakness, F32* resistance);
+   bool askTargetFactors(const SimObjectGuard<Player>& target, F32* weakness, F32* resistance);
    void setPropsPendingDamage(S32 damage);
    void pushBack(Player* target);
 };

@@ -258,4 +258,55 @@ TEST_F(SimTest, PointerHolderFollowsReassignment)
    EXPECT_TRUE(pointer.isNull());
 }
 
+TEST_F(SimTest, GuardsReadObjectsGoneOnceUnregistered)
+{
+   SimObject* target = make("Target");
+   SimObject* other = make("Other");
+   SimObjectGuard<SimObject> guard = target;
+   SimObjectGuard<SimObject> stays = other;
+   // Another object's removal leaves both reading their objects.
+   make("Passing")->deleteObject();
+   EXPECT_EQ(guard.getObject(), target);
+   EXPECT_EQ(stays.getObject(), other);
+   target->deleteObject();
+   EXPECT_EQ(guard.getObject(), nullptr);
+   EXPECT_EQ(stays.getObject(), other);
+
+   // A later object at the same address is not the guarded one.
+   SimObject* first = make("First");
+   SimObjectGuard<SimObject> old = first;
+   first->deleteObject();
+   SimObject* next = make("Next");
+   EXPECT_EQ(old.getObject(), nullptr);
+   EXPECT_EQ(Sim::survives(next, [&] { next->deleteObject(); }), false);
+   EXPECT_EQ(Sim::survives(other, [] {}), true);
+
+   // An object not registered is watched through its own reference: it
+   // lives until it is freed.
+   auto* loose = new SimObject;
+   SimObjectGuard<SimObject> held = loose;
+   make("Passing")->deleteObject();
+   EXPECT_EQ(held.getObject(), loose);
+   delete loose;
+   EXPECT_EQ(held.getObject(), nullptr);
+
+   // One given another id while registered reads as gone, as documented.
+   SimObject* moved = make("Moved");
+   SimObjectGuard<SimObject> before = moved;
+   moved->setId(Sim::getNextObjectId() + 100);
+   EXPECT_EQ(before.getObject(), nullptr);
+   EXPECT_STREQ(moved->getIdText(), std::to_string(moved->getId()).c_str());
+}
+
+TEST_F(SimTest, IdTextsFollowTheIds)
+{
+   SimObject* object = make();
+   EXPECT_STREQ(object->getIdText(), std::to_string(object->getId()).c_str());
+   EXPECT_STREQ(Sim::getRootGroup()->getIdText(), "-1");
+   SimObject loose;
+   EXPECT_STREQ(loose.getIdText(), "0");
+   EXPECT_STREQ(Con::getIdArg(nullptr), "0");
+   EXPECT_STREQ(Con::getIdArg(object), object->getIdText());
+}
+
 } // namespace
