@@ -858,20 +858,24 @@ Outcome Interp::execute(CodeBlock* unit, const Invocation& call)
       // each, so that no handler needs the opcode: it is dead after dispatch
       // and holds no register across the loop.
       // A local with a slot (see console/opcodes.h) that holds its entry
-      // is selected by the slot alone; slot 0 is always empty.
+      // is selected by the slot alone; slot 0 is always empty.  Otherwise
+      // the name is looked up and the slot noted to be filled.
+#define SELECT_BY_SLOT()                                                                           \
+   do                                                                                              \
+   {                                                                                               \
+      const U32 localSlot = U32(U8(words[ip - 1] >> Op::LocalSlotShift));                          \
+      if (Dictionary::Entry* const inSlot = localSlots[localSlot])                                 \
+      {                                                                                            \
+         ++ip;                                                                                     \
+         currentVariable = inSlot;                                                                 \
+         LOAD_AFTER_SELECT(inSlot);                                                                \
+      }                                                                                            \
+      selectedSlot = localSlot;                                                                    \
+      selectedName = identifier(words[ip++]);                                                      \
+   } while (0)
       L_SelectVariable:
-      {
-         const U32 localSlot = U32(U8(words[ip - 1] >> Op::LocalSlotShift));
-         if (Dictionary::Entry* const inSlot = localSlots[localSlot])
-         {
-            ++ip;
-            currentVariable = inSlot;
-            LOAD_AFTER_SELECT(inSlot);
-         }
-         selectedSlot = localSlot;
-         selectedName = identifier(words[ip++]);
+         SELECT_BY_SLOT();
          goto selectVariable;
-      }
       L_SelectArrayVariable:
          selectedSlot = 0;
          selectedName = StringTable->insert(textStack.getText());
@@ -913,18 +917,8 @@ Outcome Interp::execute(CodeBlock* unit, const Invocation& call)
          LOAD_AFTER_SELECT(selected);
       }
       L_SelectOrCreateVariable:
-      {
-         const U32 localSlot = U32(U8(words[ip - 1] >> Op::LocalSlotShift));
-         if (Dictionary::Entry* const inSlot = localSlots[localSlot])
-         {
-            ++ip;
-            currentVariable = inSlot;
-            LOAD_AFTER_SELECT(inSlot);
-         }
-         selectedSlot = localSlot;
-         selectedName = identifier(words[ip++]);
+         SELECT_BY_SLOT();
          goto selectOrCreateVariable;
-      }
       L_SelectOrCreateArrayVariable:
          selectedSlot = 0;
          selectedName = StringTable->insert(textStack.getText());
@@ -1411,6 +1405,7 @@ finish:
 #undef FLOAT_BINARY
 #undef FLOAT_BINARY_RESULT
 #undef LOAD_AFTER_SELECT
+#undef SELECT_BY_SLOT
 #undef SELECT_OBJECT_BY_ID
 #undef LOAD_FIELD_TEXT
 #undef FIELD_HOLDS_WHOLE
