@@ -18,121 +18,128 @@ person(Bystander, "-4 -3 3", BystanderData).addContext(TalkCtx);
 // Below the bystander on the line from the eye (20 above the origin)
 // through the bystander's top.
 person(Behind, "-5.07 -3.8 0").addContext(TalkCtx);
-new GuiControl(Panel) { Position = "0 0"; Extent = "200 200"; };
+new GuiControl(Panel) { Position = "1080 600"; Extent = "200 200"; };
 Screen.add(Panel);
 
 function calls() { return $cursorCalls["default"] + $cursorCalls["ground"] + $cursorCalls["context"]; }
 
-function step1()
+// The view draws a few frames before the cursor can be aimed through it.
+function step1() {}
+function step2() {}
+function step3()
 {
    aim("4 -3 0");
    dumpCursorIntersectionInfo();
 }
-function step2()
+function step4()
 {
    echo("no controlled character: cursor calls " @ calls() @ ", getSelectedPlayer " @ PlayGui.getSelectedPlayer());
    takeControl();
 }
-function step3() { echo("-- over the floor"); }
-function step4()
+function step5() { echo("-- over the floor"); }
+function step6()
 {
    echo("-- another control under the cursor");
-   aim("-30 18 0");
+   aim("27 -15 0");
 }
-function step5() { dumpCursorIntersectionInfo(); }
-function step6()
+function step7() { dumpCursorIntersectionInfo(); }
+function step8()
 {
    echo("-- back over the floor: the dump armed over the control prints now; then a presentation runs");
    aim("4 -3 0");
 }
-function step7() { testSetDoingPresentation(true); }
-function step8()
+function step9() { testSetDoingPresentation(true); }
+function step10()
 {
    testSetDoingPresentation(false);
    $ShowingVornsFirstSpecialAttack = true;
    echo("-- a tutorial shows");
 }
-function step9()
+function step11()
 {
    $ShowingVornsFirstSpecialAttack = false;
    PlayGui.disableCharacterInteraction();
    echo("-- interaction disabled: clickingDisabled " @ testClickingDisabled());
 }
-function step10()
+function step12()
 {
    PlayGui.enableCharacterInteraction();
    echo("-- enabled again: clickingDisabled " @ testClickingDisabled());
 }
-function step11()
+function step13()
 {
    echo("-- the button held over the ground, then moved");
    pushSdlEvent("mousedown", 1);
 }
-function step12()
+function step14()
 {
-   echo("  every frame: " @ ($moves > 1));
+   $held = $moves;
+}
+function step15()
+{
+   echo("  still coming while held: " @ ($moves > $held));
    aim("-6 -2 0");
 }
-function step13()
+function step16()
 {
    PlayGui.suspendMoveToClick();
    $moves = 0;
    echo("-- suspended; the button released over a person, pressed again over ground");
 }
-function step14()
+function step17()
 {
    aim("4 3 2");
    pushSdlEvent("mouseup", 1);
 }
-function step15()
+function step18()
 {
    aim("4 -3 0");
    pushSdlEvent("mousedown", 1);
 }
-function step16()
+function step19()
 {
    echo("  moves while suspended: " @ $moves);
    pushSdlEvent("mouseup", 1);
 }
-function step17() { pushSdlEvent("mousedown", 1); }
-function step18()
+function step20() { pushSdlEvent("mousedown", 1); }
+function step21()
 {
    echo("  seen up over ground, pressed again: moving " @ ($moves > 0));
    pushSdlEvent("mouseup", 1);
 }
-function step19()
+function step22()
 {
    echo("-- people offering contexts");
    $blinks = testBorderBlinkCount();
    aim("4 3 2");
 }
-function step20()
+function step23()
 {
    echo("  the border blinks: " @ (testBorderBlinkCount() > $blinks));
    aim("-4 3 2");
 }
-function step21()
+function step24()
 {
    $blinks = testBorderBlinkCount();
    aim("-4 3 2");
 }
-function step22()
+function step25()
 {
    echo("  direction \"map\": no blink " @ (testBorderBlinkCount() == $blinks));
    aim("12 0 2");
 }
-function step23() { aim("0 13 2"); }
-function step24()
+function step26() { aim("0 13 2"); }
+function step27()
 {
    echo("  13 units away: the context object cleared, a click opens nothing");
    pushSdlEvent("mousedown", 1);
    pushSdlEvent("mouseup", 1);
 }
-function step25()
+function step28()
 {
    echo("-- a bystander of low priority in front of a person");
    aim("-4 -3 5");
 }
-function step26() { dumpCursorIntersectionInfo(); }
-function step27() { ServerConnection.delete(); }
+function step29() { dumpCursorIntersectionInfo(); }
+function step30() { ServerConnection.delete(); }
 runViewSteps();

@@ -86,25 +86,23 @@ function PlayGui::clientClickedMoveTo(%this, %point)
    $movePoint = %point;
 }
 
-// Steps three drawn frames (of one tick each) apart, whatever a frame
-// takes to draw: input a step
-// pushes is routed in the next frame and picked by it.
+// Steps three frames of one tick each apart, however long a frame takes
+// to draw: input a step pushes is routed in the next frame and picked by it.
 function runViewSteps()
 {
    $step = 0;
-   $stepFrame = $TSControl::frameCount + 3;
+   $stepWait = 3;
    schedule(32, 0, nextViewStep);
 }
 function nextViewStep()
 {
-   if ($TSControl::frameCount >= $stepFrame)
+   if ($stepWait-- <= 0)
    {
       $step++;
       call("step" @ $step);
-      // The last step may stop the drawing that counts the frames.
       if (!isFunction("step" @ ($step + 1)))
          return;
-      $stepFrame = $TSControl::frameCount + 3;
+      $stepWait = 2;
    }
    schedule(32, 0, nextViewStep);
 }
