@@ -32,6 +32,9 @@
 #include "sim/sceneObject.h"
 
 class Player;
+namespace vode {
+struct RayCastResult;
+}
 
 class GameTSCtrl : public GuiTSCtrl, public virtual ITickable
 {
@@ -98,6 +101,11 @@ public:
    /// disabled interaction in the way.
    void advanceTime(F32 timeDelta) override;
    void updateCursorPick();
+   /// The rays of one pick from start to end (one to three): the nearest
+   /// hit and its category bits reduced to the mask of the ray that found
+   /// it; false when nothing is hit.
+   static bool castPickRays(const Point3F& start, const Point3F& end, bool inCombat, vode::RayCastResult* hit,
+                            U32* bits);
 
    /// The selection rule: the old selection (when another) hears
    /// "onMouseLeftPlayer", the new one (also when the same)

@@ -167,6 +167,33 @@ void GameTSCtrl::advanceTime(F32)
 
 // --- the pick ----------------------------------------------------------------------------------
 
+bool GameTSCtrl::castPickRays(const Point3F& start, const Point3F& end, bool inCombat, vode::RayCastResult* hit,
+                              U32* bits)
+{
+   U32 mask = inCombat ? CombatPickMask : WorldPickMask;
+   if (!vode::castRay(hit, start, end, mask, nullptr))
+      return false;
+   if (!inCombat)
+   {
+      vode::RayCastResult behind;
+      constexpr U32 Contexts = ContextCategory | LowPriorityContextCategory;
+      if ((hit->categoryBits & WorldGeometryCategories) && !(hit->categoryBits & WalkableCategory) &&
+          vode::castRay(&behind, start, end, Contexts, nullptr))
+      {
+         *hit = behind;
+         mask = Contexts;
+      }
+      if ((hit->categoryBits & LowPriorityContextCategory) &&
+          vode::castRay(&behind, start, end, ContextCategory, nullptr))
+      {
+         *hit = behind;
+         mask = ContextCategory;
+      }
+   }
+   *bits = hit->categoryBits & mask;
+   return true;
+}
+
 void GameTSCtrl::updateCursorPick()
 {
    GuiCanvas* canvas = getCanvas();
@@ -178,34 +205,14 @@ void GameTSCtrl::updateCursorPick()
                       unproject(Point3F(cursor.x, cursor.y, 1.0f), &end);
 
    const bool inCombat = CombatHooks::directorState() == CombatHooks::InCombat;
-   U32 mask = inCombat ? CombatPickMask : WorldPickMask;
    vode::RayCastResult hit;
-   bool found = aimed && vode::castRay(&hit, start, end, mask, nullptr);
-   if (found && !inCombat)
-   {
-      vode::RayCastResult behind;
-      constexpr U32 Contexts = ContextCategory | LowPriorityContextCategory;
-      if ((hit.categoryBits & WorldGeometryCategories) && !(hit.categoryBits & WalkableCategory) &&
-          vode::castRay(&behind, start, end, Contexts, nullptr))
-      {
-         hit = behind;
-         mask = Contexts;
-      }
-      if ((hit.categoryBits & LowPriorityContextCategory) &&
-          vode::castRay(&behind, start, end, ContextCategory, nullptr))
-      {
-         hit = behind;
-         mask = ContextCategory;
-      }
-   }
-
-   if (!found)
+   U32 bits = 0;
+   if (!aimed || !castPickRays(start, end, inCombat, &hit, &bits))
    {
       if (applyCursor(attackOrDefault()))
          clearPick();
       return;
    }
-   const U32 bits = hit.categoryBits & mask;
 
    if (smDumpArmed)
    {
