@@ -255,6 +255,8 @@ bool Player::onNewDataBlock(GameBaseData* block)
    // A second binding lists the meshes of the new shape instance afresh.
    listFaceMeshes(mDataBlock->rightFacePart, mRightFaceMeshes, &mRightFaceMeshCount);
    listFaceMeshes(mDataBlock->leftFacePart, mLeftFaceMeshes, &mLeftFaceMeshCount);
+   if (!bindCreatorLooks())
+      return false;
 
    mRootNode = findNode("root_JNT");
    mRightFootNode = findNode("Rfoot_JNT");

@@ -28,6 +28,7 @@
 //                      as flagged ghost indices (32 bits)
 
 #include "audio/fmodKit.h"
+#include "game/crapHandler.h"
 #include "game/playerData.h"
 
 #include "ts/tsShapeInstance.h"
@@ -570,6 +571,31 @@ public:
    S32 getStunEffectSlot() const { return mStunEffectSlot; }
    S32 getSleepEffectSlot() const { return mSleepEffectSlot; }
 
+   // --- creator looks (playerCreator.cpp) -----------------------------------------------
+
+   /// The story's creator record: the choices, how many types it holds and
+   /// the body type.
+   struct CreatorStory
+   {
+      CrapHandler::StoryChoices choices;
+      S32 numParts = 0;
+      U32 bodyType = CrapHandler::MaleSkinny;
+   };
+   /// The story layer fills this in at start-up; false while no story runs.
+   static bool (*smCreatorStory)(CreatorStory* story);
+   CrapHandler& getCrap() { return mCrap; }
+   /// Server copy: a random look for the story's body type, and random face parts.
+   void randomCrap();
+   /// Which side of the character the camera sees: 1, -1, or 0 without a camera.
+   S32 getCameraSide();
+   /// The hair pivot's callback: shows the face for the camera's side and
+   /// turns the node by side x pivotAngle degrees about its own z axis.
+   void updateFaceSide(MatrixF* transform, F32 pivotAngle);
+   StringTableEntry getEyebrowsPart() const { return mEyebrowsPart; }
+   StringTableEntry getEyesPart() const { return mEyesPart; }
+   StringTableEntry getNosePart() const { return mNosePart; }
+   StringTableEntry getMouthPart() const { return mMouthPart; }
+
 private:
    void updateLifeStateCategory();
    /// The datablock's "%s" callback with the Player's id.
@@ -583,6 +609,9 @@ private:
    void updateStoppedCapsule();
    bool isControlPlayer();
    F32 walkSpeed() const;
+   /// Binds the catalogue to the shape and dresses the character; false
+   /// when script deleted it meanwhile.
+   bool bindCreatorLooks();
    void listFaceMeshes(const StringTableEntry* names, TSShapeInstance::MeshObjectInstance** meshes, U32* count);
    void readCombatGroup(NetConnection* connection, BitStream* stream);
    /// Runs a received speech command: "ShutUp" and "SpeakTS" in script.
@@ -701,6 +730,7 @@ private:
    bool mShowSelectableHighlight = false;
    bool manualDeathAnimation = false;
    bool mChangeableAnimReverse = false;
+   CrapHandler mCrap;
    StringTableEntry mEyebrowsPart;
    StringTableEntry mEyesPart;
    StringTableEntry mNosePart;

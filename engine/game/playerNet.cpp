@@ -22,8 +22,6 @@ namespace {
 
 /// Ghost indices above this name no ghost.
 constexpr U32 MaxGhostIndex = 4095;
-/// Bytes of one creator entry after its count: type index, item, nine colour bytes.
-constexpr U32 CrapEntryBits = 11 * 8;
 
 void writeGhostRef(NetConnection* connection, BitStream* stream, NetObject* object)
 {
@@ -201,8 +199,7 @@ U32 Player::packUpdate(NetConnection* connection, U32 mask, BitStream* stream)
       stream->writeFlag(mContextIconsEnabled);
    if (stream->writeFlag(mask & CrapMask))
    {
-      // The creator catalogue holds no types yet: no changed selections.
-      stream->writeInt(0, 8);
+      mCrap.packChanges(stream);
       for (StringTableEntry part : {mEyebrowsPart, mEyesPart, mNosePart, mMouthPart})
          stream->writeString(part);
    }
@@ -255,9 +252,7 @@ void Player::unpackUpdate(NetConnection* connection, BitStream* stream)
       mContextIconsEnabled = stream->readFlag();
    if (stream->readFlag())
    {
-      const U32 changed = U32(stream->readInt(8));
-      for (U32 i = 0; i < changed && stream->isValid(); ++i)
-         stream->setCurPos(stream->getCurPos() + CrapEntryBits);
+      mCrap.unpackChanges(stream);
       for (StringTableEntry* part : {&mEyebrowsPart, &mEyesPart, &mNosePart, &mMouthPart})
          readName(stream, part);
    }

@@ -19,16 +19,10 @@
 // find the first, the count.
 
 #include "game/combatHooks.h"
+#include "game/crapHandler.h"
 #include "core/stringTable.h"
 #include "math/mPoint.h"
 #include "sim/netObject.h"
-
-/// Three creator colours per item type are ColorHSV values: hue, saturation,
-/// value, alpha.  -1 in a component means "keep the shader's own".
-struct CrapColor
-{
-   F32 h = -1.0f, s = -1.0f, v = -1.0f, a = 1.0f;
-};
 
 class GameState : public NetObject
 {
