@@ -4,12 +4,17 @@
 #include "game/crapHandler.h"
 
 #include "console/consoleCapture.h"
+#include "game/player.h"
+#include "gameTestHelpers.h"
 #include "core/bitStream.h"
 #include "render/shader.h"
 #include "ts/shapeTestUtil.h"
 #include "ts/tsShapeInstance.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -344,4 +349,44 @@ TEST(CrapCatalogue, EmptyAndOddCataloguesAnswerNeutrally)
    BitStream stream(buffer, sizeof(buffer));
    crap.packChanges(&stream);
    EXPECT_EQ(stream.getCurPos(), 8u);
+}
+
+TEST(CreatorFace, WithoutACameraTheRightFaceShowsAndTheHairStays)
+{
+   static const bool installed = [] {
+      std::ifstream file(GAME_TEST_DATA "/scripts/characters/shapes/vorn.shape");
+      std::stringstream text;
+      text << file.rdbuf();
+      installShape("shapes/vorn.dts", text.str().c_str());
+      return true;
+   }();
+   (void)installed;
+   PlayerData* data = testDataBlock<PlayerData>("CreatorFaceData");
+   data->shapeName = StringTable->insert("shapes/vorn.dts");
+   data->rightFacePart[0] = StringTable->insert("eyes_a");
+   data->leftFacePart[0] = StringTable->insert("eyes1_a");
+   char error[SimDataBlock::PreloadErrorSize] = {};
+   ASSERT_TRUE(data->preload(true, error)) << error;
+   ConsoleCapture console;
+   Player* player = new Player;
+   player->setDataBlock(data);
+   ASSERT_TRUE(player->registerObject());
+   // Not the created member and no damage items: the catalogue says so.
+   EXPECT_EQ(console.texts(), std::vector<std::string>{"Neoplayer  missing crap setup.  He's gone, Orrin."});
+
+   TSShapeInstance* instance = player->getShapeInstance();
+   TSShapeInstance::MeshObjectInstance* right = instance->findMeshObject("eyes_a");
+   TSShapeInstance::MeshObjectInstance* left = instance->findMeshObject("eyes1_a");
+   ASSERT_TRUE(right && left);
+   left->visibility = 1.0f;
+   MatrixF transform;
+   transform.setPosition(Point3F(1, 2, 3));
+   const MatrixF before = transform;
+   EXPECT_EQ(player->getCameraSide(), 0);
+   player->updateFaceSide(&transform, 30.0f);
+   EXPECT_EQ(right->visibility, 1.0f);
+   EXPECT_EQ(left->visibility, 0.0f);
+   for (S32 i = 0; i < 16; ++i)
+      EXPECT_EQ(transform[i], before[i]) << i;
+   player->deleteObject();
 }
