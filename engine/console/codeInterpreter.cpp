@@ -383,14 +383,11 @@ Outcome Interp::execute(CodeBlock* unit, const Invocation& call)
       pushedFrame = true;
       // The slots of another function's activation that used this frame
       // are emptied; binding fills the parameters'.
-      // (A plain loop: as a block clear it would pay a string instruction's
-      // start-up for the few slots a function has.)
-      Dictionary::Entry** const slots = ownFrame->hashTable->localSlots;
+      // (Stores one by one: as a block clear they would pay a string
+      // instruction's start-up for the few slots a function has.)
+      Dictionary::Entry* volatile* const slots = ownFrame->hashTable->localSlots;
       for (U32 i = 1; i <= slotCount; ++i)
-      {
          slots[i] = nullptr;
-         asm("" : : "r"(slots) : "memory");
-      }
       bindParameters(*ownFrame, words + ip + 6, boundCount, call, slotCount != 0);
       ip += paramCount + 6;
       strings = unit->bodyStrings;
