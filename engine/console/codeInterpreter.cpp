@@ -1209,6 +1209,18 @@ Outcome Interp::execute(CodeBlock* unit, const Invocation& call)
          goto storeField;
       }
       L_StoreFieldString:
+         // A text that is exactly "%d" of a short whole number (what a
+         // number assigned to a field mostly is) is stored as that number.
+         if (currentObject && textStack.mLen <= 10)
+         {
+            S32 whole;
+            U32 length;
+            bool unsignedDigits;
+            if (Dictionary::Entry::readShortInteger(textStack.getText(), whole, length,
+                                                    unsignedDigits) &&
+                length == Dictionary::Entry::wholeTextLength(whole))
+               STORE_FIELD_WHOLE(whole);
+         }
       storeField:
          if (currentObject && currentField)
          {
