@@ -13,6 +13,10 @@ new ArcAttack(Sweep) { weaponRatingMin = 20; weaponRatingMax = 30; };
 new AreaAttack(Blast) { radius = 4; isMagic = true; isRanged = true; weaponRatingMin = 25; weaponRatingMax = 35; };
 new PartyAttack(Mend) { isHealing = true; weaponRatingMin = 20; weaponRatingMax = 30; };
 new TeamUpSpecialAttack(Combo) { weaponRatingMin = 30; weaponRatingMax = 40; };
+// Oskel's combat buttons: his requests carry their ids, and the director's
+// debug overlay names his attacks by them.
+datablock CombatButtonData(PunchButton) { buttonTextID = 1; menuName = "Punch"; };
+datablock CombatButtonData(SweepButton) { buttonTextID = 2; menuName = "Sweep"; };
 
 function Attack::onTargetDamaged(%attack, %target)
 {

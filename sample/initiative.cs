@@ -8,7 +8,8 @@
 // attack (the shared one Sweep, Blast and Mend in turn).  A fighter's bank
 // is charged again once its attack is done.  Along the bottom of the
 // screen three initiative buttons show Oskel's timers, each lighting a
-// lamp while full.  The attacks are those of attacks.cs.
+// lamp while full; across the top each fighter's health bar eases to its
+// hit points.  The attacks are those of attacks.cs.
 
 new SimSet(InitiativeTimerGroup);
 new Inventory(SampleSatchel);
@@ -38,6 +39,27 @@ function prepareInitiative()
    sampleFighterBank(SampleGuard2, "Sweep Punch");
    if (!isObject(SampleScreen))
       return;
+   // Across the top, a health bar for each fighter with its status icons.
+   for (%i = 0; %i < 3; %i++)
+   {
+      %fighter = getWord("Oskel SampleGuard1 SampleGuard2", %i);
+      %bar = new GuiHealthBar(%fighter @ "Health") {
+         Position = 40 + %i * 420 SPC 16; Extent = "400 64"; drawCentre = "0.2 0.6";
+         meterLengthMin = 60; meterBorder = 2; meterAdjustRate = 1000;
+         statusIconSize = "20 20"; statusIconSpacing = 4;
+         posAttackIcon = "dovik/data/ui/hud/status/attackUp";
+         negAttackIcon = "dovik/data/ui/hud/status/attackDown";
+         posDefenseIcon = "dovik/data/ui/hud/status/defenseUp";
+         negDefenseIcon = "dovik/data/ui/hud/status/defenseDown";
+         posInitiativeIcon = "dovik/data/ui/hud/status/initiativeUp";
+         negInitiativeIcon = "dovik/data/ui/hud/status/initiativeDown";
+         stunnedIcon = "dovik/data/ui/hud/status/stunned";
+         bleedingIcon = "dovik/data/ui/hud/status/bleeding";
+         mustardGassedIcon = "dovik/data/ui/hud/status/gassed";
+      };
+      SampleScreen.add(%bar);
+      %bar.setControlObject(%fighter);
+   }
    SampleScreen.add(new GuiControl(SampleInitiativeHud) { Position = "440 700"; Extent = "400 80"; });
    // One button for each of Oskel's timers, in the order of his inventory.
    %handles = "";
@@ -87,8 +109,11 @@ function InitiativeTimerBank::onTimerExpiration(%bank, %object, %menu, %handle)
          %opponent = firstLivingGuard();
    }
    $SampleDockHandle[%fighter] = %handle;
-   SampleDirector.addCombatQueueItem(%fighter == Oskel.getId(), %fighter, %opponent, %attack, false, false,
-                                     false);
+   // Oskel's requests come from his buttons (the shared timer's from Sweep's).
+   %button = 0;
+   if (%fighter == Oskel.getId())
+      %button = %object == Sweep.getId() ? SweepButton.getId() : PunchButton.getId();
+   SampleDirector.addCombatQueueItem(%button, %fighter, %opponent, %attack, false, false, false);
 }
 
 // Oskel strikes the guards in their order, so that the fight does not hang
