@@ -180,6 +180,9 @@ void AttackDebugRenderer::renderObject(SceneState* state, SceneRenderImage*)
 {
    if (mPoints.empty())
       return;
+   // Flat colour whatever the image before left bound.
+   pushRenderState();
+   setTextureCombineMode(2);
    pushMatrix(MatrixProjection);
    state->setupObjectProjection(this);
    pushMatrix(MatrixWorld);
@@ -193,4 +196,5 @@ void AttackDebugRenderer::renderObject(SceneState* state, SceneRenderImage*)
    endPrimitive();
    popMatrix(MatrixWorld);
    popMatrix(MatrixProjection);
+   popRenderState();
 }

@@ -22,6 +22,7 @@
 // saved inputs whose first byte is below the old length keep their meaning.
 #include "core/bitStream.h"
 #include "core/resourceManager.h"
+#include "game/combat/attackDebugRenderer.h"
 #include "game/combat/behaviourBase.h"
 #include "game/combat/combatChoreographer.h"
 #include "game/combat/combatStatePropInstance.h"
@@ -244,6 +245,7 @@ const Kind Kinds[] = {
    {"CombatStatePropInstance", makeCopy<CombatStatePropInstance>, nullptr, useFuzzProp, nullptr},
    {"InitiativeTimerBank", makeCopy<InitiativeTimerBank>, nullptr, makeGhostable, nullptr},
    {"CombatChoreographer", makeCopy<CombatChoreographer>, makeBlock<BehaviourBaseData>, nullptr, stageChoreographer},
+   {"AttackDebugRenderer", makeCopy<AttackDebugRenderer>, nullptr, nullptr, nullptr},
 };
 constexpr U32 KindCount = sizeof(Kinds) / sizeof(Kinds[0]);
 
