@@ -28,3 +28,16 @@ inline double threadCpuSeconds()
    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
+
+/// The best of several runs of a body in the calling thread's CPU seconds.
+inline double bestCpuSeconds(int runs, const std::function<void()>& body)
+{
+   double fastest = 1e30;
+   for (int i = 0; i < runs; ++i)
+   {
+      const double start = threadCpuSeconds();
+      body();
+      fastest = std::min(fastest, threadCpuSeconds() - start);
+   }
+   return fastest;
+}

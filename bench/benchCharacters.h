@@ -64,3 +64,13 @@ inline Player* placeCharacter(PlayerData* data, const Point3F& at)
    player->setHitPoints(10, false);
    return player;
 }
+
+/// A client copy made by hand: a ghost of its server copy.
+struct ClientCopy : Player
+{
+   explicit ClientCopy(Player* server)
+   {
+      mNetFlags |= IsGhost;
+      setServerObject(server);
+   }
+};

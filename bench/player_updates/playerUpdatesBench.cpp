@@ -37,16 +37,6 @@ constexpr U32 Ticks = 2000;
 constexpr U32 AllGroups = Player::PartyMask | Player::SpeechMask | Player::CrapMask | Player::CombatMask |
                           Player::ContextIconsMask;
 
-/// A client copy made by hand: a ghost of its server copy.
-struct ClientCopy : Player
-{
-   explicit ClientCopy(Player* server)
-   {
-      mNetFlags |= IsGhost;
-      setServerObject(server);
-   }
-};
-
 } // namespace
 
 int main(int argc, char** argv)

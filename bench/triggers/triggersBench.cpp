@@ -38,16 +38,6 @@ constexpr U32 QueriesPerCharacter = 88;
 /// The trigger slot fired every frame, named "benchTrigger".
 constexpr S32 FiredSlot = 0;
 
-/// A client copy made by hand: a ghost of its server copy.
-struct ClientCopy : Player
-{
-   explicit ClientCopy(Player* server)
-   {
-      mNetFlags |= IsGhost;
-      setServerObject(server);
-   }
-};
-
 const char* const DispatcherNames[] = {
    "leftStep", "rightStep", "mountPropOn", "mountPropOff", "altMountPropOn", "altMountPropOff",
    "mountStateProp", "unmountStateProp", "setStatePropState", "throwItem", "boom", "genericAttack",
@@ -56,18 +46,6 @@ const char* const DispatcherNames[] = {
    "startWeaponTrail", "endWeaponTrail", "doScriptCall", "colorAdjustment", "stopMount0", "restartMount0",
    "stopCurrentLockNode", "restartCurrentLockNode", "hit", "lastHit",
 };
-
-double bestCpuSeconds(int runs, const std::function<void()>& body)
-{
-   double fastest = 1e30;
-   for (int i = 0; i < runs; ++i)
-   {
-      const double start = threadCpuSeconds();
-      body();
-      fastest = std::min(fastest, threadCpuSeconds() - start);
-   }
-   return fastest;
-}
 
 } // namespace
 
