@@ -9,8 +9,9 @@
 // datablock's "onDamage" as its hit points fall, and the closing
 // "onDamageApplied") made directly with the same arguments: 37 calls.  The attack's share of the run is (attack - anchor) / anchor:
 // what the attack adds to its script calls.  Target: under 25%.  Best of
-// 200 rounds of 2,000 strikes each, the attack's and the anchor's rounds
-// taking turns.
+// 200 rounds of 2,000 strikes each in the thread's CPU time (on a shared
+// machine wall time also counts the waits for a core), the attack's and the
+// anchor's rounds taking turns.
 //
 // ATTACKS_VERBOSE set in the environment prints the console.
 //
@@ -148,8 +149,8 @@ int main()
    double attack = 1e30, anchor = 1e30;
    for (int round = 0; round < Rounds; ++round)
    {
-      attack = std::min(attack, bestWallSeconds(1, [&] { strikeAttack(Strikes); }));
-      anchor = std::min(anchor, bestWallSeconds(1, [&] { strikeAnchor(Strikes); }));
+      attack = std::min(attack, bestCpuSeconds(1, [&] { strikeAttack(Strikes); }));
+      anchor = std::min(anchor, bestCpuSeconds(1, [&] { strikeAnchor(Strikes); }));
    }
    // Every strike damaged every target, and so did every anchor strike.
    const bool allDamaged = Con::getFloatVariable("$damaged") == F32(2 * Rounds * Strikes * 8);

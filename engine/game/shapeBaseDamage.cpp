@@ -61,7 +61,9 @@ bool ShapeBase::statCallback(const char* name, const char* arg1, const char* arg
    if (!mShapeData)
       return true;
    SimObjectGuard<ShapeBase> self = this;
-   const char* id = Con::getIdArg(this);
+   // In this frame, the id text outlives a callback that deletes the object.
+   char id[SimObject::IdTextSize];
+   __builtin_memcpy(id, getIdText(), sizeof(id));
    if (arg2)
       Con::executefObject(mShapeData, name, id, arg1, arg2);
    else if (arg1)
@@ -117,8 +119,12 @@ void ShapeBase::setHitPoints(S32 value, bool notify)
       statCallback("onResurrect");
       return;
    }
-   const char* loss = Con::getIntArg(old - now);
-   const char* requested = Con::getIntArg(clampedSum(S64(old) - value));
+   // What was asked is what was lost unless the value lay beyond 0 or the
+   // maximum: one text then serves both.
+   const S32 lost = old - now;
+   const S32 asked = clampedSum(S64(old) - value);
+   const char* loss = Con::getIntArg(lost);
+   const char* requested = asked == lost ? loss : Con::getIntArg(asked);
    if (statCallback("onDamage", loss, requested) && now == 0)
       statCallback("onKilled");
 }

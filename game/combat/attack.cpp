@@ -64,6 +64,21 @@ F32 scriptFactor(const char* text)
    return F32(digits == text ? F64(value) : -F64(value));
 }
 
+/// An object's id text copied into the caller's frame for a callback's
+/// argument: it outlives the call even when script deletes the object, and
+/// one copy serves every callback that names the same object.
+struct IdArg
+{
+   char text[SimObject::IdTextSize];
+
+   explicit IdArg(const SimObject* object) { set(object); }
+   void set(const SimObject* object)
+   {
+      static const char none[SimObject::IdTextSize] = "0";
+      __builtin_memcpy(text, object ? object->getIdText() : none, sizeof(text));
+   }
+};
+
 } // namespace
 
 Attack::Attack()
@@ -247,25 +262,28 @@ S32 Attack::rollRating() const
    return clampToS32(S64(weaponRatingMin) + S64(U32(globalRandom.randI())) % range);
 }
 
-F32 Attack::askTargetFactor(const char* callback, Player* target)
+bool Attack::askTargetFactors(const SimObjectGuard<Attack>& self, const SimObjectGuard<Player>& target,
+                              F32* weakness, F32* resistance)
 {
-   const char* result =
-       Con::executefObject(this, callback, Con::getIdArg(target->getDataBlock()), Con::getIdArg(target));
-   return scriptFactor(result);
-}
-
-bool Attack::askTargetFactors(const SimObjectGuard<Player>& target, F32* weakness, F32* resistance)
-{
-   SimObjectGuard<Attack> self = this;
    *weakness = 0.0f;
    *resistance = 0.0f;
-   if (Player* asked = target)
-      *weakness = askTargetFactor("exploitsWeakness", asked);
+   Player* asked = target;
+   if (!asked)
+      return true;
+   // Both questions name the target and its datablock.
+   SimObject* data = asked->getDataBlock();
+   IdArg dataId(data);
+   const IdArg targetId(asked);
+   *weakness = scriptFactor(Con::executefObject(this, "exploitsWeakness", dataId.text, targetId.text));
    if (!self)
       return false;
-   if (Player* asked = target)
-      *resistance = askTargetFactor("isResisted", asked);
-   return self.getObject() != nullptr;
+   if (!(asked = target))
+      return true;
+   // The first answer may have given the target another datablock.
+   if (asked->getDataBlock() != data)
+      dataId.set(asked->getDataBlock());
+   *resistance = scriptFactor(Con::executefObject(this, "isResisted", dataId.text, targetId.text));
+   return bool(self);
 }
 
 S32 Attack::calculateDamage(S32 weaponRating, S32 bonusPercent, S32 magicRating, bool targetIsPlayerCharacter,
@@ -291,7 +309,7 @@ S32 Attack::calculateDamage(S32 weaponRating, S32 bonusPercent, S32 magicRating,
          if (!target)
             continue;
          F32 weakness, resistance;
-         if (!askTargetFactors(target, &weakness, &resistance))
+         if (!askTargetFactors(self, target, &weakness, &resistance))
             return 0;
          if (target)
             target->setPrecalculatedDamage(amount, weakness, resistance);
@@ -308,8 +326,9 @@ S32 Attack::calculateDamage(S32 weaponRating, S32 bonusPercent, S32 magicRating,
    S64 overkill = 0;
    if (Player* attacker = attackingPlayer)
    {
-      overkill = S64(attacker->getCurrentWeaponDamageBonus()) *
-                 S64(Con::getIntVariable("$DOVIK::Combat::OverKillBonus", 0));
+      // Without a weapon bonus the product is 0 whatever the setting says.
+      if (const S32 bonus = attacker->getCurrentWeaponDamageBonus())
+         overkill = S64(bonus) * S64(Con::getIntVariable("$DOVIK::Combat::OverKillBonus", 0));
    }
 
    S32 damage;
@@ -344,7 +363,7 @@ S32 Attack::calculateDamage(S32 weaponRating, S32 bonusPercent, S32 magicRating,
       if (!targets[i])
          continue;
       F32 weakness, resistance;
-      if (!askTargetFactors(target, &weakness, &resistance))
+      if (!askTargetFactors(self, target, &weakness, &resistance))
          return 0;
       Player* victim = target;
       if (!victim)
@@ -454,7 +473,7 @@ void Attack::applyDamage()
          continue;
       if (victim->getPrecalculatedDamage() > 0)
       {
-         Con::executefObject(this, "onTargetDamaged", Con::getIdArg(victim));
+         Con::executefObject(this, "onTargetDamaged", IdArg(victim).text);
          if (!self)
             return;
          if (!(victim = target))

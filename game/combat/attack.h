@@ -162,12 +162,11 @@ protected:
 private:
    /// The roll between the two ratings; weaponRatingMin when the range is empty.
    S32 rollRating() const;
-   /// The script's number from a callback on this attack with the target's
-   /// datablock and id.
-   F32 askTargetFactor(const char* callback, Player* target);
-   /// "exploitsWeakness", then "isResisted" while the target lives; false
-   /// when a callback deleted the attack.
-   bool askTargetFactors(const SimObjectGuard<Player>& target, F32* weakness, F32* resistance);
+   /// The script's numbers of "exploitsWeakness", then "isResisted" while
+   /// the target lives, each asked with the target's datablock and id (0
+   /// for a question not asked); false when a callback deleted the attack.
+   bool askTargetFactors(const SimObjectGuard<Attack>& self, const SimObjectGuard<Player>& target, F32* weakness,
+                         F32* resistance);
    void setPropsPendingDamage(S32 damage);
    void pushBack(Player* target);
 };

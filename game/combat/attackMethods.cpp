@@ -15,11 +15,12 @@ using CombatMethods::idOf;
 ConsoleMethod(Attack, attackTrigger, void, 6, 7,
               "(attacker, opposingParty, useOpponent, propGroup, [debugRenderer])")
 {
-   // Choosing targets may run script: what is used afterwards is held by
-   // references that clear when it goes.
-   SimObjectPtr<Attack> self = object;
-   SimObjectPtr<Player> attacker = findArgument<Player>(argv[2]);
-   SimObjectPtr<AttackDebugRenderer> renderer = argc > 6 ? findArgument<AttackDebugRenderer>(argv[6]) : nullptr;
+   // Choosing targets may run script: what is used afterwards is checked
+   // to live before it is touched.
+   SimObjectGuard<Attack> self = object;
+   SimObjectGuard<Player> attacker = findArgument<Player>(argv[2]);
+   SimObjectGuard<AttackDebugRenderer> renderer =
+       argc > 6 ? findArgument<AttackDebugRenderer>(argv[6]) : nullptr;
    object->attackTrigger(attacker, findArgument<Party>(argv[3]), strToBool(argv[4]),
                          findArgument<SimGroup>(argv[5]));
    if (self && renderer && self->debugRenderingOn)

@@ -183,3 +183,21 @@ function Jab::exploitsWeakness(%this, %data, %target) { %this.delete(); return 0
 Jab.setTargetPosition(Target);
 Jab.attackTrigger(Oskel, Foes, false, "");
 echo("  result " @ Jab.calculateDamage(5, 0, 0, 0, false) @ ", attack lives " @ isObject(Jab));
+
+echo("a weakness answer that gives the target another datablock: resistance is asked of the new one:");
+new Player(Changeling) { dataBlock = DummyData; position = "0 5 0"; };
+new SingleTargetAttack(Hex) { weaponRatingMin = 15; weaponRatingMax = 15; };
+function Hex::exploitsWeakness(%this, %data, %target)
+{
+   echo("  exploitsWeakness " @ nameOf(%data) SPC nameOf(%target));
+   %target.setDataBlock(WallData);
+   return 0;
+}
+function Hex::isResisted(%this, %data, %target)
+{
+   echo("  isResisted " @ nameOf(%data) SPC nameOf(%target));
+   return 0;
+}
+Hex.setTargetPosition(Changeling);
+Hex.attackTrigger(Oskel, Foes, false, "");
+echo("  result " @ Hex.calculateDamage(5, 0, 0, 0, false));
