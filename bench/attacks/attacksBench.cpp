@@ -7,11 +7,12 @@
 // methods are empty, and every callback the strike raises (weakness and
 // resistance for each target, each target's "onTargetDamaged" and its
 // datablock's "onDamage" as its hit points fall, and the closing
-// "onDamageApplied") made directly with the same arguments: 37 calls.  The attack's share of the run is (attack - anchor) / anchor:
-// what the attack adds to its script calls.  Target: under 25%.  Best of
-// 200 rounds of 2,000 strikes each in the thread's CPU time (on a shared
-// machine wall time also counts the waits for a core), the attack's and the
-// anchor's rounds taking turns.
+// "onDamageApplied") made directly with the same arguments: 37 calls.
+// The attack's share of the run is (attack - anchor) / anchor: what the
+// attack adds to its script calls.  Target: under 25%.  Best of 200 rounds
+// of 2,000 strikes each in the thread's CPU time (on a shared machine wall
+// time also counts the waits for a core), the attack's and the anchor's
+// rounds taking turns.
 //
 // ATTACKS_VERBOSE set in the environment prints the console.
 //

@@ -156,7 +156,9 @@ void ShapeBase::calculateDamage(S32 baseDamage, bool partyMember, bool heal, F32
    else
    {
       S32 damage = clampedSum(std::max<S64>(S64(baseDamage) - defence, 1));
-      damage = scaled(damage, multiplier);
+      // Most blows carry no multiplier: a factor of 1 changes no whole number.
+      if (multiplier != 1.0f)
+         damage = scaled(damage, multiplier);
 
       const LevelStatValues* entry = statsOf(getLevelStatObject());
       const S32 chance = entry ? S32(100.0f * entry->criticalHitProbability) : 0;

@@ -21,8 +21,10 @@ ConsoleMethod(Attack, attackTrigger, void, 6, 7,
    SimObjectGuard<Player> attacker = findArgument<Player>(argv[2]);
    SimObjectGuard<AttackDebugRenderer> renderer =
        argc > 6 ? findArgument<AttackDebugRenderer>(argv[6]) : nullptr;
-   object->attackTrigger(attacker, findArgument<Party>(argv[3]), strToBool(argv[4]),
-                         findArgument<SimGroup>(argv[5]));
+   // Most attacks pass "" for no prop group: no object is named by the
+   // empty text, so it is not looked up.
+   SimGroup* propGroup = argv[5][0] ? findArgument<SimGroup>(argv[5]) : nullptr;
+   object->attackTrigger(attacker, findArgument<Party>(argv[3]), strToBool(argv[4]), propGroup);
    if (self && renderer && self->debugRenderingOn)
       renderer->showAttack(self, attacker);
 }
