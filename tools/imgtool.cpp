@@ -5,7 +5,7 @@
 //   imgtool dump FILE OUT   level 0 of face 0 as raw RGBA bytes, rows top to
 //                           bottom, as getPixelColor reads them
 //   imgtool convert IN OUT  IN written by the writer OUT's extension names
-//                           (.png, .jpg, .bmp, .bm8, .dbm)
+//                           (.png, .jpg, .bmp, .bm8, .dbm, .dds uncompressed)
 //
 // Files are read through the loaders the game registers for their
 // extensions.  Errors go to standard error with exit status 1; bad usage
@@ -106,6 +106,8 @@ int convert(const GBitmap& bitmap, const char* out)
       ok = bitmap.writeBM8(stream);
    else if (!strCompareNoCase(extension.c_str(), ".dbm"))
       ok = bitmap.writeDBM(stream);
+   else if (!strCompareNoCase(extension.c_str(), ".dds"))
+      ok = bitmap.writeDDS(stream);
    else
    {
       stream.close();

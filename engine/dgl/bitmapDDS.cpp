@@ -1,5 +1,8 @@
-// DDS reading: "DDS ", the 124-byte header read as 31 u32 values, then the
-// pixels of every level (of every face for a cube map) in one piece.
+// DDS reading and writing: "DDS ", the 124-byte header as 31 u32 values,
+// then the pixels of every level (of every face for a cube map) in one piece.
+// The writer stores only the uncompressed forms the reader takes back (RGBA,
+// BGRA, BGR, 8-bit alpha; RGB goes out as BGR), so that what it writes loads
+// as the same pixels.
 //
 // Header words after the magic: 0 size (124), 1 flags, 2 height, 3 width,
 // 4 pitch, 5 depth, 6 mip-map count, 7-17 reserved, 18-25 the pixel format
@@ -24,6 +27,9 @@ enum : U32
 {
    // header flags
    FlagCaps = 0x1,
+   FlagHeight = 0x2,
+   FlagWidth = 0x4,
+   FlagPitch = 0x8,
    FlagPixelFormat = 0x1000,
    FlagMipCount = 0x20000,
    // pixel format flags
@@ -34,6 +40,8 @@ enum : U32
    PixelLuminance = 0x20000,
    // capability words
    CapsComplex = 0x8,
+   CapsTexture = 0x1000,
+   CapsMipMap = 0x400000,
    Caps2CubeMap = 0x200,
    Caps2AllFaces = 0x400 | 0x800 | 0x1000 | 0x2000 | 0x4000 | 0x8000,
 };
@@ -44,7 +52,9 @@ enum Word : U32
    Flags = 1,
    Height = 2,
    Width = 3,
+   Pitch = 4,
    MipCount = 6,
+   PixelSize = 18,
    PixelFlags = 19,
    PixelFourCCCode = 20,
    PixelBits = 21,
@@ -144,4 +154,71 @@ bool GBitmap::readDDS(Stream& stream)
    }
    mFromDDS = true;
    return true;
+}
+
+bool GBitmap::writeDDS(Stream& stream) const
+{
+   struct Layout
+   {
+      U32 flags, bits, red, green, blue, alpha;
+   } layout;
+   switch (mFormat)
+   {
+   case RGBA:
+      layout = {PixelRGB | PixelAlphaPixels, 32, 0xFF, 0xFF00, 0xFF0000, 0xFF000000};
+      break;
+   case BGRA:
+      layout = {PixelRGB | PixelAlphaPixels, 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000};
+      break;
+   case RGB:
+   case BGR:
+      // The reader knows 24-bit pixels blue first only.
+      layout = {PixelRGB, 24, 0xFF0000, 0xFF00, 0xFF, 0};
+      break;
+   case Alpha:
+      layout = {PixelAlpha, 8, 0, 0, 0, 0xFF};
+      break;
+   default:
+      return false;
+   }
+   if (!mPixels || mMipLevelCount < 1)
+      return false;
+
+   U32 h[HeaderWords] = {};
+   h[Size] = 124;
+   h[Flags] = FlagCaps | FlagHeight | FlagWidth | FlagPitch | FlagPixelFormat;
+   h[Height] = mHeight;
+   h[Width] = mWidth;
+   h[Pitch] = mWidth * mBytesPerPixel;
+   h[PixelSize] = 32;
+   h[PixelFlags] = layout.flags;
+   h[PixelBits] = layout.bits;
+   h[RedMask] = layout.red;
+   h[GreenMask] = layout.green;
+   h[BlueMask] = layout.blue;
+   h[AlphaMask] = layout.alpha;
+   h[Caps1] = CapsTexture;
+   if (mMipLevelCount > 1)
+   {
+      h[Flags] |= FlagMipCount;
+      h[MipCount] = mMipLevelCount;
+      h[Caps1] |= CapsComplex | CapsMipMap;
+   }
+   if (mIsCubeMap)
+   {
+      h[Caps1] |= CapsComplex;
+      h[Caps2] = Caps2CubeMap | Caps2AllFaces;
+   }
+   stream.write(fourCC("DDS "));
+   for (U32 word : h)
+      stream.write(word);
+   if (mFormat != RGB)
+      stream.write(mByteSize, mPixels);
+   else
+      for (U32 i = 0; i + 2 < mByteSize; i += 3)
+      {
+         const U8 pixel[3] = {mPixels[i + 2], mPixels[i + 1], mPixels[i]};
+         stream.write(3, pixel);
+      }
+   return streamOk(stream);
 }

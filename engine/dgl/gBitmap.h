@@ -141,6 +141,9 @@ public:
    bool readBMP(Stream& stream);
    bool writeBMP(Stream& stream) const;
    bool readDDS(Stream& stream);
+   /// Uncompressed only: RGBA, BGRA, BGR, Alpha, and RGB (stored as BGR);
+   /// every level and face.
+   bool writeDDS(Stream& stream) const;
    bool readGIF(Stream& stream);
    bool readJPEG(Stream& stream);
    /// At the JPEG quality (getJpegQuality); RGB and Alpha only.

@@ -42,6 +42,22 @@ TEST_F(Imgtool, InfoDumpAndConvert)
       EXPECT_EQ(imgtool(std::string("info ") + c[1]).status, 0);
    }
    EXPECT_EQ(imgtool("info b.dbm").output, "format=RGBA width=3 height=2 mips=1 cube=0\n");
+
+   // Uncompressed DDS: what the game loads back is the same pixels (RGB goes
+   // out blue first, the only 24-bit form the loader takes).
+   ASSERT_EQ(imgtool("convert a.png e.DDS").status, 0);
+   EXPECT_EQ(imgtool("info e.DDS").output, "format=RGBA width=3 height=2 mips=1 cube=0\n");
+   ASSERT_EQ(imgtool("dump e.DDS e.raw").status, 0);
+   EXPECT_EQ(readBytes(path("e.raw")), readBytes(path("a.raw")));
+   ASSERT_EQ(imgtool("convert rgb.png f.dds").status, 0);
+   EXPECT_EQ(imgtool("info f.dds").output, "format=BGR width=3 height=2 mips=1 cube=0\n");
+   ASSERT_EQ(imgtool("dump f.dds f.raw").status, 0);
+   ASSERT_EQ(imgtool("dump rgb.png rgb.raw").status, 0);
+   EXPECT_EQ(readBytes(path("f.raw")), readBytes(path("rgb.raw")));
+   // A compressed image is not re-encoded.
+   run = imgtool("convert cube.dds g.dds", true);
+   EXPECT_EQ(run.status, 1);
+   EXPECT_EQ(run.output, "imgtool: DXT5 pixels cannot be written to this file type\n");
    EXPECT_EQ(magickPixels("c.bmp", "rgb"), magickPixels("rgb.png", "rgb"));
 
    // RGBA has no JPEG, BMP or .bm8 form: an error, and no file left behind.

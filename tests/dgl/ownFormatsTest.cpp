@@ -188,3 +188,49 @@ TEST_F(OwnFormats, RiffPalettes)
    EXPECT_EQ(read.getKind(), 77u);
    EXPECT_EQ(read.getColor(255), fixtureColor(255));
 }
+
+TEST_F(OwnFormats, DdsWriterReadsBackAsTheSamePixels)
+{
+   struct Case
+   {
+      GBitmap::BitmapFormat format, loaded;
+      U32 width, height;
+      bool mips;
+   } cases[] = {
+       {GBitmap::RGBA, GBitmap::RGBA, 4, 2, true},
+       {GBitmap::BGRA, GBitmap::BGRA, 5, 3, false},
+       {GBitmap::Alpha, GBitmap::Alpha, 8, 8, true},
+       {GBitmap::RGB, GBitmap::BGR, 3, 3, true},
+   };
+   for (const Case& c : cases)
+   {
+      SCOPED_TRACE(GBitmap::getFormatName(c.format));
+      std::unique_ptr<GBitmap> ours = patternBitmap(c.format, c.width, c.height, c.mips);
+      writeBytes(path("mine.dds"), written([&](Stream& s) { return ours->writeDDS(s); }));
+      std::unique_ptr<GBitmap> back = load("mine.dds", &GBitmap::readDDS);
+      ASSERT_TRUE(back);
+      EXPECT_EQ(back->getFormat(), c.loaded);
+      EXPECT_EQ(back->getWidth(), c.width);
+      EXPECT_EQ(back->getHeight(), c.height);
+      EXPECT_EQ(back->getNumMipLevels(), ours->getNumMipLevels());
+      ASSERT_EQ(back->getByteSize(), ours->getByteSize());
+      for (U32 y = 0; y < c.height; ++y)
+         for (U32 x = 0; x < c.width; ++x)
+         {
+            ColorI want, got;
+            ASSERT_TRUE(ours->getPixelColor(x, y, want));
+            ASSERT_TRUE(back->getPixelColor(x, y, got));
+            ASSERT_EQ(got, want) << x << " " << y;
+         }
+      if (c.format == c.loaded)
+         EXPECT_EQ(std::vector<U8>(back->getBits(0), back->getBits(0) + back->getByteSize()),
+                   std::vector<U8>(ours->getBits(0), ours->getBits(0) + ours->getByteSize()));
+   }
+
+   // Compressed and palette forms are not written; nothing reaches the stream.
+   std::vector<U8> buffer(4096);
+   MemStream stream(U32(buffer.size()), buffer.data(), false, true);
+   for (GBitmap::BitmapFormat format : {GBitmap::DXT1, GBitmap::Palettized, GBitmap::RGB5551})
+      EXPECT_FALSE(patternBitmap(format, 4, 4, false)->writeDDS(stream));
+   EXPECT_EQ(stream.getPosition(), 0u);
+}
