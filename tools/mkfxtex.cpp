@@ -7,6 +7,9 @@
 //                                                        row by row from the top)
 //   radial PATH SIZE  R G B A     (a SIZE x SIZE square: the colour, its alpha
 //                                  falling linearly to 0 at the inscribed circle)
+//   ring   PATH SIZE INNER  R G B A  (a SIZE x SIZE square: the colour between
+//                                  INNER percent of the inscribed circle's
+//                                  radius and that circle, clear elsewhere)
 //
 // Channels are 0..255.  Paths are relative and never climb out of OUTDIR.
 #include "core/frameAllocator.h"
@@ -33,6 +36,8 @@ struct Texture
    U32 height = 0;
    U32 columns = 1;
    U32 rows = 1;
+   /// A ring's hole, in percent of its outer radius.
+   U32 inner = 0;
    std::vector<ColorI> colors;
 };
 
@@ -73,6 +78,12 @@ bool parseLine(const std::string& line, Texture* texture)
          return false;
       texture->height = texture->width;
    }
+   else if (texture->kind == "ring")
+   {
+      if (!(in >> texture->width >> texture->inner) || texture->inner > 99)
+         return false;
+      texture->height = texture->width;
+   }
    else if (!(in >> texture->width >> texture->height))
       return false;
    if (texture->width == 0 || texture->height == 0 || texture->width > MaxSide ||
@@ -85,7 +96,7 @@ bool parseLine(const std::string& line, Texture* texture)
          return false;
       return readColors(in, texture->columns * texture->rows, &texture->colors);
    }
-   if (texture->kind == "solid" || texture->kind == "radial")
+   if (texture->kind == "solid" || texture->kind == "radial" || texture->kind == "ring")
       return readColors(in, 1, &texture->colors);
    return false;
 }
@@ -108,6 +119,14 @@ GBitmap* draw(const Texture& texture)
             const F32 dy = F32(y) + 0.5f - radius;
             const F32 fade = 1.0f - std::sqrt(dx * dx + dy * dy) / radius;
             color.alpha = fade > 0.0f ? U8(std::lround(fade * F32(color.alpha))) : 0;
+         }
+         else if (texture.kind == "ring")
+         {
+            const F32 dx = F32(x) + 0.5f - radius;
+            const F32 dy = F32(y) + 0.5f - radius;
+            const F32 distance = std::sqrt(dx * dx + dy * dy);
+            if (distance > radius || distance < radius * F32(texture.inner) * 0.01f)
+               color.alpha = 0;
          }
          U8* pixel = bits + (y * texture.width + x) * 4;
          pixel[0] = color.red;
