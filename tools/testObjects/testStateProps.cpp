@@ -182,8 +182,8 @@ ConsoleFunction(testStatePropToonLine, const char*, 3, 3, "testStatePropToonLine
    line.shader->getParameter(width, hashNameNoCase("lineWidth"));
    char* out = Con::getReturnBuffer(256);
    strFormat(out, 256, "%d %g %g %g %g %g / %g %g %g %g %g", S32(force.boolValue), color.floats[0],
-             color.floats[1], color.floats[2], color.floats[3], width.floatValue, line.color[0],
-             line.color[1], line.color[2], line.color[3], line.width);
+             color.floats[1], color.floats[2], color.floats[3], width.floatValue, line.lineColor[0],
+             line.lineColor[1], line.lineColor[2], line.lineColor[3], line.lineWidth);
    return out;
 }
 

@@ -38,6 +38,7 @@
 #include "game/statePropMount.h"
 #include "math/mColor.h"
 #include "physics/vodeCollisionShape.h"
+#include "render/toonOutline.h"
 #include "sim/contextInterface.h"
 #include "sim/sceneObject.h"
 
@@ -173,12 +174,7 @@ public:
 
    /// A toon shader of the client copy's own material list, with the line
    /// colour and width its material gives it.
-   struct ToonLine
-   {
-      Shader* shader = nullptr;
-      F32 color[4] = {0, 0, 0, 1};
-      F32 width = 0.0f;
-   };
+   using ToonLine = ::ToonLine;
    /// On the server copy: the client copy's toon shaders draw their outlines
    /// in that colour and width, whether or not their materials draw lines.
    /// Nothing on a client copy.
