@@ -160,6 +160,7 @@ bool Player::onAdd()
    if (!isGhost())
       setAnimState(mAnimState, -1.0f);
 
+   buildToonLines();
    addToScene();
    if (!isGhost())
    {
@@ -192,6 +193,7 @@ void Player::onRemove()
       mNextPlayer = nullptr;
       scriptOnRemove();
    }
+   clearToonLines();
    releaseEmitterSlots();
    removeFromScene();
 
@@ -257,6 +259,11 @@ bool Player::onNewDataBlock(GameBaseData* block)
    listFaceMeshes(mDataBlock->leftFacePart, mLeftFaceMeshes, &mLeftFaceMeshCount);
    if (!bindCreatorLooks())
       return false;
+   loadRingTextures();
+   // A new shape instance brings new toon shaders: the old list would name
+   // the shaders of the instance just replaced.
+   if (isGhost() && isProperlyAdded())
+      buildToonLines();
 
    mRootNode = findNode("root_JNT");
    mRightFootNode = findNode("Rfoot_JNT");

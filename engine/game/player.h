@@ -28,10 +28,14 @@
 //                      as flagged ghost indices (32 bits)
 
 #include "audio/fmodKit.h"
+#include "dgl/textureManager.h"
 #include "game/crapHandler.h"
 #include "game/playerData.h"
+#include "render/toonOutline.h"
 
 #include "ts/tsShapeInstance.h"
+
+#include <vector>
 
 class AINavigator;
 class GuiControl;
@@ -596,7 +600,69 @@ public:
    StringTableEntry getNosePart() const { return mNosePart; }
    StringTableEntry getMouthPart() const { return mMouthPart; }
 
+   // --- drawing (playerRender.cpp) ----------------------------------------------------
+
+   /// The HUD textures, in the order they are loaded.
+   enum RingTexture : U32
+   {
+      HealthRingTop,
+      SelectRingOuter, ///< "SelectRing.DDS", the ring healthMeterScale sizes
+      HealthRingBar,
+      HealthRingSelect,
+      SelectRingInner, ///< "SelectRing2.png"
+      NumRingTextures,
+   };
+   /// How long a dead character's ring goes on after its fade began, and
+   /// how long its billboards take to fade out.
+   static constexpr U32 DeathRingTime = 3000;
+   static constexpr U32 DeathFadeTime = 10000;
+   /// Spin of the selection rings in radians per ms.
+   static constexpr F32 OuterRingSpin = 0.001f;
+   static constexpr F32 InnerRingSpin = 0.0012f;
+
+   /// The shape, then in the translucent pass the ring, the billboards and
+   /// the debug drawings; in the solid pass the controlled character tells
+   /// the server copy where "PlayGui" shows it.
+   void renderObject(SceneState* state, SceneRenderImage* image) override;
+   void renderRing(SceneState* state);
+   void renderBillboards(SceneState* state);
+   /// The taunt radius (green) and combat radius (red) of an enemy.
+   void renderCombatProximity();
+   /// Server copy: the outline's defaults.  Client copy: the toon shaders of
+   /// the shape instance with their own outlines, given the server copy's
+   /// custom outline when it has one.
+   void buildToonLines();
+   /// Server copy: every toon shader of the client copy draws its outline
+   /// in the colour and width (forced on).  Nothing on a client copy.
+   void setToonLineColor(const ColorF& color, F32 width);
+   /// Server copy: each outline back to its material's own.
+   void resetToonLines();
+   /// Forgets the client copy's shaders; the custom outline is off.
+   void clearToonLines();
+   const std::vector<ToonLine>& getToonLines() const { return mToonLines; }
+   bool hasCustomLines() const { return mCustomLines; }
+   const ColorF& getLineColor() const { return mLineColor; }
+   F32 getLineWidth() const { return mLineWidth; }
+   /// Server copy: selected and selectable, sent to the client copy.
+   void markAsSelected(bool selected, bool selectable);
+   bool isSelected() const { return mSelected; }
+   bool isSelectable() const { return mSelectable; }
+   /// Server copy: the outline shows the character can be selected (read
+   /// by the client copy's drawing, not sent).
+   void setShowSelectableHighlight(bool show) { mShowSelectableHighlight = show; }
+   bool isShowingSelectableHighlight() const { return mShowSelectableHighlight; }
+   const Point2F& getScreenPosition() const { return mScreenPosition; }
+   F32 getSelectSpinA() const { return mSelectSpinA; }
+   F32 getSelectSpinB() const { return mSelectSpinB; }
+   U32 getDeathFadeStart() const { return mDeathFadeStart; }
+   const TextureRef& getRingTexture(U32 index) const { return mRingTextures[index]; }
+
 private:
+   /// Loads the HUD textures on a client copy.
+   void loadRingTextures();
+   /// The x axis, y axis and normal of the ground under the character,
+   /// turned with the camera; false without a shape instance.
+   void getGroundFrame(SceneState* state, Point3F* position, MatrixF* frame);
    void updateLifeStateCategory();
    /// The datablock's "%s" callback with the Player's id.
    void dataBlockCallback(const char* name);
@@ -749,6 +815,20 @@ private:
    bool mHasSomethingToSay = false;
    bool mContextIconsEnabled = false;
    S32 mRingMode = 0;
+   U32 mRingStartTime = 0;
+   /// When the dead character's billboards began to fade; 0: not yet.
+   U32 mDeathFadeStart = 0;
+   U32 mLastRingTime = 0;
+   F32 mSelectSpinA = 0.0f;
+   F32 mSelectSpinB = 0.0f;
+   TextureRef mRingTextures[NumRingTextures];
+   TextureRef mExclaimIcon;
+   /// Client copy: the toon shaders with their own outlines.
+   std::vector<ToonLine> mToonLines;
+   /// Server copy: the custom outline and whether it is applied.
+   ColorF mLineColor{0.0f, 0.0f, 0.0f, 1.0f};
+   F32 mLineWidth = 3.0f;
+   bool mCustomLines = false;
    S32 mHitCounter = 0;
    S32 mBlockingState = 0;
    bool mCannotAttack = false;

@@ -1,7 +1,7 @@
 // The Player's script methods, in the one order the class registers them
 // (registration follows source order): the thumbstick reset, the object's
-// own, movement, animation, networking, speech, the debug switches and the
-// party identity.
+// own, movement, animation, networking, speech, the drawing with its debug
+// switches and the party identity.
 //
 // Every position, facing or angle text with a number that is not finite
 // leaves the character unchanged: such a number would reach the physics
@@ -335,7 +335,17 @@ ConsoleMethod(Player, clearSpeak, void, 2, 2, "") { object->clearSpeak(); }
 
 ConsoleMethod(Player, setHasSomethingToSay, void, 3, 3, "") { object->setHasSomethingToSay(strToBool(argv[2])); }
 
-// --- debug drawing -------------------------------------------------------------------------
+// --- drawing -------------------------------------------------------------------------------
+
+ConsoleMethod(Player, markAsSelected, void, 4, 4, "")
+{
+   object->markAsSelected(strToBool(argv[2]), strToBool(argv[3]));
+}
+
+ConsoleMethod(Player, showSelectibleHighlight, void, 3, 3, "")
+{
+   object->setShowSelectableHighlight(strToBool(argv[2]));
+}
 
 ConsoleFunction(toggleDestinationRendering, void, 0, 0, "") { gRenderDestinations = !gRenderDestinations; }
 
