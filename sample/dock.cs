@@ -96,6 +96,10 @@ function CombatDirector::onCombatStart(%director)
         SampleEnemies.getPartySize() @ "; the guards chose " @ nameOfChoice(SampleGuard1) @ " and " @
         nameOfChoice(SampleGuard2) @ ".");
    SampleDirector.stopInitiative();
+   // The guards' outlines show they can be picked; the one Oskel goes for
+   // wears the selection rings.
+   SampleGuard1.showSelectibleHighlight(true);
+   SampleGuard2.showSelectibleHighlight(true);
    Oskel.mountImage(BottleImage, 1);
    Oskel.setThrowState();
 }
@@ -162,6 +166,7 @@ function nextSampleAttack()
 function startSampleMelee(%opponent)
 {
    $SampleMeleeTarget = %opponent;
+   %opponent.markAsSelected(true, true);
    Oskel.setCurrentAttack(Punch);
    Oskel.setOpponent(%opponent);
    Oskel.doAttackMove(400, 1.5, true, %opponent, false);
@@ -193,6 +198,8 @@ function HeroData::animationDone(%data, %id)
 function HeroData::onAttackComplete(%data, %id)
 {
    echo("Server: Oskel is back from the exchange.");
+   if (isObject($SampleMeleeTarget))
+      $SampleMeleeTarget.markAsSelected(false, true);
    $SampleMeleeTarget = "";
    chargeInitiative(%id);
    nextSampleAttack();
