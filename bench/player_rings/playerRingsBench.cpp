@@ -53,7 +53,7 @@ int main(int argc, char** argv)
       d->billboardScaleX[0] = d->billboardScaleZ[0] = 0.3f;
    });
    // Four rows of six, 6 to 24 units ahead, seen from 3 above.
-   std::vector<Player*> clients;
+   std::vector<Player*> servers, clients;
    for (int i = 0; i < kFighters; ++i)
    {
       const Point3F at(F32(i % kColumns - kColumns / 2) * 2.5f, 6.0f + F32(i / kColumns) * 6.0f, -3.0f);
@@ -66,6 +66,7 @@ int main(int argc, char** argv)
       client->setRingMode(2);
       client->markAsSelected(true, i % 3 != 0);
       server->setShowSelectableHighlight(true);
+      servers.push_back(server);
       clients.push_back(client);
    }
    if (!clients[0]->getRingTexture(Player::SelectRingOuter) || !data->billboardTextures[0])
@@ -112,8 +113,11 @@ int main(int argc, char** argv)
    std::printf("the 24 fighters' marks: %.3f ms a frame (%.1f us a fighter), %.3f ms CPU, %.0f draws a frame\n",
                marksMs, marksMs * 1000.0 / kFighters, best[0].cpuMsPerFrame - best[1].cpuMsPerFrame,
                best[0].drawsPerFrame - best[1].drawsPerFrame);
-   for (Player* client : clients)
-      client->deleteObject();
+   for (int i = 0; i < kFighters; ++i)
+   {
+      clients[size_t(i)]->deleteObject();
+      servers[size_t(i)]->deleteObject();
+   }
    closeSceneWindow();
    return 0;
 }

@@ -259,7 +259,7 @@ bool Player::onNewDataBlock(GameBaseData* block)
    listFaceMeshes(mDataBlock->leftFacePart, mLeftFaceMeshes, &mLeftFaceMeshCount);
    if (!bindCreatorLooks())
       return false;
-   loadRingTextures();
+   bindDrawing();
    // A new shape instance brings new toon shaders: the old list would name
    // the shaders of the instance just replaced.
    if (isGhost() && isProperlyAdded())

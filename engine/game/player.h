@@ -658,8 +658,8 @@ public:
    const TextureRef& getRingTexture(U32 index) const { return mRingTextures[index]; }
 
 private:
-   /// Loads the HUD textures on a client copy.
-   void loadRingTextures();
+   /// Loads the HUD textures on a client copy and finds the billboards' nodes.
+   void bindDrawing();
    /// The x axis, y axis and normal of the ground under the character,
    /// turned with the camera; false without a shape instance.
    void getGroundFrame(SceneState* state, Point3F* position, MatrixF* frame);
@@ -823,6 +823,8 @@ private:
    F32 mSelectSpinB = 0.0f;
    TextureRef mRingTextures[NumRingTextures];
    TextureRef mExclaimIcon;
+   /// The node of each billboard, -1 for none (found at the binding).
+   S32 mBillboardNodes[PlayerData::NumBillboards] = {-1, -1, -1, -1};
    /// Client copy: the toon shaders with their own outlines.
    std::vector<ToonLine> mToonLines;
    /// Server copy: the custom outline and whether it is applied.

@@ -268,7 +268,7 @@ void Player::renderBillboards(SceneState* state)
       }
 
       MatrixF node;
-      const S32 nodeIndex = findShapeNode(data.billboardNodeName[i]);
+      const S32 nodeIndex = mBillboardNodes[i];
       if (instance && nodeIndex >= 0)
       {
          instance->getNodeTransform(&node, nodeIndex);
@@ -421,9 +421,11 @@ void Player::markAsSelected(bool selected, bool selectable)
    setMaskBits(CombatMask);
 }
 
-void Player::loadRingTextures()
+void Player::bindDrawing()
 {
    mRingStartTime = getVirtualMilliseconds();
+   for (U32 i = 0; i < PlayerData::NumBillboards; ++i)
+      mBillboardNodes[i] = findShapeNode(mDataBlock->billboardNodeName[i]);
    // Only the client copy draws.
    if (!isGhost())
       return;
