@@ -25,6 +25,7 @@ LocalClientConnection.setCameraObject(Eye);
 
 datablock PlayerData(FighterData) { shapeFile = "shapes/toonman.dts"; };
 datablock PlayerData(BigRingData) { shapeFile = "shapes/toonman.dts"; healthMeterScale = 2; };
+datablock PlayerData(BoxData) { shapeFile = "shapes/toonbox.dts"; };
 // A white square 1.5 above the feet, half a unit each way.
 datablock PlayerData(MarkedData)
 {
@@ -300,4 +301,16 @@ function step16()
 {
    front(Dying, "again.png");
    echo("dead again: billboard " @ grey("again.png"));
+
+   // A new datablock brings a new shape instance: the outline follows its
+   // toon shaders (the old list would name the shaders just freed).
+   Late.setDataBlock(BoxData);
+   schedule(200, 0, step17);
+}
+
+function step17()
+{
+   echo("another shape: " @ testPlayerToonLine(Late, 0) @ ", lines " @ testPlayerToonLine(Late, 1));
+   testPlayerSetToonLineColor(Late, "0 0 1 1", 1);
+   echo("  recoloured: " @ testPlayerToonLine(Late, 0));
 }
