@@ -181,6 +181,54 @@ inline U32 cacheSlot(StringTableEntry name) { return Dictionary::selectionSlot(n
    frame.boundParameters = keepable ? count : 0;
 }
 
+/// A parameter's new text, out of line: most calls pass numbers or the
+/// text the parameter holds already.
+[[gnu::noinline]] void setParameterText(Dictionary::Entry* entry, const char* text)
+{
+   entry->setStringValue(text);
+}
+
+/// bindParameters for its commonest case, kept inline: a frame that kept
+/// the entries of the same parameter names (a function calling itself, or
+/// called again at the same depth).  The kept entries' slots are set and
+/// the function's other slots emptied: a kept frame held nothing but its
+/// parameters, so no other slot can name an entry of it.  False, with
+/// nothing done, for any other call.
+[[gnu::always_inline]] inline bool bindKeptParameters(Dictionary& frame, const CodeWord* params,
+                                                      U32 count, const Invocation& call,
+                                                      U32 slotCount)
+{
+   if (frame.keptParameters != count || count == 0)
+      return false;
+   for (U32 i = 0; i < count; ++i)
+      if (frame.parameterEntries[i]->name != identifier(params[i]))
+         return false;
+   frame.keptParameters = 0;
+   frame.boundParameters = count;
+   Dictionary::Entry** const slots = frame.hashTable->localSlots;
+   const char** const argv = call.argv + 1;
+   const U32 numberMask = call.numberMask >> 1;
+   const S32* const numbers = gEvalState.textStack.mArgNumbers + 1;
+   for (U32 i = 0; i < count; ++i)
+   {
+      // The same argument as last time (an object a method keeps being
+      // called on, a constant) is set already.
+      Dictionary::Entry* const entry = frame.parameterEntries[i];
+      if (numberMask & (1u << i))
+      {
+         if (entry->type == Dictionary::Entry::TypeInternalWhole || !entry->holdsWhole(numbers[i]))
+            entry->setWholeValue(numbers[i]);
+      }
+      else if (!argv[i] || !entry->holdsText(argv[i]))
+         setParameterText(entry, argv[i]);
+      slots[i + 1] = entry;
+   }
+   Dictionary::Entry* volatile* const rest = slots;
+   for (U32 i = count + 1; i <= slotCount; ++i)
+      rest[i] = nullptr;
+   return true;
+}
+
 /// Rewrites a tagged string constant as its tag text the first time it runs.
 void enterTaggedString(char* constant)
 {
@@ -381,14 +429,18 @@ Outcome Interp::execute(CodeBlock* unit, const Invocation& call)
       // The declaration's name word is the interned function name.
       ownFrame = state.pushFrame(identifier(words[ip]), act.thisNamespace, true);
       pushedFrame = true;
-      // The slots of another function's activation that used this frame
-      // are emptied; binding fills the parameters'.
-      // (Stores one by one: as a block clear they would pay a string
-      // instruction's start-up for the few slots a function has.)
-      Dictionary::Entry* volatile* const slots = ownFrame->hashTable->localSlots;
-      for (U32 i = 1; i <= slotCount; ++i)
-         slots[i] = nullptr;
-      bindParameters(*ownFrame, words + ip + 6, boundCount, call, slotCount != 0);
+      if (slotCount == 0 ||
+          !bindKeptParameters(*ownFrame, words + ip + 6, boundCount, call, slotCount))
+      {
+         // The slots of another function's activation that used this frame
+         // are emptied; binding fills the parameters'.
+         // (Stores one by one: as a block clear they would pay a string
+         // instruction's start-up for the few slots a function has.)
+         Dictionary::Entry* volatile* const slots = ownFrame->hashTable->localSlots;
+         for (U32 i = 1; i <= slotCount; ++i)
+            slots[i] = nullptr;
+         bindParameters(*ownFrame, words + ip + 6, boundCount, call, slotCount != 0);
+      }
       ip += paramCount + 6;
       strings = unit->bodyStrings;
       floats = unit->bodyFloats;
@@ -1278,9 +1330,29 @@ Outcome Interp::execute(CodeBlock* unit, const Invocation& call)
          ++ip;
          NEXT();
       L_PushFloatConstant:
-         PUSH_FLOAT(floats[words[ip]]);
+      {
+         // A constant that is the right operand of a slotted local's float
+         // load (%n < 2, %n - 1) is pushed and the local loaded in one
+         // dispatch; the selection is made as its instruction would make it.
+         // The code ends with Return, so the words looked at exist.
+         const F64 constant = floats[words[ip]];
+         if (U32(U8(words[ip + 1])) == Op::SelectVariable &&
+             U32(words[ip + 3]) == Op::LoadVariableFloat && floatTop < StackLimit - 1)
+         {
+            if (Dictionary::Entry* const e =
+                    localSlots[U32(U8(words[ip + 1] >> Op::LocalSlotShift))])
+            {
+               ip += 4;
+               currentVariable = e;
+               fls[++floatTop] = constant;
+               loadedFloat = e->type < 0 ? F64(e->fval) : F64(e->getFloatValue());
+               goto floatLoaded;
+            }
+         }
+         PUSH_FLOAT(constant);
          ++ip;
          NEXT();
+      }
       L_PushTaggedString:
          // A breakpoint armed here keeps its word; the rewrite is idempotent.
          if (words[ip - 1] == Op::PushTaggedString)

@@ -131,13 +131,15 @@ public:
       /// 1e9 in magnitude, written or not.  A text variable whose text reads
       /// as the number and is exactly as long as "%d" of it holds that text:
       /// a sign, leading zeros, spaces or anything after the digits would
-      /// make it longer.
+      /// make it longer.  Only 0 is also what texts without digits read as,
+      /// so a text standing for a number of no sign must be digits alone
+      /// ("t" reads as 0 and is as long as "0").
       bool holdsWhole(S32 value) const
       {
          if (type == TypeInternalWhole)
             return ival == value;
          return type == TypeInternalString && ival == value &&
-                textLength == wholeTextLength(value);
+                textLength == wholeTextLength(value) && (digitsOnly || value < 0);
       }
       /// Length of "%d" of a whole number.
       static U32 wholeTextLength(S32 value)
