@@ -347,7 +347,7 @@ const char* executeGlobal(S32 argc, const char** argv)
 
    Namespace::Entry* entry = nullptr;
    if (StringTable)
-      entry = Namespace::global()->lookup(StringTable->insert(argv[0]));
+      entry = Namespace::global()->lookupText(argv[0]);
    if (!entry)
    {
       warnfCategory(Script, "%s: Unknown command.", argv[0]);

@@ -288,6 +288,51 @@ void Namespace::rebuildLookupTable()
    mHashSequence = smLookupSequence;
 }
 
+namespace {
+
+/// The entries lookupText found lately, by namespace and name text.  Main
+/// thread only, as every lookup.
+struct TextLookup
+{
+   enum
+   {
+      Count = 32,
+      /// Names up to this length (and the terminator) are kept.
+      NameSize = 32,
+   };
+   U32 sequence = 0;  ///< 0: empty (the lookup sequence starts at 1)
+   Namespace* ns = nullptr;
+   Namespace::Entry* entry = nullptr;
+   char name[NameSize];
+};
+TextLookup sTextLookups[TextLookup::Count];
+
+} // namespace
+
+Namespace::Entry* Namespace::lookupText(const char* name)
+{
+   if (!name[0])
+      return lookup(StringTable->insert(name));
+   // The first two characters (case folded alike) and the namespace pick the slot.
+   const U32 slot = (U32(U8(name[0]) | 0x20) * 31 + U32(U8(name[1]) | 0x20) +
+                     U32(reinterpret_cast<std::uintptr_t>(this) >> 4)) %
+                    TextLookup::Count;
+   TextLookup& cached = sTextLookups[slot];
+   if (cached.sequence == smLookupSequence && cached.ns == this &&
+       strCompareNoCase(cached.name, name) == 0)
+      return cached.entry;
+   Entry* entry = lookup(StringTable->insert(name));
+   const U32 length = U32(strLength(name));
+   if (entry && length < TextLookup::NameSize)
+   {
+      cached.sequence = smLookupSequence;
+      cached.ns = this;
+      cached.entry = entry;
+      memCopy(cached.name, name, length + 1);
+   }
+   return entry;
+}
+
 Namespace::Entry* Namespace::lookup(StringTableEntry name, U32 hash)
 {
    if (mHashSequence != smLookupSequence)

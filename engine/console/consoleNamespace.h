@@ -109,6 +109,11 @@ public:
    /// The same with the name's hash (StringTable::hashString) worked out
    /// beforehand, as call sites that look one name up again and again do.
    Entry* lookup(StringTableEntry name, U32 hash);
+   /// lookup of a name given as plain text (native code calling a function
+   /// or method by name): the entry this namespace gave for the same text,
+   /// case ignored, is reused while the lookup sequence holds, so a call
+   /// made again and again neither interns nor hashes its name.
+   Entry* lookupText(const char* name);
    /// The same answer by walking the entry lists of this namespace and its parents.
    Entry* lookupLinear(StringTableEntry name);
    /// Every visible entry, sorted by name without regard to case.

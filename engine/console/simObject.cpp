@@ -479,7 +479,7 @@ const char* execute(SimObject* object, S32 argc, const char** argv)
    __builtin_memcpy(idText, object->getIdText(), sizeof(idText));
    argv[1] = idText;
 
-   Namespace::Entry* entry = object->getNamespace()->lookup(StringTable->insert(argv[0]));
+   Namespace::Entry* entry = object->getNamespace()->lookupText(argv[0]);
    if (!entry)
    {
       gEvalState.textStack.clearFunctionOffset();
