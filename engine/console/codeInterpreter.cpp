@@ -216,16 +216,21 @@ inline U32 cacheSlot(StringTableEntry name) { return Dictionary::selectionSlot(n
       Dictionary::Entry* const entry = frame.parameterEntries[i];
       if (numberMask & (1u << i))
       {
-         if (entry->type == Dictionary::Entry::TypeInternalWhole || !entry->holdsWhole(numbers[i]))
+         if (entry->type == Dictionary::Entry::TypeInternalWhole)
+            entry->setUnboundWholeValue(numbers[i]);
+         else if (!entry->holdsWhole(numbers[i]))
             entry->setWholeValue(numbers[i]);
       }
       else if (!argv[i] || !entry->holdsText(argv[i]))
          setParameterText(entry, argv[i]);
       slots[i + 1] = entry;
    }
-   Dictionary::Entry* volatile* const rest = slots;
-   for (U32 i = count + 1; i <= slotCount; ++i)
-      rest[i] = nullptr;
+   if (slotCount > count)
+   {
+      Dictionary::Entry* volatile* const rest = slots;
+      for (U32 i = count + 1; i <= slotCount; ++i)
+         rest[i] = nullptr;
+   }
    return true;
 }
 

@@ -123,6 +123,11 @@ public:
             return;
          }
          type = TypeInternalWhole;
+         setUnboundWholeValue(value);
+      }
+      /// setWholeValue of an entry that is no bound variable.
+      void setUnboundWholeValue(S32 value)
+      {
          ival = value;
          fval = F32(F64(value));
          digitsOnly = value >= 0;
