@@ -6,7 +6,7 @@
 // pop-up ("disableContext"), as does moving while the pop-up names another
 // object; a right click raises "onRightClicked" on the person; a person
 // deleted while its pop-up is open; and the drawing: nothing with the
-// black-out full (the screen behind shows through), a frame without it.
+// black-out full (the screen behind shows through), the floor without it.
 exec("./gameViewSetup.cs");
 FMODInit();
 datablock ContextDatablock(TalkCtx) { Direction = "door"; };
@@ -112,6 +112,7 @@ function step16()
 {
    click();
    echo("-- drawing: the black-out full, then none");
+   testAddLight(3, "0 0 10", "0 0 0", "0.6 0.6 0.6", 1000, 0);
    ServerConnection.setBlackOut(true, 0);
 }
 function step17()
@@ -129,6 +130,17 @@ function step18()
 function step19()
 {
    echo("  without it the view draws: " @ ($TSControl::frameCount > $frames));
+   screenShot("noBlackOut.png", "PNG");
+}
+function step20()
+{
+   // Two cells of the floor's checker board, lit by the ambient light.
+   for (%i = 0; %i < 2; %i++)
+   {
+      %point = getWord("-6 6", %i) SPC "-6 0";
+      %at = pixelOf(%point);
+      echo("  the floor at " @ %point @ ": " @ testImagePixel("noBlackOut.png", getWord(%at, 0), getWord(%at, 1)));
+   }
    ServerConnection.delete();
 }
 runViewSteps();
