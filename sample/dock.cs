@@ -1,7 +1,8 @@
 // The dock: the encounter "Dock" with the sample's two guards and the marks
 // they stand on.  Once the client sees the world, Oskel becomes the
 // character the client controls (the view stays with the circling camera)
-// and walks to the dock, Prane and Vorn following him: the guards taunt
+// and walks to the dock where the player clicks (playGui.cs), Prane and
+// Vorn following him: the guards taunt
 // him as he comes near, the first one he reaches starts the encounter, and
 // the encounter's script begins a combat: Oskel throws a lure bottle that
 // draws both guards, then the fighters' initiative timers (initiative.cs)
@@ -52,7 +53,12 @@ function startDockTour(%client)
    SampleHeroes.addMember(Oskel);
    %client.setControlObject(Oskel);
    %client.setCameraObject(SampleCamera);
-   Oskel.setMoveDestination(SampleGuard1.getPosition());
+   // On the play screen the player walks him there; the demo clicks the
+   // ground at the first guard.
+   if (!isObject(PlayGui))
+      Oskel.setMoveDestination(SampleGuard1.getPosition());
+   else if ($SampleDemo)
+      schedule(100, 0, sampleDemoWalk, SampleGuard1.getPosition());
    // Prane and Vorn follow him as companions until the fight.
    SampleHeroes.addMember(Prane);
    SampleHeroes.addMember(SampleHero);
@@ -206,6 +212,9 @@ function HeroData::onAttackComplete(%data, %id)
 }
 
 function onCoverDestroyed() { echo("Server: the crate at the dock breaks."); }
+
+// A fallen fighter's requests leave the queue; nothing waits on them here.
+function onAttackRemovedFromQueue(%id) {}
 
 function CombatDirector::onCombatEnd(%director)
 {

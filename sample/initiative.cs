@@ -9,7 +9,9 @@
 // is charged again once its attack is done.  Along the bottom of the
 // screen three initiative buttons show Oskel's timers, each lighting a
 // lamp while full; across the top each fighter's health bar eases to its
-// hit points.  The attacks are those of attacks.cs.
+// hit points.  On the play screen (playGui.cs) Oskel's Punch waits for the
+// player to click the guard it strikes.  The attacks are those of
+// attacks.cs.
 
 new SimSet(InitiativeTimerGroup);
 new Inventory(SampleSatchel);
@@ -37,7 +39,7 @@ function prepareInitiative()
    sampleFighterBank(Oskel, "Punch Sweep Blast Mend");
    sampleFighterBank(SampleGuard1, "Sweep Punch");
    sampleFighterBank(SampleGuard2, "Sweep Punch");
-   if (!isObject(SampleScreen))
+   if (!isObject(PlayGui))
       return;
    // Across the top, a health bar for each fighter with its status icons.
    for (%i = 0; %i < 3; %i++)
@@ -57,10 +59,10 @@ function prepareInitiative()
          bleedingIcon = "dovik/data/ui/hud/status/bleeding";
          mustardGassedIcon = "dovik/data/ui/hud/status/gassed";
       };
-      SampleScreen.add(%bar);
+      PlayGui.add(%bar);
       %bar.setControlObject(%fighter);
    }
-   SampleScreen.add(new GuiControl(SampleInitiativeHud) { Position = "440 700"; Extent = "400 80"; });
+   PlayGui.add(new GuiControl(SampleInitiativeHud) { Position = "440 700"; Extent = "400 80"; });
    // One button for each of Oskel's timers, in the order of his inventory.
    %handles = "";
    for (%menu = OskelItems.getFirst(); !OskelItems.reachedEnd(); %menu = OskelItems.getNext())
@@ -108,12 +110,40 @@ function InitiativeTimerBank::onTimerExpiration(%bank, %object, %menu, %handle)
       if (%attack !$= "Mend")
          %opponent = firstLivingGuard();
    }
-   $SampleDockHandle[%fighter] = %handle;
    // Oskel's requests come from his buttons (the shared timer's from Sweep's).
    %button = 0;
    if (%fighter == Oskel.getId())
       %button = %object == Sweep.getId() ? SweepButton.getId() : PunchButton.getId();
+   // With a play screen the player picks the guard Oskel punches.
+   if (%fighter == Oskel.getId() && %attack $= "Punch" && isObject(PlayGui))
+   {
+      $SampleOskelWaiting = trim($SampleOskelWaiting TAB %attack SPC %button SPC %handle);
+      SampleDirector.setEnemyBeingTargeted(true);
+      if ($SampleDemo && getFieldCount($SampleOskelWaiting) == 1)
+         schedule(0, 0, sampleDemoClick);
+      return;
+   }
+   $SampleDockHandle[%fighter] = %handle;
    SampleDirector.addCombatQueueItem(%button, %fighter, %opponent, %attack, false, false, false);
+}
+
+// Oskel's punches that waited for a target go at the guard the player chose.
+function sendOskelAttacks(%guard)
+{
+   if (!SampleDirector.combatIsActive() || $SampleOskelWaiting $= "")
+      return;
+   %names = "";
+   for (%i = 0; %i < getFieldCount($SampleOskelWaiting); %i++)
+   {
+      %request = getField($SampleOskelWaiting, %i);
+      %names = %names @ (%i ? " and " : "") @ getWord(%request, 0);
+      $SampleDockHandle[Oskel.getId()] = getWord(%request, 2);
+      SampleDirector.addCombatQueueItem(getWord(%request, 1), Oskel.getId(), %guard.getId(),
+                                        getWord(%request, 0), false, false, false);
+   }
+   echo("Server: Oskel sends " @ %names @ " at " @ %guard.getName() @ ".");
+   $SampleOskelWaiting = "";
+   SampleDirector.setEnemyBeingTargeted(false);
 }
 
 // Oskel strikes the guards in their order, so that the fight does not hang

@@ -17,9 +17,12 @@
 // (characters.cs), until Oskel, now the controlled character, walks into
 // the guards' encounter at the dock and fights them on initiative timers
 // (dock.cs, initiative.cs), his own shown by three buttons on the screen,
-// with the attacks of attacks.cs.  It plays until Escape; with the
+// with the attacks of attacks.cs.  Once Oskel is the controlled character
+// the play screen (playGui.cs) shows the world: the mouse walks the party
+// and picks the guards Oskel strikes.  It plays until Escape; with the
 // argument "-demo" it also shows and hides the dialog and the options,
-// saves a screenshot and quits by itself.
+// saves a screenshot, walks Oskel and clicks the guards as a player would,
+// and quits by itself.
 
 exec("./greeting.cs");
 exec("./ui/profiles.cs");
@@ -41,6 +44,7 @@ exec("./attacks.cs");
 exec("./dock.cs");
 exec("./initiative.cs");
 exec("./inspector.cs");
+exec("./playGui.cs");
 
 function onExit()
 {
@@ -68,6 +72,18 @@ function tick(%count)
       finishDemo(0);
 }
 
+// Play begins on the play screen (playGui.cs), with the demo's dialog and
+// options put away first.
+function startSamplePlay()
+{
+   if ($SampleDemo)
+   {
+      toggleSampleDialog(1);
+      toggleSampleOptions(1);
+   }
+   showSamplePlayScreen();
+}
+
 // The demo ends once the fight at the dock is over (forty seconds at most).
 function finishDemo(%waited)
 {
@@ -77,8 +93,6 @@ function finishDemo(%waited)
       return;
    }
    reportSampleLantern();
-   toggleSampleDialog(1);
-   toggleSampleOptions(1);
    quit();
 }
 
@@ -183,6 +197,7 @@ function GameConnection::onDataBlocksDone(%this, %sequence)
    showHero();
    showSampleCampfire();
    showCharacters();
+   offerSampleContexts();
    mountSampleLantern(SampleHero);
    new SimGroup(MissionGroup) {
       new Path(SamplePath) {
@@ -229,12 +244,14 @@ function showGhost(%client)
    %client.setControlObject(SampleCamera);
    $SampleBoxSeen = true;
    startDockTour(%client);
+   startSamplePlay();
 }
 new GameConnection(ServerConnection);
 ServerConnection.setConnectArgs("Vorn");
 echo("Connecting: [" @ ServerConnection.connectLocal() @ "]");
 
 showSampleScreen();
+makeSamplePlayScreen();
 
 // Every frame advances the simulation by exactly 16 ms.
 $timeAdvance = 16;
