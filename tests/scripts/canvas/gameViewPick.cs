@@ -1,6 +1,7 @@
 // The game view's per-frame pick outside combat: the gate (no controlled
 // character: no cursor at all; another control under the cursor, a running
-// presentation, a first-special-attack tutorial or disabled interaction:
+// presentation, a first-special-attack tutorial, disabled interaction or
+// the hero attacking outside combat:
 // the default cursor and no pick), the ground cursor and walking by held
 // button (suspended until the button is seen up over ground), people
 // offering contexts within 13 units (the border blinks unless the
@@ -68,78 +69,84 @@ function step12()
 }
 function step13()
 {
+   Hero.setAttackState();
+   echo("-- the hero attacks outside combat");
+}
+function step14() { Hero.setIdleState(); }
+function step15()
+{
    echo("-- the button held over the ground, then moved");
    pushSdlEvent("mousedown", 1);
 }
-function step14()
+function step16()
 {
    $held = $moves;
 }
-function step15()
+function step17()
 {
    echo("  still coming while held: " @ ($moves > $held));
    aim("-6 -2 0");
 }
-function step16()
+function step18()
 {
    PlayGui.suspendMoveToClick();
    $moves = 0;
    echo("-- suspended; the button released over a person, pressed again over ground");
 }
-function step17()
+function step19()
 {
    aim("4 3 2");
    pushSdlEvent("mouseup", 1);
 }
-function step18()
+function step20()
 {
    aim("4 -3 0");
    pushSdlEvent("mousedown", 1);
 }
-function step19()
+function step21()
 {
    echo("  moves while suspended: " @ $moves);
    pushSdlEvent("mouseup", 1);
 }
-function step20() { pushSdlEvent("mousedown", 1); }
-function step21()
+function step22() { pushSdlEvent("mousedown", 1); }
+function step23()
 {
    echo("  seen up over ground, pressed again: moving " @ ($moves > 0));
    pushSdlEvent("mouseup", 1);
 }
-function step22()
+function step24()
 {
    echo("-- people offering contexts");
    $blinks = testBorderBlinkCount();
    aim("4 3 2");
 }
-function step23()
+function step25()
 {
    echo("  the border blinks: " @ (testBorderBlinkCount() > $blinks));
    aim("-4 3 2");
 }
-function step24()
+function step26()
 {
    $blinks = testBorderBlinkCount();
    aim("-4 3 2");
 }
-function step25()
+function step27()
 {
    echo("  direction \"map\": no blink " @ (testBorderBlinkCount() == $blinks));
    aim("12 0 2");
 }
-function step26() { aim("0 13 2"); }
-function step27()
+function step28() { aim("0 13 2"); }
+function step29()
 {
    echo("  13 units away: the context object cleared, a click opens nothing");
    pushSdlEvent("mousedown", 1);
    pushSdlEvent("mouseup", 1);
 }
-function step28()
+function step30()
 {
    echo("-- a bystander of low priority in front of a person");
    aim("-4 -3 5");
 }
-function step29() { dumpCursorIntersectionInfo(); }
-function step30() { ServerConnection.delete(); }
+function step31() { dumpCursorIntersectionInfo(); }
+function step32() { ServerConnection.delete(); }
 runViewSteps();
