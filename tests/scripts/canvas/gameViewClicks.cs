@@ -4,7 +4,8 @@
 // the default one and a click opens nothing; altContextClick opens the
 // context only while the hero may move; moving off the object closes the
 // pop-up ("disableContext"), as does moving while the pop-up names another
-// object; a right click raises "onRightClicked" on the person; a person
+// object; a right click raises "onRightClicked" on the person (with the
+// pass-through preference on it also grabs the mouse until released); a person
 // deleted while its pop-up is open; and the drawing: nothing with the
 // black-out full (the screen behind shows through), the floor without it.
 exec("./gameViewSetup.cs");
@@ -98,41 +99,66 @@ function step13()
    pushSdlEvent("mousedown", 3);
    pushSdlEvent("mouseup", 3);
 }
+// With the preference on, a right press grabs the mouse for the view and
+// hides the cursor (the view's profile must take the keyboard focus); the
+// button's release shows the cursor again.
+new GuiControlProfile(GrabProfile) { modal = true; canKeyFocus = true; };
+function grab()
+{
+   return "cursor on " @ Canvas.isCursorOn();
+}
 function step14()
+{
+   echo("-- the right button with its pass-through preference on");
+   $pref::enableRightMousePassThrough = true;
+   PlayGui.setProfile(GrabProfile);
+   pushSdlEvent("mousedown", 3);
+}
+function step15()
+{
+   echo("  pressed: " @ grab());
+   pushSdlEvent("mouseup", 3);
+}
+function step16()
+{
+   echo("  released: " @ grab());
+   $pref::enableRightMousePassThrough = false;
+}
+function step17()
 {
    echo("-- the person deleted while its pop-up is open");
    click();
 }
-function step15()
+function step18()
 {
    Talker.delete();
    aim("4 -3 0");
 }
-function step16()
+function step19()
 {
    click();
    echo("-- drawing: the black-out full, then none");
    testAddLight(3, "0 0 10", "0 0 0", "0.6 0.6 0.6", 1000, 0);
    ServerConnection.setBlackOut(true, 0);
 }
-function step17()
+function step20()
 {
    $frames = $TSControl::frameCount;
    screenShot("blackOut.png", "PNG");
 }
-function step18()
+function step21()
 {
    %at = pixelOf("-6 -6 0");
    echo("  with the black-out full the view draws nothing: " @ ($TSControl::frameCount == $frames) @
         ", the screen behind it shows: " @ testImagePixel("blackOut.png", getWord(%at, 0), getWord(%at, 1)));
    ServerConnection.setBlackOut(false, 0);
 }
-function step19()
+function step22()
 {
    echo("  without it the view draws: " @ ($TSControl::frameCount > $frames));
    screenShot("noBlackOut.png", "PNG");
 }
-function step20()
+function step23()
 {
    // Two cells of the floor's checker board, lit by the ambient light.
    for (%i = 0; %i < 2; %i++)
