@@ -2,7 +2,7 @@
 // (1 gives meterLengthMin, 100000 the whole room), the fill the shown hit
 // points with its colour ramp, the status icons their row above the bar
 // (a white square where a texture is missing; a character carries one
-// buff at a time), a fighter at 0 draws nothing
+// buff at a time; stunned is known once the fighter has a client copy), a fighter at 0 draws nothing
 // and one of 0 maximum draws an empty bar of the minimum length.  Every bar
 // is 640 x 64 with its anchor at a quarter of its width and half its height
 // (cx = left + 160, cy = top + 32); its meter is 16 high without a border,
@@ -73,8 +73,23 @@ function px(%x) { return mFloor(%x * 0.625); }
 function py(%y) { return mFloor(%y * 0.625); }
 function check(%what, %x, %y, %want) { checkPixel("bars.png", %what, px(%x), py(%y), %want); }
 
-schedule(64, 0, shoot);
-schedule(96, 0, look);
+// A stunned character is told so through its client copy: the buffed one
+// is stunned once its ghost has arrived.
+function onGhostAlwaysStarted(%count) {}
+function onGhostAlwaysObjectReceived() {}
+new GameConnection(ServerConnection);
+ServerConnection.connectLocal();
+LocalClientConnection.activateGhosting();
+LocalClientConnection.setCameraObject(Buffed);
+schedule(32, 0, stun);
+function stun()
+{
+   if (!isObject(ServerConnection.resolveGhostID(LocalClientConnection.getGhostID(Buffed))))
+      return schedule(32, 0, stun);
+   Buffed.setStunned(true);
+   schedule(32, 0, shoot);
+   schedule(64, 0, look);
+}
 function shoot() { screenShot("bars.png", "PNG"); }
 function look()
 {
@@ -96,8 +111,10 @@ function look()
    echo("icons from the anchor rightwards, 32 wide and 8 apart, in their order:");
    check("  attack up", 800 + 16, 16, "255 0 0");
    check("  the gap", 800 + 36, 16, "0 0 0");
-   check("  bleeding, its texture missing", 800 + 56, 16, "255 255 255");
-   check("  mustard gas", 800 + 96, 16, "0 0 255");
-   check("  nothing after", 800 + 136, 16, "0 0 0");
+   check("  stunned", 800 + 56, 16, "0 255 0");
+   check("  bleeding, its texture missing", 800 + 96, 16, "255 255 255");
+   check("  mustard gas", 800 + 136, 16, "0 0 255");
+   check("  nothing after", 800 + 176, 16, "0 0 0");
+   ServerConnection.delete();
    quit();
 }
