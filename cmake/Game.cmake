@@ -34,7 +34,7 @@ function(game_subsystem name)
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/engine ${ARG_INCLUDES})
   get_property(made GLOBAL PROPERTY GAME_ENGINE_LIBS)
   foreach(lib ${ARG_LIBS})
-    if(lib MATCHES "^engine_")
+    if(lib MATCHES "^(engine|game)_")
       if(NOT lib IN_LIST made)
         message(FATAL_ERROR "${name} links ${lib}, which is not a layer below it: "
                             "a library may only use the engine libraries made before it")

@@ -19,6 +19,7 @@
 #include "dgl/textureManager.h"
 #include "editor/showTSCtrl.h"
 #include "game/combat/playtestLog.h"
+#include "game/presentation/presentationManager.h"
 #include "gui/core/guiCanvas.h"
 #include "platform/platform.h"
 #include "platform/platformAssert.h"
@@ -234,6 +235,8 @@ void shutdownGameWorld()
    delete gDetailLevelCache;
    gDetailLevelCache = nullptr;
    Sim::shutdown();
+   // Every reference the manager holds has cleared itself with the objects.
+   GuiPresentationManager::destroyInstance();
    destroyScene();
 }
 

@@ -1,6 +1,6 @@
 #include "app/engineStartup.h"
 
-#include "app/presentationManager.h"
+#include "game/presentation/presentationManager.h"
 
 #include "console/console.h"
 #include "core/archiveMgr.h"

@@ -9,7 +9,7 @@
 #include "game/gameTSCtrl.h"
 #include "game/controlPlayer.h"
 #include "game/combat/playtestLog.h"
-#include "app/presentationManager.h"
+#include "game/presentation/presentationManager.h"
 #include "core/frameAllocator.h"
 #include "game/guiTSControl.h"
 #include "render/renderDevice.h"
@@ -157,7 +157,7 @@ U32 getWorldStencilBit() { return gStencilBit; }
 
 void drawWorld()
 {
-   if (!GuiPresentationManager::getInstance()->isWorldDrawing())
+   if (!GuiPresentationManager::getInstance()->getRenderWorld())
       return;
    FrameAllocator::setWaterMark(0);
    clearBuffers(ClearDepthBuffer | ClearStencilBuffer, 0.0f, 0.0f, 0.0f, 0.0f);

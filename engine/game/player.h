@@ -292,6 +292,7 @@ public:
    /// The stick control of the controlled character (server tick).
    void processStickInput();
    void setFallResetPosition(const Point3F& point) { mFallResetPosition = point; }
+   const Point3F& getFallResetPosition() const { return mFallResetPosition; }
    void setGravityEnabled(bool enabled) { mGravityEnabled = enabled; }
    void setContactNotification() { mContactNotifyMask = ContactNotifyMask; }
    void setStopOnContact(bool stop) { mStopOnContact = stop; }

@@ -1,6 +1,6 @@
 #pragma once
 // What the characters and the game view read of the presentation manager.  The manager lives
-// in the top layer (app), above the characters; it registers these answers
+// in game/presentation, above the characters; it registers these answers
 // at start-up.  Until it does, no presentation runs and nothing is paused.
 
 namespace PresentationHooks {

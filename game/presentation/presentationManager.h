@@ -1,0 +1,273 @@
+#pragma once
+// GuiPresentationManager: the one director of the game's scripted screen
+// sequences.  A sequence is a range of numbers of one state machine that
+// advanceTime moves on once per frame (state 0 is idle): 1-2 the border blink,
+// 3-13 the map-cell slide, 14-15 the splash screens, 16-26 the Flash cut scene
+// or mini-game, 27-45 combat entry and exit; the victory screen, the item
+// presentation, the level intros and the conversation camera take the later
+// numbers (see dispatch in presentationManager.cpp).  Script starts a sequence
+// through a global function (presentationScript.cpp); the manager then drives
+// the GUI controls, the party and the sound system until the sequence ends and
+// reports the end through a script callback.
+//
+// Lifetime: made on the first getInstance, ticked every frame from then on,
+// destroyed by destroyInstance in the shutdown sequence after the simulation
+// has gone (so that every reference below has already cleared itself and the
+// tick lists still exist).  Every GUI control or scene object it holds is a
+// notify-on-delete reference, bound by name in initLevelObjects.
+//
+// Missing objects: the game's scripts must provide every named object, but a
+// level that lacks one must not crash or hang the game.  Each step tests the
+// object it touches: a step on a missing object is skipped, a wait on one
+// counts as finished, and the first miss of a sequence run prints one warning.
+// The one exception is PlayGuiBase: while it is unbound every frame sets the
+// state back to 0, so nothing runs before the level's GUI is bound.
+//
+// The lower layers (the characters, the game view) reach the flags and the
+// border blink through engine/game/presentationHooks.h, filled by
+// installPresentationHooks at start-up; the world render asks getRenderWorld.
+// Main thread only.
+
+#include "console/simObject.h"
+#include "core/stringTable.h"
+#include "core/iTickable.h"
+#include "math/mMatrix.h"
+#include "platform/types.h"
+
+class GuiControl;
+class GuiPanelCtrl;
+class GuiBitmapCtrl;
+class GuiSlideInCtrl;
+class GuiUnveilChildCtrl;
+class GuiFadeinAlphaBitmapCtrl;
+class GuiFadeinBitmapCtrl;
+class GuiFlash;
+class SimGroup;
+class Encounter;
+
+class GuiPresentationManager : public virtual ITickable
+{
+public:
+   /// The objects bound by name at level entry, in binding order.
+   enum Bound : S32
+   {
+      RegularBorderGui,
+      CombatBorderGui,
+      CombatEntryGloomOverlay,
+      ScreenShotGui,
+      ScreenShotGuiSlider,
+      PlayGuiSlider,
+      CombatEntryUnveilCtrl,
+      PlayGuiBase,
+      FlashSlideInMovieGuiSlider,
+      FlashSlideInScreen,
+      FullScreenFadeoutBitmap,
+      LevelIntroText,
+      LevelIntroSplash,
+      LevelStartInterpolationPathM0,
+      LevelStartInterpolationPathM1,
+      LevelStartInterpolationPath,
+      FEFlash,
+      LevelIntroCam,
+      CombatVictoryGui,
+      CombatVictoryGuiItems,
+      CombatVictoryGuiSpecialAttackInfo,
+      CombatVictoryClickToContinue,
+      CombatVictoryOskelIcon,
+      CombatVictoryPraneIcon,
+      CombatVictoryVornName,
+      PlayerParty,
+      InGameItemPresentationBar,
+      InGameItemPresentationBmp,
+      InGameItemPresentationMaxBmp,
+      InGameItemPresentationBmpBackground,
+      InGameItemPresentationText,
+      InGameItemPresentationTooltipText,
+      InGameItemPresentationSplat,
+      InGameItemPresentationClick,
+      InGameItemPresentationClickToContinue,
+      BoundCount
+   };
+   /// The victory screen's objects that exist once per hero ("CombatVictory"
+   /// + hero + suffix; the hero's own panel has no suffix).
+   enum HeroBound : S32
+   {
+      HeroGui,
+      HeroLevel,
+      HeroExperience,
+      HeroEarnedText,
+      HeroExperienceBar,
+      HeroMaxLevelBmp,
+      HeroLevelUpStamp,
+      HeroHitPointsBackground,
+      HeroLevelupBackground,
+      HeroHitPointsText,
+      HeroAttackText,
+      HeroDefenceText,
+      HeroSpeedText,
+      HeroNewAttackSplat,
+      HeroWeaponDamageBonus,
+      HeroPips,
+      HeroBoundCount
+   };
+   static constexpr S32 HeroCount = 3;
+   /// The splash screens, bound when their sequence starts.
+   enum SplashBound : S32
+   {
+      TWSplashScreenGui,
+      TWSplashScreenFadeIn,
+      KXSplashScreenGui,
+      KXSplashScreenFadeIn,
+      SplashBoundCount
+   };
+
+   /// The one manager, made on the first call.
+   static GuiPresentationManager* getInstance();
+   /// Destroys the manager (shutdown, after the simulation); a later
+   /// getInstance makes a new one.
+   static void destroyInstance();
+
+   ~GuiPresentationManager() override;
+   void interpolateTick(F32) override {}
+   void processTick() override {}
+   /// The dispatch: one step of the running sequence.
+   void advanceTime(F32 dt) override;
+
+   // --- what other subsystems ask ---------------------------------------------------
+   /// A sequence runs; the border blink (states 1 and 2) does not count.
+   bool isDoingPresentation() const { return state > 2; }
+   bool getRenderWorld() const { return renderWorld; }
+   /// The game view's hover cue: a thin border flash, not in combat.
+   void startBorderBlink();
+
+   // --- border ----------------------------------------------------------------------
+   void showBorder();
+   /// True when closed (border time down to 0, size 16).
+   bool closeBorder(F32 dt);
+   /// True when open (border time up to 0.25, size 0, border hidden).
+   bool openBorder(F32 dt);
+
+   // --- binding and reset ----------------------------------------------------------
+   void initLevelObjects();
+   /// Binds one entry of the named-object table to what carries its name now.
+   void bindObject(Bound which);
+   void reset();
+   SimObject* getBound(Bound which) const { return mBound[which]; }
+   /// The name an entry of the table is bound by.
+   static const char* boundName(Bound which);
+   SimObject* getHeroBound(S32 hero, HeroBound which) const { return mHeroBound[hero][which]; }
+
+   // --- sequence starts --------------------------------------------------------------
+   void beginCellTransition(const MatrixF& transform, const char* direction, const char* sound);
+   void beginSplashScreens();
+   void skipSplashScreens();
+   void beginFlashSlideTransition(const char* movie, const char* afterMovieScript,
+                                  bool isMiniGame, const char* finalScript);
+   void skipFlashCutScene();
+   void setEndOfCombatEncounterNIS(const char* movie, const char* script);
+   /// The victory screen's hand-over: plays the queued movie when one waits;
+   /// false when none does.
+   bool beginQueuedNIS();
+   void beginCombatEncounterTransition(SimObject* script, SimObject* group, SimObject* object);
+   void endOfCombatEncounterTransition(bool outcome);
+
+   /// Copies text into a fixed-width field; a text that does not fit is cut
+   /// and warned about once per sequence run.
+   void storeText(char* field, U32 size, const char* text, const char* what);
+
+   // --- core fields --------------------------------------------------------------------
+   bool clickingDisabled = false;
+   S32 state = 0;
+   bool renderWorld = true;
+   SimObjectPtr<GuiPanelCtrl> activeBorder;
+   F32 borderTime = 0.0f;
+
+   // --- map-cell transition -------------------------------------------------------------
+   MatrixF cellTransform;
+   char cellDirection[8] = "";
+   char cellSound[128] = "";
+   F32 cellTimer = 0.0f;
+   F32 cellBeat = 0.3f;
+   F32 slideTimeMs = 250.0f;
+
+   // --- Flash transition -----------------------------------------------------------------
+   char cutSceneMovie[128] = "";
+   char afterMovieScript[128] = "";
+   char finalScript[128] = "";
+   bool isMiniGame = false;
+   char transitionInSound[129] = "dovik_ep2/permanent/Global/cutscene_trans_in";
+   char transitionOutSound[129] = "dovik_ep2/permanent/Global/cutscene_trans_out";
+   F32 flashTimer = 0.0f;
+   F32 flashBeat = 0.3f;
+   bool nisPending = false;
+   char nisMovie[128] = "";
+   char nisScript[128] = "";
+
+   // --- combat entry and exit -------------------------------------------------------------
+   SimObjectPtr<SimObject> encounterScript;
+   SimObjectPtr<SimGroup> encounterGroup;
+   SimObjectPtr<SimObject> encounterObject;
+   SimObjectPtr<Encounter> encounter;
+   bool exitOutcome = true;
+   StringTableEntry encounterMusic = nullptr;
+   bool enteringCombat = true;
+
+   // --- flags of the pause menu and the conversation camera --------------------------------
+   bool pausedByPauseMenu = false;
+   bool animationsPaused = false;
+
+   /// Border blinks asked for, shown or not (the game view's tests count them).
+   U32 borderBlinkRequests = 0;
+
+private:
+   GuiPresentationManager();
+
+   template <class T> T* bound(Bound which) const
+   {
+      return dynamic_cast<T*>(mBound[which].getObject());
+   }
+   /// The bound object, or none after one warning for this sequence run.
+   template <class T> T* need(Bound which)
+   {
+      T* object = bound<T>(which);
+      if (!object)
+         warnMissing(boundName(which));
+      return object;
+   }
+   template <class T> T* splash(SplashBound which) const
+   {
+      return dynamic_cast<T*>(mSplash[which].getObject());
+   }
+   void warnMissing(const char* name);
+   /// activeBorder = the bound border (warning when it is missing and warn is set).
+   void useBorder(Bound which, bool warn);
+   void bindSplashScreens();
+   /// A new sequence run: its first miss warns again.
+   void startRun() { mWarned = false; }
+
+   void stepCell(F32 dt);
+   void teleportParty();
+   void stepSplash(F32 dt);
+   void stepFlash(F32 dt);
+   void stepCombat(F32 dt);
+   /// Slides a slider over ms milliseconds (0: at once); nothing when missing.
+   void slide(Bound slider, bool in, F32 ms);
+   /// A slider's slide has ended (a missing one counts as ended).
+   bool slideEnded(Bound slider);
+   void setVisible(Bound which, bool visible);
+   void setCursorShown(bool shown);
+   void evaluateScript(const char* text);
+
+   SimObjectPtr<SimObject> mBound[BoundCount];
+   SimObjectPtr<SimObject> mHeroBound[HeroCount][HeroBoundCount];
+   SimObjectPtr<SimObject> mSplash[SplashBoundCount];
+   bool mWarned = false;
+
+   static GuiPresentationManager* smInstance;
+};
+
+/// "isPauseMenuActive" answers text beginning with "1".
+bool isPauseMenuActive();
+
+/// Fills engine/game/presentationHooks.h with the manager's answers (start-up).
+void installPresentationHooks();
