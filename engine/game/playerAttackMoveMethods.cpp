@@ -8,6 +8,7 @@
 #include "console/sim.h"
 #include "game/player.h"
 #include "game/playerAttackMove.h"
+#include "game/playerScriptTable.h"
 
 #include <cmath>
 
@@ -28,7 +29,7 @@ bool findTargetPosition(const char* text, bool useReturnMarker, Point3F* out)
 
 } // namespace
 
-ConsoleMethod(Player, doAttackMove, void, 6, 7, "(duration, distance, faceNow, target[, useReturnMarker])")
+PlayerMethod(doAttackMove, void)
 {
    const F32 duration = strToFloat(argv[2]);
    const F32 distance = strToFloat(argv[3]);
@@ -39,7 +40,7 @@ ConsoleMethod(Player, doAttackMove, void, 6, 7, "(duration, distance, faceNow, t
    object->getAttackMove()->start(duration, distance, strToBool(argv[4]), target);
 }
 
-ConsoleMethod(Player, doPositionedAttackMove, void, 6, 6, "(endPoint, facing, duration, faceNow)")
+PlayerMethod(doPositionedAttackMove, void)
 {
    const Point3F endPoint = Con::scanVector(argv[2]);
    const Point3F facing = Con::scanVector(argv[3]);
@@ -49,7 +50,7 @@ ConsoleMethod(Player, doPositionedAttackMove, void, 6, 6, "(endPoint, facing, du
    object->getAttackMove()->startPositioned(endPoint, facing, duration, strToBool(argv[5]));
 }
 
-ConsoleMethod(Player, getBasicAttackPosition, const char*, 4, 5, "(distance, target[, useReturnMarker])")
+PlayerMethod(getBasicAttackPosition, const char*)
 {
    Point3F target;
    if (!findTargetPosition(argv[3], argc < 5 || strToBool(argv[4]), &target))
@@ -60,11 +61,11 @@ ConsoleMethod(Player, getBasicAttackPosition, const char*, 4, 5, "(distance, tar
    return text;
 }
 
-ConsoleMethod(Player, finishMeleeAttack, void, 3, 3, "(duration)")
+PlayerMethod(finishMeleeAttack, void)
 {
    const F32 duration = strToFloat(argv[2]);
    if (std::isfinite(duration))
       object->getAttackMove()->finish(duration);
 }
 
-ConsoleMethod(Player, resetCombatMovement, void, 2, 2, "()") { object->getAttackMove()->reset(); }
+PlayerMethod(resetCombatMovement, void) { object->getAttackMove()->reset(); }

@@ -7,6 +7,7 @@
 #include "game/player.h"
 
 #include "console/console.h"
+#include "game/playerScriptTable.h"
 #include "math/mQuat.h"
 #include "math/mRandom.h"
 #include "platform/platform.h"
@@ -214,9 +215,9 @@ void Player::updateFaceSide(MatrixF* transform, F32 pivotAngle)
 
 // --- script methods ------------------------------------------------------------------------
 
-ConsoleMethod(Player, randomCrap, void, 2, 2, "") { object->randomCrap(); }
+PlayerMethod(randomCrap, void) { object->randomCrap(); }
 
-ConsoleMethod(Player, setCrap, void, 4, 4, "(type, item)")
+PlayerMethod(setCrap, void)
 {
    if (object->isGhost())
       return;
@@ -224,7 +225,7 @@ ConsoleMethod(Player, setCrap, void, 4, 4, "(type, item)")
    object->setMaskBits(Player::CrapMask);
 }
 
-ConsoleMethod(Player, setNextCrapItemType, void, 3, 4, "(type, [forward])")
+PlayerMethod(setNextCrapItemType, void)
 {
    if (object->isGhost())
       return;
@@ -232,13 +233,13 @@ ConsoleMethod(Player, setNextCrapItemType, void, 3, 4, "(type, [forward])")
    object->setMaskBits(Player::CrapMask);
 }
 
-ConsoleMethod(Player, dumpCrap, void, 2, 2, "")
+PlayerMethod(dumpCrap, void)
 {
    if (!object->isGhost())
       object->getCrap().dump();
 }
 
-ConsoleMethod(Player, getCrapItems, const char*, 2, 2, "")
+PlayerMethod(getCrapItems, const char*)
 {
    // The names joined by blanks, cut at 255 characters.
    constexpr U32 Size = 256;
@@ -255,39 +256,39 @@ ConsoleMethod(Player, getCrapItems, const char*, 2, 2, "")
    return out;
 }
 
-ConsoleMethod(Player, getCurrentCrapItemType, const char*, 3, 3, "(type)")
+PlayerMethod(getCurrentCrapItemType, const char*)
 {
    return text(object->getCrap().getSelectedItemName(argv[2]));
 }
 
-ConsoleMethod(Player, getCurrentCrapMouth, const char*, 2, 2, "") { return text(object->getMouthPart()); }
+PlayerMethod(getCurrentCrapMouth, const char*) { return text(object->getMouthPart()); }
 
-ConsoleMethod(Player, getCurrentCrapNose, const char*, 2, 2, "") { return text(object->getNosePart()); }
+PlayerMethod(getCurrentCrapNose, const char*) { return text(object->getNosePart()); }
 
-ConsoleMethod(Player, getCurrentCrapEyes, const char*, 2, 2, "") { return text(object->getEyesPart()); }
+PlayerMethod(getCurrentCrapEyes, const char*) { return text(object->getEyesPart()); }
 
-ConsoleMethod(Player, getCurrentCrapEyebrows, const char*, 2, 2, "") { return text(object->getEyebrowsPart()); }
+PlayerMethod(getCurrentCrapEyebrows, const char*) { return text(object->getEyebrowsPart()); }
 
-ConsoleMethod(Player, getItemColorIRGB, const char*, 4, 4, "(type, n)")
+PlayerMethod(getItemColorIRGB, const char*)
 {
    return formatIRGB(shaderCatalogue(object).getItemColor(argv[2], atoi(argv[3])), nullptr);
 }
 
-ConsoleMethod(Player, getItemTypeColorHue, const char*, 5, 5, "(type, item, n)")
+PlayerMethod(getItemTypeColorHue, const char*)
 {
    char* out = Con::getReturnBuffer(32);
    strFormat(out, 32, "%g", double(shaderCatalogue(object).getItemTypeColor(argv[2], argv[3], atoi(argv[4])).h));
    return out;
 }
 
-ConsoleMethod(Player, getItemTypeColorIRGB, const char*, 5, 6, "(type, item, n, [factor])")
+PlayerMethod(getItemTypeColorIRGB, const char*)
 {
    const F32 factor = argc > 5 ? F32(atof(argv[5])) : 1.0f;
    return formatIRGB(shaderCatalogue(object).getItemTypeColor(argv[2], argv[3], atoi(argv[4])),
                      argc > 5 ? &factor : nullptr);
 }
 
-ConsoleMethod(Player, SyncCrapWithGameState, void, 2, 2, "")
+PlayerMethod(SyncCrapWithGameState, void)
 {
    Player::CreatorStory story;
    if (readStory(&story))

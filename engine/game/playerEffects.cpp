@@ -11,6 +11,7 @@
 #include "console/console.h"
 #include "console/scriptVectors.h"
 #include "game/cameraFX.h"
+#include "game/playerScriptTable.h"
 #include "game/shapeBaseImageData.h"
 #include "math/mOrientation.h"
 #include "math/mRandom.h"
@@ -514,17 +515,17 @@ TSShape* shapeOf(Player* player) { return player->getDataBlock() ? player->getDa
 
 } // namespace
 
-ConsoleMethod(Player, doBasicHitEffect, void, 4, 4, "(attacker, aimAtAttacker)")
+PlayerMethod(doBasicHitEffect, void)
 {
    object->doBasicHitEffect(dynamic_cast<Player*>(Sim::findObject(argv[2])), strToBool(argv[3]));
 }
 
-ConsoleMethod(Player, doGoryHitEffect, void, 3, 3, "(attacker)")
+PlayerMethod(doGoryHitEffect, void)
 {
    object->doGoryHitEffect(dynamic_cast<Player*>(Sim::findObject(argv[2])));
 }
 
-ConsoleMethod(Player, doBloodGeyser, void, 2, 2, "()")
+PlayerMethod(doBloodGeyser, void)
 {
    PlayerData* data = object->getDataBlock();
    Player* copy = object->getEffectsCopy();
@@ -541,7 +542,7 @@ ConsoleMethod(Player, doBloodGeyser, void, 2, 2, "()")
       copy->attachEmitter(emitter, node, nullptr, nullptr, false, -1, true);
 }
 
-ConsoleMethod(Player, doGibs, void, 2, 2, "()")
+PlayerMethod(doGibs, void)
 {
    PlayerData* data = object->getDataBlock();
    Player* copy = object->getEffectsCopy();
@@ -556,7 +557,7 @@ ConsoleMethod(Player, doGibs, void, 2, 2, "()")
    copy->attachEmitter(emitter, object->findShapeNode(data->defaultHitJoint), nullptr, nullptr, false, -1, true);
 }
 
-ConsoleMethod(Player, doBloodSprayAt, void, 5, 5, "(direction, offset, node)")
+PlayerMethod(doBloodSprayAt, void)
 {
    PlayerData* data = object->getDataBlock();
    if (!data)
@@ -574,7 +575,7 @@ ConsoleMethod(Player, doBloodSprayAt, void, 5, 5, "(direction, offset, node)")
    object->attachEmitter(emitter, object->findShapeNode(argv[4]), &direction, &offset, true, -1, true);
 }
 
-ConsoleMethod(Player, doGenericSprayEmitter, S32, 4, 6, "(emitter, node, [useBloodColours, [mountSlot]])")
+PlayerMethod(doGenericSprayEmitter, S32)
 {
    Player* copy = object->getEffectsCopy();
    if (!copy)
@@ -602,7 +603,7 @@ ConsoleMethod(Player, doGenericSprayEmitter, S32, 4, 6, "(emitter, node, [useBlo
    return copy->attachEmitter(data, node, nullptr, nullptr, true, mountSlot, blood);
 }
 
-ConsoleMethod(Player, doDirectionalGenericSprayEmitter, S32, 5, 6, "(emitter, node, direction, [useNodeOrientation])")
+PlayerMethod(doDirectionalGenericSprayEmitter, S32)
 {
    Player* copy = object->getEffectsCopy();
    if (!copy)
@@ -617,7 +618,7 @@ ConsoleMethod(Player, doDirectionalGenericSprayEmitter, S32, 5, 6, "(emitter, no
    return copy->attachEmitter(data, node, &direction, nullptr, orient, -1, false);
 }
 
-ConsoleMethod(Player, doGenericSprayEmitterNoOrient, S32, 4, 5, "(emitter, node, [mountSlot])")
+PlayerMethod(doGenericSprayEmitterNoOrient, S32)
 {
    Player* copy = object->getEffectsCopy();
    if (!copy)
@@ -650,36 +651,36 @@ ConsoleMethod(Player, doGenericSprayEmitterNoOrient, S32, 4, 5, "(emitter, node,
    return copy->attachEmitter(data, node, nullptr, nullptr, false, mountSlot, false);
 }
 
-ConsoleMethod(Player, stopGenericSprayEmitter, void, 3, 3, "(slot)")
+PlayerMethod(stopGenericSprayEmitter, void)
 {
    Player::EmitterSlot* slot = scriptSlot(object, argv[2]);
    if (slot && Player::smEffectHooks.setEmitting)
       Player::smEffectHooks.setEmitting(slot->emitter, false);
 }
 
-ConsoleMethod(Player, setSprayEmissionWhenHidden, void, 4, 4, "(bool, slot)")
+PlayerMethod(setSprayEmissionWhenHidden, void)
 {
    if (Player::EmitterSlot* slot = scriptSlot(object, argv[3]))
       slot->emitWhenHidden = strToBool(argv[2]);
 }
 
-ConsoleMethod(Player, showZZZs, void, 2, 2, "()") { object->startSleepEffect(); }
+PlayerMethod(showZZZs, void) { object->startSleepEffect(); }
 
-ConsoleMethod(Player, setStunned, void, 3, 3, "(bool)") { object->setStunned(strToBool(argv[2])); }
+PlayerMethod(setStunned, void) { object->setStunned(strToBool(argv[2])); }
 
-ConsoleMethod(Player, PlayHypnoEffect, S32, 4, 4, "(emitter, node)")
+PlayerMethod(PlayHypnoEffect, S32)
 {
    return object->playHypnoEffect(argv[2], argv[3]);
 }
 
-ConsoleMethod(Player, activeateParticleForce, void, 3, 3, "(bool)")
+PlayerMethod(activeateParticleForce, void)
 {
    object->activateParticleForce(strToBool(argv[2]));
 }
 
-ConsoleMethod(Player, doCameraShake, void, 3, 3, "(shakeData)") { object->startCameraShake(argv[2]); }
+PlayerMethod(doCameraShake, void) { object->startCameraShake(argv[2]); }
 
-ConsoleMethod(Player, dropDecalUnderPlayer, void, 3, 3, "(decalData)")
+PlayerMethod(dropDecalUnderPlayer, void)
 {
    const Point3F position = object->getPosition();
    vode::RayCastResult hit;
@@ -690,12 +691,12 @@ ConsoleMethod(Player, dropDecalUnderPlayer, void, 3, 3, "(decalData)")
       gDecalManager->addSurfaceDecal(hit.point, hit.normal, decal, ColorF(0.0f, 0.0f, 0.0f, 0.0f));
 }
 
-ConsoleMethod(Player, getNeckJointPosition, const char*, 2, 2, "()")
+PlayerMethod(getNeckJointPosition, const char*)
 {
    return formatPoint(object->getJointPosition("neck_JNT"));
 }
 
-ConsoleMethod(Player, getJointPositionByName, const char*, 3, 3, "(node)")
+PlayerMethod(getJointPositionByName, const char*)
 {
    return formatPoint(object->getJointPosition(argv[2]));
 }

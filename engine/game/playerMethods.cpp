@@ -1,7 +1,7 @@
-// The Player's script methods, in the one order the class registers them
-// (registration follows source order): the thumbstick reset, the object's
-// own, movement, animation, networking, speech, the drawing with its debug
-// switches and the party identity.
+// The Player's script methods of the object's own, movement, animation,
+// networking, speech, the drawing with its debug switches and the party
+// identity; their counts and their place in the interface come from the
+// character's script table (game/playerScriptTable.h).
 //
 // Every position, facing or angle text with a number that is not finite
 // leaves the character unchanged: such a number would reach the physics
@@ -10,6 +10,7 @@
 
 #include "console/console.h"
 #include "console/scriptVectors.h"
+#include "game/playerScriptTable.h"
 #include "math/mRandom.h"
 
 #include <cmath>
@@ -34,15 +35,15 @@ const char* formatInt(S32 value)
 
 } // namespace
 
-ConsoleFunction(Player_resetLeftThumbstickInputs, void, 1, 1, "") { Player::resetLeftThumbstickInputs(); }
+PlayerFunction(Player_resetLeftThumbstickInputs, void) { Player::resetLeftThumbstickInputs(); }
 
 // --- the object ----------------------------------------------------------------------------
 
-ConsoleMethod(Player, setAsPC, void, 2, 2, "") { object->setAsPC(); }
+PlayerMethod(setAsPC, void) { object->setAsPC(); }
 
-ConsoleMethod(Player, isPC, bool, 2, 2, "") { return object->isPC(); }
+PlayerMethod(isPC, bool) { return object->isPC(); }
 
-ConsoleMethod(Player, getClientObject, const char*, 2, 2, "")
+PlayerMethod(getClientObject, const char*)
 {
    Player* client = object->isGhost() ? object : object->getClientObject();
    return client ? formatInt(S32(client->getId())) : "";
@@ -50,99 +51,99 @@ ConsoleMethod(Player, getClientObject, const char*, 2, 2, "")
 
 // --- movement ------------------------------------------------------------------------------
 
-ConsoleMethod(Player, onCelltransition, void, 2, 2, "") { object->enableNavigationForControl(); }
+PlayerMethod(onCelltransition, void) { object->enableNavigationForControl(); }
 
-ConsoleMethod(Player, stop, void, 2, 2, "") { object->stop(); }
+PlayerMethod(stop, void) { object->stop(); }
 
-ConsoleMethod(Player, setMoveDestination, void, 3, 5, "")
+PlayerMethod(setMoveDestination, void)
 {
    Point3F point;
    if (scanFinite(argv[2], &point))
       object->setMoveDestination(point, argc > 4 && strToBool(argv[4]), true);
 }
 
-ConsoleMethod(Player, getMoveDestination, const char*, 2, 2, "")
+PlayerMethod(getMoveDestination, const char*)
 {
    return Con::formatVector(object->getMoveDestination());
 }
 
-ConsoleMethod(Player, setDestination, bool, 3, 4, "")
+PlayerMethod(setDestination, bool)
 {
    Point3F point;
    return scanFinite(argv[2], &point) && object->setMoveDestination(point, argc > 3 && strToBool(argv[3]), true);
 }
 
-ConsoleMethod(Player, persistentStopOnContact, void, 2, 2, "") { object->setPersistentStopOnContact(); }
+PlayerMethod(persistentStopOnContact, void) { object->setPersistentStopOnContact(); }
 
-ConsoleMethod(Player, enableGravityOnPlayer, void, 3, 3, "") { object->setGravityEnabled(strToBool(argv[2])); }
+PlayerMethod(enableGravityOnPlayer, void) { object->setGravityEnabled(strToBool(argv[2])); }
 
-ConsoleMethod(Player, clearPhysics, void, 2, 2, "") { object->clearPhysics(); }
+PlayerMethod(clearPhysics, void) { object->clearPhysics(); }
 
-ConsoleMethod(Player, setDestinationYaw, void, 3, 3, "")
+PlayerMethod(setDestinationYaw, void)
 {
    const F32 yaw = strToFloat(argv[2]);
    if (std::isfinite(yaw))
       object->setDestinationFacing(Point3F(std::sin(yaw), std::cos(yaw), 0.0f));
 }
 
-ConsoleMethod(Player, setDestinationFacing, void, 3, 3, "")
+PlayerMethod(setDestinationFacing, void)
 {
    Point3F facing;
    if (scanFinite(argv[2], &facing))
       object->setDestinationFacing(facing);
 }
 
-ConsoleMethod(Player, getFacing, const char*, 2, 2, "")
+PlayerMethod(getFacing, const char*)
 {
    return Con::formatVector(object->getRenderTransform().getColumn3(1));
 }
 
-ConsoleMethod(Player, getBasisVector, const char*, 3, 3, "")
+PlayerMethod(getBasisVector, const char*)
 {
    Point3F axis;
    object->getBasisVector(strToInt(argv[2]), &axis);
    return Con::formatVector(axis);
 }
 
-ConsoleMethod(Player, faceTarget, void, 3, 3, "")
+PlayerMethod(faceTarget, void)
 {
    Point3F target;
    if (scanFinite(argv[2], &target))
       object->turnToFace(target - object->getPosition());
 }
 
-ConsoleMethod(Player, returnToReturnMarker, void, 2, 2, "") { object->returnToReturnMarker(); }
+PlayerMethod(returnToReturnMarker, void) { object->returnToReturnMarker(); }
 
-ConsoleMethod(Player, gotoRandomPedDestination, bool, 3, 3, "")
+PlayerMethod(gotoRandomPedDestination, bool)
 {
    return object->gotoRandomPedDestination(argv[2]);
 }
 
-ConsoleMethod(Player, dumpOdeBodyPosition, void, 2, 2, "") { object->dumpBodyPosition(); }
+PlayerMethod(dumpOdeBodyPosition, void) { object->dumpBodyPosition(); }
 
-ConsoleMethod(Player, dumpOdeGeomPosition, void, 2, 2, "") { object->dumpGeomPosition(); }
+PlayerMethod(dumpOdeGeomPosition, void) { object->dumpGeomPosition(); }
 
-ConsoleMethod(Player, setSpeed, void, 3, 3, "")
+PlayerMethod(setSpeed, void)
 {
    const F32 speed = strToFloat(argv[2]);
    if (std::isfinite(speed))
       object->setSpeed(speed);
 }
 
-ConsoleMethod(Player, getETA, F32, 2, 2, "") { return object->getETA(); }
+PlayerMethod(getETA, F32) { return object->getETA(); }
 
-ConsoleMethod(Player, testForPartyProximity, bool, 2, 2, "") { return object->isNearParty(); }
+PlayerMethod(testForPartyProximity, bool) { return object->isNearParty(); }
 
-ConsoleMethod(Player, setContactNotification, void, 2, 2, "") { object->setContactNotification(); }
+PlayerMethod(setContactNotification, void) { object->setContactNotification(); }
 
-ConsoleMethod(Player, setFallResetPosition, void, 3, 3, "")
+PlayerMethod(setFallResetPosition, void)
 {
    Point3F point;
    if (scanFinite(argv[2], &point))
       object->setFallResetPosition(point);
 }
 
-ConsoleMethod(Player, setTransform, void, 3, 3, "")
+PlayerMethod(setTransform, void)
 {
    const MatrixF& current = object->getTransform();
    const MatrixF transform = Con::scanTransform(argv[2], current.getPosition(), AngAxisF(current));
@@ -154,34 +155,34 @@ ConsoleMethod(Player, setTransform, void, 3, 3, "")
 }
 
 // One argument, the lock flag (a count of 2 would leave it nothing to read).
-ConsoleMethod(Player, ignoreMovement, void, 3, 3, "") { object->setMovementLocked(strToBool(argv[2])); }
+PlayerMethod(ignoreMovement, void) { object->setMovementLocked(strToBool(argv[2])); }
 
 // True when the lock is off: the inverse of the flag.
-ConsoleMethod(Player, isPlayerMovementLocked, bool, 2, 2, "") { return !object->isMovementLocked(); }
+PlayerMethod(isPlayerMovementLocked, bool) { return !object->isMovementLocked(); }
 
 // --- animation -----------------------------------------------------------------------------
 
-ConsoleMethod(Player, isActuallyIdle, bool, 2, 2, "") { return object->isActuallyIdle(); }
+PlayerMethod(isActuallyIdle, bool) { return object->isActuallyIdle(); }
 
-ConsoleMethod(Player, getState, const char*, 2, 2, "") { return Player::getAnimStateName(object->getAnimState()); }
+PlayerMethod(getState, const char*) { return Player::getAnimStateName(object->getAnimState()); }
 
-ConsoleMethod(Player, refreshAnimation, void, 2, 2, "") { object->playAnimState(-1.0f); }
+PlayerMethod(refreshAnimation, void) { object->playAnimState(-1.0f); }
 
-ConsoleMethod(Player, setActionThread, bool, 3, 5, "")
+PlayerMethod(setActionThread, bool)
 {
    Con::errorf("%s->setActionThread( %s ) is deprecated, use setState to drive player animations.",
                object->getName() ? object->getName() : "", argv[2]);
    return false;
 }
 
-ConsoleMethod(Player, setClientActionThread, bool, 3, 6, "")
+PlayerMethod(setClientActionThread, bool)
 {
    Con::errorf("%s->setClientActionThread( %s ) is deprecated, use setState to drive player animations.",
                object->getName() ? object->getName() : "", argv[2]);
    return false;
 }
 
-ConsoleMethod(Player, setActionThreadFromEditor, void, 3, 3, "")
+PlayerMethod(setActionThreadFromEditor, void)
 {
    PlayerData* data = object->getDataBlock();
    if (!data || !Con::getBoolVariable("$editingMission"))
@@ -194,13 +195,13 @@ ConsoleMethod(Player, setActionThreadFromEditor, void, 3, 3, "")
          client->setActionThread(S32(i), true, -1.0f, false);
 }
 
-ConsoleMethod(Player, getActionCount, S32, 2, 2, "")
+PlayerMethod(getActionCount, S32)
 {
    PlayerData* data = object->getDataBlock();
    return data ? S32(data->actionCount) : 0;
 }
 
-ConsoleMethod(Player, getActionName, const char*, 3, 3, "")
+PlayerMethod(getActionName, const char*)
 {
    PlayerData* data = object->getDataBlock();
    const S32 index = strToInt(argv[2]);
@@ -209,53 +210,53 @@ ConsoleMethod(Player, getActionName, const char*, 3, 3, "")
    return data->actionList[index].name;
 }
 
-ConsoleMethod(Player, setIdleState, void, 2, 2, "") { object->setAnimState(Player::IdleState, -1.0f); }
+PlayerMethod(setIdleState, void) { object->setAnimState(Player::IdleState, -1.0f); }
 
-ConsoleMethod(Player, setAttackState, void, 2, 2, "") { object->setAnimState(Player::CombatAttackState, -1.0f); }
+PlayerMethod(setAttackState, void) { object->setAnimState(Player::CombatAttackState, -1.0f); }
 
-ConsoleMethod(Player, setPowerupState, void, 2, 2, "") { object->setAnimState(Player::CombatPowerupState, -1.0f); }
+PlayerMethod(setPowerupState, void) { object->setAnimState(Player::CombatPowerupState, -1.0f); }
 
-ConsoleMethod(Player, setIdleAnimationIndex, void, 3, 3, "")
+PlayerMethod(setIdleAnimationIndex, void)
 {
    object->setAnimIndex(Player::IdleFamily, strToInt(argv[2]));
 }
 
-ConsoleMethod(Player, setCombatAnimationIndex, void, 3, 3, "")
+PlayerMethod(setCombatAnimationIndex, void)
 {
    Player* server = object->getServerObject();
    (server ? server : object)->setAnimIndex(Player::CombatFamily, strToInt(argv[2]));
 }
 
-ConsoleMethod(Player, getCombatAnimationIndex, S32, 2, 2, "")
+PlayerMethod(getCombatAnimationIndex, S32)
 {
    Player* server = object->getServerObject();
    return (server ? server : object)->getAnimIndex(Player::CombatFamily);
 }
 
-ConsoleMethod(Player, setAttackAnimationIndex, void, 3, 3, "")
+PlayerMethod(setAttackAnimationIndex, void)
 {
    object->setAnimIndex(Player::AttackFamily, strToInt(argv[2]));
 }
 
-ConsoleMethod(Player, setBlockAnimationIndex, void, 3, 3, "")
+PlayerMethod(setBlockAnimationIndex, void)
 {
    object->setAnimIndex(Player::BlockFamily, strToInt(argv[2]));
 }
 
-ConsoleMethod(Player, setRunAnimationIndex, void, 3, 3, "")
+PlayerMethod(setRunAnimationIndex, void)
 {
    object->setAnimIndex(Player::RunFamily, strToInt(argv[2]));
 }
 
 // Script counts special attacks from 1.
-ConsoleMethod(Player, setSpecialAttackState, void, 3, 3, "")
+PlayerMethod(setSpecialAttackState, void)
 {
    object->setAnimIndex(Player::SpecialAttackFamily, strToInt(argv[2]) - 1);
    object->setAnimState(Player::CombatSpecialAttackState, -1.0f);
 }
 
 // The names compare exactly: "all" is no "All".
-ConsoleMethod(Player, setTeamUpAttackState, void, 3, 3, "")
+PlayerMethod(setTeamUpAttackState, void)
 {
    S32 variant = 3;
    if (strcmp(argv[2], "All") == 0)
@@ -268,34 +269,34 @@ ConsoleMethod(Player, setTeamUpAttackState, void, 3, 3, "")
    object->setAnimState(Player::CombatTeamUpAttackState, -1.0f);
 }
 
-ConsoleMethod(Player, setVictoryState, void, 2, 2, "")
+PlayerMethod(setVictoryState, void)
 {
    object->setAnimIndex(Player::VictoryFamily, S32(U32(globalRandom.randI()) % 3));
    object->setAnimState(Player::CombatVictoryState, -1.0f);
 }
 
-ConsoleMethod(Player, setAnticipationState, void, 2, 2, "")
+PlayerMethod(setAnticipationState, void)
 {
    object->setAnimState(Player::CombatAnticipateState, -1.0f);
 }
 
-ConsoleMethod(Player, setBlockState, void, 2, 2, "") { object->setAnimState(Player::CombatBlockState, -1.0f); }
+PlayerMethod(setBlockState, void) { object->setAnimState(Player::CombatBlockState, -1.0f); }
 
-ConsoleMethod(Player, setThrowState, void, 2, 2, "") { object->setAnimState(Player::CombatThrowState, -1.0f); }
+PlayerMethod(setThrowState, void) { object->setAnimState(Player::CombatThrowState, -1.0f); }
 
-ConsoleMethod(Player, setRecoverState, void, 2, 2, "") { object->setAnimState(Player::RecoverState, -1.0f); }
+PlayerMethod(setRecoverState, void) { object->setAnimState(Player::RecoverState, -1.0f); }
 
-ConsoleMethod(Player, setHitState, void, 2, 2, "") { object->setAnimState(Player::CombatHitState, -1.0f); }
+PlayerMethod(setHitState, void) { object->setAnimState(Player::CombatHitState, -1.0f); }
 
 // With a true argument the character already lies at the action's end.
-ConsoleMethod(Player, setDeathState, void, 2, 3, "")
+PlayerMethod(setDeathState, void)
 {
    object->setAnimState(Player::DeathState, argc > 2 && strToBool(argv[2]) ? 1.0f : -1.0f);
 }
 
-ConsoleMethod(Player, setTalkState, void, 2, 2, "") { object->setAnimState(Player::TalkState, -1.0f); }
+PlayerMethod(setTalkState, void) { object->setAnimState(Player::TalkState, -1.0f); }
 
-ConsoleMethod(Player, setChangeableAnimState, void, 3, 5, "")
+PlayerMethod(setChangeableAnimState, void)
 {
    object->setAnimIndex(Player::ChangeableFamily, strToInt(argv[2]));
    if (argc > 3 && strToBool(argv[3]))
@@ -306,64 +307,64 @@ ConsoleMethod(Player, setChangeableAnimState, void, 3, 5, "")
    object->setAnimState(Player::ChangeableAnimState, position);
 }
 
-ConsoleMethod(Player, getChangeableAnimIndex, S32, 2, 2, "")
+PlayerMethod(getChangeableAnimIndex, S32)
 {
    return object->getAnimIndex(Player::ChangeableFamily);
 }
 
-ConsoleMethod(Player, wakeUp, void, 2, 2, "") { object->wakeUp(); }
+PlayerMethod(wakeUp, void) { object->wakeUp(); }
 
 // --- networking ----------------------------------------------------------------------------
 
-ConsoleMethod(Player, markContextIconsEnabled, void, 3, 3, "")
+PlayerMethod(markContextIconsEnabled, void)
 {
    object->markContextIconsEnabled(strToBool(argv[2]));
 }
 
 // --- speech bubbles ------------------------------------------------------------------------
 
-ConsoleMethod(Player, setSpeechBubble, void, 3, 3, "") { object->setSpeechBubble(argv[2]); }
+PlayerMethod(setSpeechBubble, void) { object->setSpeechBubble(argv[2]); }
 
-ConsoleMethod(Player, clearSpeechBubble, void, 2, 2, "") { object->clearSpeechBubble(); }
+PlayerMethod(clearSpeechBubble, void) { object->clearSpeechBubble(); }
 
-ConsoleMethod(Player, requestSpeak, void, 5, 5, "")
+PlayerMethod(requestSpeak, void)
 {
    object->requestSpeak(argv[2], strToInt(argv[3]), strToInt(argv[4]));
 }
 
-ConsoleMethod(Player, clearSpeak, void, 2, 2, "") { object->clearSpeak(); }
+PlayerMethod(clearSpeak, void) { object->clearSpeak(); }
 
-ConsoleMethod(Player, setHasSomethingToSay, void, 3, 3, "") { object->setHasSomethingToSay(strToBool(argv[2])); }
+PlayerMethod(setHasSomethingToSay, void) { object->setHasSomethingToSay(strToBool(argv[2])); }
 
 // --- drawing -------------------------------------------------------------------------------
 
-ConsoleMethod(Player, markAsSelected, void, 4, 4, "")
+PlayerMethod(markAsSelected, void)
 {
    object->markAsSelected(strToBool(argv[2]), strToBool(argv[3]));
 }
 
-ConsoleMethod(Player, showSelectibleHighlight, void, 3, 3, "")
+PlayerMethod(showSelectibleHighlight, void)
 {
    object->setShowSelectableHighlight(strToBool(argv[2]));
 }
 
-ConsoleFunction(toggleDestinationRendering, void, 0, 0, "") { gRenderDestinations = !gRenderDestinations; }
+PlayerFunction(toggleDestinationRendering, void) { gRenderDestinations = !gRenderDestinations; }
 
-ConsoleFunction(togglePlayerDebugStickRendering, void, 0, 0, "") { gRenderDebugStick = !gRenderDebugStick; }
+PlayerFunction(togglePlayerDebugStickRendering, void) { gRenderDebugStick = !gRenderDebugStick; }
 
-ConsoleFunction(toggleCombatProximityRendering, void, 0, 0, "")
+PlayerFunction(toggleCombatProximityRendering, void)
 {
    gRenderCombatProximity = !gRenderCombatProximity;
 }
 
 // --- party identity ------------------------------------------------------------------------
 
-ConsoleMethod(Player, setOskel, void, 3, 3, "") { object->setOskel(strToBool(argv[2])); }
+PlayerMethod(setOskel, void) { object->setOskel(strToBool(argv[2])); }
 
-ConsoleMethod(Player, setPrane, void, 3, 3, "") { object->setPrane(strToBool(argv[2])); }
+PlayerMethod(setPrane, void) { object->setPrane(strToBool(argv[2])); }
 
-ConsoleMethod(Player, isOskel, bool, 2, 2, "") { return object->isOskel(); }
+PlayerMethod(isOskel, bool) { return object->isOskel(); }
 
-ConsoleMethod(Player, isPrane, bool, 2, 2, "") { return object->isPrane(); }
+PlayerMethod(isPrane, bool) { return object->isPrane(); }
 
-ConsoleMethod(Player, getPlayerCapsuleFullHeight, F32, 2, 2, "") { return object->getCapsuleHeight(); }
+PlayerMethod(getPlayerCapsuleFullHeight, F32) { return object->getCapsuleHeight(); }

@@ -5,6 +5,7 @@
 
 #include "console/console.h"
 #include "game/aiNavigator.h"
+#include "game/playerScriptTable.h"
 
 namespace {
 
@@ -68,12 +69,12 @@ void Player::enableNavigationForControl()
       attachBody();
 }
 
-ConsoleMethod(Player, setAsComrade, void, 2, 2, "") { object->setAsComrade(); }
+PlayerMethod(setAsComrade, void) { object->setAsComrade(); }
 
-ConsoleMethod(Player, setLeaderNavigation, void, 2, 2, "") { object->setLeaderNavigation(); }
+PlayerMethod(setLeaderNavigation, void) { object->setLeaderNavigation(); }
 
-ConsoleMethod(Player, setFollowerNavigation, void, 2, 2, "") { object->setFollowerNavigation(); }
+PlayerMethod(setFollowerNavigation, void) { object->setFollowerNavigation(); }
 
-ConsoleMethod(Player, disableAIFollowMode, void, 2, 2, "") { object->suspendNavigator(); }
+PlayerMethod(disableAIFollowMode, void) { object->suspendNavigator(); }
 
-ConsoleMethod(Player, enableAIFollowMode, void, 2, 2, "") { object->resumeNavigator(); }
+PlayerMethod(enableAIFollowMode, void) { object->resumeNavigator(); }

@@ -9,6 +9,7 @@
 #include "game/player.h"
 #include "game/fx/particleEmitter.h"
 #include "game/fx/particleEmitterData.h"
+#include "game/playerScriptTable.h"
 #include "physics/vode.h"
 #include "platform/platform.h"
 #include "ts/tsShape.h"
@@ -473,7 +474,7 @@ ConsoleMethod(CombatItem, triggerParticleEffect, void, 2, 2, "()") { object->tri
 ConsoleMethod(CombatItem, disableCollision, void, 2, 2, "()") { object->disableCollision(); }
 
 // The thrower's side: the character's capsule lets its own item through.
-ConsoleMethod(Player, throwItem, void, 4, 5, "(item, startPosition, [aimPoint])")
+PlayerMethod(throwItem, void)
 {
    auto* item = dynamic_cast<CombatItem*>(Sim::findObject(argv[2]));
    if (!item)

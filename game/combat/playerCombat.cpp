@@ -18,6 +18,7 @@
 #include "game/combat/levelStats.h"
 #include "game/combat/party.h"
 #include "game/player.h"
+#include "game/playerScriptTable.h"
 #include "math/mRandom.h"
 #include "sceneGraph/simPath.h"
 #include "platform/platform.h"
@@ -267,26 +268,26 @@ void Player::testForCombatProximity()
 
 // --- script methods ----------------------------------------------------------------------------
 
-ConsoleMethod(Player, setIsSummon, void, 3, 3, "(summon)") { object->setIsSummon(strToBool(argv[2])); }
+PlayerMethod(setIsSummon, void) { object->setIsSummon(strToBool(argv[2])); }
 
-ConsoleMethod(Player, killedEnemyWithPerfectSpecialAttack, void, 2, 2, "()")
+PlayerMethod(killedEnemyWithPerfectSpecialAttack, void)
 {
    object->killedEnemyWithPerfectSpecialAttack();
 }
 
-ConsoleMethod(Player, inParty, bool, 2, 2, "()") { return object->isInParty(); }
+PlayerMethod(inParty, bool) { return object->isInParty(); }
 
-ConsoleMethod(Player, isEnemy, bool, 2, 2, "()") { return object->isEnemy(); }
+PlayerMethod(isEnemy, bool) { return object->isEnemy(); }
 
-ConsoleMethod(Player, setCurrentAttack, void, 3, 3, "(attack)")
+PlayerMethod(setCurrentAttack, void)
 {
    object->setCurrentAttack(findArgument<Attack>(argv[2]));
 }
 
-ConsoleMethod(Player, getOpponent, S32, 2, 2, "()") { return idOf(object->getOpponent()); }
+PlayerMethod(getOpponent, S32) { return idOf(object->getOpponent()); }
 
 // Combat's cover props are the other kind of opponent; none exists yet.
-ConsoleMethod(Player, setOpponent, void, 3, 3, "(opponent)")
+PlayerMethod(setOpponent, void)
 {
    if (Player* opponent = findArgument<Player>(argv[2]))
       object->setOpponent(opponent);
@@ -296,79 +297,79 @@ ConsoleMethod(Player, setOpponent, void, 3, 3, "(opponent)")
       Con::errorf("setOpponent - Could not find player or prop to attack!");
 }
 
-ConsoleMethod(Player, getAttackByIndex, S32, 3, 3, "(index)")
+PlayerMethod(getAttackByIndex, S32)
 {
    auto* entry = dynamic_cast<LevelStats*>(object->getLevelStatObject());
    return entry ? idOf(entry->getAttack(strToInt(argv[2]))) : 0;
 }
 
-ConsoleMethod(Player, setEncounter, void, 3, 3, "(encounter)")
+PlayerMethod(setEncounter, void)
 {
    object->setEncounter(findArgument<Encounter>(argv[2]));
 }
 
-ConsoleMethod(Player, getEncounter, S32, 2, 2, "()") { return idOf(object->getEncounter()); }
+PlayerMethod(getEncounter, S32) { return idOf(object->getEncounter()); }
 
-ConsoleMethod(Player, getDistractionCount, S32, 2, 2, "()") { return object->getDistractionCount(); }
+PlayerMethod(getDistractionCount, S32) { return object->getDistractionCount(); }
 
-ConsoleMethod(Player, setDistractionCount, void, 3, 3, "(count)")
+PlayerMethod(setDistractionCount, void)
 {
    object->setDistractionCount(strToInt(argv[2]));
 }
 
-ConsoleMethod(Player, decrementDistractionCount, void, 2, 2, "()")
+PlayerMethod(decrementDistractionCount, void)
 {
    if (object->getDistractionCount() > 0)
       object->setDistractionCount(object->getDistractionCount() - 1);
 }
 
-ConsoleMethod(Player, getNextAttackID, S32, 2, 2, "()") { return object->getNextAttackID(); }
+PlayerMethod(getNextAttackID, S32) { return object->getNextAttackID(); }
 
-ConsoleMethod(Player, pickNextAttack, void, 3, 3, "(timerBank)")
+PlayerMethod(pickNextAttack, void)
 {
    object->pickNextAttack(Sim::findObject(argv[2]));
 }
 
-ConsoleMethod(Player, getCurrentWeaponDamageBonus, S32, 2, 2, "()")
+PlayerMethod(getCurrentWeaponDamageBonus, S32)
 {
    return object->getCurrentWeaponDamageBonus();
 }
 
-ConsoleMethod(Player, setFavouredTarget, void, 3, 3, "(target)")
+PlayerMethod(setFavouredTarget, void)
 {
    if (Player* target = findArgument<Player>(argv[2]))
       object->setFavouredTarget(target);
 }
 
-ConsoleMethod(Player, getAITargetSelection, S32, 3, 3, "(party)")
+PlayerMethod(getAITargetSelection, S32)
 {
    Party* party = findArgument<Party>(argv[2]);
    return party ? idOf(object->getAITargetSelection(party)) : 0;
 }
 
-ConsoleMethod(Player, setReturnMarker, void, 3, 3, "(marker)")
+PlayerMethod(setReturnMarker, void)
 {
    if (Marker* marker = findArgument<Marker>(argv[2]))
       object->setReturnMarker(marker);
 }
 
-ConsoleMethod(Player, getReturnMarker, S32, 2, 2, "()") { return idOf(object->getReturnMarker()); }
+PlayerMethod(getReturnMarker, S32) { return idOf(object->getReturnMarker()); }
 
-ConsoleMethod(Player, setIsBlockedFromAttack, void, 3, 3, "(blocked)") { object->setProtected(strToBool(argv[2])); }
+PlayerMethod(setIsBlockedFromAttack, void) { object->setProtected(strToBool(argv[2])); }
 
-ConsoleMethod(Player, setBlockingStateOff, void, 2, 2, "()") { object->setBlockingState(0); }
+PlayerMethod(setBlockingStateOff, void) { object->setBlockingState(0); }
 
-ConsoleMethod(Player, setBlockingStatePartial, void, 2, 2, "()") { object->setBlockingState(1); }
+PlayerMethod(setBlockingStatePartial, void) { object->setBlockingState(1); }
 
-ConsoleMethod(Player, setBlockingStateOn, void, 2, 2, "()") { object->setBlockingState(2); }
+PlayerMethod(setBlockingStateOn, void) { object->setBlockingState(2); }
 
-ConsoleMethod(Player, setCannotAttack, void, 2, 3, "([cannot])")
+PlayerMethod(setCannotAttack, void)
 {
    object->setCannotAttack(argc < 3 || strToBool(argv[2]));
 }
 
 // Registered without argument limits, as scripts call it with any count.
-ConsoleMethod(Player, getCannotAttack, bool, 0, 0, "()") { return object->getCannotAttack(); }
+PlayerMethod(getCannotAttack, bool) { return object->getCannotAttack(); }
 
 void Player::onEndCombat()
 {
@@ -377,19 +378,19 @@ void Player::onEndCombat()
    mOpponent = nullptr;
 }
 
-ConsoleMethod(Player, onEndCombat, void, 2, 2, "()") { object->onEndCombat(); }
+PlayerMethod(onEndCombat, void) { object->onEndCombat(); }
 
-ConsoleMethod(Player, isStunned, bool, 2, 2, "()") { return object->isStunned(); }
+PlayerMethod(isStunned, bool) { return object->isStunned(); }
 
-ConsoleMethod(Player, incrementHitCounter, bool, 2, 2, "()") { return object->incrementHitCounter(); }
+PlayerMethod(incrementHitCounter, bool) { return object->incrementHitCounter(); }
 
-ConsoleMethod(Player, resetHitCounter, void, 2, 2, "()") { object->resetHitCounter(); }
+PlayerMethod(resetHitCounter, void) { object->resetHitCounter(); }
 
-ConsoleMethod(Player, getHitCounterMultiplier, F32, 2, 2, "()") { return object->getHitCounterMultiplier(); }
+PlayerMethod(getHitCounterMultiplier, F32) { return object->getHitCounterMultiplier(); }
 
-ConsoleMethod(Player, getHitCounter, S32, 2, 2, "()") { return object->getHitCounter(); }
+PlayerMethod(getHitCounter, S32) { return object->getHitCounter(); }
 
-ConsoleMethod(Player, loadHitCounter, void, 3, 3, "(count)") { object->loadHitCounter(strToInt(argv[2])); }
+PlayerMethod(loadHitCounter, void) { object->loadHitCounter(strToInt(argv[2])); }
 
 namespace {
 
@@ -410,12 +411,12 @@ void fillInitiative(Player* player, std::initializer_list<S32> types)
 
 } // namespace
 
-ConsoleMethod(Player, fillAttackInitiative, void, 2, 2, "()")
+PlayerMethod(fillAttackInitiative, void)
 {
    fillInitiative(object, {InitiativeTimer::TimerItem, InitiativeTimer::TimerAttack});
 }
 
-ConsoleMethod(Player, fillCriticalInitiative, void, 2, 2, "()")
+PlayerMethod(fillCriticalInitiative, void)
 {
    fillInitiative(object, {InitiativeTimer::TimerItem, InitiativeTimer::TimerAttack,
                            InitiativeTimer::TimerSpecialAttack});

@@ -28,6 +28,7 @@
 #include "game/fx/statePropInstance.h"
 #include "game/player.h"
 #include "game/playerData.h"
+#include "game/playerScriptTable.h"
 #include "game/shapeBaseImageData.h"
 #include "math/mOrientation.h"
 #include "math/mRandom.h"
@@ -644,13 +645,13 @@ void Player::updateVisibleEffects()
 
 // --- script methods ----------------------------------------------------------------------
 
-ConsoleMethod(Player, StopGenericParticleEffect, void, 3, 3, "(n)")
+PlayerMethod(StopGenericParticleEffect, void)
 {
    if (Player* copy = object->getEffectsCopy())
       copy->stopAttackEffect(strToInt(argv[2]));
 }
 
-ConsoleMethod(Player, StartTriggerSpew, void, 2, 2, "()")
+PlayerMethod(StartTriggerSpew, void)
 {
    if (TSShapeInstance* instance = object->getShapeInstance())
       instance->setDebugTriggers(true);

@@ -11,6 +11,7 @@
 #include "game/fx/statePropInstance.h"
 #include "game/player.h"
 #include "game/playerData.h"
+#include "game/playerScriptTable.h"
 #include "game/shapeBaseImageData.h"
 #include "platform/platform.h"
 #include "ts/tsShapeInstance.h"
@@ -162,33 +163,33 @@ void Player::setLockdownNode(const char* name) { mLockdownNode = findNodeNamed(g
 
 // --- script methods --------------------------------------------------------------------
 
-ConsoleMethod(Player, setWeapon, void, 3, 3, "(WeaponData weapon)")
+PlayerMethod(setWeapon, void)
 {
    object->equipWeapon(findArgument<WeaponData>(argv[2]));
 }
 
-ConsoleMethod(Player, setWeaponByUpgradeNumber, void, 3, 3, "(int upgrade)")
+PlayerMethod(setWeaponByUpgradeNumber, void)
 {
    object->setWeaponByUpgrade(strToInt(argv[2]));
 }
 
-ConsoleMethod(Player, unmountWeapon, void, 3, 3, "(int mountPoint)") { object->unmountWeapon(strToInt(argv[2])); }
+PlayerMethod(unmountWeapon, void) { object->unmountWeapon(strToInt(argv[2])); }
 
-ConsoleMethod(Player, getWeaponPowerRating, F32, 2, 2, "()") { return object->getWeaponPowerRating(); }
+PlayerMethod(getWeaponPowerRating, F32) { return object->getWeaponPowerRating(); }
 
-ConsoleMethod(Player, setCurrentMountPropName, void, 3, 3, "(ShapeBaseImageData name)")
+PlayerMethod(setCurrentMountPropName, void)
 {
    object->setCurrentMountPropName(argv[2]);
 }
 
-ConsoleMethod(Player, setAltCurrentMountPropName, void, 3, 3, "(ShapeBaseImageData name)")
+PlayerMethod(setAltCurrentMountPropName, void)
 {
    object->setAltCurrentMountPropName(argv[2]);
 }
 
-ConsoleMethod(Player, setPersistentPropName, void, 3, 3, "(ShapeBaseImageData name)")
+PlayerMethod(setPersistentPropName, void)
 {
    object->setPersistentPropName(argv[2]);
 }
 
-ConsoleMethod(Player, setLockdownNode, void, 3, 3, "(string node)") { object->setLockdownNode(argv[2]); }
+PlayerMethod(setLockdownNode, void) { object->setLockdownNode(argv[2]); }
