@@ -20,20 +20,43 @@ namespace {
 /// How many characters of a name take part in a comparison.
 constexpr size_t CompareLength = 127;
 
-bool sameName(const char* a, const char* b)
+/// Names compare as the "C" locale lowers them: ASCII letters only.
+constexpr char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+
+/// Whether a name equals the n characters at b (which need not end there),
+/// over the first CompareLength characters.
+bool sameName(const char* a, const char* b, size_t n)
 {
-   return a && b && strncasecmp(a, b, CompareLength) == 0;
+   if (!a || !b)
+      return false;
+   for (size_t i = 0; i < CompareLength; ++i)
+   {
+      const char wanted = i < n ? b[i] : '\0';
+      if (lowerAscii(a[i]) != lowerAscii(wanted))
+         return false;
+      if (wanted == '\0')
+         return true;
+   }
+   return true;
 }
 
-/// The first CompareLength characters, lowered.
-std::string lowered(const char* text)
+bool sameName(const char* a, const char* b) { return b && sameName(a, b, strlen(b)); }
+
+/// Whether the first CompareLength characters of a name contain the first
+/// CompareLength of the n characters at part, in any case.
+bool containsName(const char* name, const char* part, size_t n)
 {
-   std::string out(text ? text : "");
-   if (out.size() > CompareLength)
-      out.resize(CompareLength);
-   for (char& c : out)
-      c = char(tolower((unsigned char)c));
-   return out;
+   const size_t length = std::min(strlen(name), CompareLength);
+   n = std::min(n, CompareLength);
+   for (size_t at = 0; at + n <= length; ++at)
+   {
+      size_t i = 0;
+      while (i < n && lowerAscii(name[at + i]) == lowerAscii(part[i]))
+         ++i;
+      if (i == n)
+         return true;
+   }
+   return false;
 }
 
 /// The parameter names the catalogue reads and writes, hashed once.
@@ -210,34 +233,45 @@ void CrapHandler::setShapeInstance(TSShapeInstance* instance)
    if (!instance || !instance->getShape())
       return;
    const TSShape* shape = instance->getShape();
+   // Meshes of one type mostly stand together: the type of the mesh before
+   // is tried first.  Names are interned only when they are new.
+   S32 lastType = -1;
    for (S32 i = 0; i < S32(instance->meshObjects.size()); ++i)
    {
       const char* meshName = instance->meshObjects[size_t(i)].getName(shape);
       const char* underscore = meshName ? strchr(meshName, '_') : nullptr;
       if (!underscore || underscore == meshName)
          continue;
-      const std::string typeName(meshName, underscore);
+      const size_t typeLength = size_t(underscore - meshName);
       const char* itemStart = underscore + 1;
       const char* itemEnd = strchr(itemStart, '_');
       if (!itemEnd)
          itemEnd = strchr(itemStart, '-');
       if (!itemEnd)
          itemEnd = itemStart + strlen(itemStart);
-      const std::string itemName(itemStart, itemEnd);
+      const size_t itemLength = size_t(itemEnd - itemStart);
 
-      S32 t = findItemType(typeName.c_str());
+      S32 t = lastType;
+      if (t < 0 || !sameName(mItemTypes[size_t(t)].name, meshName, typeLength))
+      {
+         t = -1;
+         for (size_t k = 0; k < mItemTypes.size() && t < 0; ++k)
+            if (sameName(mItemTypes[k].name, meshName, typeLength))
+               t = S32(k);
+      }
       if (t < 0)
       {
          mItemTypes.emplace_back();
-         mItemTypes.back().name = StringTable->insert(typeName.c_str());
+         mItemTypes.back().name = StringTable->insertn(meshName, S32(typeLength));
          t = S32(mItemTypes.size()) - 1;
       }
+      lastType = t;
       CrapType& type = mItemTypes[size_t(t)];
-      const S32 found = findItem(type.name, itemName.c_str());
+      const S32 found = findItemIn(type, itemStart, itemLength);
       if (found < 0)
       {
          CrapItem item;
-         item.name = StringTable->insert(itemName.c_str());
+         item.name = StringTable->insertn(itemStart, S32(itemLength));
          item.objects.push_back(i);
          type.items.push_back(std::move(item));
          recolorMesh(type, i);
@@ -311,9 +345,13 @@ S32 CrapHandler::findItem(const char* typeName, const char* itemName) const
    const CrapType* type = typeNamed(typeName);
    if (!type || !itemName)
       return -1;
-   const std::string wanted = lowered(itemName);
-   for (size_t i = 0; i < type->items.size(); ++i)
-      if (lowered(type->items[i].name).find(wanted) != std::string::npos)
+   return findItemIn(*type, itemName, strlen(itemName));
+}
+
+S32 CrapHandler::findItemIn(const CrapType& type, const char* itemName, size_t length)
+{
+   for (size_t i = 0; i < type.items.size(); ++i)
+      if (containsName(type.items[i].name, itemName, length))
          return S32(i);
    return -1;
 }

@@ -154,6 +154,8 @@ public:
 private:
    CrapType* typeNamed(const char* typeName);
    const CrapType* typeNamed(const char* typeName) const;
+   /// The first item of the type whose name contains the length characters at itemName.
+   static S32 findItemIn(const CrapType& type, const char* itemName, size_t length);
    void showItem(CrapType& type, S32 item);
    void setMeshVisible(S32 mesh, bool visible);
    void recolorMesh(const CrapType& type, S32 mesh);

@@ -4,9 +4,11 @@
 #include "game/crapHandler.h"
 
 #include "console/consoleCapture.h"
+#include "game/combat/gameState.h"
 #include "game/player.h"
 #include "gameTestHelpers.h"
 #include "core/bitStream.h"
+#include "math/mQuat.h"
 #include "render/shader.h"
 #include "ts/shapeTestUtil.h"
 #include "ts/tsShapeInstance.h"
@@ -351,7 +353,10 @@ TEST(CrapCatalogue, EmptyAndOddCataloguesAnswerNeutrally)
    EXPECT_EQ(stream.getCurPos(), 8u);
 }
 
-TEST(CreatorFace, WithoutACameraTheRightFaceShowsAndTheHairStays)
+namespace {
+
+/// The created character's shape of the golden scripts, as "shapes/vorn.dts".
+void installVornShape()
 {
    static const bool installed = [] {
       std::ifstream file(GAME_TEST_DATA "/scripts/characters/shapes/vorn.shape");
@@ -361,6 +366,13 @@ TEST(CreatorFace, WithoutACameraTheRightFaceShowsAndTheHairStays)
       return true;
    }();
    (void)installed;
+}
+
+} // namespace
+
+TEST(CreatorFace, WithoutACameraTheRightFaceShowsAndTheHairStays)
+{
+   installVornShape();
    PlayerData* data = testDataBlock<PlayerData>("CreatorFaceData");
    data->shapeName = StringTable->insert("shapes/vorn.dts");
    data->rightFacePart[0] = StringTable->insert("eyes_a");
@@ -389,4 +401,182 @@ TEST(CreatorFace, WithoutACameraTheRightFaceShowsAndTheHairStays)
    for (S32 i = 0; i < 16; ++i)
       EXPECT_EQ(transform[i], before[i]) << i;
    player->deleteObject();
+}
+
+namespace {
+
+/// The vorn shape's datablock with one face mesh on each side.
+PlayerData* faceData()
+{
+   installVornShape();
+   PlayerData* data = testDataBlock<PlayerData>("CreatorSidesData");
+   data->shapeName = StringTable->insert("shapes/vorn.dts");
+   data->rightFacePart[0] = StringTable->insert("eyes_a");
+   data->leftFacePart[0] = StringTable->insert("eyes1_a");
+   char error[SimDataBlock::PreloadErrorSize] = {};
+   EXPECT_TRUE(data->preload(true, error)) << error;
+   return data;
+}
+
+} // namespace
+
+using CreatorFaceSides = GamePair;
+
+TEST_F(CreatorFaceSides, TheCameraSideChoosesTheFaceAndTurnsTheHair)
+{
+   // The character stands at the origin facing +y; the camera is the local
+   // client's camera object, just ahead and a little to one side.
+   struct Case
+   {
+      F32 cameraX;
+      S32 side;
+   };
+   const Case cases[] = {{-0.1f, 1}, {0.1f, -1}};
+   ConsoleCapture console;
+   Player* player = new Player;
+   player->setDataBlock(faceData());
+   ASSERT_TRUE(player->registerObject());
+   extra.push_back(player->getId());
+   TestShape* camera = makeShape();
+   extra.push_back(camera->getId());
+   server->setCameraObject(camera);
+   ASSERT_EQ(NetConnection::getLocalClientConnection(), server);
+
+   TSShapeInstance* instance = player->getShapeInstance();
+   TSShapeInstance::MeshObjectInstance* right = instance->findMeshObject("eyes_a");
+   TSShapeInstance::MeshObjectInstance* left = instance->findMeshObject("eyes1_a");
+   ASSERT_TRUE(right && left);
+   for (const Case& c : cases)
+   {
+      SCOPED_TRACE(c.cameraX);
+      camera->setPosition(Point3F(c.cameraX, 5, 0));
+      EXPECT_EQ(player->getCameraSide(), c.side);
+      MatrixF transform;
+      transform.setPosition(Point3F(1, 2, 3));
+      MatrixF expected = transform;
+      MatrixF turn;
+      AngAxisF(Point3F(0, 0, 1), F32(c.side) * 30.0f * F32(M_PI) / 180.0f).setMatrix(&turn);
+      expected.mul(turn);
+      player->updateFaceSide(&transform, 30.0f);
+      EXPECT_EQ(right->visibility, c.side > 0 ? 1.0f : 0.0f);
+      EXPECT_EQ(left->visibility, c.side > 0 ? 0.0f : 1.0f);
+      for (S32 i = 0; i < 16; ++i)
+         EXPECT_NEAR(transform[i], expected[i], 1e-6f) << i;
+   }
+   server->setCameraObject(nullptr);
+}
+
+namespace {
+
+/// A story holding the created member's record: its first three types
+/// chosen (shirt blue, hat top, hands Glove1) with colours a byte carries
+/// exactly, so the ghost's copy can be compared exactly.
+struct CreatorStoryPair : GamePair
+{
+   GameState* story = nullptr;
+
+   void SetUp() override
+   {
+      GamePair::SetUp();
+      story = new GameState;
+      ASSERT_TRUE(story->registerObject());
+      extra.push_back(story->getId());
+      ASSERT_EQ(GameState::instance, story);
+      const S32 parts[16] = {1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+      for (U32 i = 0; i < GameState::CrapPartCount; ++i)
+      {
+         story->Crap_Parts[i] = parts[i];
+         story->Crap_ColorR[i] = {0.2f, 0.8f, 1.0f, 1};
+         story->Crap_ColorG[i] = {0.6f, 0.4f, 0.8f, 1};
+         story->Crap_ColorB[i] = {0.0f, 1.0f, 0.6f, 1};
+      }
+      story->NumCrapParts = 3;
+   }
+};
+
+} // namespace
+
+TEST_F(CreatorStoryPair, VornWearsTheStoryAndItsGhostTheSameAfterOneUpdate)
+{
+   installVornShape();
+   PlayerData* data = testDataBlock<PlayerData>("CreatorStoryData");
+   data->shapeName = StringTable->insert("shapes/vorn.dts");
+   char error[SimDataBlock::PreloadErrorSize] = {};
+   ASSERT_TRUE(data->preload(true, error)) << error;
+   ConsoleCapture console;
+   Player* vorn = new Player;
+   vorn->setDataBlock(data);
+   ASSERT_TRUE(vorn->registerObject("Vorn"));
+   extra.push_back(vorn->getId());
+   EXPECT_TRUE(console.texts().empty());
+
+   CrapHandler& crap = vorn->getCrap();
+   EXPECT_STREQ(crap.getSelectedItemName("shirt"), "blue");
+   EXPECT_STREQ(crap.getSelectedItemName("hat"), "top");
+   EXPECT_STREQ(crap.getSelectedItemName("hands"), "Glove1");
+   // Types past the record's three keep no selection; the face is drawn from names.
+   EXPECT_EQ(crap.getSelectedIndex("eyes"), -1);
+   EXPECT_EQ(vorn->getEyesPart(), nullptr);
+   for (const char* type : {"shirt", "hat", "hands"})
+   {
+      CrapColor colors[3];
+      ASSERT_TRUE(crap.getItemTypeColors(type, colors));
+      EXPECT_EQ(colors[0].h, 0.2f) << type;
+      EXPECT_EQ(colors[1].v, 0.8f) << type;
+      EXPECT_EQ(colors[2].s, 1.0f) << type;
+   }
+   CrapColor untouched[3];
+   crap.getItemTypeColors("eyes", untouched);
+   EXPECT_EQ(untouched[0].h, -1.0f);
+
+   server->setControlObject(vorn);
+   server->activateGhosting();
+   for (U32 i = 0; i < 10 && !vorn->getClientObject(); ++i)
+      frame();
+   Player* ghost = vorn->getClientObject();
+   ASSERT_NE(ghost, nullptr);
+   frame();
+   // The same meshes show on both copies.
+   const auto& serverMeshes = vorn->getShapeInstance()->meshObjects;
+   const auto& ghostMeshes = ghost->getShapeInstance()->meshObjects;
+   ASSERT_EQ(serverMeshes.size(), ghostMeshes.size());
+   for (size_t i = 0; i < serverMeshes.size(); ++i)
+      EXPECT_EQ(ghostMeshes[i].visibility, serverMeshes[i].visibility) << i;
+   EXPECT_EQ(ghost->getCrap().getSelectedIndex("shirt"), 1);
+   // The ghost's toon shaders carry the record's colours (the server copy
+   // loads no materials).
+   const CrapColor wanted[3] = {story->Crap_ColorR[0], story->Crap_ColorG[0], story->Crap_ColorB[0]};
+   for (const char* type : {"shirt", "hat", "hands"})
+      for (S32 n = 0; n < 3; ++n)
+      {
+         SCOPED_TRACE(testing::Message() << type << " " << n);
+         const CrapColor got = ghost->getCrap().getItemColor(type, n);
+         EXPECT_NEAR(got.h, wanted[n].h, 1e-5f);
+         EXPECT_NEAR(got.s, wanted[n].s, 1e-5f);
+         EXPECT_NEAR(got.v, wanted[n].v, 1e-5f);
+      }
+}
+
+TEST(CrapCatalogue, LongNamesCompareByTheirFirst127CharactersAndEveryTypeCounts)
+{
+   // Two meshes whose type and item names differ only past 127 characters
+   // make one item of one type; 200 more types are all catalogued.
+   const std::string type(300, 'T');
+   const std::string item(300, 'a');
+   std::string text = "version 29\nobject " + type + "_" + item + "\nmesh box 1 1 1\n";
+   text += "object " + type + "x_" + item + "b-lod\nmesh box 1 1 1\n";
+   for (int t = 0; t < 200; ++t)
+      text += "object kind" + std::to_string(t) + "_item\nmesh box 1 1 1\n";
+   text += "detail d 1\n";
+   std::unique_ptr<TSShape> shape = makeShape(text);
+   ASSERT_TRUE(shape);
+   TSShapeInstance instance(shape.get(), true);
+   CrapHandler crap;
+   crap.setShapeInstance(&instance);
+   ASSERT_EQ(crap.getNumItemTypes(), 201);
+   ASSERT_EQ(crap.getNumItems(type.c_str()), 1);
+   EXPECT_EQ(crap.getItemType(0)->items[0].objects, (std::vector<S32>{0, 1}));
+   EXPECT_TRUE(crap.selectItem((type + "y").c_str(), item.c_str()));
+   EXPECT_EQ(instance.meshObjects[1].visibility, 1.0f);
+   EXPECT_STREQ(crap.getItemTypeName(200), "kind199");
 }
