@@ -101,6 +101,15 @@ SimDataBlock* makeShapeBlock()
    return block;
 }
 
+/// Characters wear the creator shape, so that an update's creator group
+/// reads into a catalogue of types and items.
+SimDataBlock* makePlayerBlock()
+{
+   auto* block = new PlayerData;
+   block->shapeName = StringTable->insert("shapes/fuzzcreator.dts");
+   return block;
+}
+
 SimDataBlock* makeAtmosphereBlock()
 {
    auto* block = new FireballAtmosphereData;
@@ -236,7 +245,7 @@ const Kind Kinds[] = {
    {"WeatherLightning", makeCopy<WeatherLightning>, makeBlock<WeatherLightningData>, nullptr, nullptr},
    {"Precipitation", makeCopy<Precipitation>, makeBlock<PrecipitationData>, nullptr, nullptr},
    {"StatePropInstance", makeCopy<StatePropInstance>, nullptr, useFuzzProp, nullptr},
-   {"Player", makeCopy<Player>, makeShapeBlock<PlayerData>, nullptr, nullptr},
+   {"Player", makeCopy<Player>, makePlayerBlock, nullptr, nullptr},
    {"NPCSpawnMarker", makeCopy<NPCSpawnMarker>, nullptr, nullptr, nullptr},
    {"BillboardedQuad", makeCopy<BillboardedQuad>, nullptr, nullptr, nullptr},
    {"AnimatedBillboardedQuad", makeCopy<AnimatedBillboardedQuad>, nullptr, useSheet, nullptr},
@@ -324,23 +333,51 @@ void declareStateProp()
    declare(prop, "FuzzStateProp");
 }
 
-/// What the rows' datablocks and server objects name: a shape with two
-/// sequences and a few nodes, an emitter of one particle and a fireball.
-void declareShared()
+/// The creator shape's types and items: a shirt of two items (one of two
+/// meshes), a hat and hands of one each, each type with a toon shader named
+/// after it, then the nodes, body and sequences of the fuzz shape.
+const char* const CreatorShapeText =
+   "shader toon\nparam name string shirt\nparam redColor float3 \"1 0 0\"\n"
+   "param greenColor float3 \"0 0.5 0\"\nparam blueColor float3 \"0.25 0.25 1\"\n"
+   "shader toon\nparam name string hat\nparam redColor float3 \"0.5 0.5 0\"\n"
+   "param greenColor float3 \"0 0.25 0.5\"\nparam blueColor float3 \"1 1 1\"\n"
+   "shader toon\nparam name string hands\n"
+   "material shirt shader 0\nmaterial hat shader 1\nmaterial hands shader 2\n"
+   "node root\nnode eye parent root translate 0 0.5 1\nnode lid parent root translate 0 0 1\n"
+   "object body node root\nmesh box 1 1 1\n"
+   "object shirt_red node root\nmesh box 1 1 1 material shirt\n"
+   "object shirt_red-lod node root\nmesh box 1 1 1 material shirt\n"
+   "object shirt_blue node root\nmesh box 1 1 1 material shirt\n"
+   "object hat_top node lid\nmesh box 0.5 0.5 0.1 material hat\n"
+   "object hands_Glove1 node root\nmesh box 0.2 0.2 0.2 material hands\n"
+   "detail detail64 64\n"
+   "sequence fire keys 4\nspin lid 0 0 1\n"
+   "sequence idle cyclic keys 4\nspin lid 0 0 1\n";
+
+void addShape(const char* text, const char* path)
 {
    std::string error;
-   TSShape* shape = buildShapeFromText("node root\nnode eye parent root translate 0 0.5 1\n"
-                                       "node lid parent root translate 0 0 1\n"
-                                       "object body node root\nmesh box 1 1 1\n"
-                                       "object top node lid\nmesh box 0.5 0.5 0.1\n"
-                                       "detail detail64 64\n"
-                                       "sequence fire keys 4\nspin lid 0 0 1\n"
-                                       "sequence idle cyclic keys 4\nspin lid 0 0 1\n",
-                                       error);
+   TSShape* shape = buildShapeFromText(text, error);
    if (!shape)
       abort();
-   shape->setPath("shapes/fuzz.dts");
+   shape->setPath(path);
    ResourceMgr::getShared()->add(shape);
+}
+
+/// What the rows' datablocks and server objects name: a shape with two
+/// sequences and a few nodes, the creator shape, an emitter of one particle
+/// and a fireball.
+void declareShared()
+{
+   addShape("node root\nnode eye parent root translate 0 0.5 1\n"
+            "node lid parent root translate 0 0 1\n"
+            "object body node root\nmesh box 1 1 1\n"
+            "object top node lid\nmesh box 0.5 0.5 0.1\n"
+            "detail detail64 64\n"
+            "sequence fire keys 4\nspin lid 0 0 1\n"
+            "sequence idle cyclic keys 4\nspin lid 0 0 1\n",
+            "shapes/fuzz.dts");
+   addShape(CreatorShapeText, "shapes/fuzzcreator.dts");
 
    SimDataBlock* particle = new SpriteParticleDataBlock;
    setField(particle, "lifetime", "500");
