@@ -80,9 +80,11 @@ function ShutUp(%bubble)
 
 // Two pedestrians walk a looping path of four markers, one behind the
 // other, led by a pathfinder in their group (built on its first tick).
+// Each one's client copy wears one of its coat's four variants.
 datablock PlayerData(PedestrianData)
 {
-   shapeFile = "shapes/hero.dts";
+   shapeFile = "shapes/pedestrian.dts";
+   isPedestrian = true;
    characterType = "Nobody";
    boundingBox = "1 1 2";
    maxForwardSpeed = 3;

@@ -61,9 +61,9 @@ function startDockTour(%client)
       schedule(100, 0, sampleDemoWalk, SampleGuard1.getPosition());
    // Prane and Vorn follow him as companions until the fight.
    SampleHeroes.addMember(Prane);
-   SampleHeroes.addMember(SampleHero);
+   SampleHeroes.addMember(Vorn);
    Prane.setAsComrade();
-   SampleHero.setAsComrade();
+   Vorn.setAsComrade();
    echo("Server: Oskel is the controlled character now and walks to the dock; Prane and Vorn follow him.");
 }
 
@@ -78,9 +78,9 @@ function DockFight::beginTransition(%this, %group, %player)
    %player.stop();
    // Prane and Vorn wait while Oskel fights alone.
    Prane.disableAIFollowMode();
-   SampleHero.disableAIFollowMode();
+   Vorn.disableAIFollowMode();
    SampleHeroes.removeMember(Prane);
-   SampleHeroes.removeMember(SampleHero);
+   SampleHeroes.removeMember(Vorn);
    // Seeded, so that the guards' choices of attack do not hang on what
    // the particles drew before.
    setRandomSeed(65);

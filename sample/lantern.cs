@@ -27,7 +27,7 @@ function mountSampleLantern(%hero)
 // The demo's report: the lantern's state on the server and on Vorn's copy.
 function reportSampleLantern()
 {
-   %ghost = ServerConnection.resolveGhostID(LocalClientConnection.getGhostID(SampleHero));
+   %ghost = ServerConnection.resolveGhostID(LocalClientConnection.getGhostID(Vorn));
    echo("Client: Vorn's lantern is " @ (isObject(%ghost) ? %ghost.getImageState(0) : "not here yet") @
-        " (server: " @ SampleHero.getImageState(0) @ "), in the light set: " @ LightSet.isMember(SampleHero) @ ".");
+        " (server: " @ Vorn.getImageState(0) @ "), in the light set: " @ LightSet.isMember(Vorn) @ ".");
 }

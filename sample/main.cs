@@ -198,7 +198,7 @@ function GameConnection::onDataBlocksDone(%this, %sequence)
    showSampleCampfire();
    showCharacters();
    offerSampleContexts();
-   mountSampleLantern(SampleHero);
+   mountSampleLantern(Vorn);
    new SimGroup(MissionGroup) {
       new Path(SamplePath) {
          isLooping = true;

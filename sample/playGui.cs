@@ -25,7 +25,7 @@ datablock ContextDatablock(UseCtx) { Icon = "./ui/useIcon"; Direction = "door"; 
 function offerSampleContexts()
 {
    Prane.addContext(TalkCtx);
-   SampleHero.addContext(UseCtx);
+   Vorn.addContext(UseCtx);
 }
 
 function makeSamplePlayScreen()

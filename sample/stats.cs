@@ -25,18 +25,31 @@ new SimGroup(LevelStatObjects) {
    };
 };
 new GameState(KXAGameState) { GameDifficulty = 2; };
+// The created member's record, as the creator leaves it: the blue shirt,
+// the top hat and the gloved hands, in the colours chosen for each.
+KXAGameState.updateCrap("1 0 1");
+KXAGameState.Crap_ColorR[0] = "0.6 0.7 0.8 1";
+KXAGameState.Crap_ColorG[0] = "0.1 0.5 0.9 1";
+KXAGameState.Crap_ColorB[0] = "0.3 0.3 0.6 1";
+KXAGameState.Crap_ColorR[1] = "0 0 0.2 1";
+KXAGameState.Crap_ColorG[1] = "0 0 0.4 1";
+KXAGameState.Crap_ColorB[1] = "0 0 0.6 1";
+KXAGameState.Crap_ColorR[2] = "0.08 0.6 0.5 1";
+KXAGameState.Crap_ColorG[2] = "0.08 0.6 0.3 1";
+KXAGameState.Crap_ColorB[2] = "0.08 0.6 0.2 1";
 
 datablock PlayerData(SampleHeroData)
 {
-   shapeFile = "shapes/hero.dts";
+   shapeFile = "shapes/vorn.dts";
    characterType = "Vorn";
    category = "sample";
 };
 
 // The hero stands on the ground beside the box and says what it is made of.
+// Named Vorn, it dresses from the game state's creator record.
 function showHero()
 {
-   %hero = new Player(SampleHero) { dataBlock = SampleHeroData; };
+   %hero = new Player(Vorn) { dataBlock = SampleHeroData; };
    %hero.setTransformOnGround("3 5 5 0 0 1 0");
    %hero.setHitPoints(%hero.getMaxHitPoints());
    echo("Server: Vorn stands at " @ %hero.getPosition() @ ", level " @ %hero.getLevel() @ ", " @
