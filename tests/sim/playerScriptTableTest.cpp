@@ -65,7 +65,7 @@ const char* const ExpectedMethods =
    "setStunned 3 3 void getNeckJointPosition 2 2 string getJointPositionByName 3 3 string "
    "activeateParticleForce 3 3 void PlayHypnoEffect 4 4 int setSpeechBubble 3 3 void "
    "clearSpeechBubble 2 2 void requestSpeak 5 5 void clearSpeak 2 2 void "
-   "setHasSomethingToSay 3 3 void "
+   "setHasSomethingToSay 3 3 void markAsSelected 4 4 void showSelectibleHighlight 3 3 void "
    "randomCrap 2 2 void setCrap 4 4 void setNextCrapItemType 3 4 void dumpCrap 2 2 void "
    "getCrapItems 2 2 string getCurrentCrapItemType 3 3 string getCurrentCrapMouth 2 2 string "
    "getCurrentCrapNose 2 2 string getCurrentCrapEyes 2 2 string "
@@ -141,7 +141,7 @@ TEST(PlayerScriptInterface, TheDumpListsEveryMethodInOrderWithItsCountsAndKind)
       listed.push_back(m);
    }
    std::vector<Method> expected = expectedMethods();
-   EXPECT_EQ(expected.size(), 157u);
+   EXPECT_EQ(expected.size(), 159u);
    EXPECT_EQ(listed, expected);
 }
 

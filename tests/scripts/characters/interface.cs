@@ -43,10 +43,12 @@ $counts =
    "stopGenericSprayEmitter 3 3 setSprayEmissionWhenHidden 4 4 dropDecalUnderPlayer 3 3 showZZZs 2 2 " @
    "setStunned 3 3 getNeckJointPosition 2 2 getJointPositionByName 3 3 activeateParticleForce 3 3 " @
    "PlayHypnoEffect 4 4 setSpeechBubble 3 3 clearSpeechBubble 2 2 requestSpeak 5 5 clearSpeak 2 2 " @
-   "setHasSomethingToSay 3 3 randomCrap 2 2 setCrap 4 4 setNextCrapItemType 3 4 dumpCrap 2 2 " @
+   "setHasSomethingToSay 3 3 markAsSelected 4 4 showSelectibleHighlight 3 3 randomCrap 2 2 " @
+   "setCrap 4 4 setNextCrapItemType 3 4 dumpCrap 2 2 " @
    "getCrapItems 2 2 getCurrentCrapItemType 3 3 getCurrentCrapMouth 2 2 getCurrentCrapNose 2 2 " @
    "getCurrentCrapEyes 2 2 getCurrentCrapEyebrows 2 2 getItemColorIRGB 4 4 getItemTypeColorHue 5 5 " @
-   "getItemTypeColorIRGB 5 6 SyncCrapWithGameState 2 2 doAttackMove 6 7 doPositionedAttackMove 6 6 getBasicAttackPosition 4 5 " @
+   "getItemTypeColorIRGB 5 6 SyncCrapWithGameState 2 2 doAttackMove 6 7 doPositionedAttackMove 6 6 " @
+   "getBasicAttackPosition 4 5 " @
    "finishMeleeAttack 3 3 resetCombatMovement 2 2 setAsComrade 2 2 enableAIFollowMode 2 2 " @
    "disableAIFollowMode 2 2 setLeaderNavigation 2 2 setFollowerNavigation 2 2 setOskel 3 3 " @
    "setPrane 3 3 isOskel 2 2 isPrane 2 2 getPlayerCapsuleFullHeight 2 2";
