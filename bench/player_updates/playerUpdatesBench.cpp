@@ -11,7 +11,9 @@
 // its anchor and position texts ("%f %f %f") and call "SpeakTS" in script for
 // every update (its bubble is looked up by name again only once objects were
 // named, renamed or deleted); the same updates without the speech group are
-// reported too.
+// reported too.  Each section's tick is a function of its own, so an
+// instruction counter gives exact figures per update (callgrind: a
+// function's inclusive cost over its calls, divided by 64).
 //
 //    build/bench/bench/bench_player_updates [RUNS]
 #include "console/console.h"
@@ -37,6 +39,57 @@ constexpr U32 Ticks = 2000;
 constexpr U32 AllGroups = Player::PartyMask | Player::SpeechMask | Player::CrapMask | Player::CombatMask |
                           Player::ContextIconsMask;
 
+struct Pair
+{
+   std::vector<Player*> servers;
+   std::vector<Player*> clients;
+   std::vector<U8> buffer = std::vector<U8>(4096);
+   U32 bits = 0;
+   U64 checksum = 0;
+};
+
+inline void tickUpdates(Pair& pair, NetConnection* connection, U32 mask)
+{
+   for (U32 i = 0; i < Characters; ++i)
+   {
+      BitStream out(pair.buffer.data(), S32(pair.buffer.size()));
+      pair.servers[i]->packUpdate(connection, mask, &out);
+      pair.bits = out.getCurPos();
+      BitStream in(pair.buffer.data(), S32(pair.buffer.size()));
+      pair.clients[i]->unpackUpdate(connection, &in);
+   }
+}
+
+[[gnu::noinline]] void tickAllGroups(Pair& pair, NetConnection* connection)
+{
+   tickUpdates(pair, connection, AllGroups);
+}
+
+[[gnu::noinline]] void tickWithoutSpeech(Pair& pair, NetConnection* connection)
+{
+   tickUpdates(pair, connection, AllGroups & ~Player::SpeechMask);
+}
+
+/// The same number of bits written and read raw, per update.
+[[gnu::noinline]] void tickRawAnchor(Pair& pair)
+{
+   const U32 bits = pair.bits;
+   for (U32 i = 0; i < Characters; ++i)
+   {
+      BitStream out(pair.buffer.data(), S32(pair.buffer.size()));
+      U32 left = bits;
+      for (; left >= 32; left -= 32)
+         out.writeInt(S32(left ^ i), 32);
+      if (left)
+         out.writeInt(S32(i & ((1u << left) - 1)), S32(left));
+      BitStream in(pair.buffer.data(), S32(pair.buffer.size()));
+      for (left = bits; left >= 32; left -= 32)
+         pair.checksum += U32(in.readInt(32));
+      if (left)
+         pair.checksum += U32(in.readInt(S32(left)));
+   }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -50,8 +103,7 @@ int main(int argc, char** argv)
 
    PlayerData* data = makeManData("BenchManData", [](PlayerData*) {});
    GameConnection* connection = new GameConnection;
-   std::vector<Player*> servers;
-   std::vector<Player*> clients;
+   Pair pair;
    for (U32 i = 0; i < Characters; ++i)
    {
       Player* server = new Player;
@@ -66,54 +118,30 @@ int main(int argc, char** argv)
       Player* client = new ClientCopy(server);
       client->setDataBlock(data);
       client->registerObject();
-      servers.push_back(server);
-      clients.push_back(client);
+      pair.servers.push_back(server);
+      pair.clients.push_back(client);
    }
 
-   std::vector<U8> buffer(4096);
-   U32 bits = 0;
-   auto run = [&](U32 mask) {
-      return bestWallSeconds(runs, [&] {
-         for (U32 tick = 0; tick < Ticks; ++tick)
-            for (U32 i = 0; i < Characters; ++i)
-            {
-               BitStream out(buffer.data(), S32(buffer.size()));
-               servers[i]->packUpdate(connection, mask, &out);
-               bits = out.getCurPos();
-               BitStream in(buffer.data(), S32(buffer.size()));
-               clients[i]->unpackUpdate(connection, &in);
-            }
-      });
-   };
    // For information: without the speech group the client formats no
    // texts and calls no script.
-   const double quiet = run(AllGroups & ~Player::SpeechMask);
-   const U32 quietBits = bits;
-   const double updates = run(AllGroups);
-
-   // The same number of bits written and read raw, per update.
-   U64 checksum = 0;
+   const double quiet = bestWallSeconds(runs, [&] {
+      for (U32 tick = 0; tick < Ticks; ++tick)
+         tickWithoutSpeech(pair, connection);
+   });
+   const U32 quietBits = pair.bits;
+   const double updates = bestWallSeconds(runs, [&] {
+      for (U32 tick = 0; tick < Ticks; ++tick)
+         tickAllGroups(pair, connection);
+   });
+   const U32 bits = pair.bits;
    const double raw = bestWallSeconds(runs, [&] {
       for (U32 tick = 0; tick < Ticks; ++tick)
-         for (U32 i = 0; i < Characters; ++i)
-         {
-            BitStream out(buffer.data(), S32(buffer.size()));
-            U32 left = bits;
-            for (; left >= 32; left -= 32)
-               out.writeInt(S32(left ^ i), 32);
-            if (left)
-               out.writeInt(S32(i & ((1u << left) - 1)), S32(left));
-            BitStream in(buffer.data(), S32(buffer.size()));
-            for (left = bits; left >= 32; left -= 32)
-               checksum += U32(in.readInt(32));
-            if (left)
-               checksum += U32(in.readInt(S32(left)));
-         }
+         tickRawAnchor(pair);
    });
 
    const double count = double(Ticks) * Characters;
    std::printf("player updates: %.0f updates/s, %u bits per update\n", count / updates, bits);
-   std::printf("raw bits anchor: %.0f updates/s (checksum %llu)\n", count / raw, (unsigned long long)checksum);
+   std::printf("raw bits anchor: %.0f updates/s (checksum %llu)\n", count / raw, (unsigned long long)pair.checksum);
    std::printf("ratio (updates time / anchor time): %.2f, target <= 2\n", updates / raw);
    // The anchor's time scaled to the smaller number of bits.
    std::printf("without the speech group: %.0f updates/s, %u bits per update, ratio %.2f\n", count / quiet,
@@ -121,8 +149,8 @@ int main(int argc, char** argv)
 
    for (U32 i = 0; i < Characters; ++i)
    {
-      clients[i]->deleteObject();
-      servers[i]->deleteObject();
+      pair.clients[i]->deleteObject();
+      pair.servers[i]->deleteObject();
    }
    delete connection;
    return 0;
