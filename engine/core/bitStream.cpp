@@ -204,6 +204,20 @@ bool BitStream::writeFlagChecked(bool value)
    return value;
 }
 
+bool BitStream::writeFlagsOneByOne(const FlagWord& flags)
+{
+   // More would be flags the word never held.
+   if (flags.count > FlagWord::MaxFlags)
+   {
+      mError = true;
+      return false;
+   }
+   bool last = false;
+   for (S32 i = 0; i < flags.count; ++i)
+      last = writeFlag((flags.bits >> i) & 1);
+   return last;
+}
+
 U64 BitStream::peekBitsNearEnd(S32 bitCount) const
 {
    const S64 available = S64(mMaxReadBitNum) - mBitNum;

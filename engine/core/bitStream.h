@@ -21,6 +21,8 @@
 #include "core/stream.h"
 #include "math/mPoint.h"
 
+#include <initializer_list>
+
 class MatrixF;
 struct NetAddress;
 
@@ -89,6 +91,74 @@ public:
       mError = true;
       return false;
    }
+
+   /// Flags gathered in a word, written in one step by writeFlags.  Runs
+   /// of flags fill most updates.
+   struct FlagWord
+   {
+      static constexpr S32 MaxFlags = 57;
+      U64 bits = 0;
+      S32 count = 0;
+      /// Adds the next flag (MaxFlags at most) and gives its value.
+      bool add(bool value)
+      {
+         bits |= U64(value) << (count & 63);
+         ++count;
+         return value;
+      }
+   };
+   /// Writes the flags as that many writeFlag calls would, bit for bit
+   /// (the position, the error flag and the bits around them included),
+   /// and gives what the last call would: its value, false when it was not
+   /// written.  A guarded field therefore follows its flag as the last one.
+   bool writeFlags(const FlagWord& flags)
+   {
+      const S32 count = flags.count;
+      if (count > 0 && count <= FlagWord::MaxFlags && S64(mBitNum) + count <= mInlineWriteBitNum &&
+          (mBitNum >> 3) + 8 <= mBufSize) [[likely]]
+      {
+         U8* at = mDataPtr + (mBitNum >> 3);
+         const S32 shift = mBitNum & 7;
+         const U64 mask = ((U64(1) << count) - 1) << shift;
+         U64 word;
+         __builtin_memcpy(&word, at, 8);
+         word = (word & ~mask) | (flags.bits << shift);
+         __builtin_memcpy(at, &word, 8);
+         mBitNum += count;
+         return (flags.bits >> (count - 1)) & 1;
+      }
+      return writeFlagsOneByOne(flags);
+   }
+   /// Flags taken from one look at the next bits: taking them and ending
+   /// the look reads exactly what as many readFlag calls would (past the
+   /// read limit false, the position held at the limit, the error flag set).
+   class FlagReader
+   {
+   public:
+      explicit FlagReader(BitStream* stream) : mStream(stream), mBits(stream->peekBits(MaxFlags)) {}
+      /// The next flag; at most MaxFlags are taken from one look.
+      bool take()
+      {
+         const bool value = (mBits >> (mTaken & 63)) & 1;
+         ++mTaken;
+         return value;
+      }
+      /// Moves the stream past the flags taken; nothing may be read from it
+      /// before this.
+      void end()
+      {
+         // More would be bits that were never looked at.
+         if (mTaken > MaxFlags)
+            mStream->mError = true;
+         mStream->skipBits(mTaken);
+      }
+
+   private:
+      static constexpr S32 MaxFlags = 57;
+      BitStream* mStream;
+      U64 mBits;
+      S32 mTaken = 0;
+   };
 
    /// The next bitCount bits (0 to 57) without moving; bits past the read
    /// limit read as 0.
@@ -161,22 +231,110 @@ public:
    /// sharing their nine clear bits are written inline.
    bool writeString(const char* text, S32 maxLength = 255) final
    {
-      if (!mStringBuffer && (!text || !*text || maxLength <= 0) &&
-          S64(mBitNum) + EmptyStringBits <= mMaxWriteBitNum) [[likely]]
+      const S32 bits = EmptyStringBits + (mStringBuffer ? 1 : 0);
+      if ((!text || !*text || maxLength <= 0) && S64(mBitNum) + bits <= mMaxWriteBitNum) [[likely]]
       {
+         if (mStringBuffer)
+            mStringBuffer[0] = 0;  // the string to share a prefix with
+         if ((mBitNum >> 3) + 8 <= mBufSize) [[likely]]
+         {
+            // The bits as writeFlag (the prefix flag, clear) and
+            // writeEmptyString leave them, in one step: clear from the
+            // position to the end of the byte after the one the string's
+            // own bits begin in.
+            U8* at = mDataPtr + (mBitNum >> 3);
+            const S32 shift = mBitNum & 7;
+            const S32 end = 8 * (((shift + bits - EmptyStringBits) >> 3) + 2);
+            U64 word;
+            __builtin_memcpy(&word, at, 8);
+            word &= ((U64(1) << shift) - 1) | (~U64(0) << end);
+            __builtin_memcpy(at, &word, 8);
+            mBitNum += bits;
+            setStatus(StreamOk);
+            return isValid();
+         }
+         if (mStringBuffer)
+         {
+            mDataPtr[mBitNum >> 3] &= U8(~(1u << (mBitNum & 7)));
+            ++mBitNum;
+         }
          writeEmptyString();
          return isValid();
       }
       return writeCodedString(text, maxLength);
    }
+   /// The texts as writeString would write them one by one (at most 255
+   /// characters each); a run of empty ones (names never set fill many
+   /// updates) goes in one step.
+   void writeStrings(std::initializer_list<const char*> texts)
+   {
+      const S32 count = S32(texts.size());
+      const S32 each = EmptyStringBits + (mStringBuffer ? 1 : 0);
+      bool empty = count <= MaxEmptyRun;
+      for (const char* text : texts)
+         empty &= !text || !*text;
+      if (empty && count > 0 && S64(mBitNum) + each * count <= mMaxWriteBitNum && (mBitNum >> 3) + 8 <= mBufSize)
+      {
+         // Clear from the position to where the last string's own bits
+         // leave it: the end of the byte after the one they begin in.
+         U8* at = mDataPtr + (mBitNum >> 3);
+         const S32 shift = mBitNum & 7;
+         const S32 lastBegins = shift + each * (count - 1) + each - EmptyStringBits;
+         const S32 end = 8 * ((lastBegins >> 3) + 2);
+         U64 word;
+         __builtin_memcpy(&word, at, 8);
+         word &= ((U64(1) << shift) - 1) | (end < 64 ? ~U64(0) << end : 0);
+         __builtin_memcpy(at, &word, 8);
+         mBitNum += each * count;
+         if (mStringBuffer)
+            mStringBuffer[0] = 0;
+         setStatus(StreamOk);
+         return;
+      }
+      for (const char* text : texts)
+         writeString(text);
+   }
+   /// How many of the next strings (up to most, at most MaxEmptyRun) are
+   /// empty as readString would find them; 0 where it cannot tell at once.
+   S32 emptyStringsAhead(S32 most) const
+   {
+      const S32 each = EmptyStringBits + (mStringBuffer ? 1 : 0);
+      if (most <= 0 || most > MaxEmptyRun || (mBitNum >> 3) + 8 > mBufSize)
+         return 0;
+      U64 word;
+      __builtin_memcpy(&word, mDataPtr + (mBitNum >> 3), 8);
+      // A set bit past the run ends the count of clear ones.
+      const U64 bits = (word >> (mBitNum & 7)) | U64(1) << (each * most);
+      S32 count = S32(__builtin_ctzll(bits)) / each;
+      const S64 inside = (S64(mMaxReadBitNum) - mBitNum) / each;
+      return count < inside ? count : S32(inside);
+   }
+   /// Reads count empty strings that emptyStringsAhead found, as readString
+   /// would.
+   void skipEmptyStrings(S32 count)
+   {
+      if (count <= 0)
+         return;
+      mBitNum += (EmptyStringBits + (mStringBuffer ? 1 : 0)) * count;
+      if (mStringBuffer)
+         mStringBuffer[0] = 0;
+      setStatus(StreamOk);
+   }
+   static constexpr S32 MaxEmptyRun = 5;
+
    /// A damaged prefix that would run past the 255 characters of the string
    /// sets the error flag and gives the empty text.
    void readString(char buffer[256]) final
    {
-      if (!mStringBuffer && nextStringIsEmpty()) [[likely]]
+      const S32 bits = EmptyStringBits + (mStringBuffer ? 1 : 0);
+      if (nextBitsAreClear(bits)) [[likely]]
       {
-         mBitNum += EmptyStringBits;
+         // An empty string (after a clear prefix flag where strings share
+         // prefixes).
+         mBitNum += bits;
          buffer[0] = 0;
+         if (mStringBuffer)
+            mStringBuffer[0] = 0;
          setStatus(StreamOk);
          return;
       }
@@ -214,14 +372,27 @@ protected:
       mBitNum += EmptyStringBits;
       setStatus(StreamOk);
    }
-   /// Whether the next bits are those of an empty string; the read limit
-   /// lies inside the buffer, so both bytes are there.
-   bool nextStringIsEmpty() const
+   /// Whether the next bits are those of an empty string.
+   bool nextStringIsEmpty() const { return nextBitsAreClear(EmptyStringBits); }
+   /// Whether the next count bits (9 or 10) lie inside the read limit and
+   /// are all clear; the read limit lies inside the buffer, so every byte
+   /// that holds one of them is there.
+   bool nextBitsAreClear(S32 count) const
    {
-      if (S64(mBitNum) + EmptyStringBits > mMaxReadBitNum)
+      if (S64(mBitNum) + count > mMaxReadBitNum)
          return false;
       const U8* at = mDataPtr + (mBitNum >> 3);
-      return ((U32(at[0]) | U32(at[1]) << 8) >> (mBitNum & 7) & ((1u << EmptyStringBits) - 1)) == 0;
+      const S32 shift = mBitNum & 7;
+      U64 bits;
+      if ((mBitNum >> 3) + 8 <= mBufSize) [[likely]]
+         __builtin_memcpy(&bits, at, 8);
+      else
+      {
+         bits = U32(at[0]) | U32(at[1]) << 8;
+         if (shift + count > 16)
+            bits |= U32(at[2]) << 16;
+      }
+      return ((bits >> shift) & ((1u << count) - 1)) == 0;
    }
    U64 peekBitsNearEnd(S32 bitCount) const;
    void skipBitsChecked(S32 bitCount);
@@ -259,6 +430,7 @@ protected:
    /// writeFlag where the inline test fails: at the write limit, or on a
    /// stream that must grow before every write.
    virtual bool writeFlagChecked(bool value);
+   bool writeFlagsOneByOne(const FlagWord& flags);
    /// The write limit in bits; a stream that grows before writing keeps
    /// its inline flag writes off.
    void setWriteLimit(S32 bits)

@@ -5,6 +5,8 @@
 #include "core/bitStream.h"
 #include "platform/platform.h"
 
+#include <cstring>
+
 namespace {
 
 // How often each byte value appears in typical packet strings; byte values
@@ -150,58 +152,78 @@ void HuffmanStringCoder::encode(BitStream* stream, const char* text, S32 maxLeng
       buildTree();
    const S32 limit = clampStringLength(maxLength);
    const U32* codes = mEncodeTable;
+   // One pass counts the text and gathers its codes into 32-bit words after
+   // room for the flag and the length; where the whole text fits the stream,
+   // the words go out as they are, one step each.
+   U32 words[(255 * 15 + 9) / 32 + 1];
+   U32 wordCount = 0;
+   U64 pending = 0;
+   U32 pendingBits = 9;
    U32 len = 0;
-   U32 bits = 0;
-   for (; S32(len) < limit && text[len]; ++len)
-      bits += codes[U8(text[len])] >> 16;
-
-   if (bits < len * 8)
+   for (; S32(len) < limit; ++len)
    {
-      // Codes are gathered into words and written 32 bits at a time.  Where
-      // the whole text fits, the flag and the length lead the first word and
-      // each word goes in one step.
-      const bool inWords = stream->hasWriteRoom(S64(bits) + 9);
-      U64 pending = 0;
-      U32 pendingBits = 0;
-      if (inWords)
+      const U8 c = U8(text[len]);
+      if (!c)
+         break;
+      const U32 code = codes[c];
+      pending |= U64(code & 0xFFFF) << pendingBits;
+      pendingBits += code >> 16;
+      if (pendingBits >= 32)
       {
-         pending = 1 | U64(len) << 1;
-         pendingBits = 9;
+         words[wordCount++] = U32(pending);
+         pending >>= 32;
+         pendingBits -= 32;
       }
-      else
-      {
-         stream->writeFlag(true);
-         stream->writeInt(S32(len), 8);
-      }
-      const auto flush = [&](U32 count) {
-         if (inWords)
-            stream->writeRoomyBits(pending, S32(count));
-         else
-         {
-            const U32 word = U32(pending);
-            stream->writeBits(S32(count), &word);
-         }
-      };
-      for (U32 i = 0; i < len; ++i)
-      {
-         const U32 code = codes[U8(text[i])];
-         pending |= U64(code & 0xFFFF) << pendingBits;
-         pendingBits += code >> 16;
-         if (pendingBits >= 32)
-         {
-            flush(32);
-            pending >>= 32;
-            pendingBits -= 32;
-         }
-      }
-      if (pendingBits)
-         flush(pendingBits);
    }
-   else
+   const U32 bits = wordCount * 32 + pendingBits - 9;
+   if (bits >= len * 8)
    {
       stream->writeFlag(false);
       stream->writeInt(S32(len), 8);
       stream->write(len, text);
+      return;
+   }
+   if (!stream->hasWriteRoom(S64(bits) + 9))
+   {
+      writeCodesPieceByPiece(stream, text, len);
+      return;
+   }
+   const U32 head = 1 | len << 1;
+   if (wordCount)
+      words[0] |= head;
+   else
+      pending |= head;
+   for (U32 i = 0; i < wordCount; ++i)
+      stream->writeRoomyBits(words[i], 32);
+   if (pendingBits)
+      stream->writeRoomyBits(pending, S32(pendingBits));
+}
+
+void HuffmanStringCoder::writeCodesPieceByPiece(BitStream* stream, const char* text, U32 len)
+{
+   // The flag, the length and then the codes in 32-bit pieces, each write
+   // failing or not on its own at the write limit (or growing the stream).
+   stream->writeFlag(true);
+   stream->writeInt(S32(len), 8);
+   U64 pending = 0;
+   U32 pendingBits = 0;
+   for (U32 i = 0; i < len; ++i)
+   {
+      const U32 code = mEncodeTable[U8(text[i])];
+      pending |= U64(code & 0xFFFF) << pendingBits;
+      pendingBits += code >> 16;
+      if (pendingBits >= 32)
+      {
+         const U32 word = U32(pending);
+         stream->writeBits(32, &word);
+         pending >>= 32;
+         pendingBits -= 32;
+      }
+   }
+   if (pendingBits)
+   {
+      const U32 word = U32(pending);
+      stream->writeBits(S32(pendingBits), &word);
    }
 }
 
@@ -253,11 +275,15 @@ bool BitStream::writeCodedString(const char* text, S32 maxLength)
    maxLength = clampStringLength(maxLength);
    if (mStringBuffer)
    {
+      // The comparison stops at the shared string's end, so what lies past
+      // it never counts: only the new text and its end are copied.
       S32 prefix = 0;
       while (prefix < maxLength && text[prefix] && text[prefix] == mStringBuffer[prefix])
          ++prefix;
-      strCopyN(mStringBuffer, text, std::size_t(maxLength));
-      mStringBuffer[maxLength] = 0;
+      S32 length = prefix;
+      for (; length < maxLength && text[length]; ++length)
+         mStringBuffer[length] = text[length];
+      mStringBuffer[length] = 0;
       // A prefix of 1 or 2 characters costs more than it saves.
       if (writeFlag(prefix > 2))
       {
@@ -288,10 +314,14 @@ void BitStream::readCodedString(char buffer[256])
          buffer[0] = 0;
          return;
       }
+      // Both ends' shared strings agree up to their ends; what lies past
+      // them is never read as text.
       memCopy(mStringBuffer + offset, rest, len + 1);
-      memCopy(buffer, mStringBuffer, 256);
+      memCopy(buffer, mStringBuffer, strnlen(mStringBuffer, 255) + 1);
+      buffer[255] = 0;
       return;
    }
+   U32 len = 0;
    if (nextStringIsEmpty())
    {
       mBitNum += EmptyStringBits;
@@ -299,7 +329,7 @@ void BitStream::readCodedString(char buffer[256])
       setStatus(StreamOk);
    }
    else
-      gHuffmanStringCoder.decode(this, buffer);
+      len = gHuffmanStringCoder.decode(this, buffer);
    if (mStringBuffer)
-      memCopy(mStringBuffer, buffer, 256);
+      memCopy(mStringBuffer, buffer, len + 1);
 }

@@ -40,6 +40,9 @@ private:
    };
 
    void buildTree();
+   /// The codes of len characters of text (with the flag and the length)
+   /// in separate writes, where the stream has no room for them in one go.
+   void writeCodesPieceByPiece(BitStream* stream, const char* text, U32 len);
    void assignCodes(S16 index, U32 code, U8 depth);
    U32 populationOf(S16 index) const;
    void buildDecodeTable();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -313,6 +314,46 @@ TEST(BitStream, StringsRoundTrip)
    }
 }
 
+TEST(BitStream, SharedPrefixesAfterShorterAndCutStrings)
+{
+   // The shared string is only what was last sent: a long text, a short or
+   // cut one, then texts sharing more or less of the long one's start.
+   struct Text
+   {
+      std::string text;
+      S32 maxLength;
+      std::string received;
+   };
+   const Text texts[] = {
+      {"characterWithALongName", 255, "characterWithALongName"},
+      {"char", 255, "char"},
+      {"characterWithALongName", 255, "characterWithALongName"},
+      {"characterWithALongName", 9, "character"},
+      {"characterWithALongNameAgain", 255, "characterWithALongNameAgain"},
+      {"", 255, ""},
+      {"characterWithALongName", 255, "characterWithALongName"},
+      {"charac", 3, "cha"},
+      {"chapter", 255, "chapter"},
+   };
+   U8 buf[1024] = {};
+   char writerStrings[256] = {}, readerStrings[256] = {};
+   BitStream w(buf, sizeof(buf));
+   w.setStringBuffer(writerStrings);
+   for (const Text& t : texts)
+      w.writeString(t.text.c_str(), t.maxLength);
+   ASSERT_TRUE(w.isValid());
+   BitStream r(buf, sizeof(buf));
+   r.setStringBuffer(readerStrings);
+   for (const Text& t : texts)
+   {
+      char got[256];
+      r.readString(got);
+      EXPECT_EQ(std::string(got), t.received);
+   }
+   EXPECT_STREQ(readerStrings, writerStrings);
+   EXPECT_EQ(r.getCurPos(), w.getCurPos());
+}
+
 TEST(BitStream, DamagedStringPrefix)
 {
    // A prefix offset of 250 followed by ten coded characters would run past
@@ -409,6 +450,186 @@ TEST(BitStream, CodedStringsInOneStepAsPieceByPiece)
             for (U32 b = bytes; b < sizeof(fast); ++b)
                ASSERT_EQ(fast[b], 0xFF) << text << " " << offset << " " << size;
          }
+}
+
+TEST(BitStream, FlagWordsAsOneByOne)
+{
+   // A word of flags against the same flags written and read one at a time:
+   // at every bit offset, over set and clear bytes, with the stream ending
+   // before, inside or after them, and on a growing stream.  Bytes, position,
+   // error flag, the last flag's result and the values read all agree.
+   const U64 patterns[] = {0x1, 0x0, 0x5A, 0x1FFFFFFFFFFFFFFull, 0x123456789ABCDull};
+   const S32 counts[] = {1, 3, 7, 32, 57};
+   for (U64 pattern : patterns)
+      for (S32 count : counts)
+         for (U8 fill : {U8(0x00), U8(0xFF)})
+            for (U32 offset = 0; offset < 16; ++offset)
+               for (S32 size = 1; size <= 12; ++size)
+               {
+                  BitStream::FlagWord word;
+                  for (S32 i = 0; i < count; ++i)
+                     word.add((pattern >> i) & 1);
+                  U8 fast[12], slow[12];
+                  std::memset(fast, fill, sizeof(fast));
+                  std::memset(slow, fill, sizeof(slow));
+                  BitStream w(fast, size);
+                  BitStream reference(slow, size);
+                  w.setCurPos(offset);
+                  reference.setCurPos(offset);
+                  const bool last = w.writeFlags(word);
+                  bool referenceLast = false;
+                  for (S32 i = 0; i < count; ++i)
+                     referenceLast = reference.writeFlag((pattern >> i) & 1);
+                  const std::string where = std::to_string(count) + " " + std::to_string(offset) + " " +
+                                            std::to_string(size);
+                  ASSERT_EQ(std::memcmp(fast, slow, sizeof(fast)), 0) << where;
+                  ASSERT_EQ(last, referenceLast) << where;
+                  ASSERT_EQ(w.getCurPos(), reference.getCurPos()) << where;
+                  ASSERT_EQ(w.isValid(), reference.isValid()) << where;
+
+                  BitStream r(fast, size);
+                  BitStream one(fast, size);
+                  r.setCurPos(offset);
+                  one.setCurPos(offset);
+                  BitStream::FlagReader flags(&r);
+                  for (S32 i = 0; i < count; ++i)
+                     ASSERT_EQ(flags.take(), one.readFlag()) << where << " " << i;
+                  flags.end();
+                  ASSERT_EQ(r.getCurPos(), one.getCurPos()) << where;
+                  ASSERT_EQ(r.isValid(), one.isValid()) << where;
+               }
+
+   InfiniteBitStream growing, reference;
+   BitStream::FlagWord word;
+   for (S32 i = 0; i < 57; ++i)
+      word.add(i % 3 == 0);
+   for (S32 round = 0; round < 2000; ++round)
+   {
+      growing.writeFlags(word);
+      for (S32 i = 0; i < 57; ++i)
+         reference.writeFlag(i % 3 == 0);
+   }
+   ASSERT_TRUE(growing.isValid());
+   ASSERT_EQ(growing.getCurPos(), reference.getCurPos());
+   EXPECT_EQ(std::memcmp(growing.getBuffer(), reference.getBuffer(), growing.getPosition()), 0);
+
+   // More flags than a word holds fail instead of sending bits never given.
+   U8 buf[16] = {};
+   BitStream over(buf, sizeof(buf));
+   BitStream::FlagWord tooMany;
+   for (S32 i = 0; i < 58; ++i)
+      tooMany.add(true);
+   over.writeFlags(tooMany);
+   EXPECT_FALSE(over.isValid());
+   BitStream under(buf, sizeof(buf));
+   BitStream::FlagReader reader(&under);
+   for (S32 i = 0; i < 58; ++i)
+      reader.take();
+   reader.end();
+   EXPECT_FALSE(under.isValid());
+}
+
+TEST(BitStream, EmptyStringRunsAsOneByOne)
+{
+   // Runs of empty strings, with and without prefix sharing, against the
+   // coder's own form one string at a time (a clear prefix flag, then the
+   // raw flag and a length of 0): the same bytes, position and error flag,
+   // the shared string emptied; read back as readString would.
+   for (bool shared : {false, true})
+      for (S32 count = 1; count <= 6; ++count)
+         for (U32 offset = 0; offset < 16; ++offset)
+            for (S32 size = 2; size <= 12; ++size)
+            {
+               U8 fast[12], slow[12];
+               std::memset(fast, 0xFF, sizeof(fast));
+               std::memset(slow, 0xFF, sizeof(slow));
+               char fastShared[256] = "previous", slowShared[256] = "previous";
+               BitStream w(fast, size);
+               BitStream reference(slow, size);
+               if (shared)
+               {
+                  w.setStringBuffer(fastShared);
+                  reference.setStringBuffer(slowShared);
+               }
+               w.setCurPos(offset);
+               reference.setCurPos(offset);
+               const char* texts[6] = {"", nullptr, "", "", nullptr, ""};
+               switch (count)
+               {
+               case 1: w.writeStrings({texts[0]}); break;
+               case 2: w.writeStrings({texts[0], texts[1]}); break;
+               case 4: w.writeStrings({texts[0], texts[1], texts[2], texts[3]}); break;
+               case 5: w.writeStrings({texts[0], texts[1], texts[2], texts[3], texts[4]}); break;
+               case 6: w.writeStrings({texts[0], texts[1], texts[2], texts[3], texts[4], texts[5]}); break;
+               default: w.writeStrings({texts[0], texts[1], texts[2]}); break;
+               }
+               for (S32 i = 0; i < count; ++i)
+               {
+                  if (shared)
+                  {
+                     reference.writeFlag(false);
+                     slowShared[0] = 0;
+                  }
+                  gHuffmanStringCoder.encode(&reference, "", 255);
+               }
+               const std::string where = std::to_string(shared) + " " + std::to_string(count) + " " +
+                                         std::to_string(offset) + " " + std::to_string(size);
+               ASSERT_EQ(std::memcmp(fast, slow, sizeof(fast)), 0) << where;
+               ASSERT_EQ(w.getCurPos(), reference.getCurPos()) << where;
+               ASSERT_EQ(w.isValid(), reference.isValid()) << where;
+               if (shared && w.isValid())
+                  ASSERT_STREQ(fastShared, "");
+
+               char readShared[256] = "previous", oneShared[256] = "previous";
+               BitStream r(fast, size);
+               BitStream one(fast, size);
+               if (shared)
+               {
+                  r.setStringBuffer(readShared);
+                  one.setStringBuffer(oneShared);
+               }
+               r.setCurPos(offset);
+               one.setCurPos(offset);
+               const S32 empty = r.emptyStringsAhead(std::min(count, BitStream::MaxEmptyRun));
+               r.skipEmptyStrings(empty);
+               for (S32 i = 0; i < count; ++i)
+               {
+                  char got[256] = "stale", expected[256] = "stale";
+                  if (i >= empty)
+                     r.readString(got);
+                  else
+                     got[0] = 0;
+                  // The coder's own reading: the prefix flag, then the text.
+                  if (shared)
+                     one.readFlag();
+                  gHuffmanStringCoder.decode(&one, expected);
+                  if (shared)
+                     std::strcpy(oneShared, expected);
+                  ASSERT_STREQ(got, expected) << where << " " << i;
+               }
+               ASSERT_EQ(r.getCurPos(), one.getCurPos()) << where;
+               ASSERT_EQ(r.isValid(), one.isValid()) << where;
+               ASSERT_STREQ(readShared, oneShared) << where;
+            }
+
+   // A run that is not all empty is written string by string, and a
+   // string that is not empty ends the count of empty ones.
+   U8 buf[64] = {};
+   char writer[256] = {}, reader[256] = {};
+   BitStream w(buf, sizeof(buf));
+   w.setStringBuffer(writer);
+   w.writeStrings({"", "", "BenchBubble", ""});
+   BitStream r(buf, sizeof(buf));
+   r.setStringBuffer(reader);
+   EXPECT_EQ(r.emptyStringsAhead(4), 2);
+   r.skipEmptyStrings(2);
+   char got[256];
+   r.readString(got);
+   EXPECT_STREQ(got, "BenchBubble");
+   EXPECT_STREQ(reader, "BenchBubble");
+   r.readString(got);
+   EXPECT_STREQ(got, "");
+   EXPECT_EQ(r.getCurPos(), w.getCurPos());
 }
 
 TEST(BitStream, PeekAndSkip)
