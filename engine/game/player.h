@@ -691,6 +691,8 @@ private:
    GuiControl* findSpeechBubble(bool sameName);
    /// "UpdateBubblePosTS" while the client copy holds a bubble.
    void updateBubblePosition();
+   struct SpeechTexts;
+   SpeechTexts& speechTexts();
 
    Player* mNextPlayer = nullptr;
    PlayerData* mDataBlock = nullptr;
@@ -813,6 +815,15 @@ private:
    GuiControl* mSpeechBubbleFound = nullptr;
    U32 mSpeechBubbleFoundAt = 0;
    bool mSpeechBubbleLookedUp = false;
+   /// The client copy's last speech texts (positions, values, the clear
+   /// call), made again only for a number that changed: a character mostly
+   /// speaks, and its bubble follows it, from where it stands.  Made on the
+   /// first speech.
+   struct SpeechTextsDeleter
+   {
+      void operator()(SpeechTexts* texts) const;
+   };
+   std::unique_ptr<SpeechTexts, SpeechTextsDeleter> mSpeechTexts;
    bool mHasSomethingToSay = false;
    bool mContextIconsEnabled = false;
    S32 mRingMode = 0;

@@ -29,16 +29,21 @@ void writeGhostRef(NetConnection* connection, BitStream* stream, NetObject* obje
       stream->writeInt(connection->getGhostIndex(object), 32);
 }
 
-/// The ghost a flagged index names, or null with the error line.
-NetObject* readGhostRef(NetConnection* connection, BitStream* stream, const char* missing)
+/// The ghost the next index names, or null with the error line.
+NetObject* readGhostIndex(NetConnection* connection, BitStream* stream, const char* missing)
 {
-   if (!stream->readFlag())
-      return nullptr;
    const U32 index = U32(stream->readInt(32));
    NetObject* object = index <= MaxGhostIndex ? connection->resolveGhost(S32(index)) : nullptr;
    if (!object)
       Con::errorf("%s", missing);
    return object;
+}
+
+/// The ghost a flagged index names, or null (with the error line when the
+/// index names none).
+NetObject* readGhostRef(NetConnection* connection, BitStream* stream, const char* missing)
+{
+   return stream->readFlag() ? readGhostIndex(connection, stream, missing) : nullptr;
 }
 
 /// Empty for a name never set.
@@ -53,6 +58,19 @@ void readName(BitStream* stream, StringTableEntry* name)
    const char* old = *name;
    if (!old || old[0] != buffer[0] || (buffer[0] && strcmp(old + 1, buffer + 1) != 0))
       *name = StringTable->insert(buffer, true);
+}
+
+/// readName of each; a run of empty names is read in one step.
+void readNames(BitStream* stream, std::initializer_list<StringTableEntry*> names)
+{
+   const S32 empty = stream->emptyStringsAhead(S32(names.size()));
+   stream->skipEmptyStrings(empty);
+   S32 i = 0;
+   for (StringTableEntry* name : names)
+      if (i++ >= empty)
+         readName(stream, name);
+      else if (!*name || **name)
+         *name = StringTable->insert("", true);
 }
 
 /// A raw 32-bit field: its little-endian bytes are exactly the bits
@@ -92,6 +110,90 @@ void formatPoint(char (&buffer)[128], const Point3F& point)
       at += std::min<std::size_t>(std::size_t(length), sizeof(buffer) - at - 1);
    }
 }
+
+/// A point's "%f %f %f" text, formatted again only when a coordinate
+/// changed bit for bit (so -0 and 0, and every NaN, keep their own texts).
+struct PointText
+{
+   U32 bits[3] = {};
+   bool made = false;
+   char text[128];
+
+   const char* of(const Point3F& point)
+   {
+      U32 now[3];
+      static_assert(sizeof(now) == sizeof(F32) * 3);
+      const F32 coordinates[3] = {point.x, point.y, point.z};
+      memcpy(now, coordinates, sizeof(now));
+      if (!made || memcmp(now, bits, sizeof(now)) != 0)
+      {
+         formatPoint(text, point);
+         memcpy(bits, now, sizeof(now));
+         made = true;
+      }
+      return text;
+   }
+};
+
+/// An integer's "%d" text, with a fixed suffix, formatted again only when
+/// the integer changed.
+template <std::size_t Size>
+struct IntegerText
+{
+   S32 value = 0;
+   bool made = false;
+   char text[Size];
+
+   const char* of(S32 now, const char* suffix = "")
+   {
+      if (!made || now != value)
+      {
+         // An integer takes at most 11 characters.
+         const int length = formatInteger(text, Size, now);
+         copyName(text + length, Size - std::size_t(length), suffix);
+         value = now;
+         made = true;
+      }
+      return text;
+   }
+};
+
+} // namespace
+
+struct Player::SpeechTexts
+{
+   PointText anchor;
+   PointText position;
+   IntegerText<16> values[2];
+   /// "%d.clearSpeechBubble();" of the character's id.
+   IntegerText<64> clear;
+   /// The bubble's id, for its position updates.
+   IntegerText<16> bubble;
+};
+
+void Player::SpeechTextsDeleter::operator()(SpeechTexts* texts) const { delete texts; }
+
+namespace {
+
+/// What "SpeakTS" gets, in buffers of the texts' own sizes.
+struct SpeakArguments
+{
+   SpeakArguments(const PointText& anchorText, const PointText& positionText, const IntegerText<16> (&valueTexts)[2],
+                  const IntegerText<64>& clearText, const char (&name)[Player::SpeechNameSize])
+   {
+      memcpy(anchor, anchorText.text, sizeof(anchor));
+      memcpy(position, positionText.text, sizeof(position));
+      memcpy(values[0], valueTexts[0].text, sizeof(values[0]));
+      memcpy(values[1], valueTexts[1].text, sizeof(values[1]));
+      memcpy(clear, clearText.text, sizeof(clear));
+      memcpy(bubbleName, name, sizeof(bubbleName));
+   }
+   char anchor[sizeof(PointText::text)];
+   char position[sizeof(PointText::text)];
+   char values[2][16];
+   char clear[64];
+   char bubbleName[Player::SpeechNameSize];
+};
 
 } // namespace
 
@@ -179,42 +281,51 @@ GuiControl* Player::getSpeechBubble() const { return dynamic_cast<GuiControl*>(m
 U32 Player::packUpdate(NetConnection* connection, U32 mask, BitStream* stream)
 {
    const U32 retMask = Parent::packUpdate(connection, mask, stream);
-   if (stream->writeFlag(mask & InitialUpdateMask))
-      stream->writeFlag(spawnAsleep);
-   if (stream->writeFlag(mask & PartyMask))
+   // Each run of flags goes out as one field (the same bits as one by one);
+   // the flag that guards a field ends its run.
+   BitStream::FlagWord head;
+   if (head.add(mask & InitialUpdateMask))
+      head.add(spawnAsleep);
+   if (head.add(mask & PartyMask))
    {
-      stream->writeFlag(mInParty);
-      stream->writeFlag(mIsOskel);
-      stream->writeFlag(mIsPrane);
+      head.add(mInParty);
+      head.add(mIsOskel);
+      head.add(mIsPrane);
    }
-   if (stream->writeFlag((mask & SpeechMask) && !(mask & InitialUpdateMask) && mSpeechCommand != NoSpeech))
+   head.add((mask & SpeechMask) && !(mask & InitialUpdateMask) && mSpeechCommand != NoSpeech);
+   if (stream->writeFlags(head))
    {
       stream->writeSignedInt(mSpeechCommand, 3);
       stream->writeString(mSpeechBubbleName, SpeechNameSize - 1);
       stream->writeSignedInt(mSpeechValue1, 32);
       stream->writeSignedInt(mSpeechValue2, 32);
    }
-   stream->writeFlag(mHasSomethingToSay);
-   if (stream->writeFlag(mask & ContextIconsMask))
-      stream->writeFlag(mContextIconsEnabled);
-   if (stream->writeFlag(mask & CrapMask))
+   BitStream::FlagWord middle;
+   middle.add(mHasSomethingToSay);
+   if (middle.add(mask & ContextIconsMask))
+      middle.add(mContextIconsEnabled);
+   middle.add(mask & CrapMask);
+   if (stream->writeFlags(middle))
    {
       mCrap.packChanges(stream);
-      for (StringTableEntry part : {mEyebrowsPart, mEyesPart, mNosePart, mMouthPart})
-         stream->writeString(part);
+      stream->writeStrings({mEyebrowsPart, mEyesPart, mNosePart, mMouthPart});
    }
    if (!stream->writeFlag(mask & CombatMask))
       return retMask;
-   for (StringTableEntry name : {mCurrentMountPropName, mAltCurrentMountPropName, mPersistentPropName,
-                                 combatItemDistributor, adventureItemDistributor})
-      stream->writeString(text(name));
+   stream->writeStrings({text(mCurrentMountPropName), text(mAltCurrentMountPropName), text(mPersistentPropName),
+                         text(combatItemDistributor), text(adventureItemDistributor)});
+   BitStream::FlagWord state;
    for (bool flag : {mInCombat, mIsSummon, mIsEnemy, mSelected, mSelectable})
-      stream->writeFlag(flag);
+      state.add(flag);
+   stream->writeFlags(state);
    writeRaw(stream, mHitCounter);
    writeRaw(stream, mRingMode);
-   stream->writeFlag(manualDeathAnimation);
-   stream->writeFlag(mChangeableAnimReverse);
-   writeGhostRef(connection, stream, mOpponent);
+   BitStream::FlagWord tail;
+   tail.add(manualDeathAnimation);
+   tail.add(mChangeableAnimReverse);
+   tail.add(mOpponent != nullptr);
+   if (stream->writeFlags(tail))
+      stream->writeInt(connection->getGhostIndex(mOpponent), 32);
    writeGhostRef(connection, stream, dynamic_cast<NetObject*>(mOpponentProp.getObject()));
    return retMask;
 }
@@ -222,23 +333,25 @@ U32 Player::packUpdate(NetConnection* connection, U32 mask, BitStream* stream)
 void Player::unpackUpdate(NetConnection* connection, BitStream* stream)
 {
    Parent::unpackUpdate(connection, stream);
-   if (stream->readFlag())
-      spawnAsleep = stream->readFlag();
-   if (stream->readFlag())
+   BitStream::FlagReader head(stream);
+   if (head.take())
+      spawnAsleep = head.take();
+   if (head.take())
    {
-      mInParty = stream->readFlag();
-      mIsOskel = stream->readFlag();
-      mIsPrane = stream->readFlag();
+      mInParty = head.take();
+      mIsOskel = head.take();
+      mIsPrane = head.take();
    }
    // The speech calls go into script, which may delete this ghost: they
    // wait until the whole update is read.
-   bool speech = false;
+   const bool speech = head.take();
+   head.end();
    S32 command = NoSpeech;
-   char name[256] = {};
+   char name[256];
+   name[0] = 0;
    S32 values[2] = {};
-   if (stream->readFlag())
+   if (speech)
    {
-      speech = true;
       command = stream->readSignedInt(3);
       stream->readString(name);
       values[0] = stream->readSignedInt(32);
@@ -247,14 +360,16 @@ void Player::unpackUpdate(NetConnection* connection, BitStream* stream)
       mSpeechValue1 = values[0];
       mSpeechValue2 = values[1];
    }
-   mHasSomethingToSay = stream->readFlag();
-   if (stream->readFlag())
-      mContextIconsEnabled = stream->readFlag();
-   if (stream->readFlag())
+   BitStream::FlagReader middle(stream);
+   mHasSomethingToSay = middle.take();
+   if (middle.take())
+      mContextIconsEnabled = middle.take();
+   const bool crap = middle.take();
+   middle.end();
+   if (crap)
    {
       mCrap.unpackChanges(stream);
-      for (StringTableEntry* part : {&mEyebrowsPart, &mEyesPart, &mNosePart, &mMouthPart})
-         readName(stream, part);
+      readNames(stream, {&mEyebrowsPart, &mEyesPart, &mNosePart, &mMouthPart});
    }
    if (stream->readFlag())
       readCombatGroup(connection, stream);
@@ -264,17 +379,22 @@ void Player::unpackUpdate(NetConnection* connection, BitStream* stream)
 
 void Player::readCombatGroup(NetConnection* connection, BitStream* stream)
 {
-   for (StringTableEntry* name : {&mCurrentMountPropName, &mAltCurrentMountPropName, &mPersistentPropName,
-                                  &combatItemDistributor, &adventureItemDistributor})
-      readName(stream, name);
+   readNames(stream, {&mCurrentMountPropName, &mAltCurrentMountPropName, &mPersistentPropName,
+                      &combatItemDistributor, &adventureItemDistributor});
+   BitStream::FlagReader state(stream);
    for (bool* flag : {&mInCombat, &mIsSummon, &mIsEnemy, &mSelected, &mSelectable})
-      *flag = stream->readFlag();
+      *flag = state.take();
+   state.end();
    readRaw(stream, &mHitCounter);
    readRaw(stream, &mRingMode);
-   manualDeathAnimation = stream->readFlag();
-   mChangeableAnimReverse = stream->readFlag();
-   mOpponent = dynamic_cast<Player*>(
-       readGhostRef(connection, stream, "Player::unpackUpdate tried to find non-existant player."));
+   BitStream::FlagReader tail(stream);
+   manualDeathAnimation = tail.take();
+   mChangeableAnimReverse = tail.take();
+   const bool opponent = tail.take();
+   tail.end();
+   mOpponent = opponent ? dynamic_cast<Player*>(readGhostIndex(
+                              connection, stream, "Player::unpackUpdate tried to find non-existant player."))
+                        : nullptr;
    mOpponentProp = readGhostRef(connection, stream, "Player::unpackUpdate tried to find non-existant prop.");
 }
 
@@ -292,32 +412,32 @@ void Player::runSpeechCommand(S32 command, const char* name, S32 value1, S32 val
       if (mSpeechBubble.getObject() != bubble)
          mSpeechBubble = bubble;
 
+      SpeechTexts& texts = speechTexts();
       const Point3F position = getPosition();
       const Point3F anchor = position + (mDataBlock ? mDataBlock->bubbleOffset : Point3F(0.0f, 0.0f, 0.0f));
-      char anchorText[128];
-      char positionText[128];
-      char clear[64];
-      char first[16];
-      char second[16];
-      formatPoint(anchorText, anchor);
-      formatPoint(positionText, position);
-      // An id takes at most 11 characters, so the command always fits.
-      static constexpr char ClearCall[] = ".clearSpeechBubble();";
-      const int idLength = formatInteger(clear, sizeof(clear), S32(getId()));
-      static_assert(11 + sizeof(ClearCall) <= sizeof(clear));
-      memcpy(clear + idLength, ClearCall, sizeof(ClearCall));
-      formatInteger(first, sizeof(first), value1);
-      formatInteger(second, sizeof(second), value2);
-      // Script may change the member during the call.
-      char bubbleName[SpeechNameSize];
-      memcpy(bubbleName, mSpeechBubbleName, sizeof(bubbleName));
-      Con::executef("SpeakTS", anchorText, positionText, bubbleName, first, second, clear);
+      texts.anchor.of(anchor);
+      texts.position.of(position);
+      texts.values[0].of(value1);
+      texts.values[1].of(value2);
+      texts.clear.of(S32(getId()), ".clearSpeechBubble();");
+      // The call gets copies: script may delete this character, or make it
+      // speak again, while it runs.
+      const SpeakArguments arguments(texts.anchor, texts.position, texts.values, texts.clear, mSpeechBubbleName);
+      Con::executef("SpeakTS", arguments.anchor, arguments.position, arguments.bubbleName,
+                    arguments.values[0], arguments.values[1], arguments.clear);
    }
    else if (command == StopSpeaking && callShutUp())
    {
       copyName(mSpeechBubbleName, sizeof(mSpeechBubbleName), name);
       mSpeechBubbleLookedUp = false;
    }
+}
+
+Player::SpeechTexts& Player::speechTexts()
+{
+   if (!mSpeechTexts)
+      mSpeechTexts.reset(new SpeechTexts);
+   return *mSpeechTexts;
 }
 
 bool Player::callShutUp()
@@ -386,11 +506,13 @@ void Player::updateBubblePosition()
       return;
    const Point3F position = server->getPosition();
    const Point3F anchor = position + (mDataBlock ? mDataBlock->bubbleOffset : Point3F(0.0f, 0.0f, 0.0f));
-   char anchorText[128];
-   char positionText[128];
-   char id[16];
-   formatPoint(anchorText, anchor);
-   formatPoint(positionText, position);
-   formatInteger(id, sizeof(id), S32(bubble->getId()));
+   SpeechTexts& texts = speechTexts();
+   // Copies, as for "SpeakTS".
+   char anchorText[sizeof(PointText::text)];
+   char positionText[sizeof(PointText::text)];
+   char id[sizeof(texts.bubble.text)];
+   memcpy(anchorText, texts.anchor.of(anchor), sizeof(anchorText));
+   memcpy(positionText, texts.position.of(position), sizeof(positionText));
+   memcpy(id, texts.bubble.of(S32(bubble->getId())), sizeof(id));
    Con::executef("UpdateBubblePosTS", anchorText, positionText, id);
 }
