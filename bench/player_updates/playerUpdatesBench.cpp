@@ -1,14 +1,17 @@
 // Character updates: 64 characters with every group of the Player's update
 // marked (party, a speech command, context icons, the creator group and the
-// combat group), packed by the server copy and read by its client copy,
-// once per tick.  Reported: updates per second and bits per update.
+// combat group), packed by the server copies and read by their client
+// copies, once per tick.  A tick's updates go into one stream as a packet
+// holds them: the string buffer for prefix-shared strings set, as the game
+// connection sets it for every packet.  Reported: updates per second and
+// bits per update.
 //
 // Anchor: the bit stream's raw write and read of the same number of bits
 // (32-bit writes and reads, as bench_bitstream's raw fields), per update.
 // Target: the updates within 2x of the anchor.  Each side runs five times
 // and the fastest run counts (RUNS times where given: a profiler or
-// instruction counter needs one).  The speech command makes the client format
-// its anchor and position texts ("%f %f %f") and call "SpeakTS" in script for
+// instruction counter needs one).  The speech command makes the client call
+// "SpeakTS" in script with its anchor and position texts ("%f %f %f") for
 // every update (its bubble is looked up by name again only once objects were
 // named, renamed or deleted); the same updates without the speech group are
 // reported too.  Each section's tick is a function of its own, so an
@@ -43,21 +46,28 @@ struct Pair
 {
    std::vector<Player*> servers;
    std::vector<Player*> clients;
-   std::vector<U8> buffer = std::vector<U8>(4096);
+   std::vector<U8> buffer = std::vector<U8>(16384);
+   /// The bits of the last tick's updates.
    U32 bits = 0;
+
    U64 checksum = 0;
 };
 
 inline void tickUpdates(Pair& pair, NetConnection* connection, U32 mask)
 {
+   char writeStrings[256] = {};
+   BitStream out(pair.buffer.data(), S32(pair.buffer.size()));
+   out.setStringBuffer(writeStrings);
    for (U32 i = 0; i < Characters; ++i)
-   {
-      BitStream out(pair.buffer.data(), S32(pair.buffer.size()));
       pair.servers[i]->packUpdate(connection, mask, &out);
-      pair.bits = out.getCurPos();
-      BitStream in(pair.buffer.data(), S32(pair.buffer.size()));
+   pair.bits = out.getCurPos();
+   char readStrings[256] = {};
+   BitStream in(pair.buffer.data(), S32(pair.buffer.size()));
+   in.setStringBuffer(readStrings);
+   for (U32 i = 0; i < Characters; ++i)
       pair.clients[i]->unpackUpdate(connection, &in);
-   }
+   if (!out.isValid() || !in.isValid())
+      std::abort();
 }
 
 [[gnu::noinline]] void tickAllGroups(Pair& pair, NetConnection* connection)
@@ -70,24 +80,30 @@ inline void tickUpdates(Pair& pair, NetConnection* connection, U32 mask)
    tickUpdates(pair, connection, AllGroups & ~Player::SpeechMask);
 }
 
-/// The same number of bits written and read raw, per update.
+/// The same number of bits written and read raw.
 [[gnu::noinline]] void tickRawAnchor(Pair& pair)
 {
-   const U32 bits = pair.bits;
-   for (U32 i = 0; i < Characters; ++i)
-   {
-      BitStream out(pair.buffer.data(), S32(pair.buffer.size()));
-      U32 left = bits;
-      for (; left >= 32; left -= 32)
-         out.writeInt(S32(left ^ i), 32);
-      if (left)
-         out.writeInt(S32(i & ((1u << left) - 1)), S32(left));
-      BitStream in(pair.buffer.data(), S32(pair.buffer.size()));
-      for (left = bits; left >= 32; left -= 32)
-         pair.checksum += U32(in.readInt(32));
-      if (left)
-         pair.checksum += U32(in.readInt(S32(left)));
-   }
+   BitStream out(pair.buffer.data(), S32(pair.buffer.size()));
+   U32 left = pair.bits;
+   for (; left >= 32; left -= 32)
+      out.writeInt(S32(left), 32);
+   if (left)
+      out.writeInt(S32(left), S32(left));
+   BitStream in(pair.buffer.data(), S32(pair.buffer.size()));
+   for (left = pair.bits; left >= 32; left -= 32)
+      pair.checksum += U32(in.readInt(32));
+   if (left)
+      pair.checksum += U32(in.readInt(S32(left)));
+}
+
+/// Of the last tick's packet bytes, still in the buffer: a change of what
+/// goes on the wire shows.
+U64 packetHash(const Pair& pair)
+{
+   U64 hash = 14695981039346656037ull;
+   for (U32 b = 0; b < (pair.bits + 7) / 8; ++b)
+      hash = (hash ^ pair.buffer[b]) * 1099511628211ull;
+   return hash;
 }
 
 } // namespace
@@ -128,24 +144,27 @@ int main(int argc, char** argv)
       for (U32 tick = 0; tick < Ticks; ++tick)
          tickWithoutSpeech(pair, connection);
    });
-   const U32 quietBits = pair.bits;
+   const U32 quietBits = pair.bits / Characters;
+   const U64 quietHash = packetHash(pair);
    const double updates = bestWallSeconds(runs, [&] {
       for (U32 tick = 0; tick < Ticks; ++tick)
          tickAllGroups(pair, connection);
    });
-   const U32 bits = pair.bits;
+   const U32 bits = pair.bits / Characters;
+   const U64 hash = packetHash(pair);
    const double raw = bestWallSeconds(runs, [&] {
       for (U32 tick = 0; tick < Ticks; ++tick)
          tickRawAnchor(pair);
    });
 
    const double count = double(Ticks) * Characters;
-   std::printf("player updates: %.0f updates/s, %u bits per update\n", count / updates, bits);
+   std::printf("player updates: %.0f updates/s, %u bits per update (packet hash %016llx)\n", count / updates, bits,
+               (unsigned long long)hash);
    std::printf("raw bits anchor: %.0f updates/s (checksum %llu)\n", count / raw, (unsigned long long)pair.checksum);
    std::printf("ratio (updates time / anchor time): %.2f, target <= 2\n", updates / raw);
    // The anchor's time scaled to the smaller number of bits.
-   std::printf("without the speech group: %.0f updates/s, %u bits per update, ratio %.2f\n", count / quiet,
-               quietBits, quiet / (raw * quietBits / bits));
+   std::printf("without the speech group: %.0f updates/s, %u bits per update, ratio %.2f (packet hash %016llx)\n",
+               count / quiet, quietBits, quiet / (raw * quietBits / bits), (unsigned long long)quietHash);
 
    for (U32 i = 0; i < Characters; ++i)
    {
