@@ -263,6 +263,31 @@ public:
       }
       return writeCodedString(text, maxLength);
    }
+   /// A short text with its Huffman code worked out once, for a text that
+   /// is sent again and again (a name that seldom changes): writeString and
+   /// readString with it give the same bits and texts as with the text
+   /// alone, without coding or decoding it each time.
+   class CodedText
+   {
+   public:
+      static constexpr S32 MaxLength = 63;
+      /// At most MaxLength characters of text.
+      void set(const char* text);
+      const char* text() const { return mText; }
+
+   private:
+      friend class BitStream;
+      char mText[MaxLength + 1] = {};
+      /// Empty while the code would not be the shorter form.
+      U32 mWords[(MaxLength * 15 + 9) / 32 + 1];
+      U32 mBits = 0;
+   };
+   /// writeString of the text, at most CodedText::MaxLength characters.
+   bool writeString(const CodedText& coded);
+   /// readString where the next string is likely the coded one: the same
+   /// text, position and error flag, taken without decoding when it is.
+   void readString(char buffer[256], const CodedText& likely);
+
    /// The texts as writeString would write them one by one (at most 255
    /// characters each); a run of empty ones (names never set fill many
    /// updates) goes in one step.
@@ -425,6 +450,9 @@ protected:
       mBitNum += bitCount;
    }
    friend class HuffmanStringCoder;
+   /// Whether the next bitCount bits lie inside the read limit and equal
+   /// words, the first bit in bit 0 of words[0].
+   bool nextBitsEqual(const U32* words, U32 bitCount) const;
    bool writeCodedString(const char* text, S32 maxLength);
    void readCodedString(char buffer[256]);
    /// writeFlag where the inline test fails: at the write limit, or on a

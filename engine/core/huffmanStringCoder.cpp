@@ -140,22 +140,14 @@ U8 HuffmanStringCoder::getCodeLength(U8 symbol)
    return mLeaves[symbol].numBits;
 }
 
-void HuffmanStringCoder::encode(BitStream* stream, const char* text, S32 maxLength)
+U32 HuffmanStringCoder::codeWords(const char* text, S32 maxLength, U32* words, U32* lenOut)
 {
-   if (!text)
-   {
-      stream->writeFlag(false);
-      stream->writeInt(0, 8);
-      return;
-   }
    if (!mBuilt)
       buildTree();
    const S32 limit = clampStringLength(maxLength);
    const U32* codes = mEncodeTable;
-   // One pass counts the text and gathers its codes into 32-bit words after
-   // room for the flag and the length; where the whole text fits the stream,
-   // the words go out as they are, one step each.
-   U32 words[(255 * 15 + 9) / 32 + 1];
+   // One pass counts the text and gathers its codes after room for the
+   // flag and the length.
    U32 wordCount = 0;
    U64 pending = 0;
    U32 pendingBits = 9;
@@ -175,28 +167,50 @@ void HuffmanStringCoder::encode(BitStream* stream, const char* text, S32 maxLeng
          pendingBits -= 32;
       }
    }
-   const U32 bits = wordCount * 32 + pendingBits - 9;
-   if (bits >= len * 8)
+   *lenOut = len;
+   const U32 bits = wordCount * 32 + pendingBits;
+   if (bits - 9 >= len * 8)
+      return 0;
+   if (pendingBits)
+      words[wordCount] = U32(pending);
+   words[0] |= 1 | len << 1;
+   return bits;
+}
+
+void HuffmanStringCoder::encode(BitStream* stream, const char* text, S32 maxLength)
+{
+   if (!text)
+   {
+      stream->writeFlag(false);
+      stream->writeInt(0, 8);
+      return;
+   }
+   U32 words[(255 * 15 + 9) / 32 + 1];
+   U32 len;
+   const U32 bits = codeWords(text, maxLength, words, &len);
+   if (!bits)
    {
       stream->writeFlag(false);
       stream->writeInt(S32(len), 8);
       stream->write(len, text);
       return;
    }
-   if (!stream->hasWriteRoom(S64(bits) + 9))
+   // Where the whole text fits the stream, each word goes out in one step.
+   if (!stream->hasWriteRoom(S64(bits)))
    {
       writeCodesPieceByPiece(stream, text, len);
       return;
    }
-   const U32 head = 1 | len << 1;
-   if (wordCount)
-      words[0] |= head;
-   else
-      pending |= head;
-   for (U32 i = 0; i < wordCount; ++i)
-      stream->writeRoomyBits(words[i], 32);
-   if (pendingBits)
-      stream->writeRoomyBits(pending, S32(pendingBits));
+   writeWords(stream, words, bits);
+}
+
+void HuffmanStringCoder::writeWords(BitStream* stream, const U32* words, U32 bits)
+{
+   U32 i = 0;
+   for (; bits >= 32; bits -= 32)
+      stream->writeRoomyBits(words[i++], 32);
+   if (bits)
+      stream->writeRoomyBits(words[i], S32(bits));
 }
 
 void HuffmanStringCoder::writeCodesPieceByPiece(BitStream* stream, const char* text, U32 len)
@@ -332,4 +346,94 @@ void BitStream::readCodedString(char buffer[256])
       len = gHuffmanStringCoder.decode(this, buffer);
    if (mStringBuffer)
       memCopy(mStringBuffer, buffer, len + 1);
+}
+
+void BitStream::CodedText::set(const char* text)
+{
+   U32 length = 0;
+   while (length < U32(MaxLength) && text && text[length])
+   {
+      mText[length] = text[length];
+      ++length;
+   }
+   mText[length] = 0;
+   U32 len;
+   mBits = length ? gHuffmanStringCoder.codeWords(mText, MaxLength, mWords, &len) : 0;
+}
+
+bool BitStream::writeString(const CodedText& coded)
+{
+   const char* text = coded.mText;
+   S32 prefix = 0;
+   if (mStringBuffer)
+      while (prefix < CodedText::MaxLength && text[prefix] && text[prefix] == mStringBuffer[prefix])
+         ++prefix;
+   // A shared prefix is coded from where it ends, as is a text the stream
+   // has no room for in one go.
+   const S64 bits = S64(coded.mBits) + (mStringBuffer ? 1 : 0);
+   if (!coded.mBits || prefix > 2 || !hasWriteRoom(bits))
+      return writeString(text, CodedText::MaxLength);
+   if (mStringBuffer)
+   {
+      S32 length = 0;
+      for (; text[length]; ++length)
+         mStringBuffer[length] = text[length];
+      mStringBuffer[length] = 0;
+      writeFlag(false);
+   }
+   gHuffmanStringCoder.writeWords(this, coded.mWords, coded.mBits);
+   return isValid();
+}
+
+void BitStream::readString(char buffer[256], const CodedText& likely)
+{
+   const S32 flagBits = mStringBuffer ? 1 : 0;
+   if (!likely.mBits || S64(mBitNum) + flagBits + likely.mBits > mMaxReadBitNum ||
+       (flagBits && testBit(mBitNum)))
+   {
+      readString(buffer);
+      return;
+   }
+   mBitNum += flagBits;
+   if (!nextBitsEqual(likely.mWords, likely.mBits))
+   {
+      mBitNum -= flagBits;
+      readString(buffer);
+      return;
+   }
+   // The very bits the text is coded as: decoding them gives the text.
+   mBitNum += S32(likely.mBits);
+   const std::size_t size = strlen(likely.mText) + 1;
+   memCopy(buffer, likely.mText, size);
+   if (mStringBuffer)
+      memCopy(mStringBuffer, likely.mText, size);
+}
+
+bool BitStream::nextBitsEqual(const U32* words, U32 bitCount) const
+{
+   if (S64(mBitNum) + bitCount > mMaxReadBitNum)
+      return false;
+   S32 at = mBitNum;
+   for (U32 i = 0; bitCount; ++i)
+   {
+      const U32 n = bitCount < 32 ? bitCount : 32;
+      U64 bits;
+      if ((at >> 3) + 8 <= mBufSize)
+      {
+         __builtin_memcpy(&bits, mDataPtr + (at >> 3), 8);
+         bits >>= (at & 7);
+      }
+      else
+      {
+         bits = 0;
+         for (U32 b = 0; b < n; ++b)
+            bits |= U64(testBit(at + S32(b))) << b;
+      }
+      const U64 mask = (U64(1) << n) - 1;
+      if ((bits & mask) != (words[i] & mask))
+         return false;
+      at += S32(n);
+      bitCount -= n;
+   }
+   return true;
 }

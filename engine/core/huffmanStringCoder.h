@@ -20,6 +20,13 @@ public:
    /// Reads one text into dst (256 bytes) and terminates it; gives its length.
    U32 decode(BitStream* stream, char* dst);
 
+   /// The flag, the length and the codes of at most maxLength characters of
+   /// text in 32-bit words (the first bit in bit 0 of words[0]), as encode
+   /// writes them where the code is the shorter form; gives their bit count,
+   /// or 0 where raw bytes would be sent.  words holds (255 * 15 + 9) / 32 + 1
+   /// entries, or enough for maxLength characters.
+   U32 codeWords(const char* text, S32 maxLength, U32* words, U32* len);
+
    /// The code of a byte value, bits in stream order (the first in bit 0).
    U32 getCode(U8 symbol);
    U8 getCodeLength(U8 symbol);
@@ -43,6 +50,9 @@ private:
    /// The codes of len characters of text (with the flag and the length)
    /// in separate writes, where the stream has no room for them in one go.
    void writeCodesPieceByPiece(BitStream* stream, const char* text, U32 len);
+   friend class BitStream;
+   /// Words from codeWords where the stream has room for all bits.
+   static void writeWords(BitStream* stream, const U32* words, U32 bits);
    void assignCodes(S16 index, U32 code, U8 depth);
    U32 populationOf(S16 index) const;
    void buildDecodeTable();

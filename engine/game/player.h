@@ -807,6 +807,9 @@ private:
    SimObjectPtr<SimObject> mSpeechBubble;
    S32 mSpeechCommand = NoSpeech;
    char mSpeechBubbleName[SpeechNameSize] = {};
+   /// The bubble name as last sent (server copy) or received (client copy),
+   /// coded once: most speech commands repeat it.
+   BitStream::CodedText mSpeechNameCode;
    S32 mSpeechValue1 = 0;
    S32 mSpeechValue2 = 0;
    /// The client copy's last lookup of mSpeechBubbleName by name: it holds

@@ -256,6 +256,8 @@ void Player::setSpeechCommand(S32 command, const char* bubbleName, S32 value1, S
 {
    mSpeechCommand = command;
    copyName(mSpeechBubbleName, sizeof(mSpeechBubbleName), bubbleName ? bubbleName : "");
+   static_assert(BitStream::CodedText::MaxLength == SpeechNameSize - 1);
+   mSpeechNameCode.set(mSpeechBubbleName);
    mSpeechBubbleLookedUp = false;
    mSpeechValue1 = value1;
    mSpeechValue2 = value2;
@@ -296,7 +298,7 @@ U32 Player::packUpdate(NetConnection* connection, U32 mask, BitStream* stream)
    if (stream->writeFlags(head))
    {
       stream->writeSignedInt(mSpeechCommand, 3);
-      stream->writeString(mSpeechBubbleName, SpeechNameSize - 1);
+      stream->writeString(mSpeechNameCode);
       stream->writeSignedInt(mSpeechValue1, 32);
       stream->writeSignedInt(mSpeechValue2, 32);
    }
@@ -353,7 +355,9 @@ void Player::unpackUpdate(NetConnection* connection, BitStream* stream)
    if (speech)
    {
       command = stream->readSignedInt(3);
-      stream->readString(name);
+      stream->readString(name, mSpeechNameCode);
+      if (strcmp(name, mSpeechNameCode.text()) != 0)
+         mSpeechNameCode.set(name);
       values[0] = stream->readSignedInt(32);
       values[1] = stream->readSignedInt(32);
       mSpeechCommand = command;

@@ -632,6 +632,80 @@ TEST(BitStream, EmptyStringRunsAsOneByOne)
    EXPECT_EQ(r.getCurPos(), w.getCurPos());
 }
 
+TEST(BitStream, CodedTextsAsTheirTexts)
+{
+   // A text coded once against the same text written and read as a text:
+   // at every bit offset, with the stream ending anywhere, with and without
+   // prefix sharing (after a string sharing a long prefix or none), and
+   // read back where the likely text is the one sent or another.
+   const char* texts[] = {"BenchBubble", "", "ab", "~~~~~~~~", "QZXJ~QZXJ~QZXJ~QZXJ~QZXJ~QZXJ~QZXJ~QZXJ~QZXJ~QZXJ~ok",
+                          "Bench"};
+   for (const char* text : texts)
+      for (const char* before : {"", "BenchBoard"})
+         for (bool shared : {false, true})
+            for (U32 offset = 0; offset < 16; ++offset)
+               for (S32 size = 2; size <= 48; size += 3)
+               {
+                  BitStream::CodedText coded;
+                  coded.set(text);
+                  U8 fast[48], slow[48];
+                  std::memset(fast, 0xA5, sizeof(fast));
+                  std::memset(slow, 0xA5, sizeof(slow));
+                  char fastShared[256] = {}, slowShared[256] = {};
+                  std::strcpy(fastShared, before);
+                  std::strcpy(slowShared, before);
+                  BitStream w(fast, size);
+                  BitStream reference(slow, size);
+                  if (shared)
+                  {
+                     w.setStringBuffer(fastShared);
+                     reference.setStringBuffer(slowShared);
+                  }
+                  w.setCurPos(offset);
+                  reference.setCurPos(offset);
+                  w.writeString(coded);
+                  reference.writeString(text, BitStream::CodedText::MaxLength);
+                  const std::string where = std::string(text) + " " + before + " " + std::to_string(shared) + " " +
+                                            std::to_string(offset) + " " + std::to_string(size);
+                  ASSERT_EQ(std::memcmp(fast, slow, sizeof(fast)), 0) << where;
+                  ASSERT_EQ(w.getCurPos(), reference.getCurPos()) << where;
+                  ASSERT_EQ(w.isValid(), reference.isValid()) << where;
+                  ASSERT_STREQ(fastShared, slowShared) << where;
+
+                  for (const char* likely : {text, "BenchBubbles", ""})
+                  {
+                     BitStream::CodedText hint;
+                     hint.set(likely);
+                     char readShared[256] = {}, oneShared[256] = {};
+                     std::strcpy(readShared, before);
+                     std::strcpy(oneShared, before);
+                     BitStream r(fast, size);
+                     BitStream one(fast, size);
+                     if (shared)
+                     {
+                        r.setStringBuffer(readShared);
+                        one.setStringBuffer(oneShared);
+                     }
+                     r.setCurPos(offset);
+                     one.setCurPos(offset);
+                     char got[256] = "stale", expected[256] = "stale";
+                     r.readString(got, hint);
+                     one.readString(expected);
+                     ASSERT_STREQ(got, expected) << where << " " << likely;
+                     ASSERT_EQ(r.getCurPos(), one.getCurPos()) << where << " " << likely;
+                     ASSERT_EQ(r.isValid(), one.isValid()) << where << " " << likely;
+                     ASSERT_STREQ(readShared, oneShared) << where << " " << likely;
+                  }
+               }
+
+   // Longer texts are cut to the coded length.
+   BitStream::CodedText cut;
+   cut.set(std::string(300, 'e').c_str());
+   EXPECT_EQ(std::string(cut.text()), std::string(BitStream::CodedText::MaxLength, 'e'));
+   cut.set(nullptr);
+   EXPECT_STREQ(cut.text(), "");
+}
+
 TEST(BitStream, PeekAndSkip)
 {
    U8 buf[12] = {0xA5, 0x5A, 0xFF, 0x01, 0x80, 0x7E, 0x3C, 0xC3, 0x11, 0x22, 0x33, 0x44};
