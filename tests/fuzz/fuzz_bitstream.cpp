@@ -1,4 +1,5 @@
-// Arbitrary packet bytes through every BitStream read operation, in an order
+// Arbitrary packet bytes through every BitStream read operation (runs of
+// flags and empty strings, texts read against a likely one), in an order
 // and with widths chosen by the input.  The first byte gives the number of
 // operation bytes that follow; the rest is the packet, held in a block of
 // exactly its size so that a read past it is caught.
@@ -25,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
    char strings[256] = {};
    for (size_t i = 0; i < opCount; ++i)
    {
-      const U32 op = ops[i] % 16;
+      const U32 op = ops[i] % 19;
       const S32 width = S32(ops[i] >> 3);  // 0 to 31
       switch (op)
       {
@@ -94,6 +95,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
          break;
       case 14: s.setStringBuffer((width & 1) ? strings : nullptr); break;
       case 15: s.setPosition(U32(width) * 3); break;
+      case 16:
+      {
+         BitStream::FlagReader flags(&s);
+         for (S32 f = 0; f <= width; ++f)
+            flags.take();
+         flags.end();
+         break;
+      }
+      case 17: s.skipEmptyStrings(s.emptyStringsAhead(width % (BitStream::MaxEmptyRun + 2))); break;
+      case 18:
+      {
+         BitStream::CodedText likely;
+         likely.set((width & 1) ? strings : "BenchBubble");
+         char text[256];
+         s.readString(text, likely);
+         if (strnlen(text, 256) >= 256 || strnlen(strings, 256) >= 256)
+            abort();
+         break;
+      }
       }
    }
    return 0;
