@@ -19,7 +19,9 @@
 // (dock.cs, initiative.cs), his own shown by three buttons on the screen,
 // with the attacks of attacks.cs.  Once Oskel is the controlled character
 // the play screen (playGui.cs) shows the world: the mouse walks the party
-// and picks the guards Oskel strikes.  It plays until Escape; with the
+// and picks the guards Oskel strikes.  N starts a new game in the character
+// creator (creator.cs), whose choices dress Vorn; name plates follow the
+// party and sparkles rise over the title.  It plays until Escape; with the
 // argument "-demo" it also shows and hides the dialog and the options,
 // saves a screenshot, walks Oskel and clicks the guards as a player would,
 // and quits by itself.
@@ -45,6 +47,7 @@ exec("./dock.cs");
 exec("./initiative.cs");
 exec("./inspector.cs");
 exec("./playGui.cs");
+exec("./creator.cs");
 
 function onExit()
 {
@@ -252,6 +255,7 @@ echo("Connecting: [" @ ServerConnection.connectLocal() @ "]");
 
 showSampleScreen();
 makeSamplePlayScreen();
+showSampleCreatorParts();
 
 // Every frame advances the simulation by exactly 16 ms.
 $timeAdvance = 16;
