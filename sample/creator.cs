@@ -1,10 +1,9 @@
 // A new game's character creator: N shows the creator screen over the
 // title, where the third party member, Vorn, is built on the creator's
-// body models (shapes/creator/, made from the creator bodies of the
-// tests): arrows step the hair, clothes and face, buttons colour the hair
-// and switch the body, and the character walks in.  "Done" writes the
-// choices into the game state, where Vorn's looks come from: a Vorn made
-// afterwards wears them.  Name plates follow the party over the world
+// body models (shapes/creator/): arrows step the hair, clothes and face,
+// buttons colour the hair and switch the body, and the character walks in.
+// "Done" writes the choices into the game state, where Vorn's looks come
+// from: a Vorn made afterwards wears them.  Name plates follow the party over the world
 // view, and sparkles rise over the title.
 
 /// One row of the creator: a label between a back and a forward arrow.

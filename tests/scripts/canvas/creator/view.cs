@@ -5,6 +5,9 @@
 // screenshot, away from the cursor).  The folder holds the toon shading's
 // textures, so the drawn colours are the shader's.
 $fontPath = "fonts";
+// The three-pass tinting keeps a derived texture in the user folder: every
+// run builds it afresh, so every run prints the same.
+fileDelete("shapes/maleSkinnyCrAP/hair_dot3.png");
 new ActionMap(GlobalActionMap);
 GlobalActionMap.push();
 function resetCanvas() {}
