@@ -19,7 +19,7 @@ function sampleCreatorRow(%label, %back, %forward, %y)
 function makeSampleCreator()
 {
    new GuiControl(SampleCreator) {
-      Profile = GuiDefaultProfile;
+      Profile = SamplePanelProfile;
       Extent = "1280 800";
       new GuiCrapTSCtrl(SampleCreatorView) {
          Position = "320 40"; Extent = "640 640";
@@ -34,6 +34,15 @@ function makeSampleCreator()
          animationSequenceNames[7] = "walkin";
          minCameraZoom = -0.5;
          maxCameraZoom = 2;
+         // Each part framed from the front, a little from above: the
+         // distance and the height looked at, and the pitch.
+         cameraOffsets[0] = "0 1.6 1.9";  targetOffsets[0] = 0.3;
+         cameraOffsets[1] = "0 1.6 1.7";  targetOffsets[1] = 0.2;
+         cameraOffsets[2] = "0 2.2 1.2";  targetOffsets[2] = 0.15;
+         cameraOffsets[3] = "0 2 1";      targetOffsets[3] = 0.15;
+         cameraOffsets[4] = "0 2.4 0.6";  targetOffsets[4] = 0.1;
+         cameraOffsets[5] = "0 2 0.2";    targetOffsets[5] = 0.2;
+         cameraOffsets[6] = "0 4 1";      targetOffsets[6] = 0.1;
       };
    };
    %y = 80;
@@ -112,7 +121,7 @@ function sampleCreatorDone()
    SampleCreatorView.enumerateCrapColors();
    KXAGameState.bodyType = SampleCreatorView.bodyType $= "male1" ? 1 : 16;
    KXAGameState.isMale = SampleCreatorView.bodyType $= "male1";
-   echo("The creator's choices are in the game state:" @ KXAGameState.NumCrapParts @ " parts, hair colour " @
+   echo("The creator's choices are in the game state: " @ KXAGameState.NumCrapParts @ " parts, hair colour " @
         KXAGameState.Crap_ColorR[SampleCreatorView.getPartIndex("hair")]);
    Canvas.popDialog(SampleCreator);
    commandToServer('MakeVorn');
