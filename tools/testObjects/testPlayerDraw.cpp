@@ -21,6 +21,7 @@
 #include "console/console.h"
 #include "console/sim.h"
 #include "game/player.h"
+#include "testToonLine.h"
 
 #include <cstdio>
 #include <string>
@@ -61,18 +62,7 @@ ConsoleFunction(testPlayerToonLine, const char*, 3, 3, "testPlayerToonLine(playe
    if (!client || index < 0 || size_t(index) >= client->getToonLines().size())
       return "";
    const ToonLine& line = client->getToonLines()[size_t(index)];
-   ShaderParameter force, color, width;
-   force.type = ShaderParameter::Bool;
-   color.type = ShaderParameter::Float4;
-   width.type = ShaderParameter::Float;
-   line.shader->getParameter(force, hashNameNoCase("forceLines"));
-   line.shader->getParameter(color, hashNameNoCase("lineColor"));
-   line.shader->getParameter(width, hashNameNoCase("lineWidth"));
-   char* out = Con::getReturnBuffer(256);
-   strFormat(out, 256, "%d %g %g %g %g %g / %g %g %g %g %g", S32(force.boolValue), color.floats[0],
-             color.floats[1], color.floats[2], color.floats[3], width.floatValue, line.lineColor[0],
-             line.lineColor[1], line.lineColor[2], line.lineColor[3], line.lineWidth);
-   return out;
+   return describeToonLine(line);
 }
 
 ConsoleFunction(testPlayerCustomLine, const char*, 2, 2, "testPlayerCustomLine(player)")

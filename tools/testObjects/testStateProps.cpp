@@ -55,6 +55,7 @@
 #include "game/shapeBase.h"
 #include "platform/platform.h"
 #include "render/shader.h"
+#include "testToonLine.h"
 
 #include <cstdio>
 #include <ode/ode.h>
@@ -173,18 +174,7 @@ ConsoleFunction(testStatePropToonLine, const char*, 3, 3, "testStatePropToonLine
    if (!instance || index < 0 || size_t(index) >= instance->getToonLines().size())
       return "";
    const StatePropInstance::ToonLine& line = instance->getToonLines()[size_t(index)];
-   ShaderParameter force, color, width;
-   force.type = ShaderParameter::Bool;
-   color.type = ShaderParameter::Float4;
-   width.type = ShaderParameter::Float;
-   line.shader->getParameter(force, hashNameNoCase("forceLines"));
-   line.shader->getParameter(color, hashNameNoCase("lineColor"));
-   line.shader->getParameter(width, hashNameNoCase("lineWidth"));
-   char* out = Con::getReturnBuffer(256);
-   strFormat(out, 256, "%d %g %g %g %g %g / %g %g %g %g %g", S32(force.boolValue), color.floats[0],
-             color.floats[1], color.floats[2], color.floats[3], width.floatValue, line.lineColor[0],
-             line.lineColor[1], line.lineColor[2], line.lineColor[3], line.lineWidth);
-   return out;
+   return describeToonLine(line);
 }
 
 ConsoleFunction(testStatePropPhysics, const char*, 2, 2, "testStatePropPhysics(instance)")
