@@ -4,7 +4,8 @@
 // and walks to the dock where the player clicks (playGui.cs), Prane and
 // Vorn following him: the guards taunt
 // him as he comes near, the first one he reaches starts the encounter, and
-// the encounter's script begins a combat: Oskel throws a lure bottle that
+// the encounter's script opens the combat transition, whose end begins the
+// combat (and the fight's end runs the exit transition): Oskel throws a lure bottle that
 // draws both guards, then the fighters' initiative timers (initiative.cs)
 // fight it out through the director's queue, with the attacks of
 // attacks.cs (Oskel's punches walked up and landed by his attack
@@ -72,17 +73,25 @@ function GuardData::onTaunt(%data, %id)
    echo("Server: " @ %id.getName() @ " taunts Oskel.");
 }
 
+// The encounter opens with the combat-entry transition: the world freezes,
+// a caption is unveiled over a screenshot, and "start" begins the fight.
 function DockFight::beginTransition(%this, %group, %player)
 {
    echo("Server: " @ %player.getName() @ " starts the encounter of " @ %group.getName() @ ".");
    %player.stop();
+   PresentationManager_BeginCombatEncounterTransition(%this, %group, %player);
+}
+
+function DockFight::start(%this, %group, %player)
+{
+   echo("Server: the combat transition hands over to the fight.");
    // Prane and Vorn wait while Oskel fights alone.
    Prane.disableAIFollowMode();
    Vorn.disableAIFollowMode();
    SampleHeroes.removeMember(Prane);
    SampleHeroes.removeMember(Vorn);
    // Seeded, so that the guards' choices of attack do not hang on what
-   // the particles drew before.
+   // the particles and the caption drew before.
    setRandomSeed(65);
    SampleDirector.beginCombat(DockGuards);
    DockStaging.enable();
@@ -216,9 +225,17 @@ function onCoverDestroyed() { echo("Server: the crate at the dock breaks."); }
 // A fallen fighter's requests leave the queue; nothing waits on them here.
 function onAttackRemovedFromQueue(%id) {}
 
+// The fight closes with the combat-exit transition, which reports back
+// through combatEndPresentationDone.
 function CombatDirector::onCombatEnd(%director)
 {
    echo("Server: the fight at the dock is over; the guards are " @
         (SampleEnemies.areAllPlayersDead() ? "beaten." : "standing."));
+   PresentationManager_EndOfCombatEncounterTransition(!SampleEnemies.areAllPlayersDead() ? 0 : 1);
+}
+
+function combatEndPresentationDone(%won)
+{
+   echo("Server: the combat transition is over (won " @ %won @ ").");
    $SampleDockDone = true;
 }

@@ -19,7 +19,11 @@
 // (dock.cs, initiative.cs), his own shown by three buttons on the screen,
 // with the attacks of attacks.cs.  Once Oskel is the controlled character
 // the play screen (playGui.cs) shows the world: the mouse walks the party
-// and picks the guards Oskel strikes.  N starts a new game in the character
+// and picks the guards Oskel strikes.  The presentation manager stages
+// the screens (presentation.cs): two splash screens before the title
+// screen, the combat transitions around the fight, the map-cell slide
+// through the exits north and south, and the cut scene of Prane's context
+// and of the Start button.  N starts a new game in the character
 // creator (creator.cs), whose choices dress Vorn; name plates follow the
 // party and sparkles rise over the title.  It plays until Escape; with the
 // argument "-demo" it also shows and hides the dialog and the options,
@@ -48,6 +52,7 @@ exec("./initiative.cs");
 exec("./inspector.cs");
 exec("./playGui.cs");
 exec("./creator.cs");
+exec("./presentation.cs");
 
 function onExit()
 {
@@ -59,6 +64,7 @@ function tick(%count)
    echo("Tick " @ %count @ " at simulation time " @ getSimTime());
    if (%count == 1 && $SampleDemo)
    {
+      SkipSplashScreens();
       sampleScreenShot(1);
       toggleSampleOptions(1);
    }
@@ -201,6 +207,7 @@ function GameConnection::onDataBlocksDone(%this, %sequence)
    showSampleCampfire();
    showCharacters();
    offerSampleContexts();
+   placeSampleExits();
    mountSampleLantern(Vorn);
    new SimGroup(MissionGroup) {
       new Path(SamplePath) {
@@ -255,6 +262,7 @@ echo("Connecting: [" @ ServerConnection.connectLocal() @ "]");
 
 showSampleScreen();
 makeSamplePlayScreen();
+showSamplePresentation();
 showSampleCreatorParts();
 
 // Every frame advances the simulation by exactly 16 ms.

@@ -34,21 +34,28 @@ function makeSamplePlayScreen()
       return;
    // Only a modal control hears the mouse.
    new GuiControlProfile(SamplePlayProfile) { modal = true; };
-   new GameTSCtrl(PlayGui)
-   {
-      Profile = SamplePlayProfile;
-      Position = "0 0";
-      Extent = "1280 800";
-      new GuiBitmapCtrl(SampleContextPopup) { Position = "0 0"; Extent = "48 48"; Visible = false; };
+   // The view slides inside PlayGuiSlider when the presentation manager
+   // stages a screen (presentation.cs).
+   new GuiSlideInCtrl(PlayGuiSlider) { Position = "0 0"; Extent = "1280 800";
+      new GuiControl(PlayGuiBase) { Position = "0 0"; Extent = "1280 800";
+         new GameTSCtrl(PlayGui)
+         {
+            Profile = SamplePlayProfile;
+            Position = "0 0";
+            Extent = "1280 800";
+            new GuiBitmapCtrl(SampleContextPopup) { Position = "0 0"; Extent = "48 48"; Visible = false; };
+         };
+      };
    };
 }
 
 // The client's first view of the world it plays in.
 function showSamplePlayScreen()
 {
-   if (!isObject(PlayGui) || Canvas.getContent() == PlayGui.getId())
+   $SamplePlayWanted = true;
+   if (!isObject(PlayGuiSlider) || Canvas.getContent() == PlayGuiSlider.getId() || sampleSplashScreensUp())
       return;
-   Canvas.setContent(PlayGui);
+   Canvas.setContent(PlayGuiSlider);
    echo("Client: the play screen shows the world; the mouse walks and fights.");
 }
 
@@ -105,11 +112,17 @@ function PlayGui::disableContext(%this)
    SampleContextPopup.setVisible(false);
 }
 
-// In the fight a click on a guard sends Oskel's waiting attacks at it.
+// In the fight a click on a guard sends Oskel's waiting attacks at it;
+// out of it a click on Prane, who offers her talk, plays the cut scene
+// (presentation.cs).
 function PlayGui::onPlayerClicked(%this, %player, %x, %y)
 {
-   if (isObject(%player) && SampleDirector.combatIsActive())
+   if (!isObject(%player))
+      return;
+   if (SampleDirector.combatIsActive())
       commandToServer('SampleAttack', %player.getGhostID());
+   else if (isObject(%player.getContext(0)) && %player.getContext(0).getId() == TalkCtx.getId())
+      playSampleCutScene();
 }
 
 function serverCmdSampleAttack(%client, %ghostIndex)

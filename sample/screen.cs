@@ -98,25 +98,6 @@ function showSampleScreen()
         getWord(SampleNewsScroll.getExtent(), 1));
 }
 
-// The Start button: the cut scene (ui/flash/cutscene.swf) over the whole
-// screen; when it ends the screen is back.  Its cache file appears in the
-// user folder the first time.
-function playSampleCutScene()
-{
-   if (isObject(SampleCutScene))
-      return;
-   SampleScreen.add(new GuiFlash(SampleCutScene) { Position = "0 0"; Extent = "1280 800"; });
-   SampleCutScene.loadMovie("./ui/flash/cutscene.swf");
-   SampleCutScene.playMovie();
-   echo("Playing the cut scene: " @ SampleCutScene.movieName);
-}
-
-function SampleCutScene::onFinished(%this)
-{
-   echo("The cut scene is over.");
-   %this.schedule(0, "delete");
-}
-
 // Bound to P: the window's GUI as a PNG in the user folder.
 function sampleScreenShot(%pressed)
 {
