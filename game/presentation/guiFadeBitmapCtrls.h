@@ -80,6 +80,8 @@ public:
 
    /// The bitmap's alpha at t (sets `done`, and hides past a fade-out).
    U8 bitmapAlpha(U32 t);
+   /// Milliseconds of the fade-in, read as unsigned.
+   U32 getFadeinTime() const { return U32(mFadeinTime); }
 
 private:
    S32 mWaitTime = 2000;
@@ -100,6 +102,7 @@ public:
 
    void setPaused(bool paused) { mPaused = paused; }
    U8 getAlpha() const { return mColorOverride.alpha; }
+   void setAlpha(U8 alpha) { mColorOverride.alpha = alpha; }
 
 protected:
    /// While not paused: the alpha of this moment into colorOverride.

@@ -36,6 +36,12 @@ void GuiPresentationManager::beginFlashSlideTransition(const char* movie,
 
 void GuiPresentationManager::skipFlashCutScene()
 {
+   // The neighbourhood intro waits for the front-end movie in 83.
+   if (state == 83)
+   {
+      state = 84;
+      return;
+   }
    if (state != 22)
       return;
    if (GuiFlash* flash = need<GuiFlash>(FlashSlideInScreen))

@@ -1,7 +1,9 @@
 // The manager's core: lifetime, the per-frame dispatch, the screen border and
 // its blink, binding the named objects and the reset.  The sequences' steps
 // live beside it (presentationCell.cpp, presentationFlash.cpp,
-// presentationCombat.cpp), the script functions in presentationScript.cpp.
+// presentationCombat.cpp, presentationIntro.cpp,
+// presentationConversation.cpp), the script functions in
+// presentationScript.cpp.
 #include "game/presentation/presentationManager.h"
 
 #include "audio/soundSystem.h"
@@ -80,10 +82,10 @@ void GuiPresentationManager::advanceTime(F32 dt)
       {27, 45, &GuiPresentationManager::stepCombat, true},
       {46, 74, nullptr, false},   // combat-victory screen
       {75, 81, nullptr, false},   // in-game item presentation
-      {83, 93, nullptr, false},   // neighbourhood intro
-      {94, 104, nullptr, false},  // level intro
-      {111, 124, nullptr, false}, // first-time level intro
-      {125, 125, nullptr, false}, // camera return after a conversation
+      {83, 93, &GuiPresentationManager::stepHoodIntro, false},
+      {94, 104, &GuiPresentationManager::stepLevelIntro, false},
+      {111, 124, &GuiPresentationManager::stepFirstTimeIntro, false},
+      {125, 125, &GuiPresentationManager::advanceCameraRestore, false},
    };
    for (const StateRange& range : ranges)
    {

@@ -44,6 +44,9 @@ class GuiFadeinBitmapCtrl;
 class GuiFlash;
 class SimGroup;
 class Encounter;
+class ShapeBase;
+class Marker;
+class GameConnection;
 
 class GuiPresentationManager : public virtual ITickable
 {
@@ -170,6 +173,23 @@ public:
    bool beginQueuedNIS();
    void beginCombatEncounterTransition(SimObject* script, SimObject* group, SimObject* object);
    void endOfCombatEncounterTransition(bool outcome);
+   /// The level intro: with a marker name, a flight from that marker to the
+   /// camera object; without (null), none.
+   void beginLevelIntro(const char* markerName, const char* cameraName);
+   void beginFirstTimeLevelIntro(const char* text, const char* sound, const char* markerName,
+                                 const char* cameraName);
+   void beginHoodIntro(S32 pathId, const char* cameraName);
+
+   // --- conversation camera ------------------------------------------------------------
+   /// Flies levelIntroCam from the current camera to the marker (no state).
+   void setConversationCamera(Marker* marker);
+   /// levelIntroCam is past its path's end, or there is none.
+   bool conversationCamInPosition();
+   /// Flies levelIntroCam back to the follow camera (state 125).
+   void restoreCameraAfterConversation();
+   /// Up to three characters walk to dialogue markers, the one with the
+   /// furthest to go choosing first; pairs naming nothing are left out.
+   static void moveCharactersIntoDialogPosition(const char* const* names, S32 pairCount);
 
    /// Copies text into a fixed-width field; a text that does not fit is cut
    /// and warned about once per sequence run.
@@ -212,6 +232,18 @@ public:
    StringTableEntry encounterMusic = nullptr;
    bool enteringCombat = true;
 
+   // --- level intros ---------------------------------------------------------------------
+   F32 splashTime = 0.0f;
+   F32 splashTimer = 0.0f;
+   SimObjectPtr<ShapeBase> introCamera;
+   SimObjectPtr<Marker> introMarker;
+   F32 introTimer = 0.0f;
+   F32 introWait = 0.75f;
+   char introSound[128] = "";
+   char introText[256] = "";
+   SimObjectPtr<ShapeBase> hoodCamera;
+   S32 hoodPathId = 0;
+
    // --- flags of the pause menu and the conversation camera --------------------------------
    bool pausedByPauseMenu = false;
    bool animationsPaused = false;
@@ -250,6 +282,27 @@ private:
    void stepSplash(F32 dt);
    void stepFlash(F32 dt);
    void stepCombat(F32 dt);
+   void stepHoodIntro(F32 dt);
+   void stepLevelIntro(F32 dt);
+   void stepFirstTimeIntro(F32 dt);
+   void advanceCameraRestore(F32 dt);
+   // The intros' shared steps (presentationIntro.cpp).
+   void coverScreen(bool takeScreenShot);
+   void revealScreen();
+   /// Sets up levelIntroCam on the interpolation path from one transform to
+   /// the other and makes it the local client's camera, held at the start;
+   /// false (nothing done) when an object it needs is missing.
+   bool prepareFlight(const MatrixF& from, const MatrixF& to);
+   /// Loads the interpolation path from one transform to the other, the
+   /// first marker given msToNext milliseconds; false when a part is missing.
+   bool buildInterpolationPath(const MatrixF& from, const MatrixF& to, const char* msToNext);
+   void startFlight();
+   /// levelIntroCam is past its path's end (a missing camera counts as arrived).
+   bool flightArrived();
+   void enterLevel();
+   void startLevelIntroRun(const char* markerName, const char* cameraName, S32 firstState);
+   /// Counts a timer up; true once past introWait (the timer then restarts).
+   bool introWaitOver(F32 dt);
    /// Slides a slider over ms milliseconds (0: at once); nothing when missing.
    void slide(Bound slider, bool in, F32 ms);
    /// A slider's slide has ended (a missing one counts as ended).
@@ -262,12 +315,18 @@ private:
    SimObjectPtr<SimObject> mHeroBound[HeroCount][HeroBoundCount];
    SimObjectPtr<SimObject> mSplash[SplashBoundCount];
    bool mWarned = false;
+   /// The running intro prepared its camera flight (a marker and a camera
+   /// object were found when it was due).
+   bool mIntroFlight = false;
 
    static GuiPresentationManager* smInstance;
 };
 
 /// "isPauseMenuActive" answers text beginning with "1".
 bool isPauseMenuActive();
+
+/// The local client's connection on the server side ("LocalClientConnection"), or none.
+GameConnection* localClientConnection();
 
 /// Fills engine/game/presentationHooks.h with the manager's answers (start-up).
 void installPresentationHooks();

@@ -1,15 +1,16 @@
 // The presentation manager's script functions, one list in the order the
 // game's scripts know them (records are registered in the order written).
 // Each goes through getInstance, so the first call makes the manager.  The
-// functions of the victory screen, the item presentation, the level intros
-// and the conversation camera are registered now and do nothing until those
-// sequences exist; the last three do nothing by design.
+// functions of the victory screen and the item presentation are registered
+// now and do nothing until those sequences exist; the last three do nothing
+// by design.
 #include "game/presentation/presentationManager.h"
 
 #include "console/console.h"
 #include "console/sim.h"
 #include "math/mQuat.h"
 #include "platform/platform.h"
+#include "sceneGraph/simPath.h"
 
 #include <cmath>
 #include <cstdio>
@@ -113,19 +114,62 @@ ConsoleFunction(PresentationManager_AdventureItemPopupClicked, void, 1, 1, "") {
 ConsoleFunction(InterruptAndHideCombatVictoryPresentation, void, 1, 1, "") {}
 ConsoleFunction(PresentationManager_TriggerInGameItemPresentation, void, 2, 3, "") {}
 ConsoleFunction(PresentationManager_InGameItemPresentationClick, void, 1, 1, "") {}
-ConsoleFunction(PresentationManager_BeginYourHoodIntro, void, 4, 4, "") {}
-ConsoleFunction(PresentationManager_BeginLevelIntro, void, 1, 3, "") {}
-ConsoleFunction(PresentationManager_BeginFirstTimeLevelIntro, void, 5, 5, "") {}
-ConsoleFunction(SetConversationCamera, void, 2, 3, "") {}
-ConsoleFunction(ConversationCamInPosition, bool, 1, 1, "") { return false; }
-ConsoleFunction(ConversationDoneRestoreCamera, void, 1, 1, "") {}
+// The first argument is not read.
+ConsoleFunction(PresentationManager_BeginYourHoodIntro, void, 4, 4, "")
+{
+   manager()->beginHoodIntro(strToInt(argv[2]), argv[3]);
+}
+
+// No arguments: no flight; a marker and a camera object name: a flight from
+// the one to the other; one argument alone does nothing.
+ConsoleFunction(PresentationManager_BeginLevelIntro, void, 1, 3, "")
+{
+   if (argc == 1)
+      manager()->beginLevelIntro(nullptr, nullptr);
+   else if (argc == 3)
+      manager()->beginLevelIntro(argv[1], argv[2]);
+}
+
+ConsoleFunction(PresentationManager_BeginFirstTimeLevelIntro, void, 5, 5, "")
+{
+   manager()->beginFirstTimeLevelIntro(argv[1], argv[2], argv[3], argv[4]);
+}
+
+// The optional second argument has no effect.
+ConsoleFunction(SetConversationCamera, void, 2, 3, "")
+{
+   manager()->setConversationCamera(dynamic_cast<Marker*>(Sim::findObject(argv[1])));
+}
+
+ConsoleFunction(ConversationCamInPosition, bool, 1, 1, "")
+{
+   return manager()->conversationCamInPosition();
+}
+
+// The dialogue editor keeps its own camera.
+ConsoleFunction(ConversationDoneRestoreCamera, void, 1, 1, "")
+{
+   if (strCompare(Con::getVariable("$dialogEditor"), "1") == 0)
+      return;
+   manager()->restoreCameraAfterConversation();
+}
 
 ConsoleFunction(inConversationDoneRestoreCamera, bool, 1, 1, "")
 {
    return manager()->state == 125;
 }
 
-ConsoleFunction(MoveCharactersIntoDialogPosition, void, 3, 7, "") {}
+// Pairs of character and marker names: the second pair is read when the
+// count exceeds 3, the third when it exceeds 5; a pair cut short by the
+// count names no marker and is left out.
+ConsoleFunction(MoveCharactersIntoDialogPosition, void, 3, 7, "")
+{
+   const char* names[6];
+   for (S32 i = 0; i < 6; i++)
+      names[i] = i + 1 < argc ? argv[i + 1] : "";
+   const S32 pairs = argc > 5 ? 3 : argc > 3 ? 2 : 1;
+   GuiPresentationManager::moveCharactersIntoDialogPosition(names, pairs);
+}
 
 ConsoleFunction(PauseAnimation, void, 1, 1, "") { manager()->animationsPaused = true; }
 ConsoleFunction(UnPauseAnimation, void, 1, 1, "") { manager()->animationsPaused = false; }

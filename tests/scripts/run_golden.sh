@@ -13,6 +13,7 @@
 # A file named frame-ms in the test's folder holds a number of milliseconds:
 # scriptrun then runs every frame at exactly that length (--frame-ms), so
 # that effects timed on the real clock or per frame print exact values.
+# TEST.frame-ms beside the test holds that number for this test alone.
 #
 # With --window scriptrun opens its OpenGL window first (the caller provides
 # the display); with --display the script opens it itself (createCanvas).  A
@@ -52,9 +53,12 @@ expected="$test_dir/$name.out"
 expected_nodso="$test_dir/$name.nodso.out"
 expected_status=0
 frame_ms=()
-if [ -f "$test_dir/frame-ms" ]; then
-  frame_ms=(--frame-ms "$(tr -d '[:space:]' < "$test_dir/frame-ms")")
-fi
+for frame_file in "$test_dir/$name.frame-ms" "$test_dir/frame-ms"; do
+  if [ -f "$frame_file" ]; then
+    frame_ms=(--frame-ms "$(tr -d '[:space:]' < "$frame_file")")
+    break
+  fi
+done
 if [ -f "$test_dir/$name.status" ]; then
   expected_status=$(tr -d '[:space:]' < "$test_dir/$name.status")
 fi

@@ -40,7 +40,9 @@ function ghosted()
 function attacked()
 {
    echo("after the attack: " @ Actor.getState());
-   // While animations are paused the attack never ends.
+   // While animations are paused the attack never ends.  The flag is not
+   // counted: paused twice, one UnPauseAnimation lets it run again.
+   PauseAnimation();
    PauseAnimation();
    Actor.setAttackState();
    schedule(2000, 0, paused);
