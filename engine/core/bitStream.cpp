@@ -213,8 +213,19 @@ bool BitStream::writeFlagsOneByOne(const FlagWord& flags)
       return false;
    }
    bool last = false;
-   for (S32 i = 0; i < flags.count; ++i)
-      last = writeFlag((flags.bits >> i) & 1);
+   for (S32 i = 0; i < flags.count;)
+   {
+      if (!((flags.wide >> i) & 1))
+      {
+         last = writeFlag((flags.bits >> i) & 1);
+         ++i;
+         continue;
+      }
+      const S32 width = S32(__builtin_ctzll(flags.ends >> i)) + 1;
+      writeInt(S32(U32((flags.bits >> i) & ((U64(1) << width) - 1))), width);
+      last = false;
+      i += width;
+   }
    return last;
 }
 
@@ -227,18 +238,19 @@ U64 BitStream::peekBitsNearEnd(S32 bitCount) const
       bitCount = S32(available);
    if (bitCount <= 0)
       return 0;
-   const S32 first = mBitNum >> 3;
+   return bitsAt(mBitNum, bitCount);
+}
+
+U64 BitStream::bitsAt(S32 at, S32 count) const
+{
+   const S32 first = at >> 3;
    U64 bits = 0;
-   if (first + 8 <= mBufSize)
-      __builtin_memcpy(&bits, mDataPtr + first, 8);  // one load where the buffer allows it
+   if (first + 8 <= mBufSize) [[likely]]
+      __builtin_memcpy(&bits, mDataPtr + first, 8);
    else
-   {
-      const S32 last = (mBitNum + bitCount - 1) >> 3;
-      for (S32 b = last; b >= first; --b)
+      for (S32 b = (at + count - 1) >> 3; b >= first; --b)
          bits = (bits << 8) | mDataPtr[b];
-   }
-   bits >>= (mBitNum & 7);
-   return bits & ((U64(1) << bitCount) - 1);
+   return (bits >> (at & 7)) & ((U64(1) << count) - 1);
 }
 
 void BitStream::skipBitsChecked(S32 bitCount)
@@ -282,28 +294,15 @@ S32 BitStream::readInt(S32 bitCount)
    return S32(bits);
 }
 
-void BitStream::writeSignedInt(S32 value, S32 bitCount)
+void BitStream::writeSignedIntChecked(S32 value, S32 bitCount)
 {
    const U32 magnitude = value < 0 ? 0u - U32(value) : U32(value);
-   // The sign flag comes first, so where both fit they are one integer of
-   // bitCount bits with the sign in bit 0.
-   if (bitCount >= 2 && bitCount <= 32 && S64(mBitNum) + bitCount <= mMaxWriteBitNum && !mGrowsBeforeWriting)
-   {
-      writeInt(S32(magnitude << 1 | U32(value < 0)), bitCount);
-      return;
-   }
    writeFlag(value < 0);
    writeInt(S32(magnitude), bitCount - 1);
 }
 
-S32 BitStream::readSignedInt(S32 bitCount)
+S32 BitStream::readSignedIntChecked(S32 bitCount)
 {
-   if (bitCount >= 2 && bitCount <= 32 && S64(mBitNum) + bitCount <= mMaxReadBitNum)
-   {
-      const U32 bits = U32(readInt(bitCount));
-      const U32 magnitude = bits >> 1;
-      return S32(bits & 1 ? 0u - magnitude : magnitude);
-   }
    const bool negative = readFlag();
    const U32 magnitude = U32(readInt(bitCount - 1));
    return S32(negative ? 0u - magnitude : magnitude);

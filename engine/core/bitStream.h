@@ -92,25 +92,39 @@ public:
       return false;
    }
 
-   /// Flags gathered in a word, written in one step by writeFlags.  Runs
-   /// of flags fill most updates.
+   /// Flags, and integers among them, gathered in a word, written in one
+   /// step by writeFlags.  Runs of flags fill most updates.
    struct FlagWord
    {
       static constexpr S32 MaxFlags = 57;
       U64 bits = 0;
       S32 count = 0;
-      /// Adds the next flag (MaxFlags at most) and gives its value.
+      /// The bits that belong to integers, and the last bit of each.
+      U64 wide = 0;
+      U64 ends = 0;
+      /// Adds the next flag (MaxFlags bits at most in all) and gives its value.
       bool add(bool value)
       {
          bits |= U64(value) << (count & 63);
          ++count;
          return value;
       }
+      /// Adds an integer: the low bitCount (1 to 32) bits of value, as
+      /// writeInt would write them.
+      void addInt(U32 value, S32 bitCount)
+      {
+         const U64 field = (U64(1) << bitCount) - 1;
+         bits |= (value & field) << (count & 63);
+         wide |= field << (count & 63);
+         ends |= U64(1) << ((count + bitCount - 1) & 63);
+         count += bitCount;
+      }
    };
-   /// Writes the flags as that many writeFlag calls would, bit for bit
-   /// (the position, the error flag and the bits around them included),
-   /// and gives what the last call would: its value, false when it was not
-   /// written.  A guarded field therefore follows its flag as the last one.
+   /// Writes the word as its writeFlag and writeInt calls would one by one,
+   /// bit for bit (the position, the error flag and the bits around them
+   /// included), and gives what the last flag's call would where a flag
+   /// ends the word: its value, false when it was not written.  A guarded
+   /// field therefore follows its flag as the last one.
    bool writeFlags(const FlagWord& flags)
    {
       const S32 count = flags.count;
@@ -119,13 +133,19 @@ public:
       {
          U8* at = mDataPtr + (mBitNum >> 3);
          const S32 shift = mBitNum & 7;
-         const U64 mask = ((U64(1) << count) - 1) << shift;
+         U64 mask = ((U64(1) << count) - 1) << shift;
+         if (flags.ends)
+         {
+            // An integer clears the rest of the byte it ends in.
+            const S32 cleared = (shift + 64 - __builtin_clzll(flags.ends) + 7) & ~7;
+            mask |= (cleared < 64 ? (U64(1) << cleared) - 1 : ~U64(0)) & ~((U64(1) << shift) - 1);
+         }
          U64 word;
          __builtin_memcpy(&word, at, 8);
          word = (word & ~mask) | (flags.bits << shift);
          __builtin_memcpy(at, &word, 8);
          mBitNum += count;
-         return (flags.bits >> (count - 1)) & 1;
+         return (flags.bits & ~flags.wide) >> (count - 1) & 1;
       }
       return writeFlagsOneByOne(flags);
    }
@@ -187,9 +207,31 @@ public:
    void writeInt(S32 value, S32 bitCount);
    /// bitCount bits as an unsigned value.
    S32 readInt(S32 bitCount);
-   /// A sign flag, then the magnitude in bitCount - 1 bits.
-   void writeSignedInt(S32 value, S32 bitCount);
-   S32 readSignedInt(S32 bitCount);
+   /// A sign flag, then the magnitude in bitCount - 1 bits.  The flag comes
+   /// first, so where both fit they are one integer of bitCount bits with
+   /// the sign in bit 0, moved inline (speech commands and values fill
+   /// character updates).
+   void writeSignedInt(S32 value, S32 bitCount)
+   {
+      if (bitCount >= 2 && bitCount <= 32 && hasWriteRoom(bitCount)) [[likely]]
+      {
+         const U32 magnitude = value < 0 ? 0u - U32(value) : U32(value);
+         writeRoomyBits(U32(magnitude << 1 | U32(value < 0)), bitCount);
+         return;
+      }
+      writeSignedIntChecked(value, bitCount);
+   }
+   S32 readSignedInt(S32 bitCount)
+   {
+      if (bitCount >= 2 && bitCount <= 32 && S64(mBitNum) + bitCount <= mMaxReadBitNum) [[likely]]
+      {
+         const U32 bits = U32(peekBits(bitCount));
+         mBitNum += bitCount;
+         const U32 magnitude = bits >> 1;
+         return S32(bits & 1 ? 0u - magnitude : magnitude);
+      }
+      return readSignedIntChecked(bitCount);
+   }
 
    /// f in [0, 1] quantised to bitCount bits (1 to 32); values outside the
    /// range, and NaN, take the nearest end (NaN takes 0).
@@ -273,20 +315,27 @@ public:
       static constexpr S32 MaxLength = 63;
       /// At most MaxLength characters of text.
       void set(const char* text);
-      const char* text() const { return mText; }
+      /// The text, clear past its end.
+      const char (&text() const)[MaxLength + 1] { return mText; }
 
    private:
       friend class BitStream;
+      static constexpr S32 PieceBits = 56;
+      /// Clear past the text's end, so that it is copied whole.
       char mText[MaxLength + 1] = {};
-      /// Empty while the code would not be the shorter form.
-      U32 mWords[(MaxLength * 15 + 9) / 32 + 1];
+      /// The code in pieces of PieceBits bits (each one 8-byte load or store
+      /// at any bit offset), the first bit in bit 0 of mPieces[0] and the
+      /// bits past the code clear; empty while the code would not be the
+      /// shorter form.
+      U64 mPieces[(MaxLength * 15 + 9 + PieceBits - 1) / PieceBits];
       U32 mBits = 0;
    };
    /// writeString of the text, at most CodedText::MaxLength characters.
    bool writeString(const CodedText& coded);
    /// readString where the next string is likely the coded one: the same
-   /// text, position and error flag, taken without decoding when it is.
-   void readString(char buffer[256], const CodedText& likely);
+   /// text, position and error flag, taken without decoding when it is
+   /// (then true).
+   bool readString(char buffer[256], const CodedText& likely);
 
    /// The texts as writeString would write them one by one (at most 255
    /// characters each); a run of empty ones (names never set fill many
@@ -330,9 +379,12 @@ public:
       __builtin_memcpy(&word, mDataPtr + (mBitNum >> 3), 8);
       // A set bit past the run ends the count of clear ones.
       const U64 bits = (word >> (mBitNum & 7)) | U64(1) << (each * most);
-      S32 count = S32(__builtin_ctzll(bits)) / each;
-      const S64 inside = (S64(mMaxReadBitNum) - mBitNum) / each;
-      return count < inside ? count : S32(inside);
+      const S32 clear = S32(__builtin_ctzll(bits));
+      S32 count = mStringBuffer ? clear / (EmptyStringBits + 1) : clear / EmptyStringBits;
+      // Only whole strings inside the read limit count.
+      if (S64(mBitNum) + S64(each) * count > mMaxReadBitNum) [[unlikely]]
+         count = S32((S64(mMaxReadBitNum) - mBitNum) / each);
+      return count;
    }
    /// Reads count empty strings that emptyStringsAhead found, as readString
    /// would.
@@ -450,15 +502,21 @@ protected:
       mBitNum += bitCount;
    }
    friend class HuffmanStringCoder;
-   /// Whether the next bitCount bits lie inside the read limit and equal
-   /// words, the first bit in bit 0 of words[0].
-   bool nextBitsEqual(const U32* words, U32 bitCount) const;
+   /// Whether the next bits lie inside the read limit and are flagBits (0
+   /// or 1) clear bits followed by the coded text's code.
+   bool nextBitsAreCode(const CodedText& coded, S32 flagBits) const;
+   /// count (1 to 57) bits from bit at, inside the read limit.
+   U64 bitsAt(S32 at, S32 count) const;
    bool writeCodedString(const char* text, S32 maxLength);
    void readCodedString(char buffer[256]);
    /// writeFlag where the inline test fails: at the write limit, or on a
    /// stream that must grow before every write.
    virtual bool writeFlagChecked(bool value);
    bool writeFlagsOneByOne(const FlagWord& flags);
+   /// The signed integers where the inline tests fail, one part after the
+   /// other: past a limit, on a growing stream, or of a width outside 2 to 32.
+   void writeSignedIntChecked(S32 value, S32 bitCount);
+   S32 readSignedIntChecked(S32 bitCount);
    /// The write limit in bits; a stream that grows before writing keeps
    /// its inline flag writes off.
    void setWriteLimit(S32 bits)

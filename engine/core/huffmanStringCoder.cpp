@@ -356,9 +356,20 @@ void BitStream::CodedText::set(const char* text)
       mText[length] = text[length];
       ++length;
    }
-   mText[length] = 0;
+   memFill(mText + length, 0, sizeof(mText) - length);
+   U32 words[(MaxLength * 15 + 9) / 32 + 1];
    U32 len;
-   mBits = length ? gHuffmanStringCoder.codeWords(mText, MaxLength, mWords, &len) : 0;
+   mBits = length ? gHuffmanStringCoder.codeWords(mText, MaxLength, words, &len) : 0;
+   // The words cut into pieces.
+   for (U32 piece = 0; piece * PieceBits < mBits; ++piece)
+   {
+      U64 bits = 0;
+      const U32 first = piece * PieceBits;
+      const U32 count = mBits - first < U32(PieceBits) ? mBits - first : U32(PieceBits);
+      for (U32 b = 0; b < count; ++b)
+         bits |= U64((words[(first + b) / 32] >> ((first + b) % 32)) & 1) << b;
+      mPieces[piece] = bits;
+   }
 }
 
 bool BitStream::writeString(const CodedText& coded)
@@ -370,70 +381,54 @@ bool BitStream::writeString(const CodedText& coded)
          ++prefix;
    // A shared prefix is coded from where it ends, as is a text the stream
    // has no room for in one go.
-   const S64 bits = S64(coded.mBits) + (mStringBuffer ? 1 : 0);
-   if (!coded.mBits || prefix > 2 || !hasWriteRoom(bits))
+   const S32 flagBits = mStringBuffer ? 1 : 0;
+   if (!coded.mBits || prefix > 2 || !hasWriteRoom(S64(coded.mBits) + flagBits))
       return writeString(text, CodedText::MaxLength);
    if (mStringBuffer)
+      __builtin_memcpy(mStringBuffer, text, sizeof(coded.mText));
+   // The clear prefix flag goes in front of the first piece.
+   U32 left = coded.mBits;
+   U32 count = left < U32(CodedText::PieceBits) ? left : U32(CodedText::PieceBits);
+   writeRoomyBits(coded.mPieces[0] << flagBits, S32(count) + flagBits);
+   for (const U64* piece = coded.mPieces + 1; left -= count; ++piece)
    {
-      S32 length = 0;
-      for (; text[length]; ++length)
-         mStringBuffer[length] = text[length];
-      mStringBuffer[length] = 0;
-      writeFlag(false);
+      count = left < U32(CodedText::PieceBits) ? left : U32(CodedText::PieceBits);
+      writeRoomyBits(*piece, S32(count));
    }
-   gHuffmanStringCoder.writeWords(this, coded.mWords, coded.mBits);
    return isValid();
 }
 
-void BitStream::readString(char buffer[256], const CodedText& likely)
+bool BitStream::readString(char buffer[256], const CodedText& likely)
 {
    const S32 flagBits = mStringBuffer ? 1 : 0;
-   if (!likely.mBits || S64(mBitNum) + flagBits + likely.mBits > mMaxReadBitNum ||
-       (flagBits && testBit(mBitNum)))
+   if (!likely.mBits || !nextBitsAreCode(likely, flagBits))
    {
       readString(buffer);
-      return;
-   }
-   mBitNum += flagBits;
-   if (!nextBitsEqual(likely.mWords, likely.mBits))
-   {
-      mBitNum -= flagBits;
-      readString(buffer);
-      return;
+      return false;
    }
    // The very bits the text is coded as: decoding them gives the text.
-   mBitNum += S32(likely.mBits);
-   const std::size_t size = strlen(likely.mText) + 1;
-   memCopy(buffer, likely.mText, size);
+   mBitNum += flagBits + S32(likely.mBits);
+   __builtin_memcpy(buffer, likely.mText, sizeof(likely.mText));
    if (mStringBuffer)
-      memCopy(mStringBuffer, likely.mText, size);
+      __builtin_memcpy(mStringBuffer, likely.mText, sizeof(likely.mText));
+   return true;
 }
 
-bool BitStream::nextBitsEqual(const U32* words, U32 bitCount) const
+bool BitStream::nextBitsAreCode(const CodedText& coded, S32 flagBits) const
 {
-   if (S64(mBitNum) + bitCount > mMaxReadBitNum)
+   U32 left = coded.mBits;
+   if (S64(mBitNum) + flagBits + left > mMaxReadBitNum)
       return false;
-   S32 at = mBitNum;
-   for (U32 i = 0; bitCount; ++i)
+   U32 count = left < U32(CodedText::PieceBits) ? left : U32(CodedText::PieceBits);
+   if (bitsAt(mBitNum, S32(count) + flagBits) != coded.mPieces[0] << flagBits)
+      return false;
+   S32 at = mBitNum + flagBits + S32(count);
+   for (const U64* piece = coded.mPieces + 1; left -= count; ++piece)
    {
-      const U32 n = bitCount < 32 ? bitCount : 32;
-      U64 bits;
-      if ((at >> 3) + 8 <= mBufSize)
-      {
-         __builtin_memcpy(&bits, mDataPtr + (at >> 3), 8);
-         bits >>= (at & 7);
-      }
-      else
-      {
-         bits = 0;
-         for (U32 b = 0; b < n; ++b)
-            bits |= U64(testBit(at + S32(b))) << b;
-      }
-      const U64 mask = (U64(1) << n) - 1;
-      if ((bits & mask) != (words[i] & mask))
+      count = left < U32(CodedText::PieceBits) ? left : U32(CodedText::PieceBits);
+      if (bitsAt(at, S32(count)) != *piece)
          return false;
-      at += S32(n);
-      bitCount -= n;
+      at += S32(count);
    }
    return true;
 }

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -49,16 +50,17 @@ TEST(BitStream, BitOrderAndIntegers)
 
 TEST(BitStream, SignedIntegersAreAFlagThenTheMagnitude)
 {
-   // At every bit offset, over set bits, and with the stream ending before,
-   // inside or just after the value: the same bytes, position, error flag
-   // and values as a flag and a magnitude written and read one by one.
+   // At every bit offset, over set bits, with the stream ending before,
+   // inside or just after the value, and with room for whole-word loads and
+   // stores: the same bytes, position, error flag and values as a flag and
+   // a magnitude written and read one by one.
    const S32 values[] = {0, 1, -1, 2, -3, 1000, -1000, S32_MAX, S32_MIN + 1, S32_MIN};
    for (S32 width : {2, 3, 9, 31, 32})
       for (S32 value : values)
          for (U32 offset = 0; offset < 16; ++offset)
-            for (S32 size = 1; size <= 7; ++size)
+            for (S32 size = 1; size <= 12; ++size)
             {
-               U8 fast[8], split[8];
+               U8 fast[12], split[12];
                std::memset(fast, 0xFF, sizeof(fast));
                std::memset(split, 0xFF, sizeof(split));
                BitStream w(fast, size);
@@ -499,15 +501,63 @@ TEST(BitStream, FlagWordsAsOneByOne)
                   ASSERT_EQ(r.isValid(), one.isValid()) << where;
                }
 
+   // Integers among the flags: each clears the rest of the byte it ends
+   // in, as writeInt does, and fails on its own at the write limit.
+   struct Field
+   {
+      U32 value;
+      S32 bits;  ///< 0: a flag
+   };
+   const std::vector<std::vector<Field>> layouts = {
+      {{1, 0}, {0, 0}, {1, 0}, {1, 0}, {0, 0}, {0x89ABCDEFu, 32}},
+      {{0xFFFFFFFFu, 32}, {0, 0}, {1, 0}, {1, 0}},
+      {{0x5A, 8}, {1, 0}, {1, 1}, {0xFFFFF, 20}, {0, 0}, {0x3FFFFFFu, 26}},
+      {{0, 0}, {0x12345678u, 32}, {0, 3}},
+   };
+   for (const std::vector<Field>& layout : layouts)
+      for (U8 fill : {U8(0x00), U8(0xFF)})
+         for (U32 offset = 0; offset < 16; ++offset)
+            for (S32 size = 1; size <= 12; ++size)
+            {
+               BitStream::FlagWord word;
+               for (const Field& field : layout)
+                  field.bits ? word.addInt(field.value, field.bits) : void(word.add(field.value != 0));
+               U8 fast[12], slow[12];
+               std::memset(fast, fill, sizeof(fast));
+               std::memset(slow, fill, sizeof(slow));
+               BitStream w(fast, size);
+               BitStream reference(slow, size);
+               w.setCurPos(offset);
+               reference.setCurPos(offset);
+               const bool last = w.writeFlags(word);
+               bool referenceLast = false;
+               for (const Field& field : layout)
+                  if (field.bits)
+                  {
+                     reference.writeInt(S32(field.value), field.bits);
+                     referenceLast = false;
+                  }
+                  else
+                     referenceLast = reference.writeFlag(field.value != 0);
+               const std::string where = std::to_string(layout.size()) + " " + std::to_string(offset) + " " +
+                                         std::to_string(size);
+               ASSERT_EQ(std::memcmp(fast, slow, sizeof(fast)), 0) << where;
+               ASSERT_EQ(last, referenceLast) << where;
+               ASSERT_EQ(w.getCurPos(), reference.getCurPos()) << where;
+               ASSERT_EQ(w.isValid(), reference.isValid()) << where;
+            }
+
    InfiniteBitStream growing, reference;
    BitStream::FlagWord word;
-   for (S32 i = 0; i < 57; ++i)
+   for (S32 i = 0; i < 25; ++i)
       word.add(i % 3 == 0);
+   word.addInt(0xC3A5F00Fu, 32);
    for (S32 round = 0; round < 2000; ++round)
    {
       growing.writeFlags(word);
-      for (S32 i = 0; i < 57; ++i)
+      for (S32 i = 0; i < 25; ++i)
          reference.writeFlag(i % 3 == 0);
+      reference.writeInt(S32(0xC3A5F00Fu), 32);
    }
    ASSERT_TRUE(growing.isValid());
    ASSERT_EQ(growing.getCurPos(), reference.getCurPos());
@@ -521,6 +571,14 @@ TEST(BitStream, FlagWordsAsOneByOne)
       tooMany.add(true);
    over.writeFlags(tooMany);
    EXPECT_FALSE(over.isValid());
+   BitStream overByAnInteger(buf, sizeof(buf));
+   BitStream::FlagWord tooWide;
+   for (S32 i = 0; i < 26; ++i)
+      tooWide.add(true);
+   tooWide.addInt(1, 32);
+   overByAnInteger.writeFlags(tooWide);
+   EXPECT_FALSE(overByAnInteger.isValid());
+   EXPECT_EQ(overByAnInteger.getCurPos(), 0u);
    BitStream under(buf, sizeof(buf));
    BitStream::FlagReader reader(&under);
    for (S32 i = 0; i < 58; ++i)
@@ -637,9 +695,12 @@ TEST(BitStream, CodedTextsAsTheirTexts)
    // A text coded once against the same text written and read as a text:
    // at every bit offset, with the stream ending anywhere, with and without
    // prefix sharing (after a string sharing a long prefix or none), and
-   // read back where the likely text is the one sent or another.
+   // read back where the likely text is the one sent or another (the
+   // longest differing from the sent one only in its last piece of code).
+   const char* longest = "these seats near the east stair are set aside; rest in the shad";
+   bool takenOnce = false;
    const char* texts[] = {"BenchBubble", "", "ab", "~~~~~~~~", "QZXJ~QZXJ~QZXJ~QZXJ~QZXJ~QZXJ~QZXJ~QZXJ~QZXJ~QZXJ~ok",
-                          "Bench"};
+                          "Bench", longest};
    for (const char* text : texts)
       for (const char* before : {"", "BenchBoard"})
          for (bool shared : {false, true})
@@ -672,7 +733,7 @@ TEST(BitStream, CodedTextsAsTheirTexts)
                   ASSERT_EQ(w.isValid(), reference.isValid()) << where;
                   ASSERT_STREQ(fastShared, slowShared) << where;
 
-                  for (const char* likely : {text, "BenchBubbles", ""})
+                  for (const char* likely : {text, "BenchBubbles", "", "these seats near the east stair are set aside; rest in the shae"})
                   {
                      BitStream::CodedText hint;
                      hint.set(likely);
@@ -689,14 +750,21 @@ TEST(BitStream, CodedTextsAsTheirTexts)
                      r.setCurPos(offset);
                      one.setCurPos(offset);
                      char got[256] = "stale", expected[256] = "stale";
-                     r.readString(got, hint);
+                     const bool taken = r.readString(got, hint);
                      one.readString(expected);
+                     // Taken only as the likely text; the sent text read
+                     // back as itself at least once in a roomy stream.
+                     if (taken)
+                        ASSERT_STREQ(got, likely) << where;
+                     takenOnce |= taken && size == 47 && !shared && likely == text && text == longest;
                      ASSERT_STREQ(got, expected) << where << " " << likely;
                      ASSERT_EQ(r.getCurPos(), one.getCurPos()) << where << " " << likely;
                      ASSERT_EQ(r.isValid(), one.isValid()) << where << " " << likely;
                      ASSERT_STREQ(readShared, oneShared) << where << " " << likely;
                   }
                }
+
+   EXPECT_TRUE(takenOnce);
 
    // Longer texts are cut to the coded length.
    BitStream::CodedText cut;
