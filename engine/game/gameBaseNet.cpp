@@ -83,6 +83,16 @@ void GameBase::writeDataBlockId(BitStream* stream, const SimObject* block)
 U32 GameBase::packUpdate(NetConnection* connection, U32 mask, BitStream* stream)
 {
    Parent::packUpdate(connection, mask, stream);
+   // Most updates carry none of these groups: their clear flags go out in
+   // one step.
+   if (!(mask & (ScaleMask | ContextMask | HiddenMask)) && !((mask & DataBlockMask) && mDataBlock))
+   {
+      BitStream::FlagWord none;
+      for (U32 group = 0; group < 4; ++group)
+         none.add(false);
+      stream->writeFlags(none);
+      return 0;
+   }
    if (stream->writeFlag(mask & ScaleMask))
    {
       stream->write(mObjScale.x);
@@ -102,6 +112,12 @@ U32 GameBase::packUpdate(NetConnection* connection, U32 mask, BitStream* stream)
 void GameBase::unpackUpdate(NetConnection* connection, BitStream* stream)
 {
    Parent::unpackUpdate(connection, stream);
+   // Four clear flags, read as one (past the read limit too).
+   if (stream->peekBits(4) == 0)
+   {
+      stream->skipBits(4);
+      return;
+   }
    if (stream->readFlag())
    {
       Point3F scale;

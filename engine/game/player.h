@@ -681,8 +681,9 @@ private:
    bool bindCreatorLooks();
    void listFaceMeshes(const StringTableEntry* names, TSShapeInstance::MeshObjectInstance** meshes, U32* count);
    void readCombatGroup(NetConnection* connection, BitStream* stream);
-   /// Runs a received speech command: "ShutUp" and "SpeakTS" in script.
-   void runSpeechCommand(S32 command, const char* name, S32 value1, S32 value2);
+   /// Runs a received speech command with the received name
+   /// (mSpeechNameCode): "ShutUp" and "SpeakTS" in script.
+   void runSpeechCommand(S32 command, S32 value1, S32 value2);
    /// "ShutUp" with the current bubble name; false when script deleted this
    /// character.
    bool callShutUp();

@@ -60,22 +60,19 @@ void readName(BitStream* stream, StringTableEntry* name)
       *name = StringTable->insert(buffer, true);
 }
 
-/// readName of each; a run of empty names is read in one step.
-void readNames(BitStream* stream, std::initializer_list<StringTableEntry*> names)
+/// readName of each; a run of empty names is read in one step, and the
+/// names it finds already empty are left alone.
+template <std::size_t Count>
+void readNames(BitStream* stream, StringTableEntry* const (&names)[Count])
 {
-   const S32 empty = stream->emptyStringsAhead(S32(names.size()));
+   const S32 empty = stream->emptyStringsAhead(S32(Count));
    stream->skipEmptyStrings(empty);
-   S32 i = 0;
-   for (StringTableEntry* name : names)
-      if (i++ >= empty)
-         readName(stream, name);
-      else if (!*name || **name)
-         *name = StringTable->insert("", true);
+   for (S32 i = 0; i < empty; ++i)
+      if (!*names[i] || **names[i])
+         *names[i] = StringTable->insert("", true);
+   for (S32 i = empty; i < S32(Count); ++i)
+      readName(stream, names[i]);
 }
-
-/// A raw 32-bit field: its little-endian bytes are exactly the bits
-/// writeInt writes, without the byte-copy round trip.
-void writeRaw(BitStream* stream, S32 value) { stream->writeInt(value, 32); }
 
 /// Reads a raw 32-bit field; a short packet leaves *value as it was.
 void readRaw(BitStream* stream, S32* value)
@@ -255,9 +252,10 @@ void Player::markContextIconsEnabled(bool enabled)
 void Player::setSpeechCommand(S32 command, const char* bubbleName, S32 value1, S32 value2)
 {
    mSpeechCommand = command;
-   copyName(mSpeechBubbleName, sizeof(mSpeechBubbleName), bubbleName ? bubbleName : "");
-   static_assert(BitStream::CodedText::MaxLength == SpeechNameSize - 1);
-   mSpeechNameCode.set(mSpeechBubbleName);
+   // The name kept clear past its end, so that it is copied and compared whole.
+   static_assert(sizeof(mSpeechNameCode.text()) == SpeechNameSize);
+   mSpeechNameCode.set(bubbleName ? bubbleName : "");
+   memcpy(mSpeechBubbleName, mSpeechNameCode.text(), sizeof(mSpeechBubbleName));
    mSpeechBubbleLookedUp = false;
    mSpeechValue1 = value1;
    mSpeechValue2 = value2;
@@ -316,13 +314,14 @@ U32 Player::packUpdate(NetConnection* connection, U32 mask, BitStream* stream)
       return retMask;
    stream->writeStrings({text(mCurrentMountPropName), text(mAltCurrentMountPropName), text(mPersistentPropName),
                          text(combatItemDistributor), text(adventureItemDistributor)});
+   // The counters are raw 32-bit fields that share a word with the flags.
    BitStream::FlagWord state;
    for (bool flag : {mInCombat, mIsSummon, mIsEnemy, mSelected, mSelectable})
       state.add(flag);
+   state.addInt(U32(mHitCounter), 32);
    stream->writeFlags(state);
-   writeRaw(stream, mHitCounter);
-   writeRaw(stream, mRingMode);
    BitStream::FlagWord tail;
+   tail.addInt(U32(mRingMode), 32);
    tail.add(manualDeathAnimation);
    tail.add(mChangeableAnimReverse);
    tail.add(mOpponent != nullptr);
@@ -349,14 +348,12 @@ void Player::unpackUpdate(NetConnection* connection, BitStream* stream)
    const bool speech = head.take();
    head.end();
    S32 command = NoSpeech;
-   char name[256];
-   name[0] = 0;
    S32 values[2] = {};
    if (speech)
    {
       command = stream->readSignedInt(3);
-      stream->readString(name, mSpeechNameCode);
-      if (strcmp(name, mSpeechNameCode.text()) != 0)
+      char name[256];
+      if (!stream->readString(name, mSpeechNameCode) && strcmp(name, mSpeechNameCode.text()) != 0)
          mSpeechNameCode.set(name);
       values[0] = stream->readSignedInt(32);
       values[1] = stream->readSignedInt(32);
@@ -378,7 +375,7 @@ void Player::unpackUpdate(NetConnection* connection, BitStream* stream)
    if (stream->readFlag())
       readCombatGroup(connection, stream);
    if (speech && stream->isValid())
-      runSpeechCommand(command, name, values[0], values[1]);
+      runSpeechCommand(command, values[0], values[1]);
 }
 
 void Player::readCombatGroup(NetConnection* connection, BitStream* stream)
@@ -402,15 +399,16 @@ void Player::readCombatGroup(NetConnection* connection, BitStream* stream)
    mOpponentProp = readGhostRef(connection, stream, "Player::unpackUpdate tried to find non-existant prop.");
 }
 
-void Player::runSpeechCommand(S32 command, const char* name, S32 value1, S32 value2)
+void Player::runSpeechCommand(S32 command, S32 value1, S32 value2)
 {
+   // Both names are clear past their ends: whole copies and comparisons.
+   char newName[SpeechNameSize];
+   memcpy(newName, mSpeechNameCode.text(), sizeof(newName));
    if (command == Speak)
    {
       if (mSpeechBubble && !callShutUp())
          return;
-      char newName[SpeechNameSize];
-      copyName(newName, sizeof(newName), name);
-      const bool sameName = mSpeechBubbleLookedUp && strcmp(newName, mSpeechBubbleName) == 0;
+      const bool sameName = mSpeechBubbleLookedUp && memcmp(newName, mSpeechBubbleName, sizeof(newName)) == 0;
       memcpy(mSpeechBubbleName, newName, sizeof(newName));
       GuiControl* bubble = findSpeechBubble(sameName);
       if (mSpeechBubble.getObject() != bubble)
@@ -432,7 +430,7 @@ void Player::runSpeechCommand(S32 command, const char* name, S32 value1, S32 val
    }
    else if (command == StopSpeaking && callShutUp())
    {
-      copyName(mSpeechBubbleName, sizeof(mSpeechBubbleName), name);
+      memcpy(mSpeechBubbleName, newName, sizeof(newName));
       mSpeechBubbleLookedUp = false;
    }
 }
