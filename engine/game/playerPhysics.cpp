@@ -884,7 +884,13 @@ void Player::processStickInput()
       clear(stickY, stickX);
    if (auto* canvas = dynamic_cast<GuiCanvas*>(Sim::findObject("Canvas")))
    {
-      const Point2F& extent = canvas->getExtent();
+      // The screen position is in window pixels, as the view projects it, so
+      // the canvas's far corner is taken to window pixels too (without a
+      // window there are none, and the canvas's own extent stands).
+      Point2F extent = canvas->getExtent();
+      const RectF viewport = Video::getGuiViewport();
+      if (viewport.extent.x > 0.0f && viewport.extent.y > 0.0f)
+         extent = Video::globalToScreenCoord(extent);
       if (extent.x <= margin + x && stickX > 0.0f)
          clear(stickX, stickY);
       if (extent.y <= margin + y && stickY > 0.0f)

@@ -33,5 +33,26 @@ function step4()
 }
 function step5() {}
 function step6() { echo("moved: " @ kept(Hero) @ ", PlayGui projects " @ shown(Hero)); }
-function step7() { ServerConnection.delete(); }
+
+// The thumbstick keeps the character on screen: near an edge of the window
+// (200 pixels) a stick pushing out loses that axis, and the other one too
+// unless it is pushed nearly all the way.  The right and bottom edges are
+// the canvas's, in the window's pixels (the 800 x 500 view of an 800 x 600
+// window ends at 800 and 550).
+function push(%x, %y) { $left_stick_x = %x; $left_stick_y = %y; }
+function report(%text)
+{
+   echo(%text @ ": " @ kept(Hero) @ ", stick " @ $left_stick_x SPC $left_stick_y);
+   push(0, 0);
+}
+function step7() { Hero.setTransform("4 2 0 0 0 1 0"); }
+function step8() { push(1, 0.5); }
+function step9() { report("inside, pushed right"); Hero.setTransform("28 0 0 0 0 1 0"); }
+function step10() { push(1, 0.5); }
+function step11() { report("right edge, pushed right"); Hero.setTransform("0 -18 0 0 0 1 0"); }
+function step12() { push(0.95, 1); }
+function step13() { report("bottom edge, pushed down"); Hero.setTransform("-28 0 0 0 0 1 0"); }
+function step14() { push(-1, 0.95); }
+function step15() { report("left edge, pushed left"); }
+function step16() { ServerConnection.delete(); }
 runViewSteps();
