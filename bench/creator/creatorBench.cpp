@@ -1,13 +1,16 @@
 // The creator catalogue on a shape of 300 catalogued meshes: 20 item types
 // of 15 items, one mesh each, every type's material with a toon shader of
 // its own named after the type.  One round builds the catalogue
-// (setShapeInstance, which recolours the first mesh of every new item: three
-// colour writes each), picks a random look (randomize) and packs the
-// changes for the ghost (packChanges).  Reported: rounds per second.
+// (setShapeInstance), picks a random look (randomize) and packs the changes
+// for the ghost (packChanges).  Reported: rounds per second.
 //
-// Anchor: the same number of toon-shader colour writes (900 a round), done
-// directly on the same shaders with colours worked out beforehand: the
-// floor of any recolouring.  Target: the round within 1.5x of the anchor.
+// Anchor: 900 toon-shader colour writes a round, done directly on the same
+// shaders with colours worked out beforehand: the three colours of the
+// first mesh of every item, which building once wrote back after turning
+// them to HSV and back.  A new catalogue's colours keep every component,
+// which leaves the shaders' colours exactly as they are, so building now
+// writes none; the anchor stays as it was.  Target: the round within 1.5x
+// of the anchor.
 // The sides take turns RUNS times (default 15), ROUNDS rounds each (default
 // 2000), and each one's least CPU time counts.  With a third argument
 // "catalogue" or "anchor" only that side runs, once, for an instruction

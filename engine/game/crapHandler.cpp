@@ -9,6 +9,7 @@
 #include "ts/tsShapeInstance.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -23,12 +24,15 @@ constexpr size_t CompareLength = 127;
 /// Names compare as the "C" locale lowers them: ASCII letters only.
 constexpr char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
 
-/// Whether a name equals the n characters at b (which need not end there),
-/// over the first CompareLength characters.
+/// Whether a name equals the n characters at b (none of them NUL; b need
+/// not end there), over the first CompareLength characters.
 bool sameName(const char* a, const char* b, size_t n)
 {
    if (!a || !b)
       return false;
+   // Mostly the very same text, which needs no lowering.
+   if (strncmp(a, b, n) == 0 && a[n] == '\0')
+      return true;
    for (size_t i = 0; i < CompareLength; ++i)
    {
       const char wanted = i < n ? b[i] : '\0';
@@ -42,12 +46,42 @@ bool sameName(const char* a, const char* b, size_t n)
 
 bool sameName(const char* a, const char* b) { return b && sameName(a, b, strlen(b)); }
 
-/// Whether the first CompareLength characters of a name contain the first
-/// CompareLength of the n characters at part, in any case.
-bool containsName(const char* name, const char* part, size_t n)
+/// The bit of a character in a name's character bits: letters of either
+/// case share one, and letters, digits and "-" each have one of their own
+/// (other characters share the rest).
+constexpr std::array<U8, 256> makeCharBitTable()
 {
-   const size_t length = std::min(strlen(name), CompareLength);
-   n = std::min(n, CompareLength);
+   std::array<U8, 256> table{};
+   for (U32 c = 0; c < 256; ++c)
+      table[c] = U8(37 + c % 27);
+   for (U32 c = 0; c < 26; ++c)
+      table['a' + c] = table['A' + c] = U8(c);
+   for (U32 c = 0; c < 10; ++c)
+      table['0' + c] = U8(26 + c);
+   table['-'] = 36;
+   return table;
+}
+constexpr std::array<U8, 256> CharBit = makeCharBitTable();
+
+/// The character bits of the first length characters: a text whose bits
+/// are not all among a name's cannot be contained in it.
+U64 nameCharBits(const char* text, size_t length)
+{
+   U64 bits = 0;
+   for (size_t i = 0; i < length; ++i)
+      bits |= U64(1) << CharBit[U8(text[i])];
+   return bits;
+}
+
+/// Whether the first CompareLength characters of an item's name contain the
+/// n characters at part (n at most CompareLength, partBits their bits), in
+/// any case.
+bool containsName(const CrapHandler::CrapItem& item, const char* part, size_t n, U64 partBits)
+{
+   if ((partBits & ~item.nameChars) != 0)
+      return false;
+   const char* name = item.name;
+   const size_t length = item.nameLength;
    for (size_t at = 0; at + n <= length; ++at)
    {
       size_t i = 0;
@@ -57,6 +91,15 @@ bool containsName(const char* name, const char* part, size_t n)
          return true;
    }
    return false;
+}
+
+/// The interned form of the length characters at text; a held entry of
+/// exactly that text is the one interning would give again.
+StringTableEntry internName(StringTableEntry held, const char* text, size_t length)
+{
+   if (held && length <= 255 && strncmp(held, text, length) == 0 && held[length] == '\0')
+      return held;
+   return StringTable->insertn(text, S32(length));
 }
 
 /// The parameter names the catalogue reads and writes, hashed once.
@@ -163,41 +206,62 @@ void CrapHandler::hsvToRgb(const CrapColor& hsv, F32 rgb[3])
       rgb[c] = table[row][c];
 }
 
-void CrapHandler::recolorMesh(const CrapType& type, S32 mesh)
+void CrapHandler::recolorType(const CrapType& type)
 {
    if (!mShapeInstance)
       return;
-   Shader* shaders[MaxShaders];
-   const S32 count = mShapeInstance->getMeshObjectShaders(shaders, MaxShaders, mesh);
-   for (S32 s = 0; s < count; ++s)
+   // What each colour does is the same for every shader of the type: a
+   // colour that keeps all three components leaves the shader's own as it
+   // is, and one that sets all three gives one result whatever the shader held.
+   bool keepAll[NumColors], setAll[NumColors];
+   F32 setRgb[NumColors][3];
+   bool anyChange = false;
+   for (U32 n = 0; n < NumColors; ++n)
    {
-      if (!shaderNamed(shaders[s], type.name))
-         continue;
-      for (U32 n = 0; n < NumColors; ++n)
-      {
-         ShaderParameter parameter;
-         parameter.type = ShaderParameter::Float4;
-         if (!shaders[s]->getParameter(parameter, names().colors[n]))
-            continue;
-         CrapColor hsv = rgbToHsv(parameter.floats[0], parameter.floats[1], parameter.floats[2]);
-         const CrapColor& wanted = type.colors[n];
-         if (wanted.h != -1.0f)
-            hsv.h = wanted.h;
-         if (wanted.s != -1.0f)
-            hsv.s = wanted.s;
-         if (wanted.v != -1.0f)
-            hsv.v = wanted.v;
-         hsvToRgb(hsv, parameter.floats);
-         shaders[s]->setParameter(names().colors[n], parameter);
-      }
+      const CrapColor& wanted = type.colors[n];
+      keepAll[n] = wanted.h == -1.0f && wanted.s == -1.0f && wanted.v == -1.0f;
+      setAll[n] = wanted.h != -1.0f && wanted.s != -1.0f && wanted.v != -1.0f;
+      if (setAll[n])
+         hsvToRgb(CrapColor{wanted.h, wanted.s, wanted.v, 1.0f}, setRgb[n]);
+      anyChange = anyChange || !keepAll[n];
    }
-}
-
-void CrapHandler::recolorType(const CrapType& type)
-{
+   if (!anyChange)
+      return;
+   Shader* shaders[MaxShaders];
    for (const CrapItem& item : type.items)
       for (S32 mesh : item.objects)
-         recolorMesh(type, mesh);
+      {
+         const S32 count = mShapeInstance->getMeshObjectShaders(shaders, MaxShaders, mesh);
+         for (S32 s = 0; s < count; ++s)
+         {
+            if (!shaderNamed(shaders[s], type.name))
+               continue;
+            for (U32 n = 0; n < NumColors; ++n)
+            {
+               if (keepAll[n])
+                  continue;
+               ShaderParameter parameter;
+               parameter.type = ShaderParameter::Float4;
+               if (!shaders[s]->getParameter(parameter, names().colors[n]))
+                  continue;
+               if (setAll[n])
+                  std::copy(setRgb[n], setRgb[n] + 3, parameter.floats);
+               else
+               {
+                  const CrapColor& wanted = type.colors[n];
+                  CrapColor hsv = rgbToHsv(parameter.floats[0], parameter.floats[1], parameter.floats[2]);
+                  if (wanted.h != -1.0f)
+                     hsv.h = wanted.h;
+                  if (wanted.s != -1.0f)
+                     hsv.s = wanted.s;
+                  if (wanted.v != -1.0f)
+                     hsv.v = wanted.v;
+                  hsvToRgb(hsv, parameter.floats);
+               }
+               shaders[s]->setParameter(names().colors[n], parameter);
+            }
+         }
+      }
 }
 
 CrapColor CrapHandler::readItemColor(const CrapType& type, const CrapItem& item, S32 n) const
@@ -228,58 +292,103 @@ CrapColor CrapHandler::readItemColor(const CrapType& type, const CrapItem& item,
 
 void CrapHandler::setShapeInstance(TSShapeInstance* instance)
 {
-   mItemTypes.clear();
    mShapeInstance = instance;
    if (!instance || !instance->getShape())
+   {
+      mItemTypes.clear();
       return;
+   }
    const TSShape* shape = instance->getShape();
-   // Meshes of one type mostly stand together: the type of the mesh before
-   // is tried first.  Names are interned only when they are new.
+   // The catalogue being replaced lends its storage to the new one, slot by
+   // slot, and its names where they are the same text: building again over
+   // the same shape allocates and interns nothing.  A new type's colours
+   // keep all their components, so its shaders keep the shape's colours and
+   // nothing is recoloured here.  Meshes of one type mostly stand together:
+   // the type of the mesh before is tried first.
+   size_t builtTypes = 0;
+   mBuiltItems.clear();
    S32 lastType = -1;
    for (S32 i = 0; i < S32(instance->meshObjects.size()); ++i)
    {
+      // "TYPE_ITEM": the item ends at the next "_", or without one at the
+      // first "-".
       const char* meshName = instance->meshObjects[size_t(i)].getName(shape);
-      const char* underscore = meshName ? strchr(meshName, '_') : nullptr;
-      if (!underscore || underscore == meshName)
+      if (!meshName || meshName[0] == '_')
+         continue;
+      const char* underscore = strchrnul(meshName, '_');
+      if (*underscore != '_')
          continue;
       const size_t typeLength = size_t(underscore - meshName);
       const char* itemStart = underscore + 1;
-      const char* itemEnd = strchr(itemStart, '_');
-      if (!itemEnd)
-         itemEnd = strchr(itemStart, '-');
-      if (!itemEnd)
-         itemEnd = itemStart + strlen(itemStart);
+      const char* itemEnd = strchrnul(itemStart, '_');
+      if (*itemEnd != '_')
+      {
+         if (const void* dash = memchr(itemStart, '-', size_t(itemEnd - itemStart)))
+            itemEnd = static_cast<const char*>(dash);
+      }
       const size_t itemLength = size_t(itemEnd - itemStart);
+      const size_t comparedLength = std::min(itemLength, CompareLength);
+      const U64 itemBits = nameCharBits(itemStart, comparedLength);
 
       S32 t = lastType;
       if (t < 0 || !sameName(mItemTypes[size_t(t)].name, meshName, typeLength))
       {
          t = -1;
-         for (size_t k = 0; k < mItemTypes.size() && t < 0; ++k)
-            if (sameName(mItemTypes[k].name, meshName, typeLength))
+         const U64 typeBits = nameCharBits(meshName, std::min(typeLength, CompareLength));
+         for (size_t k = 0; k < builtTypes && t < 0; ++k)
+            if (mItemTypes[k].nameChars == typeBits && sameName(mItemTypes[k].name, meshName, typeLength))
                t = S32(k);
       }
       if (t < 0)
       {
-         mItemTypes.emplace_back();
-         mItemTypes.back().name = StringTable->insertn(meshName, S32(typeLength));
-         t = S32(mItemTypes.size()) - 1;
+         startType(builtTypes, meshName, typeLength);
+         t = S32(builtTypes++);
       }
       lastType = t;
       CrapType& type = mItemTypes[size_t(t)];
-      const S32 found = findItemIn(type, itemStart, itemLength);
+      const S32 found = findItemIn(type, mBuiltItems[size_t(t)], itemStart, comparedLength, itemBits);
       if (found < 0)
-      {
-         CrapItem item;
-         item.name = StringTable->insertn(itemStart, S32(itemLength));
-         item.objects.push_back(i);
-         type.items.push_back(std::move(item));
-         recolorMesh(type, i);
-      }
+         addItem(type, size_t(t), itemStart, itemLength, itemBits, i);
       else
          type.items[size_t(found)].objects.push_back(i);
       setMeshVisible(i, false);
    }
+   // What the last catalogue held beyond the new one goes.
+   mItemTypes.erase(mItemTypes.begin() + std::ptrdiff_t(builtTypes), mItemTypes.end());
+   for (size_t t = 0; t < builtTypes; ++t)
+   {
+      std::vector<CrapItem>& items = mItemTypes[t].items;
+      items.erase(items.begin() + std::ptrdiff_t(mBuiltItems[t]), items.end());
+   }
+}
+
+CrapHandler::CrapType& CrapHandler::startType(size_t t, const char* name, size_t length)
+{
+   if (t == mItemTypes.size())
+      mItemTypes.emplace_back();
+   CrapType& type = mItemTypes[t];
+   type.name = internName(type.name, name, length);
+   type.nameChars = nameCharBits(name, std::min(length, CompareLength));
+   std::fill(type.colors, type.colors + NumColors, CrapColor());
+   type.selected = -1;
+   type.changed = false;
+   mBuiltItems.push_back(0);
+   return type;
+}
+
+void CrapHandler::addItem(CrapType& type, size_t t, const char* name, size_t length, U64 bits, S32 mesh)
+{
+   size_t& built = mBuiltItems[t];
+   if (built == type.items.size())
+      type.items.emplace_back();
+   CrapItem& item = type.items[built++];
+   item.excludedBodyTypes = 0;
+   item.name = internName(item.name, name, length);
+   item.objects.clear();
+   item.objects.push_back(mesh);
+   // The interned name is the text or a case variant of it, cut at 255.
+   item.nameLength = U32(std::min(length, CompareLength));
+   item.nameChars = bits;
 }
 
 void CrapHandler::setMeshVisible(S32 mesh, bool visible)
@@ -345,13 +454,14 @@ S32 CrapHandler::findItem(const char* typeName, const char* itemName) const
    const CrapType* type = typeNamed(typeName);
    if (!type || !itemName)
       return -1;
-   return findItemIn(*type, itemName, strlen(itemName));
+   const size_t length = std::min(strlen(itemName), CompareLength);
+   return findItemIn(*type, type->items.size(), itemName, length, nameCharBits(itemName, length));
 }
 
-S32 CrapHandler::findItemIn(const CrapType& type, const char* itemName, size_t length)
+S32 CrapHandler::findItemIn(const CrapType& type, size_t count, const char* itemName, size_t length, U64 bits)
 {
-   for (size_t i = 0; i < type.items.size(); ++i)
-      if (containsName(type.items[i].name, itemName, length))
+   for (size_t i = 0; i < count; ++i)
+      if (containsName(type.items[i], itemName, length, bits))
          return S32(i);
    return -1;
 }

@@ -14,6 +14,8 @@
 // saturation and value.  A colour recolours the toon shaders of the type's
 // meshes whose "name" parameter is the type: colour 0 their "redColor",
 // 1 "greenColor", 2 "blueColor"; a component of -1 keeps the shader's own.
+// A colour that keeps all three leaves the shader's colour exactly as it
+// is (the turn to HSV and back would move it by rounding).
 //
 // Names are compared without regard to case, at most 127 characters of
 // them.  Types, items and mesh indices live as long as the shape instance,
@@ -63,10 +65,17 @@ public:
       U32 excludedBodyTypes = 0;
       StringTableEntry name = nullptr;
       std::vector<S32> objects;
+      /// The compared part of the name: its length (at most 127) and one bit
+      /// per lowered character (c & 63), a quick test that a text cannot be
+      /// contained in it.
+      U32 nameLength = 0;
+      U64 nameChars = 0;
    };
    struct CrapType
    {
       StringTableEntry name = nullptr;
+      /// The character bits of the name's compared part (as CrapItem's).
+      U64 nameChars = 0;
       std::vector<CrapItem> items;
       CrapColor colors[NumColors];
       S32 selected = -1;
@@ -154,17 +163,26 @@ public:
 private:
    CrapType* typeNamed(const char* typeName);
    const CrapType* typeNamed(const char* typeName) const;
-   /// The first item of the type whose name contains the length characters at itemName.
-   static S32 findItemIn(const CrapType& type, const char* itemName, size_t length);
+   /// The first of the type's first count items whose name contains the
+   /// length (at most 127) characters at itemName, of character bits bits.
+   static S32 findItemIn(const CrapType& type, size_t count, const char* itemName, size_t length, U64 bits);
+   /// Makes slot t of the catalogue being built the type named by the length
+   /// characters at name, reusing the storage the slot held.
+   CrapType& startType(size_t t, const char* name, size_t length);
+   /// Appends an item with one mesh to type t being built; bits are the
+   /// character bits of the name's compared part.
+   void addItem(CrapType& type, size_t t, const char* name, size_t length, U64 bits, S32 mesh);
    void showItem(CrapType& type, S32 item);
    void setMeshVisible(S32 mesh, bool visible);
-   void recolorMesh(const CrapType& type, S32 mesh);
    void recolorType(const CrapType& type);
    bool isExcluded(const CrapType& type, S32 item, U32 bodyTypes) const;
    CrapColor readItemColor(const CrapType& type, const CrapItem& item, S32 n) const;
 
    TSShapeInstance* mShapeInstance = nullptr;
    std::vector<CrapType> mItemTypes;
+   /// While the catalogue is built: how many items of each type are built
+   /// (the rest of the type's items are the last catalogue's storage).
+   std::vector<size_t> mBuiltItems;
    StringTableEntry mBodyTypeNames[5];
    std::vector<CrapItemSave> mSavedItems;
    std::vector<CrapItemSave> mMaleSavedItems;

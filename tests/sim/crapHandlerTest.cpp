@@ -226,6 +226,89 @@ TEST_F(Catalogue, TypeColoursReplaceOnlyTheirComponents)
    EXPECT_FALSE(mCrap.setItemTypeColors("coat", colors));
 }
 
+TEST_F(Catalogue, ColoursThatKeepEverythingLeaveTheShadersBitForBit)
+{
+   // The shirt's green (0, 0.5, 0) and blue (0.2, 0.2, 0.8) both move when
+   // turned to HSV and back; neither building nor an all-keep colour may.
+   auto expectShape = [&](const char* when) {
+      SCOPED_TRACE(when);
+      for (S32 mesh : {0, 1, 2, 6})
+      {
+         F32 green[3], blue[3];
+         shaderColor(mesh, 1, green);
+         shaderColor(mesh, 2, blue);
+         EXPECT_EQ(green[0], 0.0f);
+         EXPECT_EQ(green[1], 0.5f);
+         EXPECT_EQ(blue[1], 0.2f);
+         EXPECT_EQ(blue[2], 0.8f);
+      }
+   };
+   F32 moved[3];
+   CrapHandler::hsvToRgb(CrapHandler::rgbToHsv(0.2f, 0.2f, 0.8f), moved);
+   ASSERT_NE(moved[1], 0.2f);
+   expectShape("built");
+   const CrapColor keep[3];
+   ASSERT_TRUE(mCrap.setItemTypeColors("shirt", keep));
+   expectShape("kept");
+
+   // Every other colour gives exactly what the conversions give: one
+   // setting a component of the shader's own colour, one setting all (the
+   // hat's shader is its one mesh's alone).
+   const CrapColor colors[3] = {{-1, 0.3f, -1, 1}, {}, {0.7f, 0.6f, 0.9f, 1}};
+   ASSERT_TRUE(mCrap.setItemTypeColors("hat", colors));
+   CrapColor partial = CrapHandler::rgbToHsv(0.5f, 0.5f, 0.0f);
+   partial.s = 0.3f;
+   F32 want[3][3], got[3][3];
+   CrapHandler::hsvToRgb(partial, want[0]);
+   want[1][0] = 0.0f, want[1][1] = 0.25f, want[1][2] = 0.5f;
+   CrapHandler::hsvToRgb(colors[2], want[2]);
+   for (S32 n = 0; n < 3; ++n)
+   {
+      shaderColor(3, n, got[n]);
+      for (S32 c = 0; c < 3; ++c)
+         EXPECT_EQ(got[n][c], want[n][c]) << n << " " << c;
+   }
+}
+
+TEST_F(Catalogue, BuildingAgainStartsAfreshAndDropsWhatTheShapeLacks)
+{
+   mCrap.selectItem("shirt", "blue");
+   const CrapColor colors[3] = {{0.5f, 1, 1, 1}, {}, {}};
+   mCrap.setItemTypeColors("hat", colors);
+   StringTableEntry red = mCrap.getItemName("shirt", 0);
+   mCrap.setShapeInstance(mInstance.get());
+   ASSERT_EQ(mCrap.getNumItemTypes(), 3);
+   EXPECT_EQ(mCrap.getSelectedIndex("shirt"), -1);
+   EXPECT_EQ(visibility(2), 0.0f);
+   EXPECT_EQ(mCrap.getItemType(1)->colors[0].h, -1.0f);
+   EXPECT_FALSE(mCrap.getItemType(1)->changed);
+   EXPECT_EQ(mCrap.getItemName("shirt", 0), red);
+   EXPECT_EQ(mCrap.getItemType(0)->items[0].objects, (std::vector<S32>{0, 1, 6}));
+
+   // A smaller shape: its own types, items and meshes only.
+   std::unique_ptr<TSShape> small = makeShape(R"(version 29
+material m
+object HAT_tall
+mesh box 1 1 1 material m
+object hat_top
+mesh box 1 1 1 material m
+object hat_ta
+mesh box 1 1 1 material m
+detail d 1
+)");
+   ASSERT_TRUE(small);
+   TSShapeInstance instance(small.get(), true);
+   mCrap.setShapeInstance(&instance);
+   ASSERT_EQ(mCrap.getNumItemTypes(), 1);
+   EXPECT_TRUE(mCrap.hasItemType("hat"));
+   ASSERT_EQ(mCrap.getNumItems("hat"), 2);
+   EXPECT_STREQ(mCrap.getItemName("hat", 1), "top");
+   EXPECT_EQ(mCrap.getItemType(0)->items[0].objects, (std::vector<S32>{0, 2}));
+   EXPECT_EQ(mCrap.findItem("hat", "TOP"), 1);
+   EXPECT_EQ(mCrap.findItem("hat", "al"), 0);
+   EXPECT_EQ(mCrap.findItem("hat", "tops"), -1);
+}
+
 TEST_F(Catalogue, ChangesTravelOnceAndUnknownIndicesAreSkipped)
 {
    mCrap.selectItem("hat", "top");
