@@ -12,6 +12,10 @@
 //   testProcessListPaused()    the process lists are paused
 //   testBeginQueuedNIS()       the victory screen's hand-over to the queued
 //                              movie; whether one was queued
+//   testWriteLanguage(path, text...)  writes a language file of the texts
+//                              (ids from 0) into the user folder
+//   testVictoryFields()        "victoryXP xpLeft fastForward itemCount
+//                              itemsLeft [firstTimeItems]"
 //
 // TestPresentationWatch: made after the manager, it advances right after
 // it in every frame and calls "onPresentationFrame" with the frame's number
@@ -23,6 +27,7 @@
 #include "core/iTickable.h"
 #include "console/simObject.h"
 #include "console/sim.h"
+#include "core/langFile.h"
 #include "game/player.h"
 #include "game/processList.h"
 #include "gui/containers/guiPanelCtrl.h"
@@ -88,6 +93,23 @@ ConsoleFunction(testProcessListPaused, bool, 1, 1, "testProcessListPaused()")
 ConsoleFunction(testBeginQueuedNIS, bool, 1, 1, "testBeginQueuedNIS()")
 {
    return GuiPresentationManager::getInstance()->beginQueuedNIS();
+}
+
+ConsoleFunction(testWriteLanguage, bool, 3, 20, "testWriteLanguage(path, text...)")
+{
+   LangFile language;
+   for (S32 i = 2; i < argc; i++)
+      language.addString(argv[i]);
+   return language.save(argv[1]);
+}
+
+ConsoleFunction(testVictoryFields, const char*, 1, 1, "testVictoryFields()")
+{
+   const GuiPresentationManager* m = GuiPresentationManager::getInstance();
+   char* out = Con::getReturnBuffer(512);
+   strFormat(out, 512, "%d %g %d %d %d [%s]", m->victoryXP, m->xpLeft, m->fastForward, m->itemCount,
+             m->itemsLeft, m->firstTimeItems);
+   return out;
 }
 
 class TestPresentationWatch : public SimObject, public virtual ITickable
