@@ -1007,6 +1007,20 @@ bool getEventState(Event event, EventState& out)
    return true;
 }
 
+S32 countPlaying(EventSystem eventSystem, const char* path)
+{
+   RESULT result;
+   const EventSystemObj* es = readyEventSystem(eventSystem.getId(), result);
+   const U32 id = es ? findEvent(*es, path) : 0;
+   const EventObj* event = id ? kit().events.find(id) : nullptr;
+   if (!event)
+      return 0;
+   settleTime(*es);
+   S32 playing, audible;
+   countInstances(*event, playing, audible);
+   return playing;
+}
+
 bool getCategoryEffect(EventCategory category, F32& volume, bool& paused, bool& muted)
 {
    const CategoryObj* c = kit().categories.find(category.getId());

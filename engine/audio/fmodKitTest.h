@@ -70,6 +70,9 @@ struct EventState
    U32 playedMs = 0;
 };
 bool getEventState(Event event, EventState& out);
+/// How many instances of the event of that path play now (0 for no such
+/// event); takes no instance, unlike getEvent.
+S32 countPlaying(EventSystem eventSystem, const char* path);
 
 /// Volume, pause and mute with every parent category's applied.
 bool getCategoryEffect(EventCategory category, F32& volume, bool& paused, bool& muted);

@@ -80,7 +80,7 @@ void GuiPresentationManager::advanceTime(F32 dt)
       {14, 15, &GuiPresentationManager::stepSplash, false},
       {16, 26, &GuiPresentationManager::stepFlash, false},
       {27, 45, &GuiPresentationManager::stepCombat, true},
-      {46, 74, nullptr, false},   // combat-victory screen
+      {46, 74, &GuiPresentationManager::stepVictory, false},
       {75, 81, nullptr, false},   // in-game item presentation
       {83, 93, &GuiPresentationManager::stepHoodIntro, false},
       {94, 104, &GuiPresentationManager::stepLevelIntro, false},
@@ -347,9 +347,8 @@ void GuiPresentationManager::initLevelObjects()
             for (const HeroObject& heroEntry : heroObjects)
             {
                char name[64];
-               snprintf(name, sizeof(name), "CombatVictory%s%s", heroNames[hero],
-                        heroEntry.suffix);
-               mHeroBound[hero][heroEntry.slot] = findWithClass(name, heroEntry.hasClass);
+               mHeroBound[hero][heroEntry.slot] = findWithClass(
+                  heroBoundName(hero, heroEntry.slot, name, sizeof(name)), heroEntry.hasClass);
             }
       }
    }
@@ -360,6 +359,18 @@ void GuiPresentationManager::initLevelObjects()
    }
    mBound[InGameItemPresentationClickToContinue] =
       findWithClass("InGameItemPresentationClickToContinue", isA<GuiMLTextCtrl>);
+}
+
+const char* GuiPresentationManager::heroName(S32 hero) { return heroNames[hero]; }
+
+const char* GuiPresentationManager::heroBoundName(S32 hero, HeroBound which, char* buffer, U32 size)
+{
+   const char* suffix = "";
+   for (const HeroObject& entry : heroObjects)
+      if (entry.slot == which)
+         suffix = entry.suffix;
+   snprintf(buffer, size, "CombatVictory%s%s", heroNames[hero], suffix);
+   return buffer;
 }
 
 void GuiPresentationManager::bindSplashScreens()

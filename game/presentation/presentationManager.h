@@ -31,6 +31,7 @@
 #include "console/simObject.h"
 #include "core/stringTable.h"
 #include "core/iTickable.h"
+#include "game/cameraFX.h"
 #include "math/mMatrix.h"
 #include "platform/types.h"
 
@@ -42,11 +43,14 @@ class GuiUnveilChildCtrl;
 class GuiFadeinAlphaBitmapCtrl;
 class GuiFadeinBitmapCtrl;
 class GuiFlash;
+class GuiSplatCtrl;
 class SimGroup;
 class Encounter;
 class ShapeBase;
 class Marker;
 class GameConnection;
+class Player;
+class ShapeBaseData;
 
 class GuiPresentationManager : public virtual ITickable
 {
@@ -159,6 +163,12 @@ public:
    /// The name an entry of the table is bound by.
    static const char* boundName(Bound which);
    SimObject* getHeroBound(S32 hero, HeroBound which) const { return mHeroBound[hero][which]; }
+   /// "Oskel", "Vorn" or "Prane": the hero's object name and the middle of
+   /// its panel objects' names.
+   static const char* heroName(S32 hero);
+   /// The name a hero's panel object is bound by ("CombatVictory" + hero +
+   /// suffix), written into buffer.
+   static const char* heroBoundName(S32 hero, HeroBound which, char* buffer, U32 size);
 
    // --- sequence starts --------------------------------------------------------------
    void beginCellTransition(const MatrixF& transform, const char* direction, const char* sound);
@@ -190,6 +200,15 @@ public:
    /// Up to three characters walk to dialogue markers, the one with the
    /// furthest to go choosing first; pairs naming nothing are left out.
    static void moveCharactersIntoDialogPosition(const char* const* names, S32 pairCount);
+   /// The victory screen (states 46-74) for experience earned by each
+   /// member and the awarded item list; starts in any state.
+   void beginCombatVictory(S32 experience, const char* items);
+   /// A click on the victory screen: moves a click wait on, anywhere else
+   /// makes the screen run 20 times faster.
+   void combatVictoryClick();
+   void adventureItemPopupClicked();
+   /// Hides the whole victory screen and goes idle.
+   void interruptCombatVictory();
 
    /// Copies text into a fixed-width field; a text that does not fit is cut
    /// and warned about once per sequence run.
@@ -243,6 +262,45 @@ public:
    char introText[256] = "";
    SimObjectPtr<ShapeBase> hoodCamera;
    S32 hoodPathId = 0;
+
+   // --- combat victory screen (presentationVictory.cpp) -------------------------------------
+   /// One per hero slot (0 Oskel, 1 Vorn, 2 Prane): what its panel shows.
+   struct VictoryMember
+   {
+      F32 shownXP = 0.0f;
+      S32 shownLevel = 0;
+      S32 pipsLeft = 0;               ///< new weapon bonus pips still to splat
+      StringTableEntry newAttackName = nullptr;
+      bool atMaxLevel = false;
+   };
+   static constexpr S32 MaxItemKinds = 5;
+   S32 victoryXP = 0;
+   F32 xpLeft = 0.0f;
+   char itemList[512] = "";
+   char firstTimeItems[256] = "";
+   bool fastForward = false;
+   SimObjectPtr<GuiControl> currentAttackPanel;
+   F32 xpRate = 0.0f;
+   F32 xpCountTime = 1.5f;
+   F32 victoryTimer = 0.0f;
+   F32 victoryBeat = 0.5f;
+   VictoryMember victoryMembers[HeroCount];
+   // The awarded items: kinds in list order, a count of 0 standing for "MAX".
+   F32 shakeDuration = 1.0f;
+   CameraShake barShake;             ///< only read: the bar's offsets, never the camera's
+   SimObjectPtr<ShapeBaseData> itemData[MaxItemKinds];
+   S32 itemCounts[MaxItemKinds] = {};
+   S32 itemCount = 0;
+   S32 itemsLeft = 0;
+   SimObjectPtr<GuiControl> itemBar;
+   F32 barShakeTimer = 0.0f;
+   F32 barShakeTime = 0.3f;
+   S32 barRestX = 0;
+   S32 barRestY = 0;
+   bool splatInProgress = false;
+   SimObjectPtr<GuiSplatCtrl> mCurrentSplatCtrl;
+   /// Where the next first-time item popup's name starts in firstTimeItems.
+   U32 nextFirstTimeItem = 0;
 
    // --- flags of the pause menu and the conversation camera --------------------------------
    bool pausedByPauseMenu = false;
@@ -303,6 +361,27 @@ private:
    void startLevelIntroRun(const char* markerName, const char* cameraName, S32 firstState);
    /// Counts a timer up; true once past introWait (the timer then restarts).
    bool introWaitOver(F32 dt);
+   void stepVictory(F32 dt);
+   Player* victoryMember(S32 hero) const;
+   /// The hero's panel object, or none after one warning for this run.
+   template <class T> T* needHero(S32 hero, HeroBound which);
+   void resetVictoryPanels();
+   void initVictoryPanel(S32 hero);
+   void setUpWeaponPips(S32 hero);
+   /// 49: one frame of the count-up; returns the next state.
+   S32 countUpExperience(F32 dt);
+   bool fillExperienceBar(S32 hero, F32 step);
+   void showLevelUp(S32 hero);
+   /// 61, 64, 67: the hero's new special attack, when it has one.
+   bool showAttackPanel(S32 hero);
+   void showClickPrompt();
+   void stepWeaponPips(S32 hero, S32 next, F32 dt);
+   /// 56: reads the item list; returns the next state.
+   S32 beginAwardItems();
+   void stepAwardItems(F32 dt);
+   void dropNextItem(F32 dt);
+   /// 71, 72: the next first-time item's popup; false when none is left.
+   bool showNextItemPopup();
    /// Slides a slider over ms milliseconds (0: at once); nothing when missing.
    void slide(Bound slider, bool in, F32 ms);
    /// A slider's slide has ended (a missing one counts as ended).

@@ -1,9 +1,8 @@
 // The presentation manager's script functions, one list in the order the
 // game's scripts know them (records are registered in the order written).
 // Each goes through getInstance, so the first call makes the manager.  The
-// functions of the victory screen and the item presentation are registered
-// now and do nothing until those sequences exist; the last three do nothing
-// by design.
+// functions of the item presentation are registered now and do nothing
+// until that sequence exists; the last three do nothing by design.
 #include "game/presentation/presentationManager.h"
 
 #include "console/console.h"
@@ -108,10 +107,26 @@ ConsoleFunction(PresentationManager_EndOfCombatEncounterTransition, void, 2, 2, 
    manager()->endOfCombatEncounterTransition(strToBool(argv[1]));
 }
 
-ConsoleFunction(PresentationManager_CombatVictory, void, 3, 3, "") {}
-ConsoleFunction(PresentationManager_CombatVictoryGuiClick, void, 1, 1, "") {}
-ConsoleFunction(PresentationManager_AdventureItemPopupClicked, void, 1, 1, "") {}
-ConsoleFunction(InterruptAndHideCombatVictoryPresentation, void, 1, 1, "") {}
+ConsoleFunction(PresentationManager_CombatVictory, void, 3, 3, "")
+{
+   manager()->beginCombatVictory(strToInt(argv[1]), argv[2]);
+}
+
+ConsoleFunction(PresentationManager_CombatVictoryGuiClick, void, 1, 1, "")
+{
+   manager()->combatVictoryClick();
+}
+
+ConsoleFunction(PresentationManager_AdventureItemPopupClicked, void, 1, 1, "")
+{
+   manager()->adventureItemPopupClicked();
+}
+
+ConsoleFunction(InterruptAndHideCombatVictoryPresentation, void, 1, 1, "")
+{
+   manager()->interruptCombatVictory();
+}
+
 ConsoleFunction(PresentationManager_TriggerInGameItemPresentation, void, 2, 3, "") {}
 ConsoleFunction(PresentationManager_InGameItemPresentationClick, void, 1, 1, "") {}
 // The first argument is not read.

@@ -8,6 +8,8 @@
 //   testSoundEvent(index)
 //      One start as "path x y z ms" (position %g, the kit's clock in ms);
 //      "" for an index out of range.
+//   testSoundPlaying(path)
+//      How many instances of the event of that path play now.
 //   testLightRecord(light)
 //      The lighting record of a client light: "type mask r g b a radius
 //      angle shadow registered" ("" for no light).
@@ -19,6 +21,7 @@
 //   testEmitterParticles(emitter)
 //      "count minX minY maxX maxY" of the emitter's live particles.
 #include "audio/fmodKitTest.h"
+#include "audio/soundSystem.h"
 #include "console/console.h"
 #include "console/sim.h"
 #include "game/combat/combatItem.h"
@@ -42,6 +45,11 @@ ConsoleFunction(testRecordSoundEvents, void, 2, 2, "testRecordSoundEvents(on)")
 ConsoleFunction(testSoundEventCount, S32, 1, 1, "testSoundEventCount()")
 {
    return S32(FMOD::Test::startedEvents().size());
+}
+
+ConsoleFunction(testSoundPlaying, S32, 2, 2, "testSoundPlaying(path)")
+{
+   return FMOD::Test::countPlaying(SoundSystem::getEventSystem(), argv[1]);
 }
 
 ConsoleFunction(testSoundEvent, const char*, 2, 2, "testSoundEvent(index)")
