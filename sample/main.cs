@@ -53,6 +53,7 @@ exec("./inspector.cs");
 exec("./playGui.cs");
 exec("./creator.cs");
 exec("./presentation.cs");
+exec("./intro.cs");
 
 function onExit()
 {
@@ -99,6 +100,13 @@ function finishDemo(%waited)
    if (!$SampleDockDone && %waited < 1250)
    {
       schedule(32, 0, "finishDemo", %waited + 1);
+      return;
+   }
+   // A word with Prane before the end (intro.cs).
+   if ($SampleDockDone && !$SampleTalked)
+   {
+      $SampleTalked = true;
+      startSampleConversation("finishDemo(" @ %waited @ ");");
       return;
    }
    reportSampleLantern();
@@ -234,6 +242,7 @@ function GameConnection::onDataBlocksDone(%this, %sequence)
    placeSampleDoor();
    placeSampleBillboards();
    pathOnMissionLoadDone();
+   placeSampleIntroCameras(%this);
    %camera = new Camera(SampleCamera) { dataBlock = SampleCameraData; };
    %camera.setFollowMode(SamplePath.getId());
    %this.activateGhosting();
@@ -263,6 +272,7 @@ echo("Connecting: [" @ ServerConnection.connectLocal() @ "]");
 showSampleScreen();
 makeSamplePlayScreen();
 showSamplePresentation();
+showSampleIntroParts();
 showSampleCreatorParts();
 
 // Every frame advances the simulation by exactly 16 ms.

@@ -34,10 +34,11 @@ function makeSamplePlayScreen()
       return;
    // Only a modal control hears the mouse.
    new GuiControlProfile(SamplePlayProfile) { modal = true; };
-   // The view slides inside PlayGuiSlider when the presentation manager
-   // stages a screen (presentation.cs).
-   new GuiSlideInCtrl(PlayGuiSlider) { Position = "0 0"; Extent = "1280 800";
-      new GuiControl(PlayGuiBase) { Position = "0 0"; Extent = "1280 800";
+   // The play screen is PlayGuiBase, which the level intro makes the
+   // content; the view slides inside PlayGuiSlider when the presentation
+   // manager stages a screen (presentation.cs).
+   new GuiControl(PlayGuiBase) { Position = "0 0"; Extent = "1280 800";
+      new GuiSlideInCtrl(PlayGuiSlider) { Position = "0 0"; Extent = "1280 800";
          new GameTSCtrl(PlayGui)
          {
             Profile = SamplePlayProfile;
@@ -49,14 +50,14 @@ function makeSamplePlayScreen()
    };
 }
 
-// The client's first view of the world it plays in.
+// The client's first view of the world it plays in, opened by the level
+// intro (intro.cs).
 function showSamplePlayScreen()
 {
    $SamplePlayWanted = true;
-   if (!isObject(PlayGuiSlider) || Canvas.getContent() == PlayGuiSlider.getId() || sampleSplashScreensUp())
+   if (!isObject(PlayGuiBase) || $SampleIntroStarted || sampleSplashScreensUp())
       return;
-   Canvas.setContent(PlayGuiSlider);
-   echo("Client: the play screen shows the world; the mouse walks and fights.");
+   beginSampleLevelIntro();
 }
 
 function PlayGui::onSleep(%this)
@@ -139,6 +140,9 @@ function serverCmdSampleAttack(%client, %ghostIndex)
 // click on its selected player.
 function sampleDemoWalk(%point)
 {
+   // The player waits for the level intro, which holds the party still.
+   if (PresentationManager_DoingPresentation())
+      return schedule(32, 0, sampleDemoWalk, %point);
    if (isObject(PlayGui) && PlayGui.isAwake())
       PlayGui.clientClickedMoveTo(%point);
 }
