@@ -157,7 +157,8 @@ void GameTSCtrl::advanceTime(F32)
    bool held = player->getAnimState() == Player::CombatAttackState && !player->isInCombat();
    for (const char* variable : TutorialVariables)
       held = held || Con::getBoolVariable(variable);
-   if (held || PresentationHooks::isClickingDisabled() || PresentationHooks::isDoingPresentation())
+   if (held || PresentationHooks::isClickingDisabled() || PresentationHooks::isDoingPresentation() ||
+       PresentationHooks::isWorldHidden())
    {
       applyCursor(DefaultCursor);
       return;

@@ -16,6 +16,7 @@ bool isDoingPresentation() { return ask(gHooks.isDoingPresentation); }
 bool isPausedByPauseMenu() { return ask(gHooks.isPausedByPauseMenu); }
 bool isAnimationPaused() { return ask(gHooks.isAnimationPaused); }
 bool isClickingDisabled() { return ask(gHooks.isClickingDisabled); }
+bool isWorldHidden() { return ask(gHooks.isWorldHidden); }
 
 void setClickingDisabled(bool disabled)
 {

@@ -18,6 +18,9 @@ struct Table
    void (*setClickingDisabled)(bool disabled) = nullptr;
    /// The hover cue of an object offering contexts.
    void (*startBorderBlink)() = nullptr;
+   /// The world is not drawn (SetRenderWorld, a full-screen movie): the game
+   /// view picks nothing the player cannot see.
+   bool (*isWorldHidden)() = nullptr;
 };
 
 void registerHooks(const Table& hooks);
@@ -28,5 +31,6 @@ bool isAnimationPaused();
 bool isClickingDisabled();
 void setClickingDisabled(bool disabled);
 void startBorderBlink();
+bool isWorldHidden();
 
 } // namespace PresentationHooks

@@ -426,5 +426,6 @@ void installPresentationHooks()
       GuiPresentationManager::getInstance()->clickingDisabled = disabled;
    };
    hooks.startBorderBlink = [] { GuiPresentationManager::getInstance()->startBorderBlink(); };
+   hooks.isWorldHidden = [] { return !GuiPresentationManager::getInstance()->getRenderWorld(); };
    PresentationHooks::registerHooks(hooks);
 }
