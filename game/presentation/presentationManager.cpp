@@ -81,7 +81,7 @@ void GuiPresentationManager::advanceTime(F32 dt)
       {16, 26, &GuiPresentationManager::stepFlash, false},
       {27, 45, &GuiPresentationManager::stepCombat, true},
       {46, 74, &GuiPresentationManager::stepVictory, false},
-      {75, 81, nullptr, false},   // in-game item presentation
+      {75, 81, &GuiPresentationManager::stepItem, false},
       {83, 93, &GuiPresentationManager::stepHoodIntro, false},
       {94, 104, &GuiPresentationManager::stepLevelIntro, false},
       {111, 124, &GuiPresentationManager::stepFirstTimeIntro, false},

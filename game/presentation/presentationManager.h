@@ -3,11 +3,12 @@
 // sequences.  A sequence is a range of numbers of one state machine that
 // advanceTime moves on once per frame (state 0 is idle): 1-2 the border blink,
 // 3-13 the map-cell slide, 14-15 the splash screens, 16-26 the Flash cut scene
-// or mini-game, 27-45 combat entry and exit; the victory screen, the item
-// presentation, the level intros and the conversation camera take the later
-// numbers (see dispatch in presentationManager.cpp).  Script starts a sequence
-// through a global function (presentationScript.cpp); the manager then drives
-// the GUI controls, the party and the sound system until the sequence ends and
+// or mini-game, 27-45 combat entry and exit, 75-81 the in-game item
+// presentation, 83-124 the level intros, 125 the conversation camera's
+// return; the victory screen takes 46-74 (see dispatch in
+// presentationManager.cpp).  Script starts a sequence through a global
+// function (presentationScript.cpp); the manager then drives the GUI
+// controls, the party and the sound system until the sequence ends and
 // reports the end through a script callback.
 //
 // Lifetime: made on the first getInstance, ticked every frame from then on,
@@ -209,6 +210,11 @@ public:
    void adventureItemPopupClicked();
    /// Hides the whole victory screen and goes idle.
    void interruptCombatVictory();
+   /// Presents a received item: only from idle or the border blink, not while
+   /// the agency screen is up; a first-time item goes to script's popup.
+   void triggerInGameItemPresentation(const char* name, bool hideMax);
+   /// The player's click on the item presentation.
+   void inGameItemPresentationClick();
 
    /// Copies text into a fixed-width field; a text that does not fit is cut
    /// and warned about once per sequence run.
@@ -262,6 +268,15 @@ public:
    char introText[256] = "";
    SimObjectPtr<ShapeBase> hoodCamera;
    S32 hoodPathId = 0;
+   // --- in-game item presentation ----------------------------------------------------------
+   bool hideMaxBitmap = false;
+   SimObjectPtr<ShapeBaseData> presentedItem;
+   Point2I barRest = Point2I(0, 0);
+   Point2I backgroundRest = Point2I(0, 0);
+   F32 itemTimer = 0.0f;
+   F32 itemWait = 2.0f;
+   // The bar shakes with the victory screen's barShake, barShakeTimer,
+   // barShakeTime and shakeDuration.
 
    // --- combat victory screen (presentationVictory.cpp) -------------------------------------
    /// One per hero slot (0 Oskel, 1 Vorn, 2 Prane): what its panel shows.
@@ -382,6 +397,13 @@ private:
    void dropNextItem(F32 dt);
    /// 71, 72: the next first-time item's popup; false when none is left.
    bool showNextItemPopup();
+   void stepItem(F32 dt);
+   /// barShake set up and started as the item bars shake.
+   void startBarShake();
+   /// Places a bound control (nothing when missing).
+   void placeAt(Bound which, const Point2I& position);
+   /// A bound control's position ((0, 0) when missing).
+   Point2I positionOf(Bound which);
    /// Slides a slider over ms milliseconds (0: at once); nothing when missing.
    void slide(Bound slider, bool in, F32 ms);
    /// A slider's slide has ended (a missing one counts as ended).

@@ -1,8 +1,7 @@
 // The presentation manager's script functions, one list in the order the
 // game's scripts know them (records are registered in the order written).
 // Each goes through getInstance, so the first call makes the manager.  The
-// functions of the item presentation are registered now and do nothing
-// until that sequence exists; the last three do nothing by design.
+// last three functions do nothing by design.
 #include "game/presentation/presentationManager.h"
 
 #include "console/console.h"
@@ -127,8 +126,17 @@ ConsoleFunction(InterruptAndHideCombatVictoryPresentation, void, 1, 1, "")
    manager()->interruptCombatVictory();
 }
 
-ConsoleFunction(PresentationManager_TriggerInGameItemPresentation, void, 2, 3, "") {}
-ConsoleFunction(PresentationManager_InGameItemPresentationClick, void, 1, 1, "") {}
+// The flag hides the max bitmap; without it the max bitmap stays hidden too.
+ConsoleFunction(PresentationManager_TriggerInGameItemPresentation, void, 2, 3, "")
+{
+   manager()->triggerInGameItemPresentation(argv[1], argc > 2 ? strToBool(argv[2]) : true);
+}
+
+ConsoleFunction(PresentationManager_InGameItemPresentationClick, void, 1, 1, "")
+{
+   manager()->inGameItemPresentationClick();
+}
+
 // The first argument is not read.
 ConsoleFunction(PresentationManager_BeginYourHoodIntro, void, 4, 4, "")
 {

@@ -575,11 +575,7 @@ S32 GuiPresentationManager::beginAwardItems()
    barRestY = itemBar ? S32(itemBar->getPosition().y) : 0;
    splatInProgress = false;
    mCurrentSplatCtrl = nullptr;
-   barShake.mStartAmplitude.set(15.0f, 15.0f, 0.0f);
-   barShake.mFrequency.set(10.0f, 10.0f, 0.0f);
-   barShake.mFalloff = 10.0f;
-   barShake.mDuration = shakeDuration;
-   barShake.init();
+   startBarShake();
    return 57;
 }
 
