@@ -22,8 +22,8 @@
 // and picks the guards Oskel strikes.  The presentation manager stages
 // the screens (presentation.cs): two splash screens before the title
 // screen, the combat transitions around the fight, the map-cell slide
-// through the exits north and south, and the cut scene of Prane's context
-// and of the Start button.  N starts a new game in the character
+// through the exits north and south, the cut scene of Prane's context and
+// of the Start button, and the charm a chest presents (chest.cs).  N starts a new game in the character
 // creator (creator.cs), whose choices dress Vorn; name plates follow the
 // party and sparkles rise over the title.  It plays until Escape; with the
 // argument "-demo" it also shows and hides the dialog and the options,
@@ -54,6 +54,7 @@ exec("./playGui.cs");
 exec("./creator.cs");
 exec("./presentation.cs");
 exec("./intro.cs");
+exec("./chest.cs");
 
 function onExit()
 {
@@ -216,6 +217,7 @@ function GameConnection::onDataBlocksDone(%this, %sequence)
    showCharacters();
    offerSampleContexts();
    placeSampleExits();
+   placeSampleChest();
    mountSampleLantern(Vorn);
    new SimGroup(MissionGroup) {
       new Path(SamplePath) {

@@ -5,8 +5,9 @@
 // screen's view slides inside PlayGuiSlider (playGui.cs); two map cells,
 // north and south, joined by exits whose triggers call
 // TriggerCellTransition; Prane's context and the Start button play the cut
-// scene through the Flash transition; and the dock's battle opened and
-// closed by the combat transitions (dock.cs).
+// scene through the Flash transition; the dock's battle opened and closed
+// by the combat transitions (dock.cs); and the chest's item presentation
+// (chest.cs).
 
 // The objects the manager binds by name.  The layer lies over every screen
 // and hears no mouse itself (its profile is not modal); what it holds stays
@@ -28,14 +29,16 @@ function showSamplePresentation()
          Visible = false; timeToUnveil = 0.4; wipeTime = 0.3; wipeScale = 2;
          new GuiBitmapCtrl(SampleCombatCaption) { Extent = "256 64"; };
       };
-      new GuiPanelCtrl(RegularBorderGui) { bitmap = "./ui/panel"; Extent = "1280 800"; Visible = false; };
-      new GuiPanelCtrl(CombatBorderGui) { bitmap = "./ui/panel"; Extent = "1280 800"; Visible = false; };
+      // The borders frame the screen: their centre lets it show through.
+      new GuiPanelCtrl(RegularBorderGui) { bitmap = "./ui/panel"; Extent = "1280 800"; Visible = false;
+         backgroundColor = "0 0 0 0"; };
+      new GuiPanelCtrl(CombatBorderGui) { bitmap = "./ui/panel"; Extent = "1280 800"; Visible = false;
+         backgroundColor = "0 0 0 0"; };
       new GuiSlideInCtrl(FlashSlideInMovieGuiSlider) { Extent = "1280 800"; Visible = false;
          new GuiFlash(FlashSlideInScreen) { Extent = "1280 800"; };
       };
-      // The item presentation's click text; the sample presents no items.
-      new GuiMLTextCtrl(InGameItemPresentationClickToContinue) { Visible = false; };
    };
+   addSampleItemPresentation(SamplePresentationLayer);
    Canvas.pushDialog(SamplePresentationLayer, 4);
    new ScriptObject(CombatMap);
    PresentationManager_UponLevelEntryInitObjects();

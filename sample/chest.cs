@@ -1,0 +1,145 @@
+// A chest east of the box: the first hero to walk up to it finds a charm,
+// which the presentation manager presents (the in-game item presentation):
+// its name and tooltip come from the sample's language file (lang/items.lng,
+// made from sample/lang/items.txt), its icon lands in its slot with a splat,
+// the bar shakes, and a prompt fades in; the party stands still until a
+// click (or space, through the items' action map) goes on.
+
+new LangTable(SampleItemStrings);
+SampleItemStrings.addLanguage("./lang/items.lng", "English");
+// The presentation's texts read it as their table "SampleItems".
+$I18N::SampleItems = SampleItemStrings.getId();
+
+datablock ShapeBaseData(SampleCharm)
+{
+   shapeFile = "shapes/box.dts";
+   category = "sample";
+   iconBitmap = "./ui/items/charm";
+   displayStringID = 0;
+   tooltipStringID = 1;
+};
+
+// The presentation's controls on the presentation layer (presentation.cs):
+// the bar with the two texts, the slot the icon lands in (the splat carries
+// the icon), the click that goes on and its prompt.
+function addSampleItemPresentation(%layer)
+{
+   new GuiControlProfile(SampleItemTextProfile) { fontSize = 20; fontColor = "255 250 220 255"; };
+   new GuiControlProfile(SampleItemClickProfile) { modal = true; };
+   %layer.add(new GuiBitmapCtrl(InGameItemPresentationBar) { bitmap = "./ui/items/bar";
+      Position = "360 520"; Extent = "640 100"; Visible = false;
+      new GuiMLTextCtrl(InGameItemPresentationText) { Profile = SampleItemTextProfile;
+         langTableMod = "SampleItems"; Position = "110 14"; Extent = "510 24"; };
+      new GuiMLTextCtrl(InGameItemPresentationTooltipText) { Profile = SampleItemTextProfile;
+         langTableMod = "SampleItems"; Position = "110 46"; Extent = "510 48"; };
+   });
+   %layer.add(new GuiBitmapCtrl(InGameItemPresentationBmpBackground) { bitmap = "./ui/items/slot";
+      Position = "380 530"; Extent = "80 80"; Visible = false;
+      new GuiSplatCtrl(InGameItemPresentationSplat) { Position = "8 8"; Extent = "64 64";
+         scaleFactor = 3; timeToSplat = 0.3;
+         new GuiBitmapCtrl(InGameItemPresentationBmp) { Extent = "64 64"; };
+      };
+      new GuiBitmapCtrl(InGameItemPresentationMaxBmp) { bitmap = "./ui/items/max"; Position = "8 8";
+         Extent = "64 64"; };
+   });
+   %layer.add(new GuiMouseEventCtrl(InGameItemPresentationClick) { Profile = SampleItemClickProfile;
+      Extent = "1280 800"; Visible = false; });
+   %layer.add(new GuiMLTextCtrl(InGameItemPresentationClickToContinue) { Profile = SampleItemTextProfile;
+      Position = "560 630"; Extent = "400 24"; Visible = false; text = "Click to go on"; });
+}
+
+function InGameItemPresentationClick::onMouseUp(%this, %modifier, %point, %clicks)
+{
+   PresentationManager_InGameItemPresentationClick();
+}
+
+// Server: the chest (the box's shape, flattened) and the trigger around it.
+datablock StaticShapeData(SampleChestShape) { shapeFile = "shapes/box.dts"; category = "sample"; };
+datablock TriggerData(SampleChestData) { tickPeriodMS = 100; };
+function placeSampleChest()
+{
+   new SimGroup(SampleChestGroup) {
+      new StaticShape(SampleChest) { dataBlock = SampleChestShape; position = "12 10 0"; scale = "1.5 1 0.8"; };
+      new Trigger(SampleChestTrigger) {
+         dataBlock = SampleChestData;
+         position = "10 8 0";
+         polyhedron = "0 0 0 4 0 0 0 4 0 0 0 3";
+      };
+   };
+   SampleChest.setTransformOnGround("12 10 5 0 0 1 0");
+}
+
+function SampleChestData::onEnterTrigger(%data, %trigger, %obj)
+{
+   if ($SampleChestOpened || !isObject(Vorn) || SampleDirector.combatIsActive() ||
+       (%obj != Vorn.getId() && %obj != Oskel.getId() && %obj != Prane.getId()))
+      return;
+   $SampleChestOpened = true;
+   echo("Server: " @ %obj.getName() @ " opens the chest and finds a charm.");
+   PresentationManager_TriggerInGameItemPresentation(SampleCharm);
+}
+
+// --- what the item presentation calls ----------------------------------------------------
+
+function isAgencyScreenUp() { return 0; }
+// The sample keeps no record of items seen before: every item is presented.
+function testAndSetForFirstTimeReceivingItem(%name) { return 0; }
+function ShowAdventureItemPopup(%name) {}
+
+// The party stands still while the item is shown.
+function lockPlayerParty()
+{
+   for (%i = 0; %i < getWordCount("Oskel Prane Vorn"); %i++)
+   {
+      %hero = getWord("Oskel Prane Vorn", %i);
+      if (isObject(%hero))
+      {
+         %hero.stop();
+         %hero.ignoreMovement(true);
+      }
+   }
+}
+
+function unlockPlayerParty()
+{
+   for (%i = 0; %i < getWordCount("Oskel Prane Vorn"); %i++)
+   {
+      %hero = getWord("Oskel Prane Vorn", %i);
+      if (isObject(%hero))
+         %hero.ignoreMovement(false);
+   }
+   if (isObject(SampleItemsMap))
+      SampleItemsMap.pop();
+   echo("Client: the charm is put away; the party moves again.");
+}
+
+// Space goes on as a click does.
+function enableInGameItemsActionMap()
+{
+   if (!isObject(SampleItemsMap))
+   {
+      new ActionMap(SampleItemsMap);
+      SampleItemsMap.bindCmd(keyboard, "space", "PresentationManager_InGameItemPresentationClick();", "");
+   }
+   SampleItemsMap.push();
+}
+
+// The prompt fades in by a step every 16 ms.
+function FadeTextInML(%control, %alpha, %step)
+{
+   if (!isObject(%control))
+      return;
+   %alpha = %alpha + %step;
+   if (%alpha > 1)
+      %alpha = 1;
+   %control.setAlpha(%alpha);
+   if (%alpha < 1)
+      schedule(16, 0, "FadeTextInML", %control, %alpha, %step);
+}
+
+// The context pop-up closes while the item is shown.
+function xbContextPopupWorldClear()
+{
+   if (isObject(SampleContextPopup))
+      SampleContextPopup.setVisible(false);
+}
