@@ -630,9 +630,14 @@ Outcome Interp::execute(CodeBlock* unit, const Invocation& call)
       const F64 floatValue = (value);                                                              \
       if (TextStack::isShortWholeNumber(floatValue, whole))                                        \
       {                                                                                            \
-         RETURN_NUMBER_IF_WANTED(U32(whole), F64(whole), textStack.setIntValue(whole));                                          \
+         RETURN_NUMBER_IF_WANTED(U32(whole), F64(whole), textStack.setIntValue(whole));            \
          ADVANCE_WITH_NUMBER_IF_ARGUMENT(whole);                                                   \
          textStack.setIntValue(whole);                                                             \
+         if (U32(words[ip]) == Op::StringAdvance)                                                  \
+         {                                                                                         \
+            storedWhole = whole;                                                                   \
+            goto wholeToField;                                                                     \
+         }                                                                                         \
       }                                                                                            \
       else                                                                                         \
       {                                                                                            \
@@ -777,6 +782,7 @@ Outcome Interp::execute(CodeBlock* unit, const Invocation& call)
    StringTableEntry selectedName;
    U32 selectedSlot;
    F64 loadedFloat;
+   S32 storedWhole;
    NEXT();
    {
       L_DeclareFunction:
@@ -1265,6 +1271,33 @@ Outcome Interp::execute(CodeBlock* unit, const Invocation& call)
             textStack.setFloatValue(value);
          goto storeField;
       }
+      // A short whole number just made the current text and assigned to
+      // a field of the object a slotted local names by its id, as a
+      // statement (%obj.field = %a + 1;): the selections are made as their
+      // instructions would make them, and the field stores the number
+      // without its text being read back.  The advance and the
+      // terminating rewind around the object's selection leave the string
+      // stack as it was.  Any other code after the text runs as it is.
+      wholeToField:
+      {
+         if (U32(U8(words[ip + 1])) != Op::SelectVariable ||
+             U32(words[ip + 3]) != Op::LoadVariableString || U32(words[ip + 4]) != Op::SelectObject ||
+             U32(words[ip + 5]) != Op::SelectField ||
+             U32(words[ip + 7]) != Op::StringTerminateRewind ||
+             U32(words[ip + 8]) != Op::StoreFieldString)
+            NEXT();
+         Dictionary::Entry* const e = localSlots[U32(U8(words[ip + 1] >> Op::LocalSlotShift))];
+         if (!e || e->type != Dictionary::Entry::TypeInternalWhole || !e->digitsOnly)
+            NEXT();
+         currentVariable = e;
+         currentObject = Sim::lookUpObjectById(U32(e->ival));
+         currentField = identifier(words[ip + 6]);
+         fieldIndex[0] = 0;
+         hasFieldIndex = false;
+         ip += 9;
+         STORE_FIELD_WHOLE(storedWhole);
+         goto storeField;
+      }
       L_StoreFieldString:
          // A text that is exactly "%d" of a short whole number (what a
          // number assigned to a field mostly is) is stored as that number.
@@ -1337,11 +1370,14 @@ Outcome Interp::execute(CodeBlock* unit, const Invocation& call)
       L_PushFloatConstant:
       {
          // A constant that is the right operand of a slotted local's float
-         // load (%n < 2, %n - 1) is pushed and the local loaded in one
-         // dispatch; the selection is made as its instruction would make it.
-         // The code ends with Return, so the words looked at exist.
+         // load (%n < 2, %n - 1, %i++) is pushed and the local loaded in one
+         // dispatch; the selection is made as its instruction would make it
+         // (with the local in its slot, selecting and selecting or creating
+         // are the same).  The code ends with Return, so the words looked at
+         // exist.
+         static_assert((Op::SelectVariable | 1) == Op::SelectOrCreateVariable);
          const F64 constant = floats[words[ip]];
-         if (U32(U8(words[ip + 1])) == Op::SelectVariable &&
+         if ((U32(U8(words[ip + 1])) | 1) == Op::SelectOrCreateVariable &&
              U32(words[ip + 3]) == Op::LoadVariableFloat && floatTop < StackLimit - 1)
          {
             if (Dictionary::Entry* const e =

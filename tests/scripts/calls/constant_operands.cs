@@ -37,3 +37,8 @@ echo("loop: ", count(10), " ", count(1000001));
 // that follows uses the variable it names, not the one compared.
 function chain(%x) { %y = %x - 1; %z = %y; return %x SPC %y SPC %z; }
 echo("chain: ", chain(3), " ", chain(4));
+
+// Increments select or create their local: the first one here creates it,
+// later ones find it by its number.
+function increments(%n) { %k++; %k += %n; %n++; %n -= 0.5; %k++; return %k SPC %n; }
+echo("increments: ", increments(2), " ", increments("x"), " ", increments(""));
