@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Times each benchmark program under scriptrun and under Lua 5.4.
 
-usage: compare.py [SCRIPTRUN] [RUNS]
+usage: compare.py [SCRIPTRUN] [RUNS] [ROUNDS]
 
 SCRIPTRUN defaults to build/bench/tools/scriptrun (configure with
 -DCMAKE_BUILD_TYPE=Release -DGAME_BENCH=ON; scripts/deps.sh --bench installs
@@ -9,6 +9,9 @@ lua5.4).  Each program runs RUNS times (default 5) in each language; the best
 processor time (user and system, so that other load on the machine matters
 little) counts, less the best time of an empty program, so that process
 start-up (the engine's console and simulation, Lua's state) is left out.
+That is one round; ROUNDS rounds (default 3) are timed one after another and
+each program's median round is printed, with the range of its ratios, since
+on a shared machine single rounds still vary.
 Scripts run compiled in memory ($Scripts::ignoreDSOs), as Lua compiles its
 source on every run.
 
@@ -20,6 +23,7 @@ that prints anything else fails the comparison (exit status 1).
 import os
 import resource
 import shutil
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -72,7 +76,7 @@ def default_scriptrun():
     return os.path.join(root, "build/bench/tools/scriptrun")
 
 
-def compare(folder, programs, scriptrun, runs):
+def compare(folder, programs, scriptrun, runs, rounds=3):
     """Times the programs of the folder (name, exact) against their Lua twins
     and prints the table; exits with status 1 when a result differs.  The
     empty programs of this folder give the start-up times."""
@@ -85,19 +89,32 @@ def compare(folder, programs, scriptrun, runs):
     lua_cmd = lambda name: [lua, name + ".lua"]
     empty = os.path.join(HERE, "empty")
     try:
-        base_script, _ = best_time(script_cmd(empty), runs, env)
-        base_lua, _ = best_time(lua_cmd(empty), runs, env)
-        print("%-10s %10s %10s %7s   %s" % ("program", "script s", "lua s", "ratio", "results"))
+        rounds_seen = []
+        for _ in range(rounds):
+            base_script, _ = best_time(script_cmd(empty), runs, env)
+            base_lua, _ = best_time(lua_cmd(empty), runs, env)
+            timings = {}
+            for name, exact in programs:
+                script_time, script_out = best_time(script_cmd(name), runs, env, folder)
+                lua_time, lua_out = best_time(lua_cmd(name), runs, env, folder)
+                s = max(script_time - base_script, 1e-6)
+                l = max(lua_time - base_lua, 1e-6)
+                timings[name] = (s, l, script_out, lua_out)
+            rounds_seen.append((base_script, base_lua, timings))
+        print("%-10s %10s %10s %7s %15s   %s" % ("program", "script s", "lua s", "ratio",
+                                                  "ratio range", "results"))
         failed = False
         for name, exact in programs:
-            script_time, script_out = best_time(script_cmd(name), runs, env, folder)
-            lua_time, lua_out = best_time(lua_cmd(name), runs, env, folder)
-            s = max(script_time - base_script, 1e-6)
-            l = max(lua_time - base_lua, 1e-6)
+            per_round = sorted((t[name][0] / t[name][1], t[name]) for _, _, t in rounds_seen)
+            ratio, (s, l, script_out, lua_out) = per_round[len(per_round) // 2]
             results, agree = compare_results(script_out, lua_out, exact)
             failed = failed or not agree
-            print("%-10s %10.4f %10.4f %6.2fx   %s" % (name, s, l, s / l, results))
-        print("start-up: script %.4f s, lua %.4f s (subtracted)" % (base_script, base_lua))
+            spread = "%.2f-%.2fx" % (per_round[0][0], per_round[-1][0])
+            print("%-10s %10.4f %10.4f %6.2fx %15s   %s" % (name, s, l, ratio, spread, results))
+        base_script = statistics.median(r[0] for r in rounds_seen)
+        base_lua = statistics.median(r[1] for r in rounds_seen)
+        print("start-up: script %.4f s, lua %.4f s (subtracted); median of %d rounds of best of %d"
+              % (base_script, base_lua, rounds, runs))
     finally:
         shutil.rmtree(home, ignore_errors=True)
     if failed:
@@ -110,7 +127,8 @@ def main():
     if len(sys.argv) > 1:
         scriptrun = os.path.abspath(sys.argv[1])
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 5
-    compare(HERE, PROGRAMS, scriptrun, runs)
+    rounds = int(sys.argv[3]) if len(sys.argv) > 3 else 3
+    compare(HERE, PROGRAMS, scriptrun, runs, rounds)
 
 
 if __name__ == "__main__":

@@ -5,4 +5,6 @@ function build()
       %text = %text @ %i @ ",";
    return strlen(%text);
 }
-echo(build());
+for (%round = 0; %round < 5; %round++)
+   %result = build();
+echo(%result);

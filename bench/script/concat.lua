@@ -5,4 +5,8 @@ local function build()
    end
    return #text
 end
-print(build())
+local result
+for round = 0, 4 do
+   result = build()
+end
+print(result)

@@ -4,4 +4,8 @@ local function fib(n)
    end
    return fib(n - 1) + fib(n - 2)
 end
-print(fib(30))
+local result
+for round = 0, 2 do
+   result = fib(30)
+end
+print(result)

@@ -5,4 +5,8 @@ function loop()
       %sum += %i;
    return %sum;
 }
-echo(loop());
+// Counting stays below 2^24, where single precision still counts by one;
+// the loop runs three times so that the time is long enough to measure.
+for (%round = 0; %round < 3; %round++)
+   %result = loop();
+echo(%result);

@@ -8,4 +8,8 @@ local function loop()
    end
    return sum
 end
-print(loop())
+local result
+for round = 0, 2 do
+   result = loop()
+end
+print(result)

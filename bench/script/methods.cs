@@ -6,7 +6,7 @@ function Counter::add(%this, %amount)
 function run()
 {
    %counter = new ScriptObject(TheCounter) { class = "Counter"; total = 0; };
-   for (%round = 0; %round < 10; %round++)
+   for (%round = 0; %round < 30; %round++)
    {
       %counter.total = 0;
       for (%i = 0; %i < 300000; %i++)

@@ -7,7 +7,7 @@ end
 
 local function run()
    local counter = setmetatable({ total = 0 }, Counter)
-   for round = 0, 9 do
+   for round = 0, 29 do
       counter.total = 0
       for i = 0, 299999 do
          counter:add(2)
