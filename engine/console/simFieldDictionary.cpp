@@ -164,13 +164,6 @@ void SimFieldDictionary::setFieldValue(StringTableEntry slotName, const char* va
    storeValue(findOrAddEntry(slotName), value);
 }
 
-void SimFieldDictionary::setFieldWhole(StringTableEntry slotName, S32 whole)
-{
-   Entry* entry = findOrAddEntry(slotName);
-   entry->kind = Entry::WholeUnwritten;
-   entry->whole = whole;
-}
-
 const char* SimFieldDictionary::getFieldValue(StringTableEntry slotName) const
 {
    Entry* entry = findEntry(slotName);

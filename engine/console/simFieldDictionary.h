@@ -82,8 +82,16 @@ public:
    /// A non-empty value replaces or creates the entry; an empty one removes it.
    void setFieldValue(StringTableEntry slotName, const char* value);
    /// Stores "%d" of a whole number below 1e9 in magnitude, leaving the text
-   /// unwritten until it is read.
-   void setFieldWhole(StringTableEntry slotName, S32 whole);
+   /// unwritten until it is read.  A field stored or read lately (a counter
+   /// a script keeps updating) is found here, without a call.
+   void setFieldWhole(StringTableEntry slotName, S32 whole)
+   {
+      Entry* entry = mRecent[recentSlot(slotName)];
+      if (!entry || entry->slotName != slotName)
+         entry = findOrAddEntry(slotName);
+      entry->kind = Entry::WholeUnwritten;
+      entry->whole = whole;
+   }
    /// The stored value, or nullptr when the name has no entry.
    const char* getFieldValue(StringTableEntry slotName) const;
    /// The entry of that name, or nullptr.
