@@ -64,6 +64,16 @@ F32 barFraction(F32 xp, S32 lo, S32 hi)
    return std::clamp((xp - F32(lo)) / F32(hi - lo), 0.0f, 1.0f);
 }
 
+/// The whole part of an experience figure (which may exceed the integers).
+S32 wholePart(F32 value)
+{
+   if (!(value > F32(S32_MIN)))
+      return S32_MIN;
+   if (!(value < F32(S32_MAX)))
+      return S32_MAX;
+   return S32(value);
+}
+
 void setText(GuiTextCtrl* text, const char* value)
 {
    if (text)
@@ -363,8 +373,8 @@ bool GuiPresentationManager::fillExperienceBar(S32 hero, F32 step)
    {
       if (bar)
          bar->setValue(value);
-      snprintf(experience, sizeof(experience), "Experience: %d", S32(record.shownXP));
-      snprintf(earned, sizeof(earned), "Earned: %d", S32(xpLeft));
+      snprintf(experience, sizeof(experience), "Experience: %d", wholePart(record.shownXP));
+      snprintf(earned, sizeof(earned), "Earned: %d", wholePart(xpLeft));
    }
    setText(needHero<GuiTextCtrl>(hero, HeroExperience), experience);
    setText(needHero<GuiTextCtrl>(hero, HeroEarnedText), earned);
