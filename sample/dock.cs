@@ -234,8 +234,18 @@ function CombatDirector::onCombatEnd(%director)
    PresentationManager_EndOfCombatEncounterTransition(!SampleEnemies.areAllPlayersDead() ? 0 : 1);
 }
 
+// A won fight goes on to the victory screen (victory.cs), whose end calls
+// this again.
 function combatEndPresentationDone(%won)
 {
+   if (sampleVictoryEnded())
+   {
+      $SampleDockDone = true;
+      return;
+   }
    echo("Server: the combat transition is over (won " @ %won @ ").");
-   $SampleDockDone = true;
+   if (%won)
+      sampleShowVictory();
+   else
+      $SampleDockDone = true;
 }

@@ -55,6 +55,7 @@ exec("./creator.cs");
 exec("./presentation.cs");
 exec("./intro.cs");
 exec("./chest.cs");
+exec("./victory.cs");
 
 function onExit()
 {
@@ -275,6 +276,7 @@ showSampleScreen();
 makeSamplePlayScreen();
 showSamplePresentation();
 showSampleIntroParts();
+showSampleVictoryScreen();
 showSampleCreatorParts();
 
 // Every frame advances the simulation by exactly 16 ms.
