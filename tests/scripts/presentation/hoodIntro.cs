@@ -60,23 +60,7 @@ function run3()
    PresentationManager_BeginYourHoodIntro(0, 999999, NoSuchCamera);
 }
 
-function next()
-{
-   $run++;
-   if (!isFunction("run" @ $run))
-   {
-      quit();
-      return;
-   }
-   call("run" @ $run);
-}
 function onPresentationFrame(%frame, %state)
 {
-   %changed = %state !$= $watched;
-   watchFrame(%frame, %state);
-   if (%changed && isFunction("run" @ $run @ "_" @ %state))
-      call("run" @ $run @ "_" @ %state);
-   frameCheck();
-   if (%state == 0 && %frame > 1)
-      next();
+   stepIntroRuns(%frame, %state);
 }

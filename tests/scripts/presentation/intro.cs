@@ -61,22 +61,7 @@ function run6()
    PresentationManager_BeginLevelIntro(IntroStart, NoSuchCamera);
 }
 
-function next()
-{
-   $run++;
-   if (!isFunction("run" @ $run))
-   {
-      quit();
-      return;
-   }
-   call("run" @ $run);
-}
 function onPresentationFrame(%frame, %state)
 {
-   %changed = %state !$= $watched;
-   watchFrame(%frame, %state);
-   if (%changed && isFunction("run" @ $run @ "_" @ %state))
-      call("run" @ $run @ "_" @ %state);
-   if (%state == 0 && %frame > 1)
-      next();
+   stepIntroRuns(%frame, %state);
 }

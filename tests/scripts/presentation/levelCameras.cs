@@ -89,3 +89,27 @@ function currentCamera()
    %camera = LocalClientConnection.getCameraObject();
    return isObject(%camera) ? %camera.getName() : "none";
 }
+
+// The intro tests' runs: run1, run2 ... each start a sequence, runN_STATE is
+// called when the state changes to STATE, an optional frameCheck() every
+// frame; once the manager is idle again the next run starts, and the test
+// ends after the last.
+function stepIntroRuns(%frame, %state)
+{
+   %changed = %state !$= $watched;
+   watchFrame(%frame, %state);
+   if (%changed && isFunction("run" @ $run @ "_" @ %state))
+      call("run" @ $run @ "_" @ %state);
+   if (isFunction("frameCheck"))
+      frameCheck();
+   if (%state == 0 && %frame > 1)
+   {
+      $run++;
+      if (!isFunction("run" @ $run))
+      {
+         quit();
+         return;
+      }
+      call("run" @ $run);
+   }
+}
