@@ -31,7 +31,12 @@ import tempfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 # Each program, and whether the script's result is exact (else it is a sum
 # too large for single precision and only close to Lua's).
-PROGRAMS = [("fib", True), ("loop", False), ("concat", True), ("methods", True)]
+PROGRAMS = [("fib", True), ("loop", False), ("concat", True), ("methods", True),
+            # What game scripts do beyond those four: calls of several arguments,
+            # globals, array variables, string functions, loops with branches,
+            # objects made and deleted, parent calls, lists built and split.
+            ("tak", True), ("globals", True), ("sieve", True), ("strings", True),
+            ("collatz", True), ("objects", True), ("parents", True), ("split", True)]
 
 
 def cpu_seconds():
