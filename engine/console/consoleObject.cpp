@@ -15,6 +15,10 @@ struct Registry
    /// Registration order until initialize, sorted by class name after it.
    AbstractClassRep* first = nullptr;
    bool initialized = false;
+   /// The list in its sorted order, for finding a class by name without a
+   /// walk (scripts name one on every `new`); empty while the list is not
+   /// sorted (before initialize, or after a class registered late).
+   Vector<AbstractClassRep*> byName;
    Vector<AbstractClassRep*> netClassTable[AbstractClassRep::NetClassGroupsCount]
                                           [AbstractClassRep::NetClassTypesCount];
    U32 netClassCount[AbstractClassRep::NetClassGroupsCount][AbstractClassRep::NetClassTypesCount] =
@@ -143,6 +147,7 @@ void AbstractClassRep::registerClassRep(AbstractClassRep* rep)
    Registry& r = registry();
    rep->nextClass = r.first;
    r.first = rep;
+   r.byName.clear();
 }
 
 AbstractClassRep::FieldList& AbstractClassRep::temporaryFieldList()
@@ -157,6 +162,9 @@ void AbstractClassRep::initialize()
    if (r.initialized)
       return;
    sortRegistry(r);
+   r.byName.clear();
+   for (AbstractClassRep* rep = r.first; rep; rep = rep->nextClass)
+      r.byName.push_back(rep);
 
    for (AbstractClassRep* rep = r.first; rep; rep = rep->nextClass)
    {
@@ -184,7 +192,27 @@ AbstractClassRep* AbstractClassRep::getClassList() { return registry().first; }
 
 AbstractClassRep* AbstractClassRep::findClassRep(const char* className)
 {
-   for (AbstractClassRep* rep = registry().first; rep; rep = rep->nextClass)
+   const Registry& r = registry();
+   if (!r.byName.empty())
+   {
+      // Sorted by strCompare with no name twice: the one match, if any, is
+      // where the walk would have found it.
+      U32 low = 0;
+      U32 high = r.byName.size();
+      while (low < high)
+      {
+         const U32 middle = low + (high - low) / 2;
+         const S32 order = strCompare(r.byName[middle]->getClassName(), className);
+         if (order == 0)
+            return r.byName[middle];
+         if (order < 0)
+            low = middle + 1;
+         else
+            high = middle;
+      }
+      return nullptr;
+   }
+   for (AbstractClassRep* rep = r.first; rep; rep = rep->nextClass)
       if (strCompare(rep->getClassName(), className) == 0)
          return rep;
    return nullptr;

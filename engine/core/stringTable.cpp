@@ -3,6 +3,7 @@
 #include "platform/platform.h"
 
 #include <cstdlib>
+#include <cstring>
 
 class StringTable* StringTable = nullptr;
 StringTableEntry StringTable::EmptyString = nullptr;
@@ -30,9 +31,78 @@ const U8* hashTable()
    return instance.table;
 }
 
-bool namesEqual(const char* a, const char* b, bool caseSens)
+/// Chooses a string's chain (hashString's values are fixed for the other
+/// tables that use it, not for this one's chains).  hashString shifts by one bit per character,
+/// so names that differ only in their last characters (array variables
+/// "%mark1" to "%mark9999", numbered objects) share few values and crowd a
+/// handful of chains; this one mixes every byte into every bit.  Letters
+/// 'A'-'Z' count as 'a'-'z', as in hashString, so that case variants share a
+/// chain.  The bytes go in eight at a time; the last (partial) word is the
+/// string's last eight bytes, or its bytes alone when it is shorter.
+U32 bucketHash(const char* s, U32 length)
 {
-   return caseSens ? strCompare(a, b) == 0 : strCompareNoCase(a, b) == 0;
+   const U64 ones = 0x0101010101010101ull;
+   const U64 multiplier = 0x9E3779B97F4A7C15ull;
+   auto foldCase = [ones](U64 word) {
+      // A byte below 0x80 gets 0x20 when it lies in 'A'..'Z'; no byte
+      // carries into the next, since each sum stays below 0x100.
+      const U64 low = word & (0x7F * ones);
+      const U64 atLeastA = low + (0x80 - 'A') * ones;
+      const U64 pastZ = low + (0x80 - 'Z' - 1) * ones;
+      const U64 upper = atLeastA & ~pastZ & ~word & (0x80 * ones);
+      return word | (upper >> 2);
+   };
+   U64 h = (U64(length) + 1) * multiplier;
+   U32 at = 0;
+   for (; at + 8 <= length; at += 8)
+   {
+      U64 word;
+      std::memcpy(&word, s + at, 8);
+      h = (h ^ foldCase(word)) * multiplier;
+      h ^= h >> 29;
+   }
+   if (at < length)
+   {
+      U64 word = 0;
+      if (length >= 8)
+         std::memcpy(&word, s + length - 8, 8);
+      else
+         for (U32 i = 0; i < length; ++i)
+            word |= U64(U8(s[i])) << (8 * i);
+      h = (h ^ foldCase(word)) * multiplier;
+   }
+   h ^= h >> 33;
+   h *= 0xFF51AFD7ED558CCDull;
+   h ^= h >> 33;
+   return U32(h);
+}
+
+/// Every stored string is preceded by its bucket hash and its length, so
+/// that a walk compares the text of a node only when both agree.
+struct StoredHeader
+{
+   U32 hash;
+   U32 length;
+};
+
+StoredHeader headerOf(const char* val)
+{
+   StoredHeader header;
+   std::memcpy(&header, val - sizeof(StoredHeader), sizeof(StoredHeader));
+   return header;
+}
+
+/// Whether a node holds s (of the given length and bucket hash), or a case
+/// variant of it when case does not count.  Case variants have the same
+/// length, and most matches are exact.
+bool nodeMatches(const StringTable::Node* node, const char* s, U32 length, U32 hash, bool caseSens)
+{
+   const StoredHeader header = headerOf(node->val);
+   if (header.hash != hash || header.length != length)
+      return false;
+   if (std::memcmp(node->val, s, length) == 0)
+      return true;
+   return !caseSens && strCompareNoCaseN(node->val, s, length) == 0;
 }
 
 const U32 primes[28] = {
@@ -104,15 +174,19 @@ void StringTable::destroy()
 
 StringTableEntry StringTable::insert(const char* s, bool caseSens)
 {
-   Node** walk = &mBuckets[hashString(s) % mNumBuckets];
+   const U32 length = U32(strLength(s));
+   const U32 hash = bucketHash(s, length);
+   Node** walk = &mBuckets[hash % mNumBuckets];
    for (; *walk; walk = &(*walk)->next)
-      if (namesEqual((*walk)->val, s, caseSens))
+      if (nodeMatches(*walk, s, length, hash, caseSens))
          return (*walk)->val;
 
-   U32 len = U32(strLength(s)) + 1;
    Node* node = static_cast<Node*>(mMempool.alloc(sizeof(Node)));
-   char* copy = static_cast<char*>(mMempool.alloc(len));
-   memCopy(copy, s, len);
+   char* stored = static_cast<char*>(mMempool.alloc(sizeof(StoredHeader) + length + 1));
+   const StoredHeader header = {hash, length};
+   std::memcpy(stored, &header, sizeof(StoredHeader));
+   char* copy = stored + sizeof(StoredHeader);
+   memCopy(copy, s, length + 1);
    node->val = copy;
    node->next = nullptr;
    *walk = node;  // chains keep insertion order
@@ -140,8 +214,10 @@ StringTableEntry StringTable::insertn(const char* s, S32 len, bool caseSens)
 
 StringTableEntry StringTable::lookup(const char* s, bool caseSens)
 {
-   for (Node* n = mBuckets[hashString(s) % mNumBuckets]; n; n = n->next)
-      if (namesEqual(n->val, s, caseSens))
+   const U32 length = U32(strLength(s));
+   const U32 hash = bucketHash(s, length);
+   for (Node* n = mBuckets[hash % mNumBuckets]; n; n = n->next)
+      if (nodeMatches(n, s, length, hash, caseSens))
          return n->val;
    return nullptr;
 }
@@ -150,13 +226,15 @@ StringTableEntry StringTable::lookupn(const char* s, S32 len, bool caseSens)
 {
    if (len < 0)
       return nullptr;
-   for (Node* n = mBuckets[hashStringn(s, len) % mNumBuckets]; n; n = n->next)
-   {
-      bool same = caseSens ? strCompareN(n->val, s, std::size_t(len)) == 0
-                           : strCompareNoCaseN(n->val, s, std::size_t(len)) == 0;
-      if (same && strLength(n->val) == std::size_t(len))
+   // A terminator within the first len characters: no stored string (which
+   // holds none) is that long and equal to them.
+   if (std::memchr(s, 0, std::size_t(len)))
+      return nullptr;
+   const U32 length = U32(len);
+   const U32 hash = bucketHash(s, length);
+   for (Node* n = mBuckets[hash % mNumBuckets]; n; n = n->next)
+      if (nodeMatches(n, s, length, hash, caseSens))
          return n->val;
-   }
    return nullptr;
 }
 
@@ -189,7 +267,7 @@ void StringTable::resize(U32 newBucketCount)
    while (all)
    {
       Node* next = all->next;
-      Node** head = &mBuckets[hashString(all->val) % newBucketCount];
+      Node** head = &mBuckets[headerOf(all->val).hash % newBucketCount];
       all->next = *head;
       *head = all;
       all = next;
