@@ -69,7 +69,7 @@ void unlinkScriptNamespaces(const char* engineClass, StringTableEntry superClass
 // --- ScriptObject -----------------------------------------------------------------------
 
 ScriptObject::ScriptObject()
-    : mClassName(StringTable->insert("")), mSuperClassName(StringTable->insert(""))
+    : mClassName(StringTable::EmptyString), mSuperClassName(StringTable::EmptyString)
 {
 }
 
@@ -104,7 +104,7 @@ void ScriptObject::onRemove()
 // --- ScriptGroup ------------------------------------------------------------------------
 
 ScriptGroup::ScriptGroup()
-    : mClassName(StringTable->insert("")), mSuperClassName(StringTable->insert(""))
+    : mClassName(StringTable::EmptyString), mSuperClassName(StringTable::EmptyString)
 {
 }
 
