@@ -120,9 +120,14 @@ TEST(ClassRegistry, RegistryIsSortedByName)
       {
          EXPECT_LT(strcmp(previous->getClassName(), rep->getClassName()), 0);
       }
+      // Every class, the first and the last too, is found by its name.
+      EXPECT_EQ(AbstractClassRep::findClassRep(rep->getClassName()), rep);
       previous = rep;
    }
    EXPECT_TRUE(AbstractClassRep::isInitialized());
+   // Names that sort before the first class and after the last one.
+   EXPECT_EQ(AbstractClassRep::findClassRep(""), nullptr);
+   EXPECT_EQ(AbstractClassRep::findClassRep("~"), nullptr);
 }
 
 TEST(ClassRegistry, FieldsAndGroups)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -77,6 +78,27 @@ TEST_F(StringTableFixture, LengthLimitedForms)
    // Longer than the 255-character scratch buffer: cut, never overflowed.
    std::string longName(400, 'q');
    EXPECT_EQ(std::string(StringTable->insertn(longName.c_str(), 400)), std::string(255, 'q'));
+}
+
+TEST_F(StringTableFixture, NamesDifferingOnlyAtTheEnd)
+{
+   // Array elements: thousands of names alike but for their last digits,
+   // across several resizes, each its own string, found in any case.
+   std::vector<const char*> marks;
+   for (int i = 0; i < 20000; ++i)
+      marks.push_back(StringTable->insert(("%mark" + std::to_string(i)).c_str()));
+   for (int i = 0; i < 20000; i += 7)
+   {
+      const std::string name = "%mark" + std::to_string(i);
+      EXPECT_STREQ(marks[i], name.c_str());
+      EXPECT_EQ(StringTable->insert(name.c_str()), marks[i]);
+      EXPECT_EQ(StringTable->lookup(("%MARK" + std::to_string(i)).c_str()), marks[i]);
+   }
+   EXPECT_EQ(StringTable->lookupn("%mark123456", 8), marks[123]);
+   EXPECT_EQ(StringTable->lookupn("%MARK1", 6), marks[1]);
+   // A terminator inside the length: no stored string is that long.
+   EXPECT_EQ(StringTable->lookupn("%mark1\0x", 8), nullptr);
+   EXPECT_EQ(StringTable->lookup("%mark20000"), nullptr);
 }
 
 TEST(StringTablePrimes, NextPrime)
