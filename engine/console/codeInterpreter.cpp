@@ -615,6 +615,11 @@ Outcome Interp::execute(CodeBlock* unit, const Invocation& call)
       if (U32(words[ip]) == Op::PushArgument && (value) > -1000000000 && (value) < 1000000000)     \
       {                                                                                            \
          ++ip;                                                                                     \
+         if (U32(U8(words[ip])) == Op::Call)                                                       \
+         {                                                                                         \
+            lastArgument = (value);                                                                \
+            goto callWithNumber;                                                                   \
+         }                                                                                         \
          textStack.advanceWithNumber(value);                                                       \
          NEXT();                                                                                   \
       }                                                                                            \
@@ -783,6 +788,7 @@ Outcome Interp::execute(CodeBlock* unit, const Invocation& call)
    U32 selectedSlot;
    F64 loadedFloat;
    S32 storedWhole;
+   S32 lastArgument;
    NEXT();
    {
       L_DeclareFunction:
@@ -1446,6 +1452,41 @@ Outcome Interp::execute(CodeBlock* unit, const Invocation& call)
          SYNC_IN();
          if (state.unwinding)
             goto unwind;
+         NEXT();
+      }
+
+      // A number closing the last argument of a call that follows at
+      // once: the common call (as L_Call takes it) gets it without the
+      // argument's segment being opened and taken again; any other call
+      // runs as it is, after the argument is closed.
+      callWithNumber:
+      {
+         const CodeWord kindWord = words[ip + 3];
+         Namespace::Entry* const entry =
+             reinterpret_cast<Namespace::Entry*>(uintptr_t(kindWord & ~CodeWord(7)));
+         U32 argc;
+         const char** argv;
+         U32 numberMask;
+         if ((kindWord & (Op::CallKindMask | Op::CallResolved)) == Op::CallResolved &&
+             U32(words[ip + 1]) == Namespace::lookupSequence() && !noCalls &&
+             entry->mType == Namespace::Entry::ScriptFunctionType && entry->mFunctionOffset &&
+             entry->mCode && !state.traceOn &&
+             textStack.takeArgumentsWithNumber(entry->mFunctionName, lastArgument, argc, argv,
+                                               numberMask))
+         {
+            if (locals)
+            {
+               locals->code = unit;
+               locals->ip = ip;
+            }
+            SYNC_OUT();
+            ip = callScriptFunction(act, ip + 4, *entry, argc, argv, numberMask);
+            SYNC_IN();
+            if (state.unwinding)
+               goto unwind;
+            NEXT();
+         }
+         textStack.advanceWithNumber(lastArgument);
          NEXT();
       }
 

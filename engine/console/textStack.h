@@ -332,6 +332,53 @@ public:
       mLen = 0;
       argc = n + 1;
    }
+   /// advanceWithNumber(value) and then takeArguments in one, for a call
+   /// whose last argument is that number: the same stack, argument vector
+   /// and mask.  False, with nothing done, where the number would not come
+   /// out as an argument of the innermost frame (none open, the pending
+   /// numbers full, the argument limit reached): then take those two steps.
+   bool takeArgumentsWithNumber(StringTableEntry name, S32 value, U32& argc, const char**& argv,
+                                U32& numberMask)
+   {
+      if (mFrameBases.empty() || mNumberArgumentCount == MaxNumberArguments)
+         return false;
+      const U32 first = mFrameBases.last() + 1;
+      const U32 segments = mSegmentStarts.size();
+      // The number would close segment `segments`: argument n.
+      if (segments < first || segments - first >= MaxArgs - 1)
+         return false;
+      const U32 n = segments + 1 - first;
+      const U32 start = mStart;
+      ensure(start + NumberRoom + 2);
+      char* const room = mBuffer + start;
+      room[0] = 0;
+      room[NumberRoom - 1] = 0;
+      room[NumberRoom] = 0;
+      mArgV[0] = name;
+      for (U32 i = 1; i < n; ++i)
+         mArgV[i] = mBuffer + mSegmentStarts[first + i - 1];
+      mArgV[n] = room;
+      argv = mArgV;
+      mArgNumbers[n] = value;
+      U32 mask = 1u << n;
+      // The frame's other number arguments are the top of their stack.
+      U32 numbers = mNumberArgumentCount;
+      for (; numbers != 0 && mNumberArguments[numbers - 1].segment >= first; --numbers)
+      {
+         const NumberArgument number = mNumberArguments[numbers - 1];
+         const U32 arg = number.segment - first + 1;
+         mask |= 1u << arg;
+         mArgNumbers[arg] = number.value;
+      }
+      mNumberArgumentCount = numbers;
+      numberMask = mask;
+      mFrameBases.pop_back();
+      mStart = mSegmentStarts[first - 1];
+      mSegmentStarts.setSize(first - 1);
+      mLen = 0;
+      argc = n + 1;
+      return true;
+   }
    /// Writes the texts of the number arguments takeArguments left unwritten.
    void writeNumberArguments(const char** argv, U32 numberMask)
    {

@@ -287,4 +287,124 @@ TEST_F(TextStackTest, NumberArgumentsGetTheirTextsWhenRead)
    EXPECT_EQ(stack.mNumberArgumentCount, 0u);
 }
 
+// A call's last number taken with the frame in one step leaves the same
+// stack and hands over the same arguments as closing it and then taking
+// them; where it would not be an argument of the innermost frame the step
+// is refused and changes nothing.
+TEST_F(TextStackTest, LastNumberTakenWithItsFrame)
+{
+   struct Shape
+   {
+      const char* name;
+      void (*build)(TextStack&);
+      bool taken;
+   };
+   static const Shape shapes[] = {
+       {"alone", [](TextStack& s) { s.openCallFrame(); }, true},
+       {"after a text",
+        [](TextStack& s) {
+           s.openCallFrame();
+           s.setText("t");
+           s.advanceWithChar(0);
+        },
+        true},
+       {"after numbers and texts",
+        [](TextStack& s) {
+           s.openCallFrame();
+           s.advanceWithNumber(-7);
+           s.setText("m");
+           s.advanceWithChar(0);
+           s.advanceWithNumber(8);
+        },
+        true},
+       {"inside an outer call's arguments",
+        [](TextStack& s) {
+           s.openCallFrame();
+           s.advanceWithNumber(1);
+           s.setText("outer");
+           s.advanceWithChar(0);
+           s.openCallFrame();
+           s.advanceWithNumber(2);
+        },
+        true},
+       {"twenty-first argument",
+        [](TextStack& s) {
+           s.openCallFrame();
+           for (U32 i = 0; i < TextStack::MaxArgs - 2; ++i)
+              s.advanceWithNumber(S32(i));
+        },
+        true},
+       {"no frame", [](TextStack& s) { s.setText("x"); }, false},
+       {"past the argument limit",
+        [](TextStack& s) {
+           s.openCallFrame();
+           for (U32 i = 0; i < TextStack::MaxArgs - 1; ++i)
+              s.advanceWithNumber(S32(i));
+        },
+        false},
+       {"pending numbers full",
+        [](TextStack& s) {
+           for (U32 i = 0; i < TextStack::MaxNumberArguments; ++i)
+           {
+              s.openCallFrame();
+              s.advanceWithNumber(S32(i));
+           }
+           s.openCallFrame();
+        },
+        false},
+   };
+   const StringTableEntry name = StringTable->insert("fn");
+   for (const Shape& shape : shapes)
+   {
+      SCOPED_TRACE(shape.name);
+      TextStack twoSteps;
+      TextStack oneStep;
+      shape.build(twoSteps);
+      shape.build(oneStep);
+      const TextStack::Mark before = oneStep.mark();
+      const U32 pendingBefore = oneStep.mNumberArgumentCount;
+      U32 argc1 = 0, mask1 = 0, argc2 = 0, mask2 = 0;
+      const char** argv1 = nullptr;
+      const char** argv2 = nullptr;
+      const bool taken = oneStep.takeArgumentsWithNumber(name, 4321, argc2, argv2, mask2);
+      ASSERT_EQ(taken, shape.taken);
+      if (!taken)
+      {
+         const TextStack::Mark after = oneStep.mark();
+         EXPECT_EQ(after.frames, before.frames);
+         EXPECT_EQ(after.segments, before.segments);
+         EXPECT_EQ(after.start, before.start);
+         EXPECT_EQ(oneStep.mNumberArgumentCount, pendingBefore);
+         continue;
+      }
+      twoSteps.advanceWithNumber(4321);
+      twoSteps.takeArguments(name, argc1, argv1, mask1);
+      ASSERT_EQ(argc2, argc1);
+      EXPECT_EQ(mask2, mask1);
+      EXPECT_EQ(argv2[0], name);
+      for (U32 i = 1; i < argc1; ++i)
+      {
+         if (mask1 & (1u << i))
+            EXPECT_EQ(oneStep.mArgNumbers[i], twoSteps.mArgNumbers[i]) << "argument " << i;
+         else
+            EXPECT_STREQ(argv2[i], argv1[i]) << "argument " << i;
+         // Written on request, the texts agree too.
+         EXPECT_EQ(argv2[i] - oneStep.mBuffer, argv1[i] - twoSteps.mBuffer) << "argument " << i;
+      }
+      EXPECT_EQ(mask2 >> (argc2 - 1), 1u);
+      EXPECT_EQ(oneStep.mArgNumbers[argc2 - 1], 4321);
+      oneStep.writeNumberArguments(argv2, mask2);
+      twoSteps.writeNumberArguments(argv1, mask1);
+      for (U32 i = 1; i < argc1; ++i)
+         EXPECT_STREQ(argv2[i], argv1[i]) << "argument " << i;
+      const TextStack::Mark after1 = twoSteps.mark();
+      const TextStack::Mark after2 = oneStep.mark();
+      EXPECT_EQ(after2.frames, after1.frames);
+      EXPECT_EQ(after2.segments, after1.segments);
+      EXPECT_EQ(after2.start, after1.start);
+      EXPECT_EQ(oneStep.mLen, twoSteps.mLen);
+      EXPECT_EQ(oneStep.mNumberArgumentCount, twoSteps.mNumberArgumentCount);
+   }
+}
+
 } // namespace
