@@ -192,16 +192,37 @@ U32 Interp::executeCall(Activation& act, U32 ip)
 
 U32 Interp::executeResolvedMethodCall(Activation& act, U32 ip)
 {
+   const Namespace::Entry* const entry =
+       reinterpret_cast<Namespace::Entry*>(uintptr_t(act.code[ip + 3] & ~CodeWord(7)));
+   U32 argc;
+   const char** argv;
+   U32 numberMask;
+   gEvalState.textStack.takeArguments(entry->mFunctionName, argc, argv, numberMask);
+   return callResolvedMethod(act, ip, argc, argv, numberMask);
+}
+
+U32 Interp::executeResolvedMethodCallWithNumber(Activation& act, U32 ip, S32 number)
+{
+   const Namespace::Entry* const entry =
+       reinterpret_cast<Namespace::Entry*>(uintptr_t(act.code[ip + 3] & ~CodeWord(7)));
+   U32 argc;
+   const char** argv;
+   U32 numberMask;
+   if (!gEvalState.textStack.takeArgumentsWithNumber(entry->mFunctionName, number, argc, argv,
+                                                     numberMask))
+      return 0;
+   return callResolvedMethod(act, ip, argc, argv, numberMask);
+}
+
+U32 Interp::callResolvedMethod(Activation& act, U32 ip, U32 argc, const char** argv,
+                               U32 numberMask)
+{
    // An object named by a number argument, of the namespace the site holds
    // under the same lookup sequence, goes straight to the script function.
    const CodeWord* const code = act.code;
    Namespace::Entry* const entry =
        reinterpret_cast<Namespace::Entry*>(uintptr_t(code[ip + 3] & ~CodeWord(7)));
    TextStack& textStack = gEvalState.textStack;
-   U32 argc;
-   const char** argv;
-   U32 numberMask;
-   textStack.takeArguments(entry->mFunctionName, argc, argv, numberMask);
    SimObject* const object = (numberMask & 2) && textStack.mArgNumbers[1] >= 0
                                  ? Sim::lookUpObjectById(U32(textStack.mArgNumbers[1]))
                                  : nullptr;

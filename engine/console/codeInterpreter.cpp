@@ -1409,9 +1409,22 @@ Outcome Interp::execute(CodeBlock* unit, const Invocation& call)
          ++ip;
          NEXT();
       L_PushStringConstant:
-         textStack.setText(strings + words[ip]);
+      {
+         // A constant that is "%d" of a short whole number (a count or id
+         // written in the script) closed as a call argument at once goes
+         // as that number, as a computed one would.
+         const char* const constant = strings + words[ip];
          ++ip;
+         S32 whole;
+         U32 length;
+         bool unsignedDigits;
+         if (U32(words[ip]) == Op::PushArgument &&
+             Dictionary::Entry::readShortInteger(constant, whole, length, unsignedDigits) &&
+             length == Dictionary::Entry::wholeTextLength(whole))
+            ADVANCE_WITH_NUMBER_IF_ARGUMENT(whole);
+         textStack.setText(constant);
          NEXT();
+      }
       L_PushIdentifier:
          textStack.setText(identifier(words[ip]));
          ++ip;
@@ -1485,6 +1498,24 @@ Outcome Interp::execute(CodeBlock* unit, const Invocation& call)
             if (state.unwinding)
                goto unwind;
             NEXT();
+         }
+         if ((kindWord & (Op::CallKindMask | Op::CallResolved)) == (Op::CallResolved | 1) &&
+             !noCalls && !state.traceOn)
+         {
+            if (locals)
+            {
+               locals->code = unit;
+               locals->ip = ip;
+            }
+            SYNC_OUT();
+            if (const U32 resume = executeResolvedMethodCallWithNumber(act, ip, lastArgument))
+            {
+               ip = resume;
+               SYNC_IN();
+               if (state.unwinding)
+                  goto unwind;
+               NEXT();
+            }
          }
          textStack.advanceWithNumber(lastArgument);
          NEXT();

@@ -119,6 +119,12 @@ U32 executeCall(Activation& act, U32 ip);
 /// A method call at ip whose site is resolved (kind 1, untraced, calls
 /// allowed): executeCall with the common case first.
 U32 executeResolvedMethodCall(Activation& act, U32 ip);
+/// The same for a call whose last argument is a number not closed yet (see
+/// TextStack::takeArgumentsWithNumber); 0, with nothing done, where that
+/// cannot take it.
+U32 executeResolvedMethodCallWithNumber(Activation& act, U32 ip, S32 number);
+/// executeResolvedMethodCall once the arguments are taken.
+U32 callResolvedMethod(Activation& act, U32 ip, U32 argc, const char** argv, U32 numberMask);
 /// executeCall once the call frame's arguments are taken (as takeArguments
 /// gives them, the number mask included); entry is the function a kind-0
 /// site found, for other kinds none.
