@@ -202,7 +202,114 @@ bool replacesCurrentText(U32 op)
    }
 }
 
+/// What becomes of the current text further on (CodeBlock::currentTextFate).
+enum TextFate : U32
+{
+   TextReplaced,  ///< every way on replaces it before anything reads it
+   TextReturned,  ///< some way leaves it, unread, as the activation's result
+   TextRead,      ///< something may read it (or the ways are too many to follow)
+};
+
+bool isConditionalJump(U32 op) { return op >= Op::JumpIfFloatFalse && op <= Op::JumpIfIntTrueKeep; }
+
 } // namespace
+
+// A call frame keeps the text current before it in place beneath its
+// arguments: a call that finds its function replaces the text with its
+// result, one that fails leaves it current.  A frame whose arguments are
+// plain (no call of their own) runs no script when its call fails, so the
+// text is followed past the call as if it had failed; any other frame
+// (nested calls, an object declaration) counts as reading it.  Gives the
+// position after the call, or 0.
+U32 CodeBlock::plainCallEnd(U32 frameAt) const
+{
+   U32 at = frameAt + instructionLength(frameAt);
+   for (U32 steps = 0; at < wordCount && steps < 64; ++steps)
+   {
+      const U32 op = U32(U8(code[at]));
+      if (op == Op::Call || op == Op::CallUnresolved)
+         return at + instructionLength(at);
+      if (op == Op::PushCallFrame || op == Op::CreateObject || op == Op::Return ||
+          op == Op::DeclareFunction || op >= Op::Count)
+         return 0;
+      at += instructionLength(at);
+   }
+   return 0;
+}
+
+U32 CodeBlock::currentTextFate(U32 from) const
+{
+   // Every way from `from` is followed to the instruction that settles it;
+   // positions seen once are not followed again (a loop that neither reads
+   // nor replaces the text leaves the decision to its exits).
+   enum { MaxPositions = 96, MaxSteps = 256 };
+   U32 seen[MaxPositions];
+   U32 seenCount = 0;
+   U32 ways[MaxPositions];
+   U32 wayCount = 0;
+   ways[wayCount++] = from;
+   U32 fate = TextReplaced;
+   U32 steps = 0;
+   while (wayCount)
+   {
+      U32 at = ways[--wayCount];
+      for (;;)
+      {
+         if (at >= wordCount || ++steps > MaxSteps)
+            return TextRead;
+         bool followed = false;
+         for (U32 i = 0; i < seenCount && !followed; ++i)
+            followed = seen[i] == at;
+         if (followed)
+            break;
+         if (seenCount == MaxPositions)
+            return TextRead;
+         seen[seenCount++] = at;
+         const U32 op = U32(U8(code[at]));
+         if (op >= Op::Count)
+            return TextRead;
+         if (replacesCurrentText(op))
+            break;
+         if (op == Op::Return)
+         {
+            fate = TextReturned;
+            break;
+         }
+         if (keepsCurrentText(op))
+         {
+            at += instructionLength(at);
+            continue;
+         }
+         if (op == Op::Jump)
+         {
+            at = U32(code[at + 1]);
+            continue;
+         }
+         if (isConditionalJump(op))
+         {
+            if (wayCount == MaxPositions)
+               return TextRead;
+            ways[wayCount++] = U32(code[at + 1]);
+            at += instructionLength(at);
+            continue;
+         }
+         if (op == Op::DeclareFunction)
+         {
+            at = U32(code[at + 5]);
+            continue;
+         }
+         if (op == Op::PushCallFrame)
+         {
+            at = plainCallEnd(at);
+            if (!at)
+               return TextRead;
+            continue;
+         }
+         return TextRead;
+      }
+   }
+   return fate;
+}
 
 U32 CodeBlock::instructionLength(U32 at) const
 {
@@ -224,11 +331,31 @@ void CodeBlock::annotateCode()
 // it, and a failed call later leaves it current again.  Only where the code
 // that follows (straight on, no jump) replaces the current text before
 // anything else can see it, may the result come back as a number alone.
+//
+// A call whose result is dropped (DropString) and a field store leave their
+// text current for whatever follows; where nothing reads it, or only the
+// activation's result does (see currentTextFate), the DropString or the
+// store is marked, and a function called there or a store of a number made
+// there may leave the text unwritten.
 void CodeBlock::markUnreadCallResults()
 {
    for (U32 ip = 0; ip < wordCount; ip += instructionLength(ip))
    {
       const U32 op = U32(U8(code[ip]));
+      U32 textUser = 0;
+      if (op == Op::StoreFieldString)
+         textUser = ip;
+      else if ((op == Op::Call || op == Op::CallUnresolved) && ip + 4 < wordCount &&
+               U32(U8(code[ip + 4])) == Op::DropString)
+         textUser = ip + 4;
+      if (textUser)
+      {
+         const U32 fate = currentTextFate(textUser + 1);
+         if (fate == TextReplaced)
+            code[textUser] |= Op::ResultTextUnread;
+         else if (fate == TextReturned)
+            code[textUser] |= Op::ResultTextUnreadUnlessReturned;
+      }
       const U32 conversion = ip + 4;
       if ((op != Op::Call && op != Op::CallUnresolved) || conversion >= wordCount)
          continue;

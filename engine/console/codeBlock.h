@@ -113,12 +113,14 @@ public:
 
    /// Runs the unit's top-level code in a frame of its own.  A unit's top
    /// level runs once: its constants are freed afterwards, and the unit goes
-   /// when no function it declared holds it.
-   const char* runTopLevel(bool noCalls = false);
+   /// when no function it declared holds it.  resultUnread: the caller never
+   /// reads the text the code ends with (the text given back is then any).
+   const char* runTopLevel(bool noCalls = false, bool resultUnread = false);
    /// Compiles a text in memory and runs its top level: with a file name in a
    /// frame of its own, without one on the locals of the innermost frame.
    /// The empty text when nothing could be compiled (nothing runs then).
-   static const char* evaluate(const char* fileName, const char* text, bool noCalls = false);
+   static const char* evaluate(const char* fileName, const char* text, bool noCalls = false,
+                               bool resultUnread = false);
    /// Calls the script function an entry holds (one with code): argv[0] is
    /// the function's name, the arguments follow.
    static const char* callFunction(const Namespace::Entry& function, U32 argc,
@@ -165,6 +167,10 @@ private:
    /// Words of the instruction at a position (its operands included).
    U32 instructionLength(U32 at) const;
    void markUnreadCallResults();
+   /// What becomes of the text current before the instruction at a
+   /// position (a TextFate of codeBlock.cpp).
+   U32 currentTextFate(U32 from) const;
+   U32 plainCallEnd(U32 frameAt) const;
    void numberLocalSlots();
 
    void removeFromList();

@@ -371,7 +371,7 @@ U32 Interp::continueCall(Activation& act, U32 ip, StringTableEntry name, Namespa
          break;
       default:
          entry->cb.mVoidCallbackFunc(object, S32(argc), argv);
-         if (U32(code[next]) != Op::DropString)
+         if (U32(U8(code[next])) != Op::DropString)
             Con::warnf("%s: Call to %s in %s uses result of void function call.",
                        act.unit->getFileLine(ip), name, act.functionName ? act.functionName : "");
          gEvalState.textStack.setText(nullptr);

@@ -324,15 +324,17 @@ void setRunningUnit(CodeBlock* unit)
 
 // --- entry points ------------------------------------------------------------------
 
-const char* CodeBlock::runTopLevel(bool noCalls)
+const char* CodeBlock::runTopLevel(bool noCalls, bool resultUnread)
 {
    Invocation call;
    call.noCalls = noCalls;
+   call.resultTextUnread = resultUnread;
    execute(this, call);
    return gEvalState.textStack.getText();
 }
 
-const char* CodeBlock::evaluate(const char* fileName, const char* text, bool noCalls)
+const char* CodeBlock::evaluate(const char* fileName, const char* text, bool noCalls,
+                                bool resultUnread)
 {
    CodeBlock* unit = new CodeBlock;
    if (!unit->compileInMemory(fileName, text))
@@ -345,6 +347,7 @@ const char* CodeBlock::evaluate(const char* fileName, const char* text, bool noC
    // Text that is no file of its own (a console line, eval) works on the
    // locals of the script that is running.
    call.shareFrame = !fileName;
+   call.resultTextUnread = resultUnread;
    execute(unit, call);
    return gEvalState.textStack.getText();
 }
@@ -637,12 +640,12 @@ Outcome Interp::execute(CodeBlock* unit, const Invocation& call)
       {                                                                                            \
          RETURN_NUMBER_IF_WANTED(U32(whole), F64(whole), textStack.setIntValue(whole));            \
          ADVANCE_WITH_NUMBER_IF_ARGUMENT(whole);                                                   \
-         textStack.setIntValue(whole);                                                             \
          if (U32(words[ip]) == Op::StringAdvance)                                                  \
          {                                                                                         \
             storedWhole = whole;                                                                   \
             goto wholeToField;                                                                     \
          }                                                                                         \
+         textStack.setIntValue(whole);                                                             \
       }                                                                                            \
       else                                                                                         \
       {                                                                                            \
@@ -1277,33 +1280,66 @@ Outcome Interp::execute(CodeBlock* unit, const Invocation& call)
             textStack.setFloatValue(value);
          goto storeField;
       }
-      // A short whole number just made the current text and assigned to
-      // a field of the object a slotted local names by its id, as a
+      // A short whole number about to become the current text, assigned
+      // to a field of the object a slotted local names by its id, as a
       // statement (%obj.field = %a + 1;): the selections are made as their
       // instructions would make them, and the field stores the number
       // without its text being read back.  The advance and the
       // terminating rewind around the object's selection leave the string
-      // stack as it was.  Any other code after the text runs as it is.
+      // stack as it was.  The text the statement leaves current is written
+      // unless the store is marked as leaving it unread (see
+      // Op::ResultTextUnread) and no trace line will print it.  Any other
+      // code after the text runs as it is, the text written.
       wholeToField:
       {
          if (U32(U8(words[ip + 1])) != Op::SelectVariable ||
              U32(words[ip + 3]) != Op::LoadVariableString || U32(words[ip + 4]) != Op::SelectObject ||
              U32(words[ip + 5]) != Op::SelectField ||
              U32(words[ip + 7]) != Op::StringTerminateRewind ||
-             U32(words[ip + 8]) != Op::StoreFieldString)
-            NEXT();
+             U32(U8(words[ip + 8])) != Op::StoreFieldString)
+            goto wholeText;
          Dictionary::Entry* const e = localSlots[U32(U8(words[ip + 1] >> Op::LocalSlotShift))];
          if (!e || e->type != Dictionary::Entry::TypeInternalWhole || !e->digitsOnly)
-            NEXT();
+            goto wholeText;
          currentVariable = e;
          currentObject = Sim::lookUpObjectById(U32(e->ival));
          currentField = identifier(words[ip + 6]);
          fieldIndex[0] = 0;
          hasFieldIndex = false;
+         const CodeWord storeWord = words[ip + 8];
          ip += 9;
-         STORE_FIELD_WHOLE(storedWhole);
+         const bool textUnread =
+             ((storeWord & Op::ResultTextUnread) ||
+              ((storeWord & Op::ResultTextUnreadUnlessReturned) && act.resultTextUnread &&
+               !act.numberWanted)) &&
+             !state.traceOn;
+         // The text is made before the store, which may run script.
+         if (!textUnread)
+            textStack.setIntValue(storedWhole);
+         if (currentObject && currentField)
+         {
+            SYNC_OUT();
+            if (currentObject->setDataFieldWhole(currentField, storedWhole))
+            {
+               if (state.unwinding)
+                  goto unwind;
+               if (textUnread)
+               {
+                  if (state.traceOn)
+                     textStack.setIntValue(storedWhole);
+                  else
+                     textStack.setText(nullptr);
+               }
+               NEXT();
+            }
+         }
+         if (textUnread)
+            textStack.setIntValue(storedWhole);
          goto storeField;
       }
+      wholeText:
+         textStack.setIntValue(storedWhole);
+         NEXT();
       L_StoreFieldString:
          // A text that is exactly "%d" of a short whole number (what a
          // number assigned to a field mostly is) is stored as that number.

@@ -303,6 +303,12 @@ const char* evaluate(const char* text, bool echo, const char* fileName, bool noC
    return CodeBlock::evaluate(name, text, noCalls);
 }
 
+void runScriptText(const char* text, const char* fileName, bool noCalls)
+{
+   if (text)
+      CodeBlock::evaluate(fileName ? StringTable->insert(fileName) : nullptr, text, noCalls, true);
+}
+
 const char* evaluatef(const char* format, ...)
 {
    char text[4096];
@@ -331,7 +337,7 @@ bool runCompiledScript(Stream* stream, const char* scriptName, bool noCalls)
       return false;
    }
    // The unit keeps itself alive while its code runs or its functions exist.
-   unit->runTopLevel(noCalls);
+   unit->runTopLevel(noCalls, true);
    return true;
 }
 

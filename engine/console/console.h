@@ -183,6 +183,10 @@ void addOverloadNote(const char* nsName, const char* name, const char* altUsage)
 /// create no objects.
 const char* evaluate(const char* text, bool echo = false, const char* fileName = nullptr,
                      bool noCalls = false);
+/// Runs a script file's text as evaluate with that file name does, for a
+/// caller that never reads the text it ends with (exec): the last call of
+/// the script need not write its result then.
+void runScriptText(const char* text, const char* fileName, bool noCalls = false);
 /// Formats into 4096 bytes (longer output is cut) and evaluates the result.
 const char* evaluatef(const char* format, ...) __attribute__((format(printf, 1, 2)));
 

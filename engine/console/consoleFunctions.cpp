@@ -120,7 +120,7 @@ bool runJournaledScript(StringTableEntry scriptName, bool noCalls)
    }
    script[size] = 0;
    Con::printf("Executing (journal-read) %s.", scriptName);
-   Con::evaluate(script, false, scriptName, noCalls);
+   Con::runScriptText(script, scriptName, noCalls);
    memFree(script);
    return true;
 }
@@ -202,7 +202,7 @@ bool execScript(const char* fileName, bool noCalls, bool journal)
       return Con::runCompiledScript(file, scriptName, noCalls);
    }
 
-   Con::evaluate(script, false, scriptName, noCalls);
+   Con::runScriptText(script, scriptName, noCalls);
    memFree(script);
    return true;
 }

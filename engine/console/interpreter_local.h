@@ -66,7 +66,8 @@ struct Invocation
    /// The caller turns the result into a number anyway.
    bool numberWanted = false;
    /// ... and nothing reads the result's text (Op::ResultTextUnread): the
-   /// number alone is handed back.
+   /// number alone is handed back.  Without a number wanted: nothing reads
+   /// the text the activation leaves current as it ends.
    bool resultTextUnread = false;
 };
 
@@ -176,7 +177,11 @@ inline U32 callScriptFunction(Activation& act, U32 next, const Namespace::Entry&
    call.argv = argv;
    call.numberMask = numberMask;
    call.numberWanted = after == Op::StringToFloat || after == Op::StringToInt;
-   call.resultTextUnread = (afterWord & Op::ResultTextUnread) != 0;
+   // A result read only as the caller's own result is unread when that is
+   // (a caller that gives a number reads its text for it).
+   call.resultTextUnread = (afterWord & Op::ResultTextUnread) ||
+                           ((afterWord & Op::ResultTextUnreadUnlessReturned) &&
+                            act.resultTextUnread && !act.numberWanted);
    const Outcome result = execute(entry.mCode, call);
    if (!result.isNumber)
       return next;

@@ -214,6 +214,17 @@ enum : CodeWord
 //                     instruction reads it or moves the string stack), so a
 //                     script function may hand its result back as a number
 //                     without writing the text.
+//                     On a DropString right after a call, and on a
+//                     StoreFieldString: the text the call or the store
+//                     leaves current is replaced before anything reads it,
+//                     whichever way the code goes on (a call on the way that
+//                     fails leaves it current and is followed past), so a
+//                     script function called there need not write its
+//                     result, nor such a store its text.
+//   ResultTextUnreadUnlessReturned
+//                     on the same: on some way the text reaches Return
+//                     unread, and nothing else reads it: it is unread when
+//                     the activation's own result is.
 //   local slot        on SelectVariable and SelectOrCreateVariable in a
 //                     function body, bits 8 to 15: the slot (1 to 63) of the
 //                     local it names; 0 for none (globals, array elements,
@@ -225,6 +236,7 @@ enum : CodeWord
 enum : CodeWord
 {
    ResultTextUnread = CodeWord(1) << 8,
+   ResultTextUnreadUnlessReturned = CodeWord(1) << 9,
 };
 enum : U32
 {
