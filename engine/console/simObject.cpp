@@ -300,7 +300,7 @@ const char* SimObject::getDataField(StringTableEntry slotName, const char* index
    return "";
 }
 
-bool SimObject::getDataFieldWhole(StringTableEntry slotName, S32& whole)
+bool SimObject::getDataFieldWholeSlowly(StringTableEntry slotName, S32& whole)
 {
    if (findDeclaredField(slotName) || !(mFlags & ModDynamicFields) || !mFieldDictionary)
       return false;
@@ -308,7 +308,7 @@ bool SimObject::getDataFieldWhole(StringTableEntry slotName, S32& whole)
    return entry && entry->getWhole(whole);
 }
 
-bool SimObject::setDataFieldWhole(StringTableEntry slotName, S32 whole)
+bool SimObject::setDataFieldWholeSlowly(StringTableEntry slotName, S32 whole)
 {
    if (findDeclaredField(slotName))
       return false;

@@ -151,9 +151,27 @@ public:
    /// name is a declared field: the caller then takes the text way above.
    /// Reading answers false as well where the field's text is no short
    /// integer (see SimFieldDictionary), or the field has no value.
-   bool getDataFieldWhole(StringTableEntry slotName, S32& whole);
+   /// A name found lately to be no declared field goes straight to the
+   /// dynamic fields here, without a call.
+   bool getDataFieldWhole(StringTableEntry slotName, S32& whole)
+   {
+      if (slotName != mUndeclaredName && (mFlags & ModStaticFields))
+         return getDataFieldWholeSlowly(slotName, whole);
+      if (!(mFlags & ModDynamicFields) || !mFieldDictionary)
+         return false;
+      SimFieldDictionary::Entry* entry = mFieldDictionary->findEntry(slotName);
+      return entry && entry->getWhole(whole);
+   }
    /// setDataField with "%d" of a whole number below 1e9 in magnitude.
-   bool setDataFieldWhole(StringTableEntry slotName, S32 whole);
+   bool setDataFieldWhole(StringTableEntry slotName, S32 whole)
+   {
+      if ((slotName != mUndeclaredName && (mFlags & ModStaticFields)) ||
+          !(mFlags & ModDynamicFields) || !mFieldDictionary)
+         return setDataFieldWholeSlowly(slotName, whole);
+      mFieldDictionary->setFieldWhole(slotName, whole);
+      onDynamicModified(slotName);
+      return true;
+   }
    SimFieldDictionary* getFieldDictionary() const { return mFieldDictionary; }
    /// Calls a script method of this object with text arguments (as
    /// Con::executefObject) and answers whether the object still lives after
@@ -230,6 +248,8 @@ private:
    bool registerObjectHere();
    void takeId(SimObjectId id);
    const AbstractClassRep::Field* findDeclaredField(StringTableEntry slotName);
+   bool getDataFieldWholeSlowly(StringTableEntry slotName, S32& whole);
+   bool setDataFieldWholeSlowly(StringTableEntry slotName, S32 whole);
 
    SimGroup* mGroup = nullptr;
    StringTableEntry mObjectName = nullptr;
