@@ -314,10 +314,7 @@ void setRunningUnit(CodeBlock* unit)
       return;
    gEvalState.runningUnit = unit;
    if (unit && unit->fileName)
-   {
-      Con::setVariable("$Con::File", unit->fileName);
-      Con::setVariable("$Con::Root", unit->rootFolder);
-   }
+      Con::publishRunningFile(unit->fileName, unit->rootFolder);
 }
 
 } // namespace

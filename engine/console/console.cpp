@@ -41,6 +41,9 @@ struct ConsoleState
    S32 printLevel = 10;
    StringTableEntry currentFile = nullptr;
    StringTableEntry currentRoot = nullptr;
+   /// The names of the two variables bound to them.
+   StringTableEntry fileVariable = nullptr;
+   StringTableEntry rootVariable = nullptr;
    bool shipping = true;
 };
 
@@ -60,6 +63,8 @@ void bindConsoleVariables()
    addVariable("Con::warnUndefinedVariables", TypeBool, &gWarnUndefinedVariables);
    addVariable("Con::File", TypeString, &c.currentFile);
    addVariable("Con::Root", TypeString, &c.currentRoot);
+   c.fileVariable = internVariableName("Con::File", '$');
+   c.rootVariable = internVariableName("Con::Root", '$');
    addVariable("Con::shipping", TypeBool, &c.shipping);
 }
 
@@ -307,6 +312,25 @@ void runScriptText(const char* text, const char* fileName, bool noCalls)
 {
    if (text)
       CodeBlock::evaluate(fileName ? StringTable->insert(fileName) : nullptr, text, noCalls, true);
+}
+
+void publishRunningFile(StringTableEntry file, StringTableEntry root)
+{
+   // A bound string variable holds the interned name it was set to, so
+   // setting the same name again changes nothing; script may have deleted
+   // or replaced the variables, though, and then they are set as text.
+   ConsoleState& c = console();
+   if (c.currentFile == file && c.currentRoot == root && c.fileVariable)
+   {
+      const Dictionary& globals = gEvalState.globalVars;
+      const Dictionary::Entry* fileEntry = globals.lookup(c.fileVariable);
+      const Dictionary::Entry* rootEntry = globals.lookup(c.rootVariable);
+      if (fileEntry && fileEntry->isBound() && fileEntry->dataPtr == &c.currentFile &&
+          rootEntry && rootEntry->isBound() && rootEntry->dataPtr == &c.currentRoot)
+         return;
+   }
+   setVariable("$Con::File", file);
+   setVariable("$Con::Root", root);
 }
 
 const char* evaluatef(const char* format, ...)

@@ -15,7 +15,6 @@ namespace {
 
 struct NamespaceState
 {
-   Namespace* global = nullptr;
    /// Every namespace, newest first.
    Namespace* first = nullptr;
    /// Namespaces and entries: never freed while the program runs.
@@ -123,13 +122,18 @@ const char* Namespace::Entry::execute(S32 argc, const char** argv, EvalState* ev
 
 // --- namespaces -------------------------------------------------------------------
 
-void Namespace::createGlobal() { state().global = find(nullptr, nullptr); }
+Namespace* Namespace::smGlobal = nullptr;
 
-Namespace* Namespace::global()
+void Namespace::createGlobal()
 {
-   if (!state().global)
-      createGlobal();
-   return state().global;
+   if (!smGlobal)
+      smGlobal = find(nullptr, nullptr);
+}
+
+Namespace* Namespace::makeGlobal()
+{
+   createGlobal();
+   return smGlobal;
 }
 
 Namespace* Namespace::getFirst() { return state().first; }
@@ -303,6 +307,8 @@ struct TextLookup
    U32 sequence = 0;  ///< 0: empty (the lookup sequence starts at 1)
    Namespace* ns = nullptr;
    Namespace::Entry* entry = nullptr;
+   /// The name interned: a caller passing that very pointer passes this text.
+   StringTableEntry interned = nullptr;
    char name[NameSize];
 };
 TextLookup sTextLookups[TextLookup::Count];
@@ -319,15 +325,17 @@ Namespace::Entry* Namespace::lookupText(const char* name)
                     TextLookup::Count;
    TextLookup& cached = sTextLookups[slot];
    if (cached.sequence == smLookupSequence && cached.ns == this &&
-       strCompareNoCase(cached.name, name) == 0)
+       (name == cached.interned || strCompareNoCase(cached.name, name) == 0))
       return cached.entry;
-   Entry* entry = lookup(StringTable->insert(name));
+   const StringTableEntry interned = StringTable->insert(name);
+   Entry* entry = lookup(interned);
    const U32 length = U32(strLength(name));
    if (entry && length < TextLookup::NameSize)
    {
       cached.sequence = smLookupSequence;
       cached.ns = this;
       cached.entry = entry;
+      cached.interned = interned;
       memCopy(cached.name, name, length + 1);
    }
    return entry;

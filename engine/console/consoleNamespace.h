@@ -99,7 +99,9 @@ public:
    const char* lastUsage = nullptr;
 
    static void createGlobal();
-   static Namespace* global();
+   /// The namespace of the global functions, made on first use.  A plain
+   /// pointer, read on every call native code makes by name.
+   static Namespace* global() { return smGlobal ? smGlobal : makeGlobal(); }
    /// The namespace of that (interned) name and package, created when absent.
    static Namespace* find(StringTableEntry name, StringTableEntry package = nullptr);
    static Namespace* getFirst();
@@ -112,7 +114,8 @@ public:
    /// lookup of a name given as plain text (native code calling a function
    /// or method by name): the entry this namespace gave for the same text,
    /// case ignored, is reused while the lookup sequence holds, so a call
-   /// made again and again neither interns nor hashes its name.
+   /// made again and again neither interns nor hashes its name.  A name
+   /// passed interned (a key binding's function) is known by its pointer.
    Entry* lookupText(const char* name);
    /// The same answer by walking the entry lists of this namespace and its parents.
    Entry* lookupLinear(StringTableEntry name);
@@ -167,6 +170,8 @@ private:
    /// Lookup tables are current when their stamp equals this; it starts
    /// above 0, the stamp of a namespace whose table was never built.
    static U32 smLookupSequence;
+   static Namespace* smGlobal;
+   static Namespace* makeGlobal();
    Entry* newEntry(StringTableEntry name);
    void swapEntries(Namespace* other);
    static void unlinkPackage(StringTableEntry name);

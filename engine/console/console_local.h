@@ -17,6 +17,12 @@ extern bool gWarnUndefinedVariables;
 /// makes the string table when it does not exist yet.
 StringTableEntry internVariableName(const char* name, char sigil);
 
+/// Sets $Con::File and $Con::Root to the file of the script that starts
+/// running and its root folder (both interned).  Every call from native code
+/// into script does this; while the two bound variables hold those names
+/// already it costs two lookups.
+void publishRunningFile(StringTableEntry file, StringTableEntry root);
+
 /// Console start-up and shutdown steps of the printer.
 void startLogging();
 void stopLogging();

@@ -96,6 +96,43 @@ TEST(Namespaces, UnknownCommand)
    EXPECT_EQ(capture.texts(), (std::vector<std::string>{"nsTestNoSuchFunction: Unknown command."}));
 }
 
+// Native code calls by a name given as text: one passed interned is known by
+// its pointer, any other text by its spelling with case ignored; each finds
+// what interning the text and looking that up finds, again after a package
+// changes the function, and a buffer reused for another name finds that one.
+TEST(Namespaces, TextLookupOfInternedAndPlainNames)
+{
+   Con::evaluate("function nsTextLookupTarget() { return \"plain\"; }", false, "textLookup.cs");
+   Namespace* global = Namespace::global();
+   const StringTableEntry interned = name("nsTextLookupTarget");
+   const StringTableEntry caseVariant = StringTable->insert("NSTEXTLOOKUPTARGET", true);
+   ASSERT_NE(caseVariant, interned);
+   char buffer[32];
+   std::strcpy(buffer, "nsTextLookupTarget");
+   const char* const spellings[] = {interned, caseVariant, buffer, "nstextlookuptarget"};
+   const char* const results[] = {"plain", "packaged"};
+   for (const char* result : results)
+   {
+      Namespace::Entry* expected = global->lookup(interned);
+      ASSERT_NE(expected, nullptr);
+      for (const char* spelling : spellings)
+         for (int again = 0; again < 2; ++again)
+            EXPECT_EQ(global->lookupText(spelling), expected) << spelling;
+      EXPECT_STREQ(Con::executef(interned), result);
+      EXPECT_STREQ(Con::executef(caseVariant), result);
+
+      std::strcpy(buffer, "nsTestEcho");
+      EXPECT_EQ(global->lookupText(buffer), global->lookup(name("nsTestEcho")));
+      std::strcpy(buffer, "nsTextLookupTarget");
+
+      Con::evaluate("package NsTextLookupPackage { function nsTextLookupTarget() "
+                    "{ return \"packaged\"; } }; activatePackage(NsTextLookupPackage);",
+                    false, "textLookup.cs");
+   }
+   Con::evaluate("deactivatePackage(NsTextLookupPackage);", false, "textLookup.cs");
+   EXPECT_STREQ(Con::executef(interned), "plain");
+}
+
 TEST(Namespaces, RecordsKeepSourceOrder)
 {
    Namespace* ns = Con::lookupNamespace("NsOrderTest");
