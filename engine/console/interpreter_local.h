@@ -179,9 +179,9 @@ inline U32 callScriptFunction(Activation& act, U32 next, const Namespace::Entry&
    call.numberWanted = after == Op::StringToFloat || after == Op::StringToInt;
    // A result read only as the caller's own result is unread when that is
    // (a caller that gives a number reads its text for it).
-   call.resultTextUnread = (afterWord & Op::ResultTextUnread) ||
-                           ((afterWord & Op::ResultTextUnreadUnlessReturned) &&
-                            act.resultTextUnread && !act.numberWanted);
+   if (afterWord & (Op::ResultTextUnread | Op::ResultTextUnreadUnlessReturned))
+      call.resultTextUnread = (afterWord & Op::ResultTextUnread) ||
+                              (act.resultTextUnread && !act.numberWanted);
    const Outcome result = execute(entry.mCode, call);
    if (!result.isNumber)
       return next;
