@@ -307,6 +307,10 @@ void enterTaggedString(char* constant)
    Con::printf("%s", line);
 }
 
+/// The text a whole number stored into a field leaves, written after all
+/// (out of line: tracing or a declared field asks for it).
+[[gnu::noinline]] void writeWholeText(S32 whole) { gEvalState.textStack.setIntValue(whole); }
+
 /// Makes a unit the running one and publishes its file in $Con::File and $Con::Root.
 void setRunningUnit(CodeBlock* unit)
 {
@@ -1289,30 +1293,37 @@ Outcome Interp::execute(CodeBlock* unit, const Invocation& call)
       // code after the text runs as it is, the text written.
       wholeToField:
       {
-         if (U32(U8(words[ip + 1])) != Op::SelectVariable ||
-             U32(words[ip + 3]) != Op::LoadVariableString || U32(words[ip + 4]) != Op::SelectObject ||
-             U32(words[ip + 5]) != Op::SelectField ||
-             U32(words[ip + 7]) != Op::StringTerminateRewind ||
-             U32(U8(words[ip + 8])) != Op::StoreFieldString)
-            goto wholeText;
-         Dictionary::Entry* const e = localSlots[U32(U8(words[ip + 1] >> Op::LocalSlotShift))];
-         if (!e || e->type != Dictionary::Entry::TypeInternalWhole || !e->digitsOnly)
-            goto wholeText;
+         const bool statement =
+             U32(U8(words[ip + 1])) == Op::SelectVariable &&
+             U32(words[ip + 3]) == Op::LoadVariableString && U32(words[ip + 4]) == Op::SelectObject &&
+             U32(words[ip + 5]) == Op::SelectField &&
+             U32(words[ip + 7]) == Op::StringTerminateRewind &&
+             U32(U8(words[ip + 8])) == Op::StoreFieldString;
+         Dictionary::Entry* const e =
+             statement ? localSlots[U32(U8(words[ip + 1] >> Op::LocalSlotShift))] : nullptr;
+         const bool toField =
+             e && e->type == Dictionary::Entry::TypeInternalWhole && e->digitsOnly;
+         bool textUnread = false;
+         if (toField)
+         {
+            const CodeWord storeWord = words[ip + 8];
+            textUnread = ((storeWord & Op::ResultTextUnread) ||
+                          ((storeWord & Op::ResultTextUnreadUnlessReturned) &&
+                           act.resultTextUnread && !act.numberWanted)) &&
+                         !state.traceOn;
+         }
+         // The text is made before the store, which may run script.  (One
+         // place writes it, so that the string stack's short way stays inline.)
+         if (!textUnread)
+            textStack.setIntValue(storedWhole);
+         if (!toField)
+            NEXT();
          currentVariable = e;
          currentObject = Sim::lookUpObjectById(U32(e->ival));
          currentField = identifier(words[ip + 6]);
          fieldIndex[0] = 0;
          hasFieldIndex = false;
-         const CodeWord storeWord = words[ip + 8];
          ip += 9;
-         const bool textUnread =
-             ((storeWord & Op::ResultTextUnread) ||
-              ((storeWord & Op::ResultTextUnreadUnlessReturned) && act.resultTextUnread &&
-               !act.numberWanted)) &&
-             !state.traceOn;
-         // The text is made before the store, which may run script.
-         if (!textUnread)
-            textStack.setIntValue(storedWhole);
          if (currentObject && currentField)
          {
             SYNC_OUT();
@@ -1323,7 +1334,7 @@ Outcome Interp::execute(CodeBlock* unit, const Invocation& call)
                if (textUnread)
                {
                   if (state.traceOn)
-                     textStack.setIntValue(storedWhole);
+                     writeWholeText(storedWhole);
                   else
                      textStack.setText(nullptr);
                }
@@ -1331,12 +1342,9 @@ Outcome Interp::execute(CodeBlock* unit, const Invocation& call)
             }
          }
          if (textUnread)
-            textStack.setIntValue(storedWhole);
+            writeWholeText(storedWhole);
          goto storeField;
       }
-      wholeText:
-         textStack.setIntValue(storedWhole);
-         NEXT();
       L_StoreFieldString:
          // A text that is exactly "%d" of a short whole number (what a
          // number assigned to a field mostly is) is stored as that number.

@@ -151,8 +151,9 @@ public:
    /// Takes the length of a text already written at the current position.
    void setTextLength(U32 len) { mLen = len; }
    /// Makes "%d" of the value the current text.  A single digit (the most
-   /// common value: counts, flags, indices) is written here.
-   void setIntValue(S32 value)
+   /// common value: counts, flags, indices) is written here, inline in
+   /// every caller (the interpreter makes most texts this way).
+   [[gnu::always_inline]] void setIntValue(S32 value)
    {
       if (U32(value) < 10)
       {
