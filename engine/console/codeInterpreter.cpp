@@ -329,7 +329,7 @@ const char* CodeBlock::runTopLevel(bool noCalls, bool resultUnread)
 {
    Invocation call;
    call.noCalls = noCalls;
-   call.resultTextUnread = resultUnread;
+   call.resultWanted = resultUnread ? TextUnread : 0;
    execute(this, call);
    return gEvalState.textStack.getText();
 }
@@ -348,7 +348,7 @@ const char* CodeBlock::evaluate(const char* fileName, const char* text, bool noC
    // Text that is no file of its own (a console line, eval) works on the
    // locals of the script that is running.
    call.shareFrame = !fileName;
-   call.resultTextUnread = resultUnread;
+   call.resultWanted = resultUnread ? TextUnread : 0;
    execute(unit, call);
    return gEvalState.textStack.getText();
 }
@@ -393,8 +393,7 @@ Outcome Interp::execute(CodeBlock* unit, const Invocation& call)
    act.intBase = state.intTop;
    act.floatBase = state.floatTop;
    act.declarationBase = state.declarationTop;
-   act.numberWanted = call.numberWanted;
-   act.resultTextUnread = call.resultTextUnread;
+   act.resultWanted = call.resultWanted;
    const TextStack::Mark textMark = textStack.mark();
 
    CodeWord* const words = unit->code;
@@ -595,22 +594,40 @@ Outcome Interp::execute(CodeBlock* unit, const Invocation& call)
    }
    // A result that the caller turns into a number goes back as one (see
    // Outcome); its text is written (writeText) only when the caller may read
-   // it.  Tracing prints the text, so it is made then.
-#define RETURN_NUMBER_IF_WANTED(intValue, floatValue, writeText)                                   \
+   // it.  Tracing prints the text, so it is made then.  A caller that passes
+   // the result on as an argument takes only a whole number whose text is
+   // its "%d" (RETURN_WHOLE_IF_WANTED), and never reads the text.
+#define RETURN_RESULT_IF_WANTED(intValue, floatValue, writeText, isWhole, whole)                   \
    do                                                                                              \
    {                                                                                               \
-      if (act.numberWanted && U32(words[ip]) == Op::Return && !state.traceOn)                      \
+      if ((act.resultWanted & WantsNumber) && U32(words[ip]) == Op::Return && !state.traceOn)      \
       {                                                                                            \
-         act.outcome.isNumber = true;                                                              \
-         act.outcome.asInt = (intValue);                                                           \
-         act.outcome.asFloat = (floatValue);                                                       \
-         if (act.resultTextUnread)                                                                 \
+         if (!(act.resultWanted & WantsArgument))                                                  \
+         {                                                                                         \
+            act.outcome.isNumber = true;                                                           \
+            act.outcome.asInt = (intValue);                                                        \
+            act.outcome.asFloat = (floatValue);                                                    \
+            if (act.resultWanted & TextUnread)                                                     \
+               textStack.setText(nullptr);                                                         \
+            else                                                                                   \
+               writeText;                                                                          \
+            goto finish;                                                                           \
+         }                                                                                         \
+         if ((isWhole) && (whole) > -1000000000 && (whole) < 1000000000)                           \
+         {                                                                                         \
+            act.outcome.isNumber = true;                                                           \
+            act.outcome.asInt = U32(whole);                                                        \
+            act.outcome.asFloat = F64(whole);                                                      \
             textStack.setText(nullptr);                                                            \
-         else                                                                                      \
-            writeText;                                                                             \
-         goto finish;                                                                              \
+            goto finish;                                                                           \
+         }                                                                                         \
       }                                                                                            \
    } while (0)
+#define RETURN_NUMBER_IF_WANTED(intValue, floatValue, writeText)                                   \
+   RETURN_RESULT_IF_WANTED(intValue, floatValue, writeText, false, 0)
+   // A whole number that the result's "%d" text reads back as.
+#define RETURN_WHOLE_IF_WANTED(whole, floatValue)                                                  \
+   RETURN_RESULT_IF_WANTED(U32(whole), floatValue, textStack.setIntValue(whole), true, whole)
    // A whole number made the current text and closed as a call argument
    // right away is left a number (see TextStack).
 #define ADVANCE_WITH_NUMBER_IF_ARGUMENT(value)                                                     \
@@ -639,7 +656,7 @@ Outcome Interp::execute(CodeBlock* unit, const Invocation& call)
       const F64 floatValue = (value);                                                              \
       if (TextStack::isShortWholeNumber(floatValue, whole))                                        \
       {                                                                                            \
-         RETURN_NUMBER_IF_WANTED(U32(whole), F64(whole), textStack.setIntValue(whole));            \
+         RETURN_WHOLE_IF_WANTED(whole, F64(whole));            \
          ADVANCE_WITH_NUMBER_IF_ARGUMENT(whole);                                                   \
          if (U32(words[ip]) == Op::StringAdvance)                                                  \
          {                                                                                         \
@@ -1119,7 +1136,7 @@ Outcome Interp::execute(CodeBlock* unit, const Invocation& call)
          {
             // Taken as a number or passed on as one, the text stays
             // unwritten; anything else writes it once, into the entry.
-            RETURN_NUMBER_IF_WANTED(U32(e->ival), F64(e->fval), textStack.setIntValue(e->ival));
+            RETURN_WHOLE_IF_WANTED(e->ival, F64(e->fval));
             ADVANCE_WITH_NUMBER_IF_ARGUMENT(e->ival);
             if (e->digitsOnly)
                SELECT_OBJECT_BY_ID(U32(e->ival));
@@ -1145,8 +1162,7 @@ Outcome Interp::execute(CodeBlock* unit, const Invocation& call)
          }
          else if (e->type == Dictionary::Entry::TypeInternalInt)
          {
-            RETURN_NUMBER_IF_WANTED(U32(e->ival), F64(F32(F64(e->ival))),
-                                    textStack.setIntValue(e->ival));
+            RETURN_WHOLE_IF_WANTED(e->ival, F64(F32(F64(e->ival))));
             ADVANCE_WITH_NUMBER_IF_ARGUMENT(e->ival);
             if (e->ival >= 0)
                SELECT_OBJECT_BY_ID(U32(e->ival));
@@ -1309,7 +1325,7 @@ Outcome Interp::execute(CodeBlock* unit, const Invocation& call)
             const CodeWord storeWord = words[ip + 8];
             textUnread = ((storeWord & Op::ResultTextUnread) ||
                           ((storeWord & Op::ResultTextUnreadUnlessReturned) &&
-                           act.resultTextUnread && !act.numberWanted)) &&
+                           act.finalTextUnread())) &&
                          !state.traceOn;
          }
          // The text is made before the store, which may run script.  (One
@@ -1401,7 +1417,7 @@ Outcome Interp::execute(CodeBlock* unit, const Invocation& call)
       L_IntToString:
       {
          const S32 value = S32(U32(U64(POP_INT())));
-         RETURN_NUMBER_IF_WANTED(U32(value), F64(F32(F64(value))), textStack.setIntValue(value));
+         RETURN_WHOLE_IF_WANTED(value, F64(F32(F64(value))));
          ADVANCE_WITH_NUMBER_IF_ARGUMENT(value);
          textStack.setIntValue(value);
          NEXT();
@@ -1648,6 +1664,8 @@ finish:
 #undef RETURN_NUMBER_IF_WANTED
 #undef FLOAT_TO_TEXT
 #undef ADVANCE_WITH_NUMBER_IF_ARGUMENT
+#undef RETURN_WHOLE_IF_WANTED
+#undef RETURN_RESULT_IF_WANTED
 #undef JUMP_IF
 #undef NEXT
    // Whatever this activation left on the value stacks is its own.

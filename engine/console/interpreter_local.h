@@ -47,6 +47,21 @@ enum
    MaxTextOffset = 256 << 20,
 };
 
+/// What a caller does with a script function's result, as flags.
+enum ResultWanted : U8
+{
+   /// The caller turns the result into a number anyway.
+   WantsNumber = 1,
+   /// ... and nothing reads the result's text (Op::ResultTextUnread): the
+   /// number alone is handed back.  Without a number wanted: nothing reads
+   /// the text the activation leaves current as it ends.
+   TextUnread = 2,
+   /// ... by closing it as a call argument right away (Op::PushArgument):
+   /// only a whole number whose text is its "%d" comes back as a number,
+   /// which the caller passes on as a number argument (see TextStack).
+   WantsArgument = 4,
+};
+
 /// How an activation starts: what the entry points of CodeBlock ask for.
 struct Invocation
 {
@@ -63,12 +78,8 @@ struct Invocation
    /// Top-level code shares the locals of the innermost frame instead of
    /// getting a frame of its own.
    bool shareFrame = false;
-   /// The caller turns the result into a number anyway.
-   bool numberWanted = false;
-   /// ... and nothing reads the result's text (Op::ResultTextUnread): the
-   /// number alone is handed back.  Without a number wanted: nothing reads
-   /// the text the activation leaves current as it ends.
-   bool resultTextUnread = false;
+   /// What the caller does with the result (ResultWanted flags).
+   U8 resultWanted = 0;
 };
 
 /// A function's result as a number, when its caller wanted one and the text
@@ -102,10 +113,10 @@ struct Activation
    U32 intBase;
    U32 floatBase;
    U32 declarationBase;
-   /// The caller takes the result as a number (see Outcome), and whether it
-   /// reads the text too.
-   bool numberWanted;
-   bool resultTextUnread;
+   /// How the caller takes the result (ResultWanted; see Outcome).
+   U8 resultWanted;
+   /// Nothing reads the text the activation leaves current as it ends.
+   bool finalTextUnread() const { return (resultWanted & (WantsNumber | TextUnread)) == TextUnread; }
    /// Kept here rather than in a local of the loop, where it would hold
    /// registers for the whole activation.
    Outcome outcome;
@@ -165,7 +176,10 @@ inline bool pushFloat(Activation& act, U32 ip, F64 value)
 
 /// Runs a script function (entry has code) for the call ending at next, with
 /// its arguments (argv[0] the name; numberMask as Invocation's); gives the
-/// position to continue at.
+/// position to continue at.  A call whose result the activation returns at
+/// once (`return f(...);`) asks for the result as its own caller does, and
+/// a number it gets back becomes the activation's outcome: the Return that
+/// follows hands it on without any text made in between.
 inline U32 callScriptFunction(Activation& act, U32 next, const Namespace::Entry& entry, U32 argc,
                               const char** argv, U32 numberMask)
 {
@@ -176,20 +190,40 @@ inline U32 callScriptFunction(Activation& act, U32 next, const Namespace::Entry&
    call.argc = argc;
    call.argv = argv;
    call.numberMask = numberMask;
-   call.numberWanted = after == Op::StringToFloat || after == Op::StringToInt;
+   // StringToInt and StringToFloat are neighbours in the opcode list.
+   static_assert(Op::StringToFloat == Op::StringToInt + 1);
+   if (after - Op::StringToInt < 2)
+      call.resultWanted = WantsNumber | U8((afterWord & Op::ResultTextUnread) ? TextUnread : 0);
+   else if (after == Op::PushArgument)
+      call.resultWanted = WantsNumber | WantsArgument;
+   else if (after == Op::Return)
+      call.resultWanted = act.resultWanted;
+   else if (afterWord & Op::ResultTextUnread)
+      call.resultWanted = TextUnread;
    // A result read only as the caller's own result is unread when that is
    // (a caller that gives a number reads its text for it).
-   if (afterWord & (Op::ResultTextUnread | Op::ResultTextUnreadUnlessReturned))
-      call.resultTextUnread = (afterWord & Op::ResultTextUnread) ||
-                              (act.resultTextUnread && !act.numberWanted);
+   else if ((afterWord & Op::ResultTextUnreadUnlessReturned) && act.finalTextUnread())
+      call.resultWanted = TextUnread;
    const Outcome result = execute(entry.mCode, call);
    if (!result.isNumber)
       return next;
    if (after == Op::StringToFloat)
+   {
       pushFloat(act, next, result.asFloat);
-   else
+      return next + 1;
+   }
+   if (after == Op::StringToInt)
+   {
       pushInt(act, next, S64(result.asInt));
-   return next + 1;
+      return next + 1;
+   }
+   if (after == Op::PushArgument)
+   {
+      gEvalState.textStack.advanceWithNumber(S32(result.asInt));
+      return next + 1;
+   }
+   act.outcome = result;
+   return next;
 }
 
 /// Truncation toward zero to 64 bits, with NaN as 0 and the ends clamped.
