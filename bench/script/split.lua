@@ -1,25 +1,6 @@
--- The script's getWordCount and getWord: words end at each blank.
-local function getWordCount(text)
-   local count = 1
-   local at = 1
-   while true do
-      local blank = string.find(text, " ", at, true)
-      if not blank then
-         return count
-      end
-      count = count + 1
-      at = blank + 1
-   end
-end
-
-local function getWord(text, index)
-   local at = 1
-   for _ = 1, index do
-      at = string.find(text, " ", at, true) + 1
-   end
-   local blank = string.find(text, " ", at, true)
-   return string.sub(text, at, blank and blank - 1 or -1)
-end
+-- The script's getWordCount and getWord (words end at each blank), as locals.
+local words = dofile((arg[0]:match("^(.*/)") or "") .. "words.lua")
+local getWordCount, getWord = words.getWordCount, words.getWord
 
 local function run()
    local total = 0
