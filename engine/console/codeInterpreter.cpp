@@ -366,7 +366,13 @@ const char* CodeBlock::callFunction(const Namespace::Entry& function, U32 argc,
 
 // --- the dispatch loop -------------------------------------------------------------
 
-Outcome Interp::execute(CodeBlock* unit, const Invocation& call)
+namespace {
+
+/// The dispatch loop, made twice: for a function body (FunctionBody, the
+/// hot one: calls allowed, a frame of its own, parameters to bind) and for
+/// top-level code, so that neither pays the other's tests on every call.
+template <bool FunctionBody>
+inline Outcome runActivation(CodeBlock* unit, const Invocation& call)
 {
    EvalState& state = gEvalState;
    TextStack& textStack = state.textStack;
@@ -381,7 +387,9 @@ Outcome Interp::execute(CodeBlock* unit, const Invocation& call)
    }
    unit->addReference();
 
-   const Namespace::Entry* const function = call.function;
+   const Namespace::Entry* const function = FunctionBody ? call.function : nullptr;
+   if (FunctionBody && !function)
+      __builtin_unreachable();
    Activation act;
    act.unit = unit;
    act.code = unit->code;
@@ -389,7 +397,8 @@ Outcome Interp::execute(CodeBlock* unit, const Invocation& call)
    act.functionName = function ? call.argv[0] : unit->fileName;
    act.thisNamespace = function ? function->mNamespace : nullptr;
    act.packageName = function ? function->mPackage : nullptr;
-   act.noCalls = call.noCalls;
+   // A function body always may call: no activation that may not calls one.
+   act.noCalls = FunctionBody ? false : call.noCalls;
    act.intBase = state.intTop;
    act.floatBase = state.floatTop;
    act.declarationBase = state.declarationTop;
@@ -398,8 +407,8 @@ Outcome Interp::execute(CodeBlock* unit, const Invocation& call)
 
    CodeWord* const words = unit->code;
    U32 ip = function ? function->mFunctionOffset : 0;
-   const bool functionCall = function != nullptr;
-   const bool noCalls = call.noCalls;
+   const bool functionCall = FunctionBody;
+   const bool noCalls = act.noCalls;
    bool pushedFrame = false;
    // The frame the code works on: the innermost one while it runs.
    Dictionary* ownFrame = nullptr;
@@ -475,6 +484,9 @@ Outcome Interp::execute(CodeBlock* unit, const Invocation& call)
 
    // Strings are rewritten in place by tagged constants, so the block is writable.
    char* const stringBlock = const_cast<char*>(strings);
+   // A function body always has its frame.
+   if (FunctionBody && !ownFrame)
+      __builtin_unreachable();
    Dictionary* const locals = ownFrame;
    Dictionary& globals = state.globalVars;
    // Local variables are found through their table's selection cache first
@@ -1696,4 +1708,18 @@ finish:
       act.outcome.isNumber = false;
    unit->releaseReference();
    return act.outcome;
+}
+
+} // namespace
+
+Outcome Interp::execute(CodeBlock* unit, const Invocation& call)
+{
+   if (call.function)
+      return executeFunction(unit, call);
+   return runActivation<false>(unit, call);
+}
+
+Outcome Interp::executeFunction(CodeBlock* unit, const Invocation& call)
+{
+   return runActivation<true>(unit, call);
 }

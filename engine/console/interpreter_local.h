@@ -100,6 +100,8 @@ static_assert(sizeof(Outcome) == 16);
 /// Runs an activation of a unit (the dispatch loop): its result is the
 /// current text, or the Outcome's number.  The unit may be gone afterwards.
 Outcome execute(CodeBlock* unit, const Invocation& call);
+/// execute for a function call (call.function set, calls allowed).
+Outcome executeFunction(CodeBlock* unit, const Invocation& call);
 
 /// One running activation: its unit and registers.
 struct Activation
@@ -204,7 +206,7 @@ inline U32 callScriptFunction(Activation& act, U32 next, const Namespace::Entry&
    // (a caller that gives a number reads its text for it).
    else if ((afterWord & Op::ResultTextUnreadUnlessReturned) && act.finalTextUnread())
       call.resultWanted = TextUnread;
-   const Outcome result = execute(entry.mCode, call);
+   const Outcome result = executeFunction(entry.mCode, call);
    if (!result.isNumber)
       return next;
    if (after == Op::StringToFloat)

@@ -338,8 +338,8 @@ public:
    /// and mask.  False, with nothing done, where the number would not come
    /// out as an argument of the innermost frame (none open, the pending
    /// numbers full, the argument limit reached): then take those two steps.
-   bool takeArgumentsWithNumber(StringTableEntry name, S32 value, U32& argc, const char**& argv,
-                                U32& numberMask)
+   [[gnu::always_inline]] bool takeArgumentsWithNumber(StringTableEntry name, S32 value, U32& argc,
+                                                       const char**& argv, U32& numberMask)
    {
       if (mFrameBases.empty() || mNumberArgumentCount == MaxNumberArguments)
          return false;
