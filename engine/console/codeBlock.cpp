@@ -324,6 +324,7 @@ void CodeBlock::annotateCode()
 {
    markUnreadCallResults();
    numberLocalSlots();
+   markFusedSequences();
 }
 
 // A call's result stays the current text after the conversion that reads it
@@ -417,6 +418,116 @@ void CodeBlock::numberLocalSlots()
          code[at] = op | CodeWord(slot) << Op::LocalSlotShift;
       }
       code[ip + 6] |= CodeWord(count) << Op::LocalSlotCountShift;
+   }
+}
+
+namespace {
+
+/// The slot of a selection of a slotted local at a position, else 0.
+U32 selectedSlot(const CodeWord* code, U32 at)
+{
+   const U32 op = U32(U8(code[at]));
+   if (op != Op::SelectVariable && op != Op::SelectOrCreateVariable)
+      return 0;
+   return U32(U8(code[at] >> Op::LocalSlotShift));
+}
+
+bool isFloatArithmetic(U32 op) { return op >= Op::FloatAdd && op <= Op::FloatDivide; }
+bool isFloatComparison(U32 op) { return op >= Op::FloatEqual && op <= Op::FloatNotEqual; }
+
+} // namespace
+
+// Finds the sequences of console/opcodes.h (Op::Fused) in function bodies
+// and marks their first words.  Each instruction of a sequence is matched
+// at the position the one before it ends, so a match is a run of whole
+// instructions of one body (the body ends with Return, which no form
+// holds).  A sequence with a statement start past its first word is left
+// alone: a breakpoint armed there must stop the script.
+void CodeBlock::markFusedSequences()
+{
+   using namespace Op::Fused;
+   // Positions where a statement starts, a bit each.
+   Vector<U32> starts;
+   starts.setSize((wordCount + 31) / 32);
+   for (U32 i = 0; i < starts.size(); ++i)
+      starts[i] = 0;
+   for (U32 i = 0; i < lineEntryCount; ++i)
+   {
+      const U32 at = U32(lineEntries[i * 2 + 1]);
+      if (at < wordCount)
+         starts[at / 32] |= 1u << (at % 32);
+   }
+   auto startsStatement = [&](U32 at) { return (starts[at / 32] >> (at % 32)) & 1; };
+   auto opAt = [&](U32 at) { return at < wordCount ? U32(U8(code[at])) : U32(Op::Count); };
+
+   bool inBody = false;
+   U32 bodyEnd = 0;
+   for (U32 ip = 0; ip < wordCount; ip += instructionLength(ip))
+   {
+      if (inBody && ip >= bodyEnd)
+         inBody = false;
+      if (opAt(ip) == Op::DeclareFunction)
+      {
+         inBody = true;
+         bodyEnd = U32(code[ip + 5]);
+         continue;
+      }
+      if (!inBody)
+         continue;
+
+      // The operands: R loaded first (or the constant), then L.
+      U32 right = 0;
+      U32 at = ip;
+      if (opAt(at) == Op::PushFloatConstant)
+         at += 2;
+      else if ((right = selectedSlot(code, at)) != 0 && opAt(at + 2) == Op::LoadVariableFloat)
+         at += 3;
+      else
+         continue;
+      const U32 left = selectedSlot(code, at);
+      if (!left || opAt(at + 2) != Op::LoadVariableFloat)
+         continue;
+      at += 3;
+      const U32 op = opAt(at);
+      const bool constant = right == 0;
+      U32 form = None;
+      U32 target = 0;
+      bool jumpWhenTrue = false;
+      if (isFloatArithmetic(op))
+      {
+         at += 1;
+         target = left;
+         if (const U32 store = selectedSlot(code, at))
+         {
+            target = store;
+            at += 2;
+         }
+         if (opAt(at) != Op::StoreVariableFloat || opAt(at + 1) != Op::DropFloat)
+            continue;
+         at += 2;
+         form = (constant ? ConstantAdd : LocalAdd) + (op - Op::FloatAdd);
+      }
+      else if (isFloatComparison(op))
+      {
+         const U32 jump = opAt(at + 1);
+         if (jump != Op::JumpIfIntFalse && jump != Op::JumpIfIntTrue)
+            continue;
+         at += 3;
+         jumpWhenTrue = jump == Op::JumpIfIntTrue;
+         form = (constant ? ConstantEqual : LocalEqual) + (op - Op::FloatEqual);
+      }
+      else
+         continue;
+      if (at > bodyEnd || at - ip > 255)
+         continue;
+      bool interrupted = false;
+      for (U32 inner = ip + 1; inner < at && !interrupted; ++inner)
+         interrupted = startsStatement(inner);
+      if (interrupted)
+         continue;
+      code[ip] |= CodeWord(form) << FormShift | CodeWord(left) << LeftShift |
+                  CodeWord(right) << RightShift | CodeWord(target) << TargetShift |
+                  CodeWord(at - ip) << LengthShift | CodeWord(jumpWhenTrue) << JumpWhenTrueShift;
    }
 }
 

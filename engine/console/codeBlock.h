@@ -155,7 +155,8 @@ public:
    void prepareLineTable();
    /// Writes the in-memory hints of console/opcodes.h into loaded or
    /// compiled code: the conversions whose call result text nothing reads,
-   /// and the slots of each function's locals.
+   /// the slots of each function's locals and the sequences on them that
+   /// run as one step.
    void annotateCode();
    bool armBreakAtLine(U32 line);
    void disarmBreakAtLine(U32 line);
@@ -172,6 +173,7 @@ private:
    U32 currentTextFate(U32 from) const;
    U32 plainCallEnd(U32 frameAt) const;
    void numberLocalSlots();
+   void markFusedSequences();
 
    void removeFromList();
    /// Sets fileName and rootFolder for a unit loaded from a file.

@@ -68,6 +68,17 @@ inline U32 unsignedTruncation(F32 value)
    return U32(value);
 }
 
+/// Stores a float into a variable that is no bound one, as
+/// StoreVariableFloat does.
+inline void storeSingle(Dictionary::Entry* e, F32 value)
+{
+   e->type = Dictionary::Entry::TypeInternalFloat;
+   e->fval = value;
+   e->ival = S32(unsignedTruncation(value));
+   if (e->bufferLen)
+      e->releaseText();
+}
+
 // Short integers (ids, counts, most field values) are read here, the way
 // strToInt and strToFloat read them, without a call.
 inline S64 textToInt(const char* text)  // zero-extended
@@ -815,7 +826,19 @@ inline Outcome runActivation(CodeBlock* unit, const Invocation& call)
 #undef GAME_OPCODE_LABEL
    static_assert(Op::Count == 80 && sizeof(dispatchTable) / sizeof(dispatchTable[0]) == 256);
 
+   // The handlers of the sequences of Op::Fused, by form.
+   static void* const fusedForms[] = {
+       &&L_Return, // none: never dispatched
+       &&fusedConstantAdd, &&fusedConstantSubtract, &&fusedConstantMultiply, &&fusedConstantDivide,
+       &&fusedLocalAdd, &&fusedLocalSubtract, &&fusedLocalMultiply, &&fusedLocalDivide,
+       &&fusedConstantEqual, &&fusedConstantGreater, &&fusedConstantGreaterEqual,
+       &&fusedConstantLess, &&fusedConstantLessEqual, &&fusedConstantNotEqual,
+       &&fusedLocalEqual, &&fusedLocalGreater, &&fusedLocalGreaterEqual, &&fusedLocalLess,
+       &&fusedLocalLessEqual, &&fusedLocalNotEqual};
+   static_assert(sizeof(fusedForms) / sizeof(fusedForms[0]) == Op::Fused::FormCount);
+
    Dictionary::Entry*& currentVariable = state.currentVariable;
+   CodeWord fusedWord = 0;
    U32 op;
    StringTableEntry selectedName;
    U32 selectedSlot;
@@ -962,9 +985,15 @@ inline Outcome runActivation(CodeBlock* unit, const Invocation& call)
 #define SELECT_BY_SLOT()                                                                           \
    do                                                                                              \
    {                                                                                               \
-      const U32 localSlot = U32(U8(words[ip - 1] >> Op::LocalSlotShift));                          \
+      const CodeWord selectWord = words[ip - 1];                                                   \
+      const U32 localSlot = U32(U8(selectWord >> Op::LocalSlotShift));                             \
       if (Dictionary::Entry* const inSlot = localSlots[localSlot])                                 \
       {                                                                                            \
+         if (selectWord >> Op::Fused::FormShift)                                                   \
+         {                                                                                         \
+            fusedWord = selectWord;                                                                \
+            goto* fusedForms[U8(selectWord >> Op::Fused::FormShift)];                              \
+         }                                                                                         \
          ++ip;                                                                                     \
          currentVariable = inSlot;                                                                 \
          LOAD_AFTER_SELECT(inSlot);                                                                \
@@ -972,6 +1001,15 @@ inline Outcome runActivation(CodeBlock* unit, const Invocation& call)
       selectedSlot = localSlot;                                                                    \
       selectedName = identifier(words[ip++]);                                                      \
    } while (0)
+      // A sequence that starts with a selection and cannot run as one step
+      // goes on from the selection it found in its slot.
+      selectedBySlot:
+      {
+         Dictionary::Entry* const inSlot = localSlots[U32(U8(words[ip - 1] >> Op::LocalSlotShift))];
+         ++ip;
+         currentVariable = inSlot;
+         LOAD_AFTER_SELECT(inSlot);
+      }
       L_SelectVariable:
          SELECT_BY_SLOT();
          goto selectVariable;
@@ -1443,6 +1481,12 @@ inline Outcome runActivation(CodeBlock* unit, const Invocation& call)
          ++ip;
          NEXT();
       L_PushFloatConstant:
+         if (words[ip - 1] >> Op::Fused::FormShift)
+         {
+            fusedWord = words[ip - 1];
+            goto* fusedForms[U8(fusedWord >> Op::Fused::FormShift)];
+         }
+      pushFloatConstant:
       {
          // A constant that is the right operand of a slotted local's float
          // load (%n < 2, %n - 1, %i++) is pushed and the local loaded in one
@@ -1469,6 +1513,76 @@ inline Outcome runActivation(CodeBlock* unit, const Invocation& call)
          ++ip;
          NEXT();
       }
+      // Sequences of float arithmetic and comparisons on slotted locals that
+      // run as one step (see Op::Fused): when every local they touch holds
+      // a plain value and the stacks have the room the instructions would
+      // take, they do what the instructions do (the current variable ends
+      // as the last one selected); otherwise the instructions run.  ip is
+      // just past the first word.
+#define FUSED_LOCAL(shift) localSlots[U32(U8(fusedWord >> Op::Fused::shift))]
+#define FUSED_SEQUENCE_END() (ip + U32(U8(fusedWord >> Op::Fused::LengthShift)) - 1)
+#define FUSED_ARITHMETIC(constant, operation)                                                      \
+   {                                                                                               \
+      Dictionary::Entry* const l = FUSED_LOCAL(LeftShift);                                         \
+      Dictionary::Entry* const t = FUSED_LOCAL(TargetShift);                                       \
+      Dictionary::Entry* const r = constant ? nullptr : FUSED_LOCAL(RightShift);                   \
+      if (!l || !t || l->type >= 0 || t->type >= 0 || (!constant && r->type >= 0) ||              \
+          floatTop >= StackLimit - 1)                                                              \
+      {                                                                                            \
+         if (constant)                                                                             \
+            goto pushFloatConstant;                                                                \
+         goto selectedBySlot;                                                                      \
+      }                                                                                            \
+      const F64 a = F64(l->fval);                                                                  \
+      const F64 b = constant ? floats[words[ip]] : F64(r->fval);                                   \
+      currentVariable = t;                                                                         \
+      storeSingle(t, toSingle(operation));                                                         \
+      ip = FUSED_SEQUENCE_END();                                                                   \
+      NEXT();                                                                                      \
+   }
+#define FUSED_COMPARE(constant, expression)                                                        \
+   {                                                                                               \
+      Dictionary::Entry* const l = FUSED_LOCAL(LeftShift);                                         \
+      Dictionary::Entry* const r = constant ? nullptr : FUSED_LOCAL(RightShift);                   \
+      if (!l || l->type >= 0 || (!constant && r->type >= 0) || floatTop >= StackLimit - 1 ||      \
+          intTop >= StackLimit)                                                                    \
+      {                                                                                            \
+         if (constant)                                                                             \
+            goto pushFloatConstant;                                                                \
+         goto selectedBySlot;                                                                      \
+      }                                                                                            \
+      const F64 a = F64(l->fval);                                                                  \
+      const F64 b = constant ? floats[words[ip]] : F64(r->fval);                                   \
+      currentVariable = l;                                                                         \
+      const bool result = (expression);                                                            \
+      ip = FUSED_SEQUENCE_END() - 1;                                                               \
+      JUMP_IF(result == bool((fusedWord >> Op::Fused::JumpWhenTrueShift) & 1));                    \
+   }
+      fusedConstantAdd: FUSED_ARITHMETIC(true, a + b)
+      fusedConstantSubtract: FUSED_ARITHMETIC(true, a - b)
+      fusedConstantMultiply: FUSED_ARITHMETIC(true, a * b)
+      fusedConstantDivide: FUSED_ARITHMETIC(true, a / b)
+      fusedLocalAdd: FUSED_ARITHMETIC(false, a + b)
+      fusedLocalSubtract: FUSED_ARITHMETIC(false, a - b)
+      fusedLocalMultiply: FUSED_ARITHMETIC(false, a * b)
+      fusedLocalDivide: FUSED_ARITHMETIC(false, a / b)
+      fusedConstantEqual: FUSED_COMPARE(true, !(a < b || a > b))
+      fusedConstantGreater: FUSED_COMPARE(true, a > b)
+      fusedConstantGreaterEqual: FUSED_COMPARE(true, a >= b)
+      fusedConstantLess: FUSED_COMPARE(true, !(a >= b))
+      fusedConstantLessEqual: FUSED_COMPARE(true, !(a > b))
+      fusedConstantNotEqual: FUSED_COMPARE(true, a < b || a > b)
+      fusedLocalEqual: FUSED_COMPARE(false, !(a < b || a > b))
+      fusedLocalGreater: FUSED_COMPARE(false, a > b)
+      fusedLocalGreaterEqual: FUSED_COMPARE(false, a >= b)
+      fusedLocalLess: FUSED_COMPARE(false, !(a >= b))
+      fusedLocalLessEqual: FUSED_COMPARE(false, !(a > b))
+      fusedLocalNotEqual: FUSED_COMPARE(false, a < b || a > b)
+#undef FUSED_COMPARE
+#undef FUSED_ARITHMETIC
+#undef FUSED_SEQUENCE_END
+#undef FUSED_LOCAL
+
       L_PushTaggedString:
          // A breakpoint armed here keeps its word; the rewrite is idempotent.
          if (words[ip - 1] == Op::PushTaggedString)

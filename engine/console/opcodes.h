@@ -231,6 +231,11 @@ enum : CodeWord
 //                     top-level code, a function with more locals).  Slots
 //                     number a function's parameters by position (1 to n),
 //                     then its other locals in order of first use.
+//   sequence form     on the first word of a common sequence of a function
+//                     body's slotted locals, bits 16 to 63 (see Fused
+//                     below): the interpreter runs the sequence as one step
+//                     while its locals hold plain values, and else runs its
+//                     instructions one by one.
 // The DeclareFunction parameter count operand (o6) holds the function's slot
 // count in bits 32 to 39 (0: its locals have no slots).
 enum : CodeWord
@@ -243,6 +248,55 @@ enum : U32
    LocalSlotShift = 8,
    LocalSlotCountShift = 32,
 };
+
+// Sequences of float arithmetic and comparisons on slotted locals (loops,
+// counters, tests) that loading finds and marks on their first word.  Every
+// word of a sequence stays as it was: a jump into its middle, a breakpoint
+// on its first word and every reader of the code see the instructions; no
+// word of a sequence but the first starts a statement, so no breakpoint
+// can be armed inside one.  The forms (L and R are slotted locals, R loaded
+// first as the right operand, L as the left; T a slotted local; c a float
+// constant; op one of FloatAdd .. FloatDivide, cmp one of FloatEqual ..
+// FloatNotEqual; J JumpIfIntFalse or JumpIfIntTrue):
+//   ConstantArithmetic   PushFloatConstant c, Select L, LoadVariableFloat,
+//                        op, [Select T,] StoreVariableFloat, DropFloat
+//                        (without Select T the target is L)
+//   LocalArithmetic      Select R, LoadVariableFloat, Select L,
+//                        LoadVariableFloat, op, [Select T,]
+//                        StoreVariableFloat, DropFloat
+//   ConstantCompare      PushFloatConstant c, Select L, LoadVariableFloat,
+//                        cmp, J target
+//   LocalCompare         Select R, LoadVariableFloat, Select L,
+//                        LoadVariableFloat, cmp, J target
+// ("Select" is SelectVariable or SelectOrCreateVariable.)  Bits of the
+// first word:
+//   16 to 23  the form and its operator (FusedForm; 0: none)
+//   24 to 31  L's slot
+//   32 to 39  R's slot (0 for the constant forms)
+//   40 to 47  T's slot (L's without Select T; 0 for the comparisons)
+//   48 to 55  the sequence's length in words
+//   56        J is JumpIfIntTrue
+namespace Fused {
+enum : U32
+{
+   FormShift = 16,
+   LeftShift = 24,
+   RightShift = 32,
+   TargetShift = 40,
+   LengthShift = 48,
+   JumpWhenTrueShift = 56,
+};
+enum FusedForm : U32
+{
+   None,
+   ConstantAdd, ConstantSubtract, ConstantMultiply, ConstantDivide,
+   LocalAdd, LocalSubtract, LocalMultiply, LocalDivide,
+   ConstantEqual, ConstantGreater, ConstantGreaterEqual, ConstantLess, ConstantLessEqual,
+   ConstantNotEqual,
+   LocalEqual, LocalGreater, LocalGreaterEqual, LocalLess, LocalLessEqual, LocalNotEqual,
+   FormCount
+};
+} // namespace Fused
 
 } // namespace Op
 

@@ -286,6 +286,81 @@ TEST(CodeBlock, CallResultsReplacedUnreadAreMarkedOnLoad)
    }
 }
 
+/// Positions of the instructions marked as the start of a sequence that runs as one step.
+std::vector<U32> fusedStarts(const CodeBlock& unit)
+{
+   std::vector<U32> starts;
+   const OpcodeInfo* info = opcodeInfo();
+   for (U32 ip = 0; ip < unit.wordCount;)
+   {
+      const U32 op = U32(U8(unit.code[ip]));
+      if (unit.code[ip] >> Op::Fused::FormShift)
+         starts.push_back(ip);
+      ip += 1 + info[op].operandCount + (op == Op::DeclareFunction ? U32(unit.code[ip + 6]) : 0);
+   }
+   return starts;
+}
+
+TEST(CodeBlock, ArithmeticOnSlottedLocalsIsMarkedOnLoad)
+{
+   // Float arithmetic stored into a local and comparisons jumped on, on a
+   // function's slotted locals, are marked on their first instruction;
+   // globals, array elements, top-level locals and longer expressions are not.
+   struct Case
+   {
+      const char* script;
+      U32 marked;
+   };
+   const Case cases[] = {
+       {"function f() { %i++; %i -= 2; %i *= %j; %i /= %i; }", 4},
+       {"function f() { %x = %i + 1; %x = %i - %j; }", 2},
+       {"function f(%n, %m) { if (%n < 2) return 1; while (%n != %m) %n--; }", 4},
+       {"function f() { $i++; $s += %i; %s += $i; if ($i < 2) return; }", 0},
+       {"function f() { %a[1]++; %a[%i] += %i; }", 0},
+       {"%i++; %s += %i; if (%i < 2) %s = 1;", 0},
+       {"function f() { %x = %i + 1 + 2; %x = %i | 1; %x = %i @ %j; if (%i < 1 && %j) return; }", 0},
+   };
+   for (const Case& c : cases)
+   {
+      ConsoleCapture quiet;
+      CodeBlock* memory = compileText(c.script);
+      ASSERT_TRUE(memory) << c.script;
+      std::vector<U8> body = afterVersion(compileToBytes(c.script));
+      CodeBlock* loaded = new CodeBlock;
+      ASSERT_TRUE(loaded->read("marks.cs", body.data(), U32(body.size()))) << c.script;
+      EXPECT_EQ(fusedStarts(*memory).size(), c.marked) << c.script << "\n" << disassemble(*memory);
+      EXPECT_EQ(fusedStarts(*loaded), fusedStarts(*memory)) << c.script;
+      delete loaded;
+      delete memory;
+   }
+
+   // A statement starting inside such a sequence (only a hand-made file has
+   // one) leaves it unmarked: a breakpoint armed there must stop the script.
+   DsoFile f;
+   f.globalStrings = std::string("f\0%x\0", 6);
+   f.functionFloats = {1.0};
+   f.words = {Op::DeclareFunction, 0, 0, 0, 1, 24, 0,                 // 0
+              Op::PushFloatConstant, 0, Op::SelectOrCreateVariable, 0,  // 7
+              Op::LoadVariableFloat, Op::FloatAdd, Op::StoreVariableFloat, Op::DropFloat,
+              Op::PushFloatConstant, 0, Op::SelectOrCreateVariable, 0,  // 15
+              Op::LoadVariableFloat, Op::FloatAdd, Op::StoreVariableFloat, Op::DropFloat,
+              Op::Return,   // 23
+              Op::Return};  // 24
+   f.identifiers = {{0, {1}}, {2, {10, 18}}};
+   for (bool inside : {false, true})
+   {
+      f.lines = {{1, 7}, {2, 15}};
+      if (inside)
+         f.lines.push_back({3, 17});
+      std::vector<U8> bytes = f.bytes();
+      CodeBlock* unit = new CodeBlock;
+      ASSERT_TRUE(unit->read("inside.cs", bytes.data(), U32(bytes.size())));
+      const std::vector<U32> expected = inside ? std::vector<U32>{7} : std::vector<U32>{7, 15};
+      EXPECT_EQ(fusedStarts(*unit), expected);
+      delete unit;
+   }
+}
+
 TEST(CodeBlock, UnusedParameterLoadsAsTheEmptyName)
 {
    // A parameter named nowhere else reaches the identifier table after the
