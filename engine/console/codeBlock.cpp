@@ -459,6 +459,9 @@ void CodeBlock::markFusedSequences()
    }
    auto startsStatement = [&](U32 at) { return (starts[at / 32] >> (at % 32)) & 1; };
    auto opAt = [&](U32 at) { return at < wordCount ? U32(U8(code[at])) : U32(Op::Count); };
+   auto isConditionalJumpOnInt = [](U32 op) {
+      return op == Op::JumpIfIntFalse || op == Op::JumpIfIntTrue;
+   };
 
    bool inBody = false;
    U32 bodyEnd = 0;
@@ -475,49 +478,63 @@ void CodeBlock::markFusedSequences()
       if (!inBody)
          continue;
 
-      // The operands: R loaded first (or the constant), then L.
-      U32 right = 0;
-      U32 at = ip;
-      if (opAt(at) == Op::PushFloatConstant)
-         at += 2;
-      else if ((right = selectedSlot(code, at)) != 0 && opAt(at + 2) == Op::LoadVariableFloat)
-         at += 3;
-      else
-         continue;
-      const U32 left = selectedSlot(code, at);
-      if (!left || opAt(at + 2) != Op::LoadVariableFloat)
-         continue;
-      at += 3;
-      const U32 op = opAt(at);
-      const bool constant = right == 0;
       U32 form = None;
+      U32 left = 0;
+      U32 right = 0;
       U32 target = 0;
       bool jumpWhenTrue = false;
-      if (isFloatArithmetic(op))
+      U32 at = ip;
+      if (opAt(at) == Op::PushFloatConstant && opAt(at + 2) == Op::PushIntConstant)
       {
-         at += 1;
-         target = left;
-         if (const U32 store = selectedSlot(code, at))
-         {
-            target = store;
-            at += 2;
-         }
-         if (opAt(at) != Op::StoreVariableFloat || opAt(at + 1) != Op::DropFloat)
+         // A remainder compared with a constant.
+         left = selectedSlot(code, at + 4);
+         const U32 compare = opAt(at + 9);
+         if (!left || opAt(at + 6) != Op::LoadVariableInt || opAt(at + 7) != Op::IntModulo ||
+             opAt(at + 8) != Op::IntToFloat || !isFloatComparison(compare) ||
+             !isConditionalJumpOnInt(opAt(at + 10)))
             continue;
-         at += 2;
-         form = (constant ? ConstantAdd : LocalAdd) + (op - Op::FloatAdd);
-      }
-      else if (isFloatComparison(op))
-      {
-         const U32 jump = opAt(at + 1);
-         if (jump != Op::JumpIfIntFalse && jump != Op::JumpIfIntTrue)
-            continue;
-         at += 3;
-         jumpWhenTrue = jump == Op::JumpIfIntTrue;
-         form = (constant ? ConstantEqual : LocalEqual) + (op - Op::FloatEqual);
+         jumpWhenTrue = opAt(at + 10) == Op::JumpIfIntTrue;
+         form = RemainderEqual + (compare - Op::FloatEqual);
+         at += 12;
       }
       else
-         continue;
+      {
+         // The operands: R loaded first (or the constant), then L.
+         if (opAt(at) == Op::PushFloatConstant)
+            at += 2;
+         else if ((right = selectedSlot(code, at)) != 0 && opAt(at + 2) == Op::LoadVariableFloat)
+            at += 3;
+         else
+            continue;
+         left = selectedSlot(code, at);
+         if (!left || opAt(at + 2) != Op::LoadVariableFloat)
+            continue;
+         at += 3;
+         const U32 op = opAt(at);
+         const bool constant = right == 0;
+         if (isFloatArithmetic(op))
+         {
+            at += 1;
+            target = left;
+            if (const U32 store = selectedSlot(code, at))
+            {
+               target = store;
+               at += 2;
+            }
+            if (opAt(at) != Op::StoreVariableFloat || opAt(at + 1) != Op::DropFloat)
+               continue;
+            at += 2;
+            form = (constant ? ConstantAdd : LocalAdd) + (op - Op::FloatAdd);
+         }
+         else if (isFloatComparison(op) && isConditionalJumpOnInt(opAt(at + 1)))
+         {
+            jumpWhenTrue = opAt(at + 1) == Op::JumpIfIntTrue;
+            at += 3;
+            form = (constant ? ConstantEqual : LocalEqual) + (op - Op::FloatEqual);
+         }
+         else
+            continue;
+      }
       if (at > bodyEnd || at - ip > 255)
          continue;
       bool interrupted = false;

@@ -834,7 +834,9 @@ inline Outcome runActivation(CodeBlock* unit, const Invocation& call)
        &&fusedConstantEqual, &&fusedConstantGreater, &&fusedConstantGreaterEqual,
        &&fusedConstantLess, &&fusedConstantLessEqual, &&fusedConstantNotEqual,
        &&fusedLocalEqual, &&fusedLocalGreater, &&fusedLocalGreaterEqual, &&fusedLocalLess,
-       &&fusedLocalLessEqual, &&fusedLocalNotEqual};
+       &&fusedLocalLessEqual, &&fusedLocalNotEqual, &&fusedRemainderEqual, &&fusedRemainderGreater,
+       &&fusedRemainderGreaterEqual, &&fusedRemainderLess, &&fusedRemainderLessEqual,
+       &&fusedRemainderNotEqual};
    static_assert(sizeof(fusedForms) / sizeof(fusedForms[0]) == Op::Fused::FormCount);
 
    Dictionary::Entry*& currentVariable = state.currentVariable;
@@ -1558,6 +1560,21 @@ inline Outcome runActivation(CodeBlock* unit, const Invocation& call)
       ip = FUSED_SEQUENCE_END() - 1;                                                               \
       JUMP_IF(result == bool((fusedWord >> Op::Fused::JumpWhenTrueShift) & 1));                    \
    }
+   // The remainder's integer view and the stacks as the instructions take them.
+#define FUSED_REMAINDER_COMPARE(expression)                                                        \
+   {                                                                                               \
+      Dictionary::Entry* const l = FUSED_LOCAL(LeftShift);                                         \
+      if (!l || l->type >= 0 || floatTop >= StackLimit - 1 || intTop >= StackLimit - 1)           \
+         goto pushFloatConstant;                                                                   \
+      const S64 dividend = S64(l->ival);                                                           \
+      const S64 divisor = S64(U32(words[ip + 2]));                                                 \
+      const F64 a = F64(divisor == 0 || divisor == -1 ? 0 : dividend % divisor);                   \
+      const F64 b = floats[words[ip]];                                                             \
+      currentVariable = l;                                                                         \
+      const bool result = (expression);                                                            \
+      ip = FUSED_SEQUENCE_END() - 1;                                                               \
+      JUMP_IF(result == bool((fusedWord >> Op::Fused::JumpWhenTrueShift) & 1));                    \
+   }
       fusedConstantAdd: FUSED_ARITHMETIC(true, a + b)
       fusedConstantSubtract: FUSED_ARITHMETIC(true, a - b)
       fusedConstantMultiply: FUSED_ARITHMETIC(true, a * b)
@@ -1578,6 +1595,13 @@ inline Outcome runActivation(CodeBlock* unit, const Invocation& call)
       fusedLocalLess: FUSED_COMPARE(false, !(a >= b))
       fusedLocalLessEqual: FUSED_COMPARE(false, !(a > b))
       fusedLocalNotEqual: FUSED_COMPARE(false, a < b || a > b)
+      fusedRemainderEqual: FUSED_REMAINDER_COMPARE(!(a < b || a > b))
+      fusedRemainderGreater: FUSED_REMAINDER_COMPARE(a > b)
+      fusedRemainderGreaterEqual: FUSED_REMAINDER_COMPARE(a >= b)
+      fusedRemainderLess: FUSED_REMAINDER_COMPARE(!(a >= b))
+      fusedRemainderLessEqual: FUSED_REMAINDER_COMPARE(!(a > b))
+      fusedRemainderNotEqual: FUSED_REMAINDER_COMPARE(a < b || a > b)
+#undef FUSED_REMAINDER_COMPARE
 #undef FUSED_COMPARE
 #undef FUSED_ARITHMETIC
 #undef FUSED_SEQUENCE_END

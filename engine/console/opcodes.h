@@ -268,6 +268,9 @@ enum : U32
 //                        cmp, J target
 //   LocalCompare         Select R, LoadVariableFloat, Select L,
 //                        LoadVariableFloat, cmp, J target
+//   RemainderCompare     PushFloatConstant c, PushIntConstant k, Select L,
+//                        LoadVariableInt, IntModulo, IntToFloat, cmp,
+//                        J target (%i % k == c)
 // ("Select" is SelectVariable or SelectOrCreateVariable.)  Bits of the
 // first word:
 //   16 to 23  the form and its operator (FusedForm; 0: none)
@@ -294,6 +297,8 @@ enum FusedForm : U32
    ConstantEqual, ConstantGreater, ConstantGreaterEqual, ConstantLess, ConstantLessEqual,
    ConstantNotEqual,
    LocalEqual, LocalGreater, LocalGreaterEqual, LocalLess, LocalLessEqual, LocalNotEqual,
+   RemainderEqual, RemainderGreater, RemainderGreaterEqual, RemainderLess, RemainderLessEqual,
+   RemainderNotEqual,
    FormCount
 };
 } // namespace Fused

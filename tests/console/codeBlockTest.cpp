@@ -315,6 +315,7 @@ TEST(CodeBlock, ArithmeticOnSlottedLocalsIsMarkedOnLoad)
        {"function f() { %i++; %i -= 2; %i *= %j; %i /= %i; }", 4},
        {"function f() { %x = %i + 1; %x = %i - %j; }", 2},
        {"function f(%n, %m) { if (%n < 2) return 1; while (%n != %m) %n--; }", 4},
+       {"function f(%i) { if (%i % 2 == 0) return; if (%i % 2) return; if ($i % 2 == 0) return; }", 1},
        {"function f() { $i++; $s += %i; %s += $i; if ($i < 2) return; }", 0},
        {"function f() { %a[1]++; %a[%i] += %i; }", 0},
        {"%i++; %s += %i; if (%i < 2) %s = 1;", 0},

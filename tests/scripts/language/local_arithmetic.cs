@@ -234,6 +234,39 @@ echo("loops 2.5 4: ", loopCounts(2.5, 4));
 echo("loops 64 64: ", loopCounts(64, 64));
 echo("loops text: ", loopCounts("x", "3"));
 
+// Remainders compared with a constant read the integer view: floats
+// truncated (0 below zero, all ones past 2^32), texts as they read; a
+// remainder by 0 is 0.
+function remainders(%x)
+{
+   %r = "";
+   if (%x % 2 == 0) %r = %r @ "e"; else %r = %r @ "o";
+   if (%x % 3 != 1) %r = %r @ "1"; else %r = %r @ "0";
+   if (%x % 4 < 2) %r = %r @ "1"; else %r = %r @ "0";
+   if (%x % 4 <= 2) %r = %r @ "1"; else %r = %r @ "0";
+   if (%x % 5 > 2) %r = %r @ "1"; else %r = %r @ "0";
+   if (%x % 5 >= 2) %r = %r @ "1"; else %r = %r @ "0";
+   if (%x % 0 == 0) %r = %r @ "z"; else %r = %r @ "n";
+   if (%x % 7 == -1) %r = %r @ "m"; else %r = %r @ "p";
+   if (%x % 2 == 0.5) %r = %r @ "h"; else %r = %r @ "w";
+   %f = %x * 1;
+   if (%f % 7 == -1) %r = %r @ "m"; else %r = %r @ "p";
+   if (%f % 2 == 0) %r = %r @ "e"; else %r = %r @ "o";
+   %n = 0;
+   for (%i = %x; %i % 5 != 0 && %n < 9; %i++)
+      %n++;
+   for (%j = 1; %j % 4 != 3; %j++)
+      %n += 10;
+   return %r SPC %n;
+}
+echo("remainders: ", remainders(6), " / ", remainders(7), " / ", remainders(-7), " / ",
+     remainders(7.9), " / ", remainders(-2.5), " / ", remainders(5e9));
+echo("remainders: ", remainders("9"), " / ", remainders("x"), " / ", remainders(16777217), " / ",
+     remainders(1 << 31), " / ", remainders(1e10));
+%g = 10;
+if (%g % 3 == 1)
+   echo("top-level remainder");
+
 // A jump into the middle of such a statement: the conditional's first
 // branch goes on at the selection of %s, with its own value pushed.
 function middle(%c, %b)
