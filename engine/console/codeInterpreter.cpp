@@ -1033,7 +1033,18 @@ inline Outcome runActivation(CodeBlock* unit, const Invocation& call)
          }
          Dictionary::Entry* selected;
          if (name[0] == '$')
-            selected = globals.lookup(name);
+         {
+            // Globals are found through the global table's own cache (kept
+            // as the frames' caches are: removals clear it).
+            VariableCache& globalCache = globals.hashTable->selections;
+            if (globalCache.names[slot] == name)
+               selected = globalCache.entries[slot];
+            else if ((selected = globals.lookup(name)) != nullptr)
+            {
+               globalCache.names[slot] = name;
+               globalCache.entries[slot] = selected;
+            }
+         }
          else if (!locals)
             selected = nullptr;
          else
@@ -1074,7 +1085,16 @@ inline Outcome runActivation(CodeBlock* unit, const Invocation& call)
             LOAD_AFTER_SELECT(cached);
          }
          if (name[0] == '$')
-            currentVariable = globals.add(name);
+         {
+            VariableCache& globalCache = globals.hashTable->selections;
+            if (globalCache.names[slot] != name)
+            {
+               Dictionary::Entry* const added = globals.add(name);
+               globalCache.names[slot] = name;
+               globalCache.entries[slot] = added;
+            }
+            currentVariable = globalCache.entries[slot];
+         }
          else if (!locals)
          {
             currentVariable = nullptr;
