@@ -11,6 +11,7 @@
 // the interpreter touch freed memory.
 #include "console/console.h"
 #include "console/consoleObject.h"
+#include "console/console_local.h"
 #include "console/interpreter_local.h"
 #include "console/sim.h"
 #include "console/simDatablock.h"
@@ -116,10 +117,10 @@ U32 Interp::createObject(Activation& act, U32 ip)
       return failDeclaration();
    }
 
-   SimObject* object = dynamic_cast<SimObject*>(created);
+   SimObject* object = created->asSimObject();
    if (level.datablock)
    {
-      SimDataBlock* block = dynamic_cast<SimDataBlock*>(created);
+      SimDataBlock* block = object ? object->asDataBlock() : nullptr;
       if (!block)
       {
          Con::errorf("%s: Unable to instantiate non-datablock class %s.",
@@ -182,7 +183,7 @@ U32 Interp::addObject(Activation& act, U32 ip)
          return failDeclaration();
    }
 
-   if (SimDataBlock* block = dynamic_cast<SimDataBlock*>(object))
+   if (SimDataBlock* block = object->asDataBlock())
    {
       char errorBuffer[SimDataBlock::PreloadErrorSize];
       errorBuffer[0] = 0;
@@ -205,9 +206,9 @@ U32 Interp::addObject(Activation& act, U32 ip)
       const EvalState& state = gEvalState;
       S64 enclosingId = state.intTop > act.intBase ? state.intStack[state.intTop] : 0;
       SimObject* enclosing = Sim::findObjectById(SimObjectId(enclosingId));
-      group = dynamic_cast<SimGroup*>(enclosing);
-      if (!group)
-         set = dynamic_cast<SimSet*>(enclosing);
+      group = enclosing ? enclosing->asSimGroup() : nullptr;
+      if (!group && enclosing)
+         set = enclosing->asSimSet();
    }
    if (!group)
    {
@@ -215,7 +216,13 @@ U32 Interp::addObject(Activation& act, U32 ip)
       if (!group)
          group = object->getDefaultGroup();
       if (!group)
-         group = dynamic_cast<SimGroup*>(Sim::findObject(Con::getVariable("instantGroup")));
+      {
+         const StringTableEntry variable = Con::instantGroupVariable();
+         const char* named = variable ? gEvalState.globalVars.getVariable(variable)
+                                      : Con::getVariable("instantGroup");
+         SimObject* instant = Sim::findObject(named);
+         group = instant ? instant->asSimGroup() : nullptr;
+      }
       if (!group)
          group = Sim::getRootGroup();
    }

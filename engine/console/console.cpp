@@ -44,6 +44,7 @@ struct ConsoleState
    /// The names of the two variables bound to them.
    StringTableEntry fileVariable = nullptr;
    StringTableEntry rootVariable = nullptr;
+   StringTableEntry instantGroupVariable = nullptr;
    bool shipping = true;
 };
 
@@ -65,6 +66,7 @@ void bindConsoleVariables()
    addVariable("Con::Root", TypeString, &c.currentRoot);
    c.fileVariable = internVariableName("Con::File", '$');
    c.rootVariable = internVariableName("Con::Root", '$');
+   c.instantGroupVariable = internVariableName("instantGroup", '$');
    addVariable("Con::shipping", TypeBool, &c.shipping);
 }
 
@@ -194,6 +196,8 @@ const char* getObjectPathValue(const char* path)
 }
 
 } // namespace
+
+StringTableEntry instantGroupVariable() { return console().instantGroupVariable; }
 
 const char* getVariable(const char* name)
 {

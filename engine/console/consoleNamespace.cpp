@@ -313,24 +313,50 @@ struct TextLookup
 };
 TextLookup sTextLookups[TextLookup::Count];
 
+/// strCompareNoCase(a, b) == 0 in the "C" locale the program runs in (only
+/// 'A'-'Z' fold), inline: the cache compares its few-letter names on every
+/// call a native makes into script.
+inline bool sameNameNoCase(const char* a, const char* b)
+{
+   for (;; ++a, ++b)
+   {
+      const U8 x = U8(*a);
+      const U8 y = U8(*b);
+      if (x != y)
+      {
+         const U8 folded = x | 0x20;
+         if (folded != (y | 0x20) || folded < 'a' || folded > 'z')
+            return false;
+      }
+      else if (!x)
+         return true;
+   }
+}
+
 } // namespace
 
 Namespace::Entry* Namespace::lookupText(const char* name)
 {
    if (!name[0])
       return lookup(StringTable->insert(name));
-   // The first two characters (case folded alike) and the namespace pick the slot.
-   const U32 slot = (U32(U8(name[0]) | 0x20) * 31 + U32(U8(name[1]) | 0x20) +
+   // The first three characters (case folded alike) and the namespace pick
+   // the slot: most callbacks begin with "on", so two would put a class's
+   // onAdd and onRemove in one slot.
+   const U32 third = name[1] ? U32(U8(name[2]) | 0x20) : 0;
+   const U32 slot = ((U32(U8(name[0]) | 0x20) * 31 + U32(U8(name[1]) | 0x20)) * 7 + third +
                      U32(reinterpret_cast<std::uintptr_t>(this) >> 4)) %
                     TextLookup::Count;
    TextLookup& cached = sTextLookups[slot];
    if (cached.sequence == smLookupSequence && cached.ns == this &&
-       (name == cached.interned || strCompareNoCase(cached.name, name) == 0))
+       (name == cached.interned || sameNameNoCase(cached.name, name)))
       return cached.entry;
    const StringTableEntry interned = StringTable->insert(name);
    Entry* entry = lookup(interned);
    const U32 length = U32(strLength(name));
-   if (entry && length < TextLookup::NameSize)
+   // Names found nowhere are kept too: the engine raises callbacks (onAdd,
+   // onRemove) that most classes never define, and the answer holds until
+   // the lookup sequence moves, as the tables lookup reads do.
+   if (length < TextLookup::NameSize)
    {
       cached.sequence = smLookupSequence;
       cached.ns = this;

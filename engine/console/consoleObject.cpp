@@ -195,6 +195,13 @@ AbstractClassRep* AbstractClassRep::findClassRep(const char* className)
    const Registry& r = registry();
    if (!r.byName.empty())
    {
+      // Scripts make objects of a few classes over and over: the class found
+      // last is tried first.  Classes never leave the registry, so a match of
+      // the name is the class the search would find.  Main thread only, as
+      // every object creation.
+      static AbstractClassRep* lastFound = nullptr;
+      if (lastFound && strCompare(lastFound->getClassName(), className) == 0)
+         return lastFound;
       // Sorted by strCompare with no name twice: the one match, if any, is
       // where the walk would have found it.
       U32 low = 0;
@@ -204,7 +211,7 @@ AbstractClassRep* AbstractClassRep::findClassRep(const char* className)
          const U32 middle = low + (high - low) / 2;
          const S32 order = strCompare(r.byName[middle]->getClassName(), className);
          if (order == 0)
-            return r.byName[middle];
+            return lastFound = r.byName[middle];
          if (order < 0)
             low = middle + 1;
          else

@@ -23,6 +23,10 @@ StringTableEntry internVariableName(const char* name, char sigil);
 /// already it costs two lookups.
 void publishRunningFile(StringTableEntry file, StringTableEntry root);
 
+/// "$instantGroup" interned at start-up (null before it): every object a
+/// script creates without a group reads it.
+StringTableEntry instantGroupVariable();
+
 /// Console start-up and shutdown steps of the printer.
 void startLogging();
 void stopLogging();

@@ -20,7 +20,19 @@ bool isSet(StringTableEntry name) { return name && name[0]; }
 
 void raiseCallback(SimObject* object, const char* name)
 {
-   Con::executefObject(object, name, Con::getIntArg(S32(object->getId())));
+   Con::executefObject(object, name, Con::getIdArg(object));
+}
+
+/// The namespace an object of the engine class links into: the class's own
+/// when it links nothing else, without a search of every namespace by name.
+Namespace* scriptNamespaces(AbstractClassRep* engineRep, const char* engineClass,
+                            StringTableEntry superClass, StringTableEntry className,
+                            StringTableEntry objectName)
+{
+   if (!isSet(superClass) && !isSet(className) && !isSet(objectName))
+      if (Namespace* own = engineRep->getNameSpace())
+         return own;
+   return linkScriptNamespaces(engineClass, superClass, className, objectName);
 }
 
 } // namespace
@@ -87,7 +99,8 @@ bool ScriptObject::onAdd()
 {
    if (!Parent::onAdd())
       return false;
-   mNameSpace = linkScriptNamespaces("ScriptObject", mSuperClassName, mClassName, getName());
+   mNameSpace = scriptNamespaces(ScriptObject::getStaticClassRep(), "ScriptObject",
+                                 mSuperClassName, mClassName, getName());
    raiseCallback(this, "onAdd");
    return true;
 }
@@ -122,7 +135,8 @@ bool ScriptGroup::onAdd()
 {
    if (!Parent::onAdd())
       return false;
-   mNameSpace = linkScriptNamespaces("ScriptGroup", mSuperClassName, mClassName, getName());
+   mNameSpace = scriptNamespaces(ScriptGroup::getStaticClassRep(), "ScriptGroup",
+                                 mSuperClassName, mClassName, getName());
    raiseCallback(this, "onAdd");
    return true;
 }

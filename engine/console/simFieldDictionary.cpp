@@ -121,12 +121,18 @@ SimFieldDictionary::Entry* SimFieldDictionary::findEntrySlowly(StringTableEntry 
 
 SimFieldDictionary::Entry* SimFieldDictionary::findOrAddEntry(StringTableEntry slotName)
 {
-   if (Entry* entry = findEntry(slotName))
-      return entry;
-   // New entries go to the end of their bucket: creation order within it.
+   Entry* recent = mRecent[recentSlot(slotName)];
+   if (recent && recent->slotName == slotName)
+      return recent;
+   // One walk of the bucket finds the entry or its end: new entries go
+   // last, keeping creation order within it.
    Entry** walk = &mHashTable[bucketOf(slotName)];
-   while (*walk)
-      walk = &(*walk)->next;
+   for (; *walk; walk = &(*walk)->next)
+      if ((*walk)->slotName == slotName)
+      {
+         mRecent[recentSlot(slotName)] = *walk;
+         return *walk;
+      }
    Entry* entry = entryPool().alloc();
    entry->slotName = slotName;
    entry->text = entry->inlineValue;

@@ -45,7 +45,7 @@ void SimGroup::addObject(SimObject* object)
    // A group inside the object would make the object own itself: the pair
    // would drop out of the tree and never be freed, and deleting it would
    // recurse without end.
-   SimGroup* objectGroup = dynamic_cast<SimGroup*>(object);
+   SimGroup* objectGroup = object->asSimGroup();
    if (objectGroup && isChildOfGroup(objectGroup))
    {
       Con::errorf("SimGroup::addObject - (%d) can't add a group that contains it!", S32(getId()));
@@ -103,10 +103,15 @@ void SimGroup::onRemove()
    sortById();
    for (U32 i = mObjectList.size(); i-- > 0;)
    {
-      // A member's removal callbacks may have changed the list meanwhile.
+      // A member's removal callbacks may have changed the list meanwhile:
+      // a member deleted by another one's onRemove shifts the later ones
+      // down, so the index may reach a member removed already, which must
+      // not be removed (and told) twice.
       if (i >= mObjectList.size())
          continue;
       SimObject* member = mObjectList[i];
+      if (member->isRemoved())
+         continue;
       member->onGroupRemove();
       // Cleared so that the member does not leave the list being walked.
       member->mGroup = nullptr;

@@ -16,6 +16,7 @@
 #include "platform/platformMutex.h"
 #include "platform/tVector.h"
 
+#include <atomic>
 #include <cstdlib>
 
 namespace Sim {
@@ -73,6 +74,9 @@ struct EventQueue
 {
    PlatformMutex* lock = nullptr;
    SimEvent* head = nullptr;
+   /// Whether head is set, readable without the lock: an object's removal
+   /// skips the lock and the walk when nothing at all is queued.
+   std::atomic<bool> anyQueued{false};
    U32 nextSequence = 1;
    SimTime currentTime = 0;
    SimTime targetTime = 0;
@@ -83,6 +87,9 @@ EventQueue& queue()
    static EventQueue q;
    return q;
 }
+
+/// After every change of the queue, under its lock.
+void noteQueueChanged(EventQueue& q) { q.anyQueued.store(q.head != nullptr, std::memory_order_release); }
 
 /// Holds the queue lock for a scope (recursive: events may post and cancel).
 class QueueLock
@@ -111,6 +118,7 @@ void dropAllEvents()
       q.head = event->nextEvent;
       delete event;
    }
+   noteQueueChanged(q);
 }
 
 } // namespace
@@ -159,6 +167,7 @@ U32 postEvent(SimObject* destination, SimEvent* event, SimTime time)
       walk = &(*walk)->nextEvent;
    event->nextEvent = *walk;
    *walk = event;
+   noteQueueChanged(q);
    return event->sequenceCount;
 }
 
@@ -178,6 +187,7 @@ void cancelEvent(U32 sequence)
          SimEvent* gone = *walk;
          *walk = gone->nextEvent;
          delete gone;
+         noteQueueChanged(queue());
          return;
       }
    }
@@ -185,6 +195,8 @@ void cancelEvent(U32 sequence)
 
 void cancelPendingEvents(SimObject* object)
 {
+   if (!queue().anyQueued.load(std::memory_order_acquire))
+      return;
    QueueLock lock;
    for (SimEvent** walk = &queue().head; *walk;)
    {
@@ -197,6 +209,7 @@ void cancelPendingEvents(SimObject* object)
       *walk = event->nextEvent;
       delete event;
    }
+   noteQueueChanged(queue());
 }
 
 bool isEventPending(U32 sequence)
@@ -256,6 +269,7 @@ void advanceToTime(SimTime time)
    {
       SimEvent* event = q.head;
       q.head = event->nextEvent;
+      noteQueueChanged(q);
       q.currentTime = event->time;
       SimObject* object = event->destObject;
       if (!object->isDeleted())
