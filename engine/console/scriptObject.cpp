@@ -1,7 +1,9 @@
 #include "console/scriptObject.h"
 
 #include "console/console.h"
+#include "console/consoleNamespace.h"
 #include "console/consoleTypes.h"
+#include "console/evalState.h"
 #include "console/sim.h"
 #include "core/stringTable.h"
 #include "platform/platform.h"
@@ -20,6 +22,13 @@ bool isSet(StringTableEntry name) { return name && name[0]; }
 
 void raiseCallback(SimObject* object, const char* name)
 {
+   // Most objects define neither callback: a method found nowhere ends here
+   // as it would in Con::execute, without the call's arguments made first.
+   if (Namespace* ns = object->getNamespace(); ns && !ns->lookupText(name))
+   {
+      gEvalState.textStack.clearFunctionOffset();
+      return;
+   }
    Con::executefObject(object, name, Con::getIdArg(object));
 }
 

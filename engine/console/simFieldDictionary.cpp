@@ -89,9 +89,9 @@ SimFieldDictionary::SimFieldDictionary()
 
 SimFieldDictionary::~SimFieldDictionary()
 {
-   for (Entry* head : mHashTable)
+   for (U32 bucket = 0; mCount && bucket < HashTableSize; ++bucket)
    {
-      while (head)
+      for (Entry* head = mHashTable[bucket]; head; --mCount)
       {
          Entry* next = head->next;
          freeEntry(head);
@@ -144,6 +144,7 @@ SimFieldDictionary::Entry* SimFieldDictionary::findOrAddEntry(StringTableEntry s
    *walk = entry;
    mRecent[recentSlot(slotName)] = entry;
    mVersion++;
+   mCount++;
    return entry;
 }
 
@@ -163,6 +164,7 @@ void SimFieldDictionary::setFieldValue(StringTableEntry slotName, const char* va
             recent = nullptr;
          freeEntry(gone);
          mVersion++;
+         mCount--;
       }
       return;
    }
@@ -185,14 +187,7 @@ void SimFieldDictionary::assignFrom(const SimFieldDictionary* other)
       setFieldValue(it->slotName, it->getValue());
 }
 
-U32 SimFieldDictionary::getFieldCount() const
-{
-   U32 count = 0;
-   for (Entry* head : mHashTable)
-      for (Entry* walk = head; walk; walk = walk->next)
-         count++;
-   return count;
-}
+U32 SimFieldDictionary::getFieldCount() const { return mCount; }
 
 SimFieldDictionaryIterator::SimFieldDictionaryIterator(const SimFieldDictionary* dictionary)
     : mDictionary(dictionary)

@@ -40,18 +40,21 @@ SimObject* findObject(const char* text)
    if (text[0] == '/')
       return s.rootGroup ? s.rootGroup->findObject(text + 1) : nullptr;
 
-   const char* slash = strFindCharConst(text, '/');
    if (isDigitChar(text[0]))
    {
       // Reading stops at the first character that is not a digit: 4099abc is 4099.
       SimObjectId id = 0;
-      for (const char* c = text; isDigitChar(*c); ++c)
+      const char* c = text;
+      for (; isDigitChar(*c); ++c)
          id = id * 10 + SimObjectId(*c - '0');
       SimObject* object = findObjectById(id);
+      // An id alone (the usual text) has no path after it.
+      const char* slash = *c ? strFindCharConst(c, '/') : nullptr;
       if (!slash || !object)
          return object;
       return object->findObject(slash + 1);
    }
+   const char* slash = strFindCharConst(text, '/');
 
    S32 length = slash ? S32(slash - text) : S32(strLength(text));
    // A name the string table never saw belongs to no object.
