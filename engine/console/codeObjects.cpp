@@ -13,6 +13,7 @@
 #include "console/consoleObject.h"
 #include "console/console_local.h"
 #include "console/interpreter_local.h"
+#include "console/knownCast.h"
 #include "console/sim.h"
 #include "console/simDatablock.h"
 #include "console/simObject.h"
@@ -117,10 +118,11 @@ U32 Interp::createObject(Activation& act, U32 ip)
       return failDeclaration();
    }
 
-   SimObject* object = created->asSimObject();
+   static KnownCast<SimObject> asObject;
+   SimObject* object = asObject(created);
    if (level.datablock)
    {
-      SimDataBlock* block = object ? object->asDataBlock() : nullptr;
+      SimDataBlock* block = dynamic_cast<SimDataBlock*>(created);
       if (!block)
       {
          Con::errorf("%s: Unable to instantiate non-datablock class %s.",
@@ -183,7 +185,8 @@ U32 Interp::addObject(Activation& act, U32 ip)
          return failDeclaration();
    }
 
-   if (SimDataBlock* block = object->asDataBlock())
+   static KnownCast<SimDataBlock> asDataBlock;
+   if (SimDataBlock* block = asDataBlock(object))
    {
       char errorBuffer[SimDataBlock::PreloadErrorSize];
       errorBuffer[0] = 0;
@@ -206,9 +209,9 @@ U32 Interp::addObject(Activation& act, U32 ip)
       const EvalState& state = gEvalState;
       S64 enclosingId = state.intTop > act.intBase ? state.intStack[state.intTop] : 0;
       SimObject* enclosing = Sim::findObjectById(SimObjectId(enclosingId));
-      group = enclosing ? enclosing->asSimGroup() : nullptr;
-      if (!group && enclosing)
-         set = enclosing->asSimSet();
+      group = dynamic_cast<SimGroup*>(enclosing);
+      if (!group)
+         set = dynamic_cast<SimSet*>(enclosing);
    }
    if (!group)
    {
@@ -221,7 +224,8 @@ U32 Interp::addObject(Activation& act, U32 ip)
          const char* named = variable ? gEvalState.globalVars.getVariable(variable)
                                       : Con::getVariable("instantGroup");
          SimObject* instant = Sim::findObject(named);
-         group = instant ? instant->asSimGroup() : nullptr;
+         static KnownCast<SimGroup> asGroup;
+         group = asGroup(instant);
       }
       if (!group)
          group = Sim::getRootGroup();

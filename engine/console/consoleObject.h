@@ -38,7 +38,6 @@
 class BitStream;
 class ConsoleObject;
 class Namespace;
-class SimObject;
 class TypeValidator;
 
 class AbstractClassRep
@@ -192,9 +191,6 @@ public:
 
    virtual AbstractClassRep* getClassRep() const { return nullptr; }
    static AbstractClassRep* getStaticClassRep() { return nullptr; }
-   /// This object as a SimObject, or nullptr: what a dynamic_cast gives,
-   /// without walking the type information for every object scripts make.
-   virtual SimObject* asSimObject() { return nullptr; }
 
    /// Declares the class's fields (each class calls its parent's first).
    static void initPersistFields() {}

@@ -30,7 +30,6 @@ public:
    /// Resolves resources and other datablocks; on failure writes a reason
    /// into errorBuffer (PreloadErrorSize bytes) and gives false.
    virtual bool preload(bool server, char errorBuffer[PreloadErrorSize]);
-   SimDataBlock* asDataBlock() override { return this; }
 
    /// Keeps an id already in the datablock range, else gives the next one.
    /// When the range is used up the datablock gets none, the failure is

@@ -89,9 +89,9 @@ SimFieldDictionary::SimFieldDictionary()
 
 SimFieldDictionary::~SimFieldDictionary()
 {
-   for (U32 bucket = 0; mCount && bucket < HashTableSize; ++bucket)
+   for (Entry* head : mHashTable)
    {
-      for (Entry* head = mHashTable[bucket]; head; --mCount)
+      while (head)
       {
          Entry* next = head->next;
          freeEntry(head);
@@ -144,7 +144,6 @@ SimFieldDictionary::Entry* SimFieldDictionary::findOrAddEntry(StringTableEntry s
    *walk = entry;
    mRecent[recentSlot(slotName)] = entry;
    mVersion++;
-   mCount++;
    return entry;
 }
 
@@ -164,7 +163,6 @@ void SimFieldDictionary::setFieldValue(StringTableEntry slotName, const char* va
             recent = nullptr;
          freeEntry(gone);
          mVersion++;
-         mCount--;
       }
       return;
    }
@@ -187,7 +185,14 @@ void SimFieldDictionary::assignFrom(const SimFieldDictionary* other)
       setFieldValue(it->slotName, it->getValue());
 }
 
-U32 SimFieldDictionary::getFieldCount() const { return mCount; }
+U32 SimFieldDictionary::getFieldCount() const
+{
+   U32 count = 0;
+   for (Entry* head : mHashTable)
+      for (Entry* walk = head; walk; walk = walk->next)
+         count++;
+   return count;
+}
 
 SimFieldDictionaryIterator::SimFieldDictionaryIterator(const SimFieldDictionary* dictionary)
     : mDictionary(dictionary)

@@ -130,8 +130,6 @@ private:
    /// removing an entry clears its slot.
    mutable Entry* mRecent[RecentSlots];
    U32 mVersion = 0;
-   /// Entries held, so that freeing them stops at the last one.
-   U32 mCount = 0;
 };
 
 /// Walks a dictionary's entries in its fixed order; a null dictionary walks nothing.

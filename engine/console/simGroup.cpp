@@ -4,6 +4,7 @@
 #include "console/simSet.h"
 
 #include "console/console.h"
+#include "console/knownCast.h"
 #include "console/simChanges.h"
 #include "core/stringTable.h"
 #include "platform/platform.h"
@@ -45,7 +46,8 @@ void SimGroup::addObject(SimObject* object)
    // A group inside the object would make the object own itself: the pair
    // would drop out of the tree and never be freed, and deleting it would
    // recurse without end.
-   SimGroup* objectGroup = object->asSimGroup();
+   static KnownCast<SimGroup> asGroup;
+   SimGroup* objectGroup = asGroup(object);
    if (objectGroup && isChildOfGroup(objectGroup))
    {
       Con::errorf("SimGroup::addObject - (%d) can't add a group that contains it!", S32(getId()));

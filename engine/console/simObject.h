@@ -31,7 +31,6 @@
 #include "console/simFieldDictionary.h"
 #include "platform/types.h"
 
-class SimDataBlock;
 class SimGroup;
 class SimSet;
 class Stream;
@@ -104,13 +103,6 @@ public:
    /// 4 "datablock" blocks instead of "new".
    virtual void write(Stream& stream, U32 tabStop, U32 flags);
    virtual void registerLights(bool) {}
-
-   // What a dynamic_cast to these classes gives, answered by the classes
-   // themselves: creating and filing an object asks each of them.
-   SimObject* asSimObject() override { return this; }
-   virtual SimSet* asSimSet() { return nullptr; }
-   virtual SimGroup* asSimGroup() { return nullptr; }
-   virtual SimDataBlock* asDataBlock() { return nullptr; }
 
    // --- registration (simObjectRegister.cpp) --------------------------------------------
 

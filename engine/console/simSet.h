@@ -53,7 +53,6 @@ public:
    void onRemove() override;
    void onDeleteNotify(SimObject* object) override;
    SimObject* findObject(const char* path) override;
-   SimSet* asSimSet() override { return this; }
    /// Members' blocks nested in the set's own (simObjectWrite.cpp).
    void write(Stream& stream, U32 tabStop, U32 flags) override;
 
@@ -77,7 +76,6 @@ public:
 
    void addObject(SimObject* object) override;
    void removeObject(SimObject* object) override;
-   SimGroup* asSimGroup() override { return this; }
 
    /// Allows or forbids two members of one name: a forbidden duplicate
    /// replaces (deletes) the older member.
