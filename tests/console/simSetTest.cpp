@@ -4,6 +4,8 @@
 #include "simTestClasses.h"
 #include "simTestFixture.h"
 
+#include "console/knownCast.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -74,6 +76,37 @@ TEST_F(SimTest, AGroupCannotJoinItsOwnDescendant)
    EXPECT_EQ(capture.lines().size(), 1u);
    EXPECT_EQ(outer->getGroup(), sTestGroup);
    EXPECT_EQ(inner->getGroup(), outer);
+}
+
+TEST_F(SimTest, KeptClassAnswersFollowEachObjectsClass)
+{
+   // Objects of different classes in turn, each class asked about again
+   // after others: every answer is the dynamic_cast's.
+   SimObject* objects[] = {make(), make<SimGroup>(), make<SimSet>(), make<SimTestThing>(),
+                           make<SimGroup>(), make(), make<SimSet>(), make<SimGroup>()};
+   KnownCast<SimGroup> asGroup;
+   KnownCast<SimSet> asSet;
+   for (int round = 0; round < 2; ++round)
+      for (SimObject* object : objects)
+      {
+         EXPECT_EQ(asGroup(object), dynamic_cast<SimGroup*>(object));
+         EXPECT_EQ(asSet(object), dynamic_cast<SimSet*>(object));
+      }
+   EXPECT_EQ(asGroup(static_cast<SimObject*>(nullptr)), nullptr);
+
+   // A group holding this one is still refused after plain objects joined.
+   SimGroup* outer = make<SimGroup>("Outer");
+   auto* inner = new SimGroup;
+   inner->registerObject("Inner");
+   outer->addObject(inner);
+   for (int round = 0; round < 2; ++round)
+   {
+      inner->addObject(make());
+      ConsoleCapture capture;
+      inner->addObject(outer);
+      EXPECT_EQ(capture.lines().size(), 1u);
+      EXPECT_EQ(outer->getGroup(), sTestGroup);
+   }
 }
 
 TEST_F(SimTest, JoiningAnotherGroupMovesTheObject)
