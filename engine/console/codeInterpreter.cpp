@@ -396,7 +396,13 @@ inline Outcome runActivation(CodeBlock* unit, const Invocation& call)
       textStack.setText(nullptr);
       return Outcome();
    }
-   unit->addReference();
+   // A function of the unit that runs already (a recursion, a call within
+   // one file) needs no hold of its own: its caller holds the unit until
+   // after this activation ends.
+   CodeBlock* const savedUnit = state.runningUnit;
+   const bool holdsUnit = !FunctionBody || savedUnit != unit;
+   if (holdsUnit)
+      unit->addReference();
 
    const Namespace::Entry* const function = FunctionBody ? call.function : nullptr;
    if (FunctionBody && !function)
@@ -438,7 +444,8 @@ inline Outcome runActivation(CodeBlock* unit, const Invocation& call)
       --state.callDepth;
       if (state.callDepth == 0)
          state.unwinding = false;
-      unit->releaseReference();
+      if (holdsUnit)
+         unit->releaseReference();
       textStack.restore(textMark);
       return Outcome();
    }
@@ -490,7 +497,6 @@ inline Outcome runActivation(CodeBlock* unit, const Invocation& call)
       }
    }
 
-   CodeBlock* const savedUnit = state.runningUnit;
    setRunningUnit(unit);
 
    // Strings are rewritten in place by tagged constants, so the block is writable.
@@ -1864,7 +1870,8 @@ finish:
       state.unwinding = false;
    if (state.unwinding)
       act.outcome.isNumber = false;
-   unit->releaseReference();
+   if (holdsUnit)
+      unit->releaseReference();
    return act.outcome;
 }
 

@@ -133,8 +133,9 @@ public:
       }
       else
          frame->reset();
-      frame->scopeName = nullptr;
-      frame->scopeNamespace = nullptr;
+      // The scope names of a spare frame are never read: a push sets them.
+      // Its position is, by a depth error reported where the frame's next
+      // activation has made no call yet.
       frame->code = nullptr;
       frame->ip = 0;
    }

@@ -52,6 +52,26 @@ function three(%a, %b, %c) { return "a=" @ %a @ " b=" @ %b @ " c=" @ %c; }
 echo("nothing: [", nothing(), "]");
 echo("fewer: ", three(1), " | more: ", three(1, 2, 3, 4, 5));
 
+// A recursion of a file's function that runs that file again halfway: the
+// levels below and above it go on in the code they started in, and the
+// next call reaches the new one.
+exec("activations_reload.cs");
+echo("reloaded while running: ", reloadingDepth(0));
+echo("after: ", reloadingDepth(3));
+
+// A function that redefines itself, and one that redefines its caller,
+// while they run; each call after them reaches the new definitions.
+function changesItself(%n)
+{
+   eval("function changesItself(%n) { return \"new \" @ %n; }");
+   return "old " @ %n @ " then " @ changesItself(%n + 1);
+}
+function inner() { eval("function outer() { return \"new outer\"; }"); return "inner"; }
+function outer() { return "old outer, " @ inner() @ ", " @ outer2(); }
+function outer2() { return "still running"; }
+echo("redefined itself: ", changesItself(1), " | ", changesItself(5));
+echo("redefined its caller: ", outer(), " | ", outer());
+
 // A top-level eval whose text recurses past the depth limit: every
 // activation unwinds, function bodies and top-level code alike, and the
 // file stops there.
