@@ -1659,9 +1659,65 @@ inline Outcome runActivation(CodeBlock* unit, const Invocation& call)
          NEXT();
       }
       L_PushIdentifier:
+         if (U32(words[ip + 1]) == Op::StringAdvance)
+            goto arrayElement;
          textStack.setText(identifier(words[ip]));
          ++ip;
          NEXT();
+      // An array element indexed by a local, %a[%i], whose text is "%d" of
+      // a whole number: the element's name comes from the array name and
+      // the number (StringTable::insertElement) without the index text
+      // being made and the joined text interned.  The joined text is still
+      // left current, as selecting by it would leave it (an activation that
+      // ends without a value returns it).  The variable is then looked up
+      // by name as every other path finds it; a missing one, or an element
+      // of a local array outside any function, is left to the selection by
+      // name, which warns.  Anything else is the plain identifier.
+      arrayElement:
+      {
+         const StringTableEntry arrayName = identifier(words[ip]);
+         // The code ends with Return, so each word looked at exists once
+         // the words before it have matched.
+         static_assert((Op::SelectArrayVariable | 1) == Op::SelectOrCreateArrayVariable);
+         U32 selectOp;
+         if (arrayName && U32(U8(words[ip + 2])) == Op::SelectVariable &&
+             U32(words[ip + 4]) == Op::LoadVariableString &&
+             U32(words[ip + 5]) == Op::StringRewind &&
+             ((selectOp = U32(words[ip + 6])) | 1) == Op::SelectOrCreateArrayVariable)
+         {
+            const Dictionary::Entry* const indexEntry =
+                localSlots[U32(U8(words[ip + 2] >> Op::LocalSlotShift))];
+            S32 index;
+            Dictionary* const table = arrayName[0] == '$' ? &globals : locals;
+            if (indexEntry && table && indexEntry->holdsWholeText(index))
+            {
+               ip += 7;
+               U32 length;
+               if (Dictionary::Entry* const known = table->findElement(arrayName, index, length))
+               {
+                  textStack.setText(known->name, length);
+                  currentVariable = known;
+                  LOAD_AFTER_SELECT(known);
+               }
+               const StringTableEntry name = StringTable->insertElement(arrayName, index, length);
+               textStack.setText(name, length);
+               Dictionary::Entry* const selected =
+                   selectOp == Op::SelectArrayVariable ? table->lookup(name) : table->add(name);
+               if (selected)
+               {
+                  table->noteElement(arrayName, index, selected, length);
+                  currentVariable = selected;
+                  LOAD_AFTER_SELECT(selected);
+               }
+               selectedSlot = 0;
+               selectedName = name;
+               goto selectVariable;
+            }
+         }
+         textStack.setText(arrayName);
+         ++ip;
+         NEXT();
+      }
 
       L_CallUnresolved:
       L_Call:

@@ -284,6 +284,7 @@ void Dictionary::initOwnTable()
    mOwnTable.usedBuckets = 0;
    mOwnTable.removals = 0;
    mOwnTable.selections.clear();
+   mOwnTable.elements = nullptr;
    for (Entry*& slot : mOwnTable.localSlots)
       slot = nullptr;
    mOwnTable.data = mInitialBuckets;
@@ -303,6 +304,7 @@ Dictionary::~Dictionary()
       return;
    freeEntries();
    releaseBuckets();
+   delete hashTable->elements;
 }
 
 void Dictionary::freeEntries()
@@ -335,6 +337,8 @@ void Dictionary::freeEntries()
          freeBucket(i);
    }
    hashTable->selections.clear();
+   if (ElementIndex* const elements = hashTable->elements)
+      elements->forgetAll();
    hashTable->usedBuckets = 0;
    hashTable->count = 0;
    hashTable->removals = 0;
@@ -406,6 +410,8 @@ void Dictionary::remove(Entry* entry)
       return;
    *link = entry->nextEntry;
    hashTable->selections.forget(entry);
+   if (ElementIndex* const elements = hashTable->elements)
+      elements->forgetAll();
    for (Entry*& slot : hashTable->localSlots)
       slot = nullptr;
    if (gEvalState.currentVariable == entry)
@@ -413,6 +419,105 @@ void Dictionary::remove(Entry* entry)
    deleteEntry(entry);
    hashTable->count--;
    hashTable->removals++;
+}
+
+// --- array elements --------------------------------------------------------------
+
+Dictionary::ElementIndex::~ElementIndex()
+{
+   for (Array& array : arrays)
+      memFree(array.slots);
+}
+
+U32 Dictionary::ElementIndex::nextGeneration()
+{
+   if (++clock == 0)
+      restart();
+   return clock;
+}
+
+void Dictionary::ElementIndex::restart()
+{
+   // No slot keeps a generation or epoch that could come round again.
+   for (Array& array : arrays)
+   {
+      if (array.slots)
+         memFill(array.slots, 0, array.size * sizeof(Slot));
+      array.generation = 1;
+      array.epoch = 1;
+   }
+   clock = 1;
+   epoch = 1;
+}
+
+Dictionary::ElementIndex::Array& Dictionary::ElementIndex::arrayFor(StringTableEntry arrayName)
+{
+   for (Array& array : arrays)
+   {
+      if (array.name != arrayName)
+         continue;
+      if (array.epoch != epoch)
+      {
+         // Its slots are of an earlier epoch: none counts.
+         array.generation = nextGeneration();
+         array.epoch = epoch;
+      }
+      return array;
+   }
+   Array* chosen = nullptr;
+   for (Array& array : arrays)
+   {
+      if (!array.name)
+      {
+         chosen = &array;
+         break;
+      }
+   }
+   if (!chosen)
+   {
+      // All in use: the arrays take turns at being replaced.
+      chosen = &arrays[nextVictim];
+      nextVictim = (nextVictim + 1) % MaxArrays;
+   }
+   chosen->name = arrayName;
+   chosen->generation = nextGeneration();
+   chosen->epoch = epoch;
+   return *chosen;
+}
+
+void Dictionary::ElementIndex::note(StringTableEntry arrayName, U32 index, Entry* entry,
+                                    U32 nameLength)
+{
+   if (index >= MaxSize)
+      return;
+   Array& array = arrayFor(arrayName);
+   if (index >= array.size)
+   {
+      // Arrays filled from 0 up grow by doubling; an index far past the
+      // slots (a sparse array) is not kept.
+      if (index >= 2 * array.size + 64)
+         return;
+      U32 size = array.size ? array.size : 16;
+      while (size <= index)
+         size *= 2;
+      Slot* const slots = static_cast<Slot*>(memAlloc(size * sizeof(Slot)));
+      if (array.size)
+         memCopy(slots, array.slots, array.size * sizeof(Slot));
+      memFill(slots + array.size, 0, (size - array.size) * sizeof(Slot));
+      memFree(array.slots);
+      array.slots = slots;
+      array.size = size;
+   }
+   array.slots[index] = {entry, array.generation, nameLength};
+}
+
+void Dictionary::noteElement(StringTableEntry arrayName, S32 index, Entry* entry, U32 nameLength)
+{
+   if (index < 0)
+      return;
+   if (!hashTable->elements)
+      hashTable->elements = new ElementIndex;
+   hashTable->elements->note(arrayName, U32(index), entry, nameLength);
 }
 
 bool Dictionary::removeVariable(StringTableEntry name)

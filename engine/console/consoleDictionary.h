@@ -146,6 +146,29 @@ public:
          return type == TypeInternalString && ival == value &&
                 textLength == wholeTextLength(value) && (digitsOnly || value < 0);
       }
+      /// Whether the entry's text, as the interpreter makes it, is "%d" of
+      /// a whole number, and which (a number below 1e6 for a float, whose
+      /// "%g" is its "%d" then).  Bound variables are read through their
+      /// type and never count.
+      bool holdsWholeText(S32& value) const
+      {
+         switch (type)
+         {
+         case TypeInternalWhole:
+         case TypeInternalInt:
+            value = ival;
+            return true;
+         case TypeInternalFloat:
+            return TextStack::isShortWholeNumber(F64(fval), value);
+         case TypeInternalString:
+            // Digits alone, as many as "%d" has: no sign, no leading zero.
+            // Negative texts take the way of any other text.
+            value = ival;
+            return digitsOnly && textLength == TextStack::countDigits(U32(ival));
+         default:
+            return false;
+         }
+      }
       /// Length of "%d" of a whole number.
       static U32 wholeTextLength(S32 value)
       {
@@ -242,6 +265,78 @@ public:
       return U32(reinterpret_cast<std::uintptr_t>(name) >> 3) & (SelectionCacheSize - 1);
    }
 
+   /// Entries of array elements (a name followed by "%d" of a whole number
+   /// of 0 and up) found lately in a table, by array name and index: each
+   /// is the entry a lookup by the element's name would find.  Removing any
+   /// entry or emptying the table forgets them all at once (a new epoch),
+   /// so a hit needs no further test.  Each array's entries lie in a
+   /// vector by index; a slot counts only while its generation is its
+   /// array's, so an array is emptied by a new generation instead of a
+   /// clear.
+   struct ElementIndex
+   {
+      struct Slot
+      {
+         Entry* entry;
+         U32 generation;
+         /// strlen(entry->name).
+         U32 nameLength;
+      };
+      struct Array
+      {
+         StringTableEntry name;  ///< none: unused
+         U32 generation;
+         U32 epoch;
+         U32 size;  ///< slots (a power of two, or 0)
+         Slot* slots;
+      };
+      enum
+      {
+         MaxArrays = 8,
+         MaxSize = 1 << 20,
+      };
+      U32 epoch = 1;
+      /// Source of array generations.
+      U32 clock = 1;
+      U32 nextVictim = 0;
+      Array arrays[MaxArrays] = {};
+
+      ElementIndex() = default;
+      ~ElementIndex();
+      ElementIndex(const ElementIndex&) = delete;
+      ElementIndex& operator=(const ElementIndex&) = delete;
+
+      Entry* find(StringTableEntry arrayName, U32 index, U32& nameLength) const
+      {
+         for (const Array& array : arrays)
+         {
+            if (array.name != arrayName)
+               continue;
+            if (index >= array.size || array.epoch != epoch)
+               return nullptr;
+            const Slot& slot = array.slots[index];
+            if (slot.generation != array.generation)
+               return nullptr;
+            nameLength = slot.nameLength;
+            return slot.entry;
+         }
+         return nullptr;
+      }
+      /// Notes the entry of an element (kept unless the index lies far past the array's slots).
+      void note(StringTableEntry arrayName, U32 index, Entry* entry, U32 nameLength);
+      void forgetAll()
+      {
+         if (++epoch == 0)
+            restart();
+      }
+
+   private:
+      Array& arrayFor(StringTableEntry arrayName);
+      U32 nextGeneration();
+      /// After 2^32 epochs or generations: every slot cleared, counting from 1 again.
+      void restart();
+   };
+
    enum
    {
       InitialBuckets = 15,
@@ -268,6 +363,8 @@ public:
       /// the entry of its name once found, or null.  The function clears its
       /// slots as it starts; removing any entry clears them all.
       Entry* localSlots[MaxLocalSlots + 1];
+      /// Made on the first element noted; freed with the table.
+      ElementIndex* elements;
    };
 
    Dictionary();
@@ -285,6 +382,15 @@ public:
       return nullptr;
    }
    Entry* add(StringTableEntry name);
+   /// The entry of an array element found by (array name, index) (see
+   /// ElementIndex), or null when it is not known that way.
+   Entry* findElement(StringTableEntry arrayName, S32 index, U32& nameLength) const
+   {
+      const ElementIndex* const elements = hashTable->elements;
+      return elements && index >= 0 ? elements->find(arrayName, U32(index), nameLength) : nullptr;
+   }
+   /// Notes entry, found or made under the element's name, as that element.
+   void noteElement(StringTableEntry arrayName, S32 index, Entry* entry, U32 nameLength);
    void remove(Entry* entry);
    bool removeVariable(StringTableEntry name);
    /// Frees every entry and returns to 15 buckets.

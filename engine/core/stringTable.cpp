@@ -114,6 +114,8 @@ const U32 primes[28] = {
 
 } // namespace
 
+StringTable::ElementName StringTable::sNoElements[1] = {};
+
 U32 getNextPrime(U32 n)
 {
    for (U32 p : primes)
@@ -140,7 +142,9 @@ U32 StringTable::hashStringn(const char* s, S32 n)
    return h;
 }
 
-StringTable::StringTable() : mNumBuckets(29), mItemCount(0), mMempool(ChunkAllocator::MaxChunkSize)
+StringTable::StringTable()
+    : mNumBuckets(29), mItemCount(0), mMempool(ChunkAllocator::MaxChunkSize),
+      mElements(sNoElements), mElementMask(0), mElementCount(0)
 {
    mBuckets = static_cast<Node**>(memAlloc(mNumBuckets * sizeof(Node*)));
    if (!mBuckets)
@@ -156,6 +160,8 @@ StringTable::~StringTable()
 {
    memFree(mBuckets);
    mBuckets = nullptr;
+   if (mElements != sNoElements)
+      memFree(mElements);
 }
 
 void StringTable::create()
@@ -272,4 +278,69 @@ void StringTable::resize(U32 newBucketCount)
       *head = all;
       all = next;
    }
+}
+
+StringTableEntry StringTable::addElement(StringTableEntry prefix, S32 index, U32& length)
+{
+   // The name as the interpreter spells it: the prefix, then "%d" of index.
+   const U32 prefixLength = headerOf(prefix).length;
+   char digits[12];
+   U32 digitCount = 0;
+   U32 magnitude = index < 0 ? 0u - U32(index) : U32(index);
+   do
+   {
+      digits[digitCount++] = char('0' + magnitude % 10);
+      magnitude /= 10;
+   } while (magnitude);
+   if (index < 0)
+      digits[digitCount++] = '-';
+   char stack[128];
+   const U32 nameLength = prefixLength + digitCount;
+   char* text = nameLength < sizeof(stack) ? stack : static_cast<char*>(memAlloc(nameLength + 1));
+   memCopy(text, prefix, prefixLength);
+   for (U32 i = 0; i < digitCount; ++i)
+      text[prefixLength + i] = digits[digitCount - 1 - i];
+   text[nameLength] = 0;
+   const StringTableEntry name = insert(text);
+   if (text != stack)
+      memFree(text);
+   length = nameLength;
+
+   // Half full at most; past a million names (a script numbering without
+   // end) the remembered ones are dropped rather than the table grown.
+   enum { InitialSlots = 1024, MaxSlots = 1 << 21 };
+   if ((mElementCount + 1) * 2 > mElementMask + 1)
+   {
+      const U32 oldSlots = mElementMask + 1;
+      ElementName* const old = mElements;
+      U32 slots = old == sNoElements ? U32(InitialSlots) : oldSlots * 2;
+      const bool keep = slots <= MaxSlots;
+      if (!keep)
+         slots = oldSlots;
+      mElements = static_cast<ElementName*>(memAlloc(slots * sizeof(ElementName)));
+      memFill(mElements, 0, slots * sizeof(ElementName));
+      mElementMask = slots - 1;
+      mElementCount = 0;
+      if (keep && old != sNoElements)
+      {
+         for (U32 i = 0; i < oldSlots; ++i)
+         {
+            if (!old[i].prefix)
+               continue;
+            U32 slot = elementSlot(old[i].prefix, old[i].index) & mElementMask;
+            while (mElements[slot].prefix)
+               slot = (slot + 1) & mElementMask;
+            mElements[slot] = old[i];
+            ++mElementCount;
+         }
+      }
+      if (old != sNoElements)
+         memFree(old);
+   }
+   U32 slot = elementSlot(prefix, index) & mElementMask;
+   while (mElements[slot].prefix)
+      slot = (slot + 1) & mElementMask;
+   mElements[slot] = {prefix, name, index, nameLength};
+   ++mElementCount;
+   return name;
 }

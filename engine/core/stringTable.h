@@ -42,16 +42,62 @@ public:
    StringTableEntry lookupn(const char* s, S32 len, bool caseSens = false);
    void resize(U32 newBucketCount);
 
+   /// The interned name of an array element: prefix (an interned name)
+   /// followed by the "%d" text of index, as insert(text) gives it, and that
+   /// name's length.  Names made this way are remembered by (prefix, index),
+   /// so that a script walking an array interns no text after the first walk:
+   /// strings are never removed, so a remembered name stays valid for the
+   /// table's life.
+   StringTableEntry insertElement(StringTableEntry prefix, S32 index, U32& length)
+   {
+      const U32 mask = mElementMask;
+      for (U32 slot = elementSlot(prefix, index) & mask;; slot = (slot + 1) & mask)
+      {
+         const ElementName& known = mElements[slot];
+         if (known.prefix == prefix && known.index == index)
+         {
+            length = known.length;
+            return known.name;
+         }
+         if (!known.prefix)
+            return addElement(prefix, index, length);
+      }
+   }
+
    U32 getBucketCount() const { return mNumBuckets; }
    U32 getItemCount() const { return mItemCount; }
 
    static StringTableEntry EmptyString;
 
 private:
+   struct ElementName
+   {
+      StringTableEntry prefix;  ///< none: an empty slot
+      StringTableEntry name;
+      S32 index;
+      U32 length;
+   };
+   /// Runs of eight indices share a slot group, so a walk along an array
+   /// stays within few cache lines, and the groups of different arrays and
+   /// index ranges are spread by the mix.
+   static U32 elementSlot(StringTableEntry prefix, S32 index)
+   {
+      const U64 key = (U64(reinterpret_cast<std::uintptr_t>(prefix)) >> 3) ^
+                      (U64(U32(index) >> 3) * 0x9E3779B97F4A7C15ull);
+      return U32((key * 0xFF51AFD7ED558CCDull) >> 40) * 8 + (U32(index) & 7);
+   }
+   StringTableEntry addElement(StringTableEntry prefix, S32 index, U32& length);
+   /// The element table before its first name: one slot, never written.
+   static ElementName sNoElements[1];
+
    Node** mBuckets;
    U32 mNumBuckets;
    U32 mItemCount;
    ChunkAllocator mMempool;
+   /// Open addressing, at most half full; starts as one empty shared slot.
+   ElementName* mElements;
+   U32 mElementMask;
+   U32 mElementCount;
 };
 
 /// The global table: null before StringTable::create and after destroy.
