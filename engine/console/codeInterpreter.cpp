@@ -1692,20 +1692,28 @@ inline Outcome runActivation(CodeBlock* unit, const Invocation& call)
             if (indexEntry && table && indexEntry->holdsWholeText(index))
             {
                ip += 7;
-               U32 length;
-               if (Dictionary::Entry* const known = table->findElement(arrayName, index, length))
+               // The text as the site spells it: the entry's name when that
+               // is no case variant of it.
+               U32 textLength;
+               if (Dictionary::Entry* const known = table->findElement(arrayName, index, textLength))
                {
-                  textStack.setText(known->name, length);
+                  if (textLength)
+                     textStack.setText(known->name, textLength);
+                  else
+                     textStack.setTextWithInt(arrayName, StringTable::lengthOf(arrayName), index);
                   currentVariable = known;
                   LOAD_AFTER_SELECT(known);
                }
-               const StringTableEntry name = StringTable->insertElement(arrayName, index, length);
-               textStack.setText(name, length);
+               const U32 prefixLength = StringTable::lengthOf(arrayName);
+               textStack.setTextWithInt(arrayName, prefixLength, index);
+               bool exact;
+               const StringTableEntry name = StringTable->insertElement(arrayName, index, exact);
                Dictionary::Entry* const selected =
                    selectOp == Op::SelectArrayVariable ? table->lookup(name) : table->add(name);
                if (selected)
                {
-                  table->noteElement(arrayName, index, selected, length);
+                  table->noteElement(arrayName, index, selected,
+                                     exact ? StringTable::lengthOf(name) : 0);
                   currentVariable = selected;
                   LOAD_AFTER_SELECT(selected);
                }

@@ -486,7 +486,7 @@ Dictionary::ElementIndex::Array& Dictionary::ElementIndex::arrayFor(StringTableE
 }
 
 void Dictionary::ElementIndex::note(StringTableEntry arrayName, U32 index, Entry* entry,
-                                    U32 nameLength)
+                                    U32 textLength)
 {
    if (index >= MaxSize)
       return;
@@ -508,16 +508,7 @@ void Dictionary::ElementIndex::note(StringTableEntry arrayName, U32 index, Entry
       array.slots = slots;
       array.size = size;
    }
-   array.slots[index] = {entry, array.generation, nameLength};
-}
-
-void Dictionary::noteElement(StringTableEntry arrayName, S32 index, Entry* entry, U32 nameLength)
-{
-   if (index < 0)
-      return;
-   if (!hashTable->elements)
-      hashTable->elements = new ElementIndex;
-   hashTable->elements->note(arrayName, U32(index), entry, nameLength);
+   array.slots[index] = {entry, array.generation, textLength};
 }
 
 bool Dictionary::removeVariable(StringTableEntry name)

@@ -279,8 +279,9 @@ public:
       {
          Entry* entry;
          U32 generation;
-         /// strlen(entry->name).
-         U32 nameLength;
+         /// strlen(entry->name) when the name is spelled exactly as the
+         /// array name and the index's digits are (not a case variant); else 0.
+         U32 textLength;
       };
       struct Array
       {
@@ -306,7 +307,7 @@ public:
       ElementIndex(const ElementIndex&) = delete;
       ElementIndex& operator=(const ElementIndex&) = delete;
 
-      Entry* find(StringTableEntry arrayName, U32 index, U32& nameLength) const
+      Entry* find(StringTableEntry arrayName, U32 index, U32& textLength) const
       {
          for (const Array& array : arrays)
          {
@@ -317,13 +318,13 @@ public:
             const Slot& slot = array.slots[index];
             if (slot.generation != array.generation)
                return nullptr;
-            nameLength = slot.nameLength;
+            textLength = slot.textLength;
             return slot.entry;
          }
          return nullptr;
       }
       /// Notes the entry of an element (kept unless the index lies far past the array's slots).
-      void note(StringTableEntry arrayName, U32 index, Entry* entry, U32 nameLength);
+      void note(StringTableEntry arrayName, U32 index, Entry* entry, U32 textLength);
       void forgetAll()
       {
          if (++epoch == 0)
@@ -384,13 +385,23 @@ public:
    Entry* add(StringTableEntry name);
    /// The entry of an array element found by (array name, index) (see
    /// ElementIndex), or null when it is not known that way.
-   Entry* findElement(StringTableEntry arrayName, S32 index, U32& nameLength) const
+   /// textLength: strlen(entry->name) when the name is spelled exactly as
+   /// arrayName followed by the index's digits, else 0.
+   Entry* findElement(StringTableEntry arrayName, S32 index, U32& textLength) const
    {
       const ElementIndex* const elements = hashTable->elements;
-      return elements && index >= 0 ? elements->find(arrayName, U32(index), nameLength) : nullptr;
+      return elements && index >= 0 ? elements->find(arrayName, U32(index), textLength) : nullptr;
    }
-   /// Notes entry, found or made under the element's name, as that element.
-   void noteElement(StringTableEntry arrayName, S32 index, Entry* entry, U32 nameLength);
+   /// Notes entry, found or made under the element's name, as that element
+   /// (textLength as findElement gives it).
+   void noteElement(StringTableEntry arrayName, S32 index, Entry* entry, U32 textLength)
+   {
+      if (index < 0)
+         return;
+      if (!hashTable->elements)
+         hashTable->elements = new ElementIndex;
+      hashTable->elements->note(arrayName, U32(index), entry, textLength);
+   }
    void remove(Entry* entry);
    bool removeVariable(StringTableEntry name);
    /// Frees every entry and returns to 15 buckets.

@@ -148,6 +148,18 @@ public:
          memMove(mBuffer + mStart, text, len + 1);
       mLen = len;
    }
+   /// Makes the text (of known length) followed by "%d" of the value the
+   /// current text: the name of an array element.
+   void setTextWithInt(const char* text, U32 len, S32 value)
+   {
+      ensure(mStart + len + NumberRoom + 2);
+      char* const out = mBuffer + mStart;
+      if (len < 16)
+         memMoveShort(out, text, len);
+      else
+         memMove(out, text, len);
+      mLen = len + formatInt(out + len, value);
+   }
    /// Takes the length of a text already written at the current position.
    void setTextLength(U32 len) { mLen = len; }
    /// Makes "%d" of the value the current text.  A single digit (the most

@@ -280,10 +280,10 @@ void StringTable::resize(U32 newBucketCount)
    }
 }
 
-StringTableEntry StringTable::addElement(StringTableEntry prefix, S32 index, U32& length)
+StringTableEntry StringTable::addElement(StringTableEntry prefix, S32 index, bool& exact)
 {
    // The name as the interpreter spells it: the prefix, then "%d" of index.
-   const U32 prefixLength = headerOf(prefix).length;
+   const U32 prefixLength = lengthOf(prefix);
    char digits[12];
    U32 digitCount = 0;
    U32 magnitude = index < 0 ? 0u - U32(index) : U32(index);
@@ -302,9 +302,9 @@ StringTableEntry StringTable::addElement(StringTableEntry prefix, S32 index, U32
       text[prefixLength + i] = digits[digitCount - 1 - i];
    text[nameLength] = 0;
    const StringTableEntry name = insert(text);
+   exact = std::memcmp(name, text, nameLength) == 0;
    if (text != stack)
       memFree(text);
-   length = nameLength;
 
    // Half full at most; past a million names (a script numbering without
    // end) the remembered ones are dropped rather than the table grown.
@@ -340,7 +340,7 @@ StringTableEntry StringTable::addElement(StringTableEntry prefix, S32 index, U32
    U32 slot = elementSlot(prefix, index) & mElementMask;
    while (mElements[slot].prefix)
       slot = (slot + 1) & mElementMask;
-   mElements[slot] = {prefix, name, index, nameLength};
+   mElements[slot] = {prefix, name, index, exact};
    ++mElementCount;
    return name;
 }

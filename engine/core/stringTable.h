@@ -42,13 +42,21 @@ public:
    StringTableEntry lookupn(const char* s, S32 len, bool caseSens = false);
    void resize(U32 newBucketCount);
 
+   /// strlen of an interned string (kept with it).
+   static U32 lengthOf(StringTableEntry s)
+   {
+      U32 length;
+      __builtin_memcpy(&length, s - sizeof(U32), sizeof(U32));
+      return length;
+   }
+
    /// The interned name of an array element: prefix (an interned name)
-   /// followed by the "%d" text of index, as insert(text) gives it, and that
-   /// name's length.  Names made this way are remembered by (prefix, index),
+   /// followed by the "%d" text of index, as insert(text) gives it (which
+   /// may be a case variant of that text: exact tells whether it is not).  Names made this way are remembered by (prefix, index),
    /// so that a script walking an array interns no text after the first walk:
    /// strings are never removed, so a remembered name stays valid for the
    /// table's life.
-   StringTableEntry insertElement(StringTableEntry prefix, S32 index, U32& length)
+   StringTableEntry insertElement(StringTableEntry prefix, S32 index, bool& exact)
    {
       const U32 mask = mElementMask;
       for (U32 slot = elementSlot(prefix, index) & mask;; slot = (slot + 1) & mask)
@@ -56,11 +64,11 @@ public:
          const ElementName& known = mElements[slot];
          if (known.prefix == prefix && known.index == index)
          {
-            length = known.length;
+            exact = known.exact;
             return known.name;
          }
          if (!known.prefix)
-            return addElement(prefix, index, length);
+            return addElement(prefix, index, exact);
       }
    }
 
@@ -75,7 +83,7 @@ private:
       StringTableEntry prefix;  ///< none: an empty slot
       StringTableEntry name;
       S32 index;
-      U32 length;
+      bool exact;
    };
    /// Runs of eight indices share a slot group, so a walk along an array
    /// stays within few cache lines, and the groups of different arrays and
@@ -86,7 +94,7 @@ private:
                       (U64(U32(index) >> 3) * 0x9E3779B97F4A7C15ull);
       return U32((key * 0xFF51AFD7ED558CCDull) >> 40) * 8 + (U32(index) & 7);
    }
-   StringTableEntry addElement(StringTableEntry prefix, S32 index, U32& length);
+   StringTableEntry addElement(StringTableEntry prefix, S32 index, bool& exact);
    /// The element table before its first name: one slot, never written.
    static ElementName sNoElements[1];
 
