@@ -1704,16 +1704,18 @@ inline Outcome runActivation(CodeBlock* unit, const Invocation& call)
                   currentVariable = known;
                   LOAD_AFTER_SELECT(known);
                }
-               const U32 prefixLength = StringTable::lengthOf(arrayName);
-               textStack.setTextWithInt(arrayName, prefixLength, index);
                bool exact;
                const StringTableEntry name = StringTable->insertElement(arrayName, index, exact);
+               textLength = exact ? StringTable::lengthOf(name) : 0;
+               if (textLength)
+                  textStack.setText(name, textLength);
+               else
+                  textStack.setTextWithInt(arrayName, StringTable::lengthOf(arrayName), index);
                Dictionary::Entry* const selected =
                    selectOp == Op::SelectArrayVariable ? table->lookup(name) : table->add(name);
                if (selected)
                {
-                  table->noteElement(arrayName, index, selected,
-                                     exact ? StringTable::lengthOf(name) : 0);
+                  table->noteElement(arrayName, index, selected, textLength);
                   currentVariable = selected;
                   LOAD_AFTER_SELECT(selected);
                }
