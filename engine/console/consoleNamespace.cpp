@@ -313,26 +313,6 @@ struct TextLookup
 };
 TextLookup sTextLookups[TextLookup::Count];
 
-/// strCompareNoCase(a, b) == 0 in the "C" locale the program runs in (only
-/// 'A'-'Z' fold), inline: the cache compares its few-letter names on every
-/// call a native makes into script.
-inline bool sameNameNoCase(const char* a, const char* b)
-{
-   for (;; ++a, ++b)
-   {
-      const U8 x = U8(*a);
-      const U8 y = U8(*b);
-      if (x != y)
-      {
-         const U8 folded = x | 0x20;
-         if (folded != (y | 0x20) || folded < 'a' || folded > 'z')
-            return false;
-      }
-      else if (!x)
-         return true;
-   }
-}
-
 } // namespace
 
 Namespace::Entry* Namespace::lookupText(const char* name)
@@ -348,7 +328,7 @@ Namespace::Entry* Namespace::lookupText(const char* name)
                     TextLookup::Count;
    TextLookup& cached = sTextLookups[slot];
    if (cached.sequence == smLookupSequence && cached.ns == this &&
-       (name == cached.interned || sameNameNoCase(cached.name, name)))
+       (name == cached.interned || strCompareNoCase(cached.name, name) == 0))
       return cached.entry;
    const StringTableEntry interned = StringTable->insert(name);
    Entry* entry = lookup(interned);
