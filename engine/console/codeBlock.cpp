@@ -484,7 +484,27 @@ void CodeBlock::markFusedSequences()
       U32 target = 0;
       bool jumpWhenTrue = false;
       U32 at = ip;
-      if (opAt(at) == Op::PushFloatConstant && opAt(at + 2) == Op::PushIntConstant)
+      if (opAt(at) == Op::PushCallFrame)
+      {
+         // A call of one argument computed from locals: the operands as
+         // below, then the argument closed and the call.
+         at += 1;
+         if (opAt(at) == Op::PushFloatConstant)
+            at += 2;
+         else if ((right = selectedSlot(code, at)) != 0 && opAt(at + 2) == Op::LoadVariableFloat)
+            at += 3;
+         else
+            continue;
+         left = selectedSlot(code, at);
+         const U32 op = opAt(at + 3);
+         if (!left || opAt(at + 2) != Op::LoadVariableFloat || !isFloatArithmetic(op) ||
+             opAt(at + 4) != Op::FloatToString || opAt(at + 5) != Op::PushArgument ||
+             (opAt(at + 6) != Op::Call && opAt(at + 6) != Op::CallUnresolved))
+            continue;
+         form = (right == 0 ? ConstantCallAdd : LocalCallAdd) + (op - Op::FloatAdd);
+         at += 6 + instructionLength(at + 6);
+      }
+      else if (opAt(at) == Op::PushFloatConstant && opAt(at + 2) == Op::PushIntConstant)
       {
          // A remainder compared with a constant.
          left = selectedSlot(code, at + 4);

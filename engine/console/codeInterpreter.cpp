@@ -842,7 +842,9 @@ inline Outcome runActivation(CodeBlock* unit, const Invocation& call)
        &&fusedLocalEqual, &&fusedLocalGreater, &&fusedLocalGreaterEqual, &&fusedLocalLess,
        &&fusedLocalLessEqual, &&fusedLocalNotEqual, &&fusedRemainderEqual, &&fusedRemainderGreater,
        &&fusedRemainderGreaterEqual, &&fusedRemainderLess, &&fusedRemainderLessEqual,
-       &&fusedRemainderNotEqual};
+       &&fusedRemainderNotEqual, &&fusedConstantCallAdd, &&fusedConstantCallSubtract,
+       &&fusedConstantCallMultiply, &&fusedConstantCallDivide, &&fusedLocalCallAdd,
+       &&fusedLocalCallSubtract, &&fusedLocalCallMultiply, &&fusedLocalCallDivide};
    static_assert(sizeof(fusedForms) / sizeof(fusedForms[0]) == Op::Fused::FormCount);
 
    Dictionary::Entry*& currentVariable = state.currentVariable;
@@ -853,6 +855,13 @@ inline Outcome runActivation(CodeBlock* unit, const Invocation& call)
    F64 loadedFloat;
    S32 storedWhole;
    S32 lastArgument;
+   // A script function call taken by callScript: the site's position and
+   // what the call takes.
+   U32 callAt;
+   const Namespace::Entry* callEntry;
+   U32 callArgc;
+   const char** callArgv;
+   U32 callNumberMask;
    NEXT();
    {
       L_DeclareFunction:
@@ -1601,6 +1610,52 @@ inline Outcome runActivation(CodeBlock* unit, const Invocation& call)
       ip = FUSED_SEQUENCE_END() - 1;                                                               \
       JUMP_IF(result == bool((fusedWord >> Op::Fused::JumpWhenTrueShift) & 1));                    \
    }
+   // A call of one argument computed from locals (f(%n - 1)) whose site
+   // calls a script function, as callWithNumber makes it: the argument a
+   // whole number left a number, no frame opened on the string stack.
+   // Anything else (a value with a longer text, a site not resolved, a
+   // traced call) runs the instructions.  The call position is the one the
+   // call would note.
+#define FUSED_CALL(constant, operation)                                                            \
+   {                                                                                               \
+      Dictionary::Entry* const l = FUSED_LOCAL(LeftShift);                                         \
+      Dictionary::Entry* const r = constant ? nullptr : FUSED_LOCAL(RightShift);                   \
+      callAt = FUSED_SEQUENCE_END() - 4;                                                           \
+      const CodeWord kindWord = words[callAt + 3];                                                 \
+      Namespace::Entry* const entry =                                                              \
+          reinterpret_cast<Namespace::Entry*>(uintptr_t(kindWord & ~CodeWord(7)));                 \
+      if (!l || l->type >= 0 || (!constant && r->type >= 0) || floatTop >= StackLimit - 1 ||      \
+          (kindWord & (Op::CallKindMask | Op::CallResolved)) != Op::CallResolved ||                \
+          U32(words[callAt + 1]) != Namespace::lookupSequence() ||                                 \
+          entry->mType != Namespace::Entry::ScriptFunctionType || !entry->mFunctionOffset ||       \
+          !entry->mCode || noCalls || state.traceOn)                                               \
+         goto pushCallFrame;                                                                       \
+      const F64 a = F64(l->fval);                                                                  \
+      const F64 b = constant ? floats[words[ip + 1]] : F64(r->fval);                               \
+      S32 whole;                                                                                   \
+      if (!TextStack::isShortWholeNumber(operation, whole) ||                                      \
+          !textStack.takeOnlyArgumentNumber(entry->mFunctionName, whole, callArgc, callArgv,       \
+                                            callNumberMask))                                       \
+         goto pushCallFrame;                                                                       \
+      currentVariable = l;                                                                         \
+      if (locals)                                                                                  \
+      {                                                                                            \
+         locals->code = unit;                                                                      \
+         locals->ip = callAt;                                                                      \
+      }                                                                                            \
+      SYNC_OUT();                                                                                  \
+      callEntry = entry;                                                                           \
+      goto callScript;                                                                             \
+   }
+      fusedConstantCallAdd: FUSED_CALL(true, a + b)
+      fusedConstantCallSubtract: FUSED_CALL(true, a - b)
+      fusedConstantCallMultiply: FUSED_CALL(true, a * b)
+      fusedConstantCallDivide: FUSED_CALL(true, a / b)
+      fusedLocalCallAdd: FUSED_CALL(false, a + b)
+      fusedLocalCallSubtract: FUSED_CALL(false, a - b)
+      fusedLocalCallMultiply: FUSED_CALL(false, a * b)
+      fusedLocalCallDivide: FUSED_CALL(false, a / b)
+#undef FUSED_CALL
       fusedConstantAdd: FUSED_ARITHMETIC(true, a + b)
       fusedConstantSubtract: FUSED_ARITHMETIC(true, a - b)
       fusedConstantMultiply: FUSED_ARITHMETIC(true, a * b)
@@ -1750,14 +1805,13 @@ inline Outcome runActivation(CodeBlock* unit, const Invocation& call)
              entry->mType == Namespace::Entry::ScriptFunctionType && entry->mFunctionOffset &&
              entry->mCode && !state.traceOn)
          {
-            U32 argc;
-            const char** argv;
-            U32 numberMask;
-            textStack.takeArguments(entry->mFunctionName, argc, argv, numberMask);
-            ip = callScriptFunction(act, ip + 3, *entry, argc, argv, numberMask);
+            textStack.takeArguments(entry->mFunctionName, callArgc, callArgv, callNumberMask);
+            callAt = ip - 1;
+            callEntry = entry;
+            goto callScript;
          }
-         else if ((kindWord & (Op::CallKindMask | Op::CallResolved)) == (Op::CallResolved | 1) &&
-                  !noCalls && !state.traceOn)
+         if ((kindWord & (Op::CallKindMask | Op::CallResolved)) == (Op::CallResolved | 1) &&
+             !noCalls && !state.traceOn)
             ip = executeResolvedMethodCall(act, ip - 1);
          else
             ip = executeCall(act, ip - 1);
@@ -1766,6 +1820,15 @@ inline Outcome runActivation(CodeBlock* unit, const Invocation& call)
             goto unwind;
          NEXT();
       }
+      // A call site at callAt reaching a script function, its arguments
+      // taken and the stack tops written back: one copy of the call for
+      // every way there.
+      callScript:
+         ip = callScriptFunction(act, callAt + 4, *callEntry, callArgc, callArgv, callNumberMask);
+         SYNC_IN();
+         if (state.unwinding)
+            goto unwind;
+         NEXT();
 
       // A number closing the last argument of a call that follows at
       // once: the common call (as L_Call takes it) gets it without the
@@ -1776,15 +1839,12 @@ inline Outcome runActivation(CodeBlock* unit, const Invocation& call)
          const CodeWord kindWord = words[ip + 3];
          Namespace::Entry* const entry =
              reinterpret_cast<Namespace::Entry*>(uintptr_t(kindWord & ~CodeWord(7)));
-         U32 argc;
-         const char** argv;
-         U32 numberMask;
          if ((kindWord & (Op::CallKindMask | Op::CallResolved)) == Op::CallResolved &&
              U32(words[ip + 1]) == Namespace::lookupSequence() && !noCalls &&
              entry->mType == Namespace::Entry::ScriptFunctionType && entry->mFunctionOffset &&
              entry->mCode && !state.traceOn &&
-             textStack.takeArgumentsWithNumber(entry->mFunctionName, lastArgument, argc, argv,
-                                               numberMask))
+             textStack.takeArgumentsWithNumber(entry->mFunctionName, lastArgument, callArgc,
+                                               callArgv, callNumberMask))
          {
             if (locals)
             {
@@ -1792,11 +1852,9 @@ inline Outcome runActivation(CodeBlock* unit, const Invocation& call)
                locals->ip = ip;
             }
             SYNC_OUT();
-            ip = callScriptFunction(act, ip + 4, *entry, argc, argv, numberMask);
-            SYNC_IN();
-            if (state.unwinding)
-               goto unwind;
-            NEXT();
+            callAt = ip;
+            callEntry = entry;
+            goto callScript;
          }
          if ((kindWord & (Op::CallKindMask | Op::CallResolved)) == (Op::CallResolved | 1) &&
              !noCalls && !state.traceOn)
@@ -1847,6 +1905,12 @@ inline Outcome runActivation(CodeBlock* unit, const Invocation& call)
          NEXT();
       }
       L_PushCallFrame:
+         if (words[ip - 1] >> Op::Fused::FormShift)
+         {
+            fusedWord = words[ip - 1];
+            goto* fusedForms[U8(fusedWord >> Op::Fused::FormShift)];
+         }
+      pushCallFrame:
          textStack.openCallFrame();
          NEXT();
 

@@ -271,12 +271,19 @@ enum : U32
 //   RemainderCompare     PushFloatConstant c, PushIntConstant k, Select L,
 //                        LoadVariableInt, IntModulo, IntToFloat, cmp,
 //                        J target (%i % k == c)
+//   ConstantCall         PushCallFrame, PushFloatConstant c, Select L,
+//                        LoadVariableFloat, op, FloatToString, PushArgument,
+//                        Call or CallUnresolved (f(%n - 1): a call of one
+//                        argument computed from a local)
+//   LocalCall            PushCallFrame, Select R, LoadVariableFloat,
+//                        Select L, LoadVariableFloat, op, FloatToString,
+//                        PushArgument, Call or CallUnresolved
 // ("Select" is SelectVariable or SelectOrCreateVariable.)  Bits of the
 // first word:
 //   16 to 23  the form and its operator (FusedForm; 0: none)
 //   24 to 31  L's slot
 //   32 to 39  R's slot (0 for the constant forms)
-//   40 to 47  T's slot (L's without Select T; 0 for the comparisons)
+//   40 to 47  T's slot (L's without Select T; 0 for the comparisons and calls)
 //   48 to 55  the sequence's length in words
 //   56        J is JumpIfIntTrue
 namespace Fused {
@@ -299,6 +306,8 @@ enum FusedForm : U32
    LocalEqual, LocalGreater, LocalGreaterEqual, LocalLess, LocalLessEqual, LocalNotEqual,
    RemainderEqual, RemainderGreater, RemainderGreaterEqual, RemainderLess, RemainderLessEqual,
    RemainderNotEqual,
+   ConstantCallAdd, ConstantCallSubtract, ConstantCallMultiply, ConstantCallDivide,
+   LocalCallAdd, LocalCallSubtract, LocalCallMultiply, LocalCallDivide,
    FormCount
 };
 } // namespace Fused

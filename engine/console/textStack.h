@@ -392,6 +392,33 @@ public:
       argc = n + 1;
       return true;
    }
+   /// openCallFrame, advanceWithNumber(value) and takeArgumentsWithNumber in
+   /// one, for a call whose only argument is that number: the same stack,
+   /// argument vector and mask.  False, with nothing done, where the number
+   /// would not stay one (the pending numbers full).
+   [[gnu::always_inline]] bool takeOnlyArgumentNumber(StringTableEntry name, S32 value, U32& argc,
+                                                      const char**& argv, U32& numberMask)
+   {
+      if (mNumberArgumentCount == MaxNumberArguments)
+         return false;
+      // The frame would open at the current text, its argument after the
+      // result room; closing it leaves the stack where it is, the current
+      // text emptied.
+      const U32 start = mStart + ResultRoom;
+      ensure(start + NumberRoom + 2);
+      char* const room = mBuffer + start;
+      room[0] = 0;
+      room[NumberRoom - 1] = 0;
+      room[NumberRoom] = 0;
+      mArgV[0] = name;
+      mArgV[1] = room;
+      argv = mArgV;
+      mArgNumbers[1] = value;
+      numberMask = 2;
+      mLen = 0;
+      argc = 2;
+      return true;
+   }
    /// Writes the texts of the number arguments takeArguments left unwritten.
    void writeNumberArguments(const char** argv, U32 numberMask)
    {

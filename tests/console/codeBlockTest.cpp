@@ -303,9 +303,10 @@ std::vector<U32> fusedStarts(const CodeBlock& unit)
 
 TEST(CodeBlock, ArithmeticOnSlottedLocalsIsMarkedOnLoad)
 {
-   // Float arithmetic stored into a local and comparisons jumped on, on a
-   // function's slotted locals, are marked on their first instruction;
-   // globals, array elements, top-level locals and longer expressions are not.
+   // Float arithmetic stored into a local, comparisons jumped on and calls of
+   // one argument computed from locals, on a function's slotted locals, are
+   // marked on their first instruction; globals, array elements, top-level
+   // locals and longer expressions are not.
    struct Case
    {
       const char* script;
@@ -320,6 +321,9 @@ TEST(CodeBlock, ArithmeticOnSlottedLocalsIsMarkedOnLoad)
        {"function f() { %a[1]++; %a[%i] += %i; }", 0},
        {"%i++; %s += %i; if (%i < 2) %s = 1;", 0},
        {"function f() { %x = %i + 1 + 2; %x = %i | 1; %x = %i @ %j; if (%i < 1 && %j) return; }", 0},
+       {"function f(%n) { g(%n - 1); return g(%n * %m) + %o.g(%n - 1); }", 2},
+       {"function f(%n) { g(%n - 1, 2); g(2, %n - 1); g(%n); g($n - 1); g(%n - 1 - 1); }", 0},
+       {"g(%n - 1);", 0},
    };
    for (const Case& c : cases)
    {
