@@ -55,6 +55,23 @@ U32 discardObject(SimObject* object)
    return failDeclaration();
 }
 
+/// The group $instantGroup names, if it names one.  A variable holding
+/// an id as a plain number (what `$instantGroup = %group;` leaves) is read
+/// as that number, without its text being made and parsed; any other value
+/// is found by its text.
+SimGroup* instantGroup()
+{
+   static KnownCast<SimGroup> asGroup;
+   const StringTableEntry variable = Con::instantGroupVariable();
+   if (!variable)
+      return asGroup(Sim::findObject(Con::getVariable("instantGroup")));
+   S32 id;
+   if (const Dictionary::Entry* entry = gEvalState.globalVars.lookup(variable);
+       entry && entry->holdsWholeText(id) && id >= 0)
+      return asGroup(Sim::findObjectById(SimObjectId(id)));
+   return asGroup(Sim::findObject(gEvalState.globalVars.getVariable(variable)));
+}
+
 } // namespace
 
 SimObject* Interp::currentNewObject(const Activation& act)
@@ -219,14 +236,7 @@ U32 Interp::addObject(Activation& act, U32 ip)
       if (!group)
          group = object->getDefaultGroup();
       if (!group)
-      {
-         const StringTableEntry variable = Con::instantGroupVariable();
-         const char* named = variable ? gEvalState.globalVars.getVariable(variable)
-                                      : Con::getVariable("instantGroup");
-         SimObject* instant = Sim::findObject(named);
-         static KnownCast<SimGroup> asGroup;
-         group = asGroup(instant);
-      }
+         group = instantGroup();
       if (!group)
          group = Sim::getRootGroup();
    }

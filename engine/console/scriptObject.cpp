@@ -20,8 +20,32 @@ const char sUnassignedLibrary[] = "";
 
 bool isSet(StringTableEntry name) { return name && name[0]; }
 
-void raiseCallback(SimObject* object, const char* name)
+/// A callback's name, interned again under each new string table: the
+/// lookup knows an interned name by its address, without comparing texts.
+struct CallbackName
 {
+   const char* text;
+   StringTableEntry interned = nullptr;
+   U32 generation = 0;
+
+   const char* get()
+   {
+      if (!StringTable)
+         return text;
+      if (!interned || generation != StringTable::generation())
+      {
+         interned = StringTable->insert(text);
+         generation = StringTable::generation();
+      }
+      return interned;
+   }
+};
+CallbackName sOnAdd{"onAdd"};
+CallbackName sOnRemove{"onRemove"};
+
+void raiseCallback(SimObject* object, CallbackName& callback)
+{
+   const char* name = callback.get();
    // Most objects define neither callback: a method found nowhere ends here
    // as it would in Con::execute, without the call's arguments made first.
    if (Namespace* ns = object->getNamespace(); ns && !ns->lookupText(name))
@@ -110,13 +134,13 @@ bool ScriptObject::onAdd()
       return false;
    mNameSpace = scriptNamespaces(ScriptObject::getStaticClassRep(), "ScriptObject",
                                  mSuperClassName, mClassName, getName());
-   raiseCallback(this, "onAdd");
+   raiseCallback(this, sOnAdd);
    return true;
 }
 
 void ScriptObject::onRemove()
 {
-   raiseCallback(this, "onRemove");
+   raiseCallback(this, sOnRemove);
 
    unlinkScriptNamespaces("ScriptObject", mSuperClassName, mClassName, getName());
 
@@ -146,13 +170,13 @@ bool ScriptGroup::onAdd()
       return false;
    mNameSpace = scriptNamespaces(ScriptGroup::getStaticClassRep(), "ScriptGroup",
                                  mSuperClassName, mClassName, getName());
-   raiseCallback(this, "onAdd");
+   raiseCallback(this, sOnAdd);
    return true;
 }
 
 void ScriptGroup::onRemove()
 {
-   raiseCallback(this, "onRemove");
+   raiseCallback(this, sOnRemove);
    Parent::onRemove();
 }
 

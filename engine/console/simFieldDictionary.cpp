@@ -74,9 +74,50 @@ void freeEntry(SimFieldDictionary::Entry* entry)
 
 } // namespace
 
+namespace {
+
+/// The buckets of names found lately, by the name's address.  Every object
+/// of a kind gives its fields the same few names, and hashing their texts
+/// again for each object would cost more than the rest of making an entry.
+/// A slot counts only for the string table it was filled under.
+struct KnownBucket
+{
+   StringTableEntry name = nullptr;
+   U32 generation = 0;
+   U32 bucket = 0;
+};
+constexpr U32 KnownBucketSlots = 64;
+KnownBucket sKnownBuckets[KnownBucketSlots];
+
+SimRecordPool<SimFieldDictionary>& dictionaryPool()
+{
+   // Never destroyed: objects held by static objects may let go of their
+   // fields during static destruction, after this pool's would be.
+   static SimRecordPool<SimFieldDictionary>* pool = new SimRecordPool<SimFieldDictionary>;
+   return *pool;
+}
+
+} // namespace
+
 U32 SimFieldDictionary::bucketOf(StringTableEntry slotName)
 {
-   return StringTable::hashString(slotName) % HashTableSize;
+   KnownBucket& known =
+       sKnownBuckets[U32(reinterpret_cast<std::uintptr_t>(slotName) >> 3) % KnownBucketSlots];
+   const U32 generation = StringTable::generation();
+   if (known.name == slotName && known.generation == generation)
+      return known.bucket;
+   const U32 bucket = StringTable::hashString(slotName) % HashTableSize;
+   known.name = slotName;
+   known.generation = generation;
+   known.bucket = bucket;
+   return bucket;
+}
+
+void* SimFieldDictionary::operator new(std::size_t) { return dictionaryPool().alloc(); }
+
+void SimFieldDictionary::operator delete(void* block, std::size_t)
+{
+   dictionaryPool().free(static_cast<SimFieldDictionary*>(block));
 }
 
 SimFieldDictionary::SimFieldDictionary()
@@ -89,8 +130,9 @@ SimFieldDictionary::SimFieldDictionary()
 
 SimFieldDictionary::~SimFieldDictionary()
 {
-   for (Entry* head : mHashTable)
+   for (U32 used = mUsedBuckets; used; used &= used - 1)
    {
+      Entry* head = mHashTable[__builtin_ctz(used)];
       while (head)
       {
          Entry* next = head->next;
@@ -126,7 +168,8 @@ SimFieldDictionary::Entry* SimFieldDictionary::findOrAddEntry(StringTableEntry s
       return recent;
    // One walk of the bucket finds the entry or its end: new entries go
    // last, keeping creation order within it.
-   Entry** walk = &mHashTable[bucketOf(slotName)];
+   const U32 bucket = bucketOf(slotName);
+   Entry** walk = &mHashTable[bucket];
    for (; *walk; walk = &(*walk)->next)
       if ((*walk)->slotName == slotName)
       {
@@ -142,6 +185,7 @@ SimFieldDictionary::Entry* SimFieldDictionary::findOrAddEntry(StringTableEntry s
    entry->whole = 0;
    entry->inlineValue[0] = 0;
    *walk = entry;
+   mUsedBuckets |= 1u << bucket;
    mRecent[recentSlot(slotName)] = entry;
    mVersion++;
    return entry;

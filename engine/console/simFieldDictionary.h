@@ -27,6 +27,8 @@
 
 #include "platform/types.h"
 
+#include <cstddef>
+
 class SimFieldDictionary
 {
 public:
@@ -78,6 +80,10 @@ public:
    ~SimFieldDictionary();
    SimFieldDictionary(const SimFieldDictionary&) = delete;
    SimFieldDictionary& operator=(const SimFieldDictionary&) = delete;
+   /// Dictionaries come and go with short-lived objects: they are kept in
+   /// a pool of their own rather than on the heap.
+   static void* operator new(std::size_t size);
+   static void operator delete(void* block, std::size_t size);
 
    /// A non-empty value replaces or creates the entry; an empty one removes it.
    void setFieldValue(StringTableEntry slotName, const char* value);
@@ -123,7 +129,11 @@ private:
       return U32(reinterpret_cast<std::uintptr_t>(slotName) >> 4) & (RecentSlots - 1);
    }
 
+   static_assert(HashTableSize <= 32, "a bit of mUsedBuckets for each bucket");
    Entry* mHashTable[HashTableSize];
+   /// Bit b is set once bucket b has held an entry, so that emptying a
+   /// dictionary visits only the buckets it used (most objects use a few).
+   U32 mUsedBuckets = 0;
    /// Entries found lately, so that a script touching the same few fields
    /// again and again skips hashing their names.  Only ever a shortcut: a
    /// slot counts only when its entry's name is the one asked for, and

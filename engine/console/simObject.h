@@ -200,8 +200,14 @@ public:
 
    SimObjectId getId() const { return mId; }
    /// "%d" of the id (as a signed number), kept with the object: the text
-   /// native code passes to script for it (IdTextSize bytes).
-   const char* getIdText() const { return mIdText; }
+   /// native code passes to script for it (IdTextSize bytes).  Written when
+   /// first asked for: most objects a script makes are never named by text.
+   const char* getIdText() const
+   {
+      if (!mIdText[0])
+         writeIdText();
+      return mIdText;
+   }
    static constexpr U32 IdTextSize = 12;
    /// The id as text in one buffer shared by every object, overwritten by the next call.
    const char* idToStaticString();
@@ -247,6 +253,7 @@ protected:
 private:
    bool registerObjectHere();
    void takeId(SimObjectId id);
+   void writeIdText() const;
    const AbstractClassRep::Field* findDeclaredField(StringTableEntry slotName);
    bool getDataFieldWholeSlowly(StringTableEntry slotName, S32& whole);
    bool setDataFieldWholeSlowly(StringTableEntry slotName, S32 whole);
@@ -259,7 +266,8 @@ private:
    U32 mFlags = ModStaticFields | ModDynamicFields;
    SimNotifyRecord* mNotifyList = nullptr;
    SimObjectId mId = 0;
-   char mIdText[IdTextSize] = "0";
+   /// Empty while unwritten (see getIdText).
+   mutable char mIdText[IdTextSize] = "0";
    SimFieldDictionary* mFieldDictionary = nullptr;
    /// A name the object's class declares no field of, found last: field
    /// lists never change once classes start, so it stays true.

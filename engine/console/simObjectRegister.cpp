@@ -155,8 +155,10 @@ void SimObject::deleteObject()
 void SimObject::takeId(SimObjectId id)
 {
    mId = id;
-   TextStack::formatInt(mIdText, S32(id));
+   mIdText[0] = 0;
 }
+
+void SimObject::writeIdText() const { TextStack::formatInt(mIdText, S32(mId)); }
 
 void SimObject::setId(SimObjectId id)
 {

@@ -115,6 +115,7 @@ const U32 primes[28] = {
 } // namespace
 
 StringTable::ElementName StringTable::sNoElements[1] = {};
+U32 StringTable::sGeneration = 0;
 
 U32 getNextPrime(U32 n)
 {
@@ -154,6 +155,7 @@ StringTable::StringTable()
    }
    memFill(mBuckets, 0, mNumBuckets * sizeof(Node*));
    EmptyString = insert("");
+   sGeneration++;
 }
 
 StringTable::~StringTable()

@@ -29,6 +29,10 @@ public:
 
    static void create();
    static void destroy();
+   /// Goes up by one whenever a table is made: a cache keyed by interned
+   /// pointers keeps it beside them, since a later table may put a
+   /// different string at a freed one's address.
+   static U32 generation() { return sGeneration; }
 
    static U32 hashString(const char* s);
    /// Hash of at most the first n characters.
@@ -97,6 +101,7 @@ private:
    StringTableEntry addElement(StringTableEntry prefix, S32 index, bool& exact);
    /// The element table before its first name: one slot, never written.
    static ElementName sNoElements[1];
+   static U32 sGeneration;
 
    Node** mBuckets;
    U32 mNumBuckets;
