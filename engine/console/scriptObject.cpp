@@ -27,6 +27,11 @@ struct CallbackName
    const char* text;
    StringTableEntry interned = nullptr;
    U32 generation = 0;
+   /// The namespace found last to define no such method, and the lookup
+   /// sequence then: objects of one kind share a namespace, and the answer
+   /// holds until functions, namespaces or packages change.
+   Namespace* lacking = nullptr;
+   U32 lackingSequence = 0;
 
    const char* get()
    {
@@ -45,11 +50,19 @@ CallbackName sOnRemove{"onRemove"};
 
 void raiseCallback(SimObject* object, CallbackName& callback)
 {
-   const char* name = callback.get();
    // Most objects define neither callback: a method found nowhere ends here
    // as it would in Con::execute, without the call's arguments made first.
-   if (Namespace* ns = object->getNamespace(); ns && !ns->lookupText(name))
+   Namespace* ns = object->getNamespace();
+   if (ns && ns == callback.lacking && callback.lackingSequence == Namespace::lookupSequence())
    {
+      gEvalState.textStack.clearFunctionOffset();
+      return;
+   }
+   const char* name = callback.get();
+   if (ns && !ns->lookupText(name))
+   {
+      callback.lacking = ns;
+      callback.lackingSequence = Namespace::lookupSequence();
       gEvalState.textStack.clearFunctionOffset();
       return;
    }
