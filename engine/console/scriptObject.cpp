@@ -5,6 +5,7 @@
 #include "console/consoleTypes.h"
 #include "console/evalState.h"
 #include "console/sim.h"
+#include "console/sim_local.h"
 #include "core/stringTable.h"
 #include "platform/platform.h"
 
@@ -125,6 +126,41 @@ void unlinkScriptNamespaces(const char* engineClass, StringTableEntry superClass
 }
 
 // --- ScriptObject -----------------------------------------------------------------------
+
+namespace {
+
+SimRecordPool<ScriptObject>& objectPool()
+{
+   // Never destroyed: objects held by static objects may go during static
+   // destruction, after this pool's would.
+   static SimRecordPool<ScriptObject>* pool = new SimRecordPool<ScriptObject>;
+   return *pool;
+}
+
+// The address sanitizer finds a freed object used again only in blocks
+// that went back to the heap, so its builds keep no blocks.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool PoolObjects = false;
+#else
+constexpr bool PoolObjects = true;
+#endif
+
+} // namespace
+
+void* ScriptObject::operator new(std::size_t size)
+{
+   if (PoolObjects && size == sizeof(ScriptObject))
+      return objectPool().alloc();
+   return ::operator new(size);
+}
+
+void ScriptObject::operator delete(void* block, std::size_t size)
+{
+   if (PoolObjects && size == sizeof(ScriptObject))
+      objectPool().free(static_cast<ScriptObject*>(block));
+   else
+      ::operator delete(block);
+}
 
 ScriptObject::ScriptObject()
     : mClassName(StringTable::EmptyString), mSuperClassName(StringTable::EmptyString)

@@ -15,6 +15,8 @@
 #include "console/simObject.h"
 #include "console/simSet.h"
 
+#include <cstddef>
+
 class Namespace;
 
 /// Links the superclass, class and object-name namespaces under the engine
@@ -35,6 +37,11 @@ public:
    ScriptObject();
    bool onAdd() override;
    void onRemove() override;
+   /// Scripts make and delete script objects by the thousand (a turn's
+   /// records): blocks of exactly this class's size are kept for the next
+   /// one; a subclass's come from the heap.
+   static void* operator new(std::size_t size);
+   static void operator delete(void* block, std::size_t size);
 
    static void initPersistFields();
    DECLARE_CONOBJECT(ScriptObject);

@@ -122,8 +122,8 @@ void SimFieldDictionary::operator delete(void* block, std::size_t)
 
 SimFieldDictionary::SimFieldDictionary()
 {
-   for (Entry*& head : mHashTable)
-      head = nullptr;
+   // The buckets are read only once their bit is set (bucketHead), so only
+   // the recent slots start cleared.
    for (Entry*& recent : mRecent)
       recent = nullptr;
 }
@@ -152,7 +152,7 @@ void SimFieldDictionary::Entry::writeWholeText()
 
 SimFieldDictionary::Entry* SimFieldDictionary::findEntrySlowly(StringTableEntry slotName) const
 {
-   for (Entry* walk = mHashTable[bucketOf(slotName)]; walk; walk = walk->next)
+   for (Entry* walk = bucketHead(bucketOf(slotName)); walk; walk = walk->next)
       if (walk->slotName == slotName)
       {
          mRecent[recentSlot(slotName)] = walk;
@@ -169,6 +169,11 @@ SimFieldDictionary::Entry* SimFieldDictionary::findOrAddEntry(StringTableEntry s
    // One walk of the bucket finds the entry or its end: new entries go
    // last, keeping creation order within it.
    const U32 bucket = bucketOf(slotName);
+   if (!(mUsedBuckets & (1u << bucket)))
+   {
+      mHashTable[bucket] = nullptr;
+      mUsedBuckets |= 1u << bucket;
+   }
    Entry** walk = &mHashTable[bucket];
    for (; *walk; walk = &(*walk)->next)
       if ((*walk)->slotName == slotName)
@@ -185,7 +190,6 @@ SimFieldDictionary::Entry* SimFieldDictionary::findOrAddEntry(StringTableEntry s
    entry->whole = 0;
    entry->inlineValue[0] = 0;
    *walk = entry;
-   mUsedBuckets |= 1u << bucket;
    mRecent[recentSlot(slotName)] = entry;
    mVersion++;
    return entry;
@@ -195,7 +199,10 @@ void SimFieldDictionary::setFieldValue(StringTableEntry slotName, const char* va
 {
    if (!value || !*value)
    {
-      Entry** walk = &mHashTable[bucketOf(slotName)];
+      const U32 bucket = bucketOf(slotName);
+      if (!(mUsedBuckets & (1u << bucket)))
+         return;
+      Entry** walk = &mHashTable[bucket];
       for (; *walk; walk = &(*walk)->next)
          if ((*walk)->slotName == slotName)
             break;
@@ -232,8 +239,8 @@ void SimFieldDictionary::assignFrom(const SimFieldDictionary* other)
 U32 SimFieldDictionary::getFieldCount() const
 {
    U32 count = 0;
-   for (Entry* head : mHashTable)
-      for (Entry* walk = head; walk; walk = walk->next)
+   for (U32 bucket = 0; bucket < HashTableSize; ++bucket)
+      for (Entry* walk = bucketHead(bucket); walk; walk = walk->next)
          count++;
    return count;
 }
@@ -252,6 +259,6 @@ SimFieldDictionaryIterator& SimFieldDictionaryIterator::operator++()
    if (mEntry)
       mEntry = mEntry->next;
    while (!mEntry && ++mBucket < SimFieldDictionary::HashTableSize)
-      mEntry = mDictionary->mHashTable[mBucket];
+      mEntry = mDictionary->bucketHead(U32(mBucket));
    return *this;
 }

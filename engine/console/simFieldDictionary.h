@@ -129,10 +129,18 @@ private:
       return U32(reinterpret_cast<std::uintptr_t>(slotName) >> 4) & (RecentSlots - 1);
    }
 
+   /// The first entry of a bucket, or nullptr.
+   Entry* bucketHead(U32 bucket) const
+   {
+      return (mUsedBuckets & (1u << bucket)) ? mHashTable[bucket] : nullptr;
+   }
+
    static_assert(HashTableSize <= 32, "a bit of mUsedBuckets for each bucket");
+   /// Bucket b holds a list only while bit b of mUsedBuckets is set; the
+   /// bit is set once the bucket has held an entry, so that making and
+   /// emptying a dictionary touch only the buckets it used (most objects
+   /// use a few).
    Entry* mHashTable[HashTableSize];
-   /// Bit b is set once bucket b has held an entry, so that emptying a
-   /// dictionary visits only the buckets it used (most objects use a few).
    U32 mUsedBuckets = 0;
    /// Entries found lately, so that a script touching the same few fields
    /// again and again skips hashing their names.  Only ever a shortcut: a
