@@ -452,9 +452,8 @@ inline Outcome runActivation(CodeBlock* unit, const Invocation& call)
 
    if (functionCall)
    {
-      const CodeWord countWord = ip + 5 < unit->wordCount ? words[ip + 5] : 0;
-      const U32 paramCount = U32(countWord);
-      const U32 slotCount = U32(U8(countWord >> Op::LocalSlotCountShift));
+      const U32 paramCount = function->mParamCount;
+      const U32 slotCount = function->mSlotCount;
       U32 boundCount = call.argc > 0 ? call.argc - 1 : 0;
       if (boundCount > paramCount)
          boundCount = paramCount;

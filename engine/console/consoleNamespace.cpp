@@ -188,6 +188,12 @@ void Namespace::addScriptFunction(StringTableEntry name, CodeBlock* code, U32 fu
    if (code)
       code->addReference();
    e->mFunctionOffset = functionOffset;
+   // The offset is the declaration's first operand: its parameter count
+   // (with the slot count above it) is the sixth.
+   const CodeWord countWord =
+       code && functionOffset && functionOffset + 5 < code->wordCount ? code->code[functionOffset + 5] : 0;
+   e->mParamCount = U32(countWord);
+   e->mSlotCount = U32(U8(countWord >> Op::LocalSlotCountShift));
    e->mType = Entry::ScriptFunctionType;
 }
 

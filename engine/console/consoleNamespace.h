@@ -57,6 +57,10 @@ public:
       StringTableEntry mPackage;
       CodeBlock* mCode;
       U32 mFunctionOffset;
+      /// A script function's parameter and local slot counts, as its
+      /// declaration gives them, so that a call need not read them there.
+      U32 mParamCount = 0;
+      U32 mSlotCount = 0;
       union {
          StringCallback mStringCallbackFunc;
          IntCallback mIntCallbackFunc;

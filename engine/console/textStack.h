@@ -361,12 +361,7 @@ public:
       if (segments < first || segments - first >= MaxArgs - 1)
          return false;
       const U32 n = segments + 1 - first;
-      const U32 start = mStart;
-      ensure(start + NumberRoom + 2);
-      char* const room = mBuffer + start;
-      room[0] = 0;
-      room[NumberRoom - 1] = 0;
-      room[NumberRoom] = 0;
+      const char* const room = clearNumberRoom(mStart);
       mArgV[0] = name;
       for (U32 i = 1; i < n; ++i)
          mArgV[i] = mBuffer + mSegmentStarts[first + i - 1];
@@ -404,12 +399,7 @@ public:
       // The frame would open at the current text, its argument after the
       // result room; closing it leaves the stack where it is, the current
       // text emptied.
-      const U32 start = mStart + ResultRoom;
-      ensure(start + NumberRoom + 2);
-      char* const room = mBuffer + start;
-      room[0] = 0;
-      room[NumberRoom - 1] = 0;
-      room[NumberRoom] = 0;
+      const char* const room = clearNumberRoom(mStart + ResultRoom);
       mArgV[0] = name;
       mArgV[1] = room;
       argv = mArgV;
@@ -447,6 +437,17 @@ public:
    void clearFunctionOffset() { mFunctionOffset = 0; }
 
 private:
+   /// The room of a number argument at that offset, made to read as the
+   /// empty text (with the terminator after it) until the number is written.
+   [[gnu::always_inline]] const char* clearNumberRoom(U32 start)
+   {
+      ensure(start + NumberRoom + 2);
+      char* const room = mBuffer + start;
+      room[0] = 0;
+      room[NumberRoom - 1] = 0;
+      room[NumberRoom] = 0;
+      return room;
+   }
    /// Writes the text of the number argument of that segment, if it is one,
    /// and forgets the number: the segment is being popped.
    void writeNumberAt(U32 segment)
