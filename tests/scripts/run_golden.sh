@@ -63,6 +63,12 @@ if [ -f "$test_dir/$name.status" ]; then
   expected_status=$(tr -d '[:space:]' < "$test_dir/$name.status")
 fi
 
+# Scripts that recurse to the interpreter's depth limit (a thousand calls,
+# through eval as well) take a few megabytes of stack in a release build;
+# the sanitizer build's frames are about ten times larger and only just fit
+# the usual 8 MB.  Where the hard limit allows, every run gets more.
+ulimit -s 65536 2>/dev/null || true
+
 work=$(mktemp -d "${TMPDIR:-/tmp}/golden.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/game" "$work/home"
