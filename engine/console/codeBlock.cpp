@@ -324,6 +324,7 @@ void CodeBlock::annotateCode()
 {
    markUnreadCallResults();
    numberLocalSlots();
+   markElementSelections();
    markFusedSequences();
 }
 
@@ -421,6 +422,62 @@ void CodeBlock::numberLocalSlots()
    }
 }
 
+Vector<U32> CodeBlock::statementStarts() const
+{
+   Vector<U32> starts;
+   starts.setSize((wordCount + 31) / 32);
+   for (U32 i = 0; i < starts.size(); ++i)
+      starts[i] = 0;
+   for (U32 i = 0; i < lineEntryCount; ++i)
+   {
+      const U32 at = U32(lineEntries[i * 2 + 1]);
+      if (at < wordCount)
+         starts[at / 32] |= 1u << (at % 32);
+   }
+   return starts;
+}
+
+// An element of an array indexed by a slotted local (%a[%i]) is selected
+// by six instructions; their first word is marked with the local's slot
+// (see Op::ElementIndexShift), so the interpreter need not match the rest
+// each time.  Selections with a statement start past their first word are
+// left alone, as fused sequences are.  The selection leaves the element's
+// name as the current text, as every selection by a made name does; where
+// the code that follows replaces it before anything reads it, or empties it
+// at once (an element stored into by a text value, $a[%i] = %v), the mark
+// says the name need not be written.
+void CodeBlock::markElementSelections()
+{
+   const Vector<U32> starts = statementStarts();
+   auto startsStatement = [&](U32 at) { return (starts[at / 32] >> (at % 32)) & 1; };
+   for (U32 ip = 0; ip + 8 < wordCount; ip += instructionLength(ip))
+   {
+      const U32 index = U32(U8(code[ip + 3] >> Op::LocalSlotShift));
+      if (U32(U8(code[ip])) != Op::PushIdentifier || !Compiler::identifierFromWord(code[ip + 1]) ||
+          U32(U8(code[ip + 2])) != Op::StringAdvance ||
+          U32(U8(code[ip + 3])) != Op::SelectVariable || !index ||
+          U32(U8(code[ip + 5])) != Op::LoadVariableString ||
+          U32(U8(code[ip + 6])) != Op::StringRewind ||
+          (U32(U8(code[ip + 7])) | 1) != Op::SelectOrCreateArrayVariable)
+         continue;
+      bool inside = false;
+      for (U32 at = ip + 1; at < ip + 8 && !inside; ++at)
+         inside = startsStatement(at);
+      if (inside)
+         continue;
+      static_assert(Dictionary::MaxLocalSlots < (1 << (16 - Op::ElementIndexShift)),
+                    "a slot fits below the opcode word's fused-form bits");
+      CodeWord mark = CodeWord(index) << Op::ElementIndexShift;
+      if (U32(U8(code[ip + 7])) == Op::SelectOrCreateArrayVariable)
+         mark |= Op::ElementCreated;
+      const U32 after = ip + 8;
+      if (U32(U8(code[after])) == Op::StringTerminateRewind ||
+          currentTextFate(after) == TextReplaced)
+         mark |= Op::ElementNameUnread;
+      code[ip] |= mark;
+   }
+}
+
 namespace {
 
 /// The slot of a selection of a slotted local at a position, else 0.
@@ -446,17 +503,7 @@ bool isFloatComparison(U32 op) { return op >= Op::FloatEqual && op <= Op::FloatN
 void CodeBlock::markFusedSequences()
 {
    using namespace Op::Fused;
-   // Positions where a statement starts, a bit each.
-   Vector<U32> starts;
-   starts.setSize((wordCount + 31) / 32);
-   for (U32 i = 0; i < starts.size(); ++i)
-      starts[i] = 0;
-   for (U32 i = 0; i < lineEntryCount; ++i)
-   {
-      const U32 at = U32(lineEntries[i * 2 + 1]);
-      if (at < wordCount)
-         starts[at / 32] |= 1u << (at % 32);
-   }
+   const Vector<U32> starts = statementStarts();
    auto startsStatement = [&](U32 at) { return (starts[at / 32] >> (at % 32)) & 1; };
    auto opAt = [&](U32 at) { return at < wordCount ? U32(U8(code[at])) : U32(Op::Count); };
    auto isConditionalJumpOnInt = [](U32 op) {

@@ -168,6 +168,9 @@ private:
    /// Words of the instruction at a position (its operands included).
    U32 instructionLength(U32 at) const;
    void markUnreadCallResults();
+   void markElementSelections();
+   /// Positions where a statement starts (line entries), a bit each.
+   Vector<U32> statementStarts() const;
    /// What becomes of the text current before the instruction at a
    /// position (a TextFate of codeBlock.cpp).
    U32 currentTextFate(U32 from) const;

@@ -79,6 +79,54 @@ inline void storeSingle(Dictionary::Entry* e, F32 value)
       e->releaseText();
 }
 
+struct SelectedElement
+{
+   Dictionary::Entry* entry;
+   StringTableEntry name;
+};
+
+/// An element of an array not found by array and index: its name (known to
+/// the element index's slot, or made) is left current unless the site's
+/// code replaces it unread, and the entry is found, or made where the site
+/// creates, by that name and noted as the element.  No entry (an element
+/// read that does not exist) is left to the selection by name, which warns.
+[[gnu::noinline]] SelectedElement selectElementByName(Dictionary* table, StringTableEntry arrayName,
+                                                      S32 index, CodeWord siteWord)
+{
+   Dictionary::ElementIndex::Slot* const slot = table->elementSlot(arrayName, index);
+   // textLength as Dictionary::findElement gives it.
+   StringTableEntry name;
+   U32 textLength;
+   if (slot && slot->name)
+   {
+      name = slot->name;
+      textLength = slot->textLength;
+   }
+   else
+   {
+      bool exact;
+      name = StringTable->insertElement(arrayName, index, exact);
+      textLength = exact ? StringTable::lengthOf(name) : 0;
+      if (slot)
+      {
+         slot->name = name;
+         slot->textLength = textLength;
+      }
+   }
+   TextStack& textStack = gEvalState.textStack;
+   if (siteWord & Op::ElementNameUnread)
+      ;
+   else if (textLength)
+      textStack.setText(name, textLength);
+   else
+      textStack.setTextWithInt(arrayName, StringTable::lengthOf(arrayName), index);
+   Dictionary::Entry* const entry =
+       siteWord & Op::ElementCreated ? table->add(name) : table->lookup(name);
+   if (entry && slot)
+      table->getTable()->elements->fill(slot, entry);
+   return {entry, name};
+}
+
 // Short integers (ids, counts, most field values) are read here, the way
 // strToInt and strToFloat read them, without a call.
 inline S64 textToInt(const char* text)  // zero-extended
@@ -1713,7 +1761,7 @@ inline Outcome runActivation(CodeBlock* unit, const Invocation& call)
          NEXT();
       }
       L_PushIdentifier:
-         if (U32(words[ip + 1]) == Op::StringAdvance)
+         if (U16(words[ip - 1]) >> Op::ElementIndexShift)
             goto arrayElement;
          textStack.setText(identifier(words[ip]));
          ++ip;
@@ -1723,27 +1771,22 @@ inline Outcome runActivation(CodeBlock* unit, const Invocation& call)
       // the number (StringTable::insertElement) without the index text
       // being made and the joined text interned.  The joined text is still
       // left current, as selecting by it would leave it (an activation that
-      // ends without a value returns it).  The variable is then looked up
+      // ends without a value returns it), unless the code that follows
+      // replaces it unread (Op::ElementNameUnread).  The variable is then looked up
       // by name as every other path finds it; a missing one, or an element
       // of a local array outside any function, is left to the selection by
       // name, which warns.  Anything else is the plain identifier.
+      // The selection is marked on load (see Op::ElementIndexShift).
       arrayElement:
       {
          const StringTableEntry arrayName = identifier(words[ip]);
-         // The code ends with Return, so each word looked at exists once
-         // the words before it have matched.
-         static_assert((Op::SelectArrayVariable | 1) == Op::SelectOrCreateArrayVariable);
-         U32 selectOp;
-         if (arrayName && U32(U8(words[ip + 2])) == Op::SelectVariable &&
-             U32(words[ip + 4]) == Op::LoadVariableString &&
-             U32(words[ip + 5]) == Op::StringRewind &&
-             ((selectOp = U32(words[ip + 6])) | 1) == Op::SelectOrCreateArrayVariable)
+         const CodeWord siteWord = words[ip - 1];
          {
             const Dictionary::Entry* const indexEntry =
-                localSlots[U32(U8(words[ip + 2] >> Op::LocalSlotShift))];
+                localSlots[U32(U16(siteWord)) >> Op::ElementIndexShift];
             S32 index;
             Dictionary* const table = arrayName[0] == '$' ? &globals : locals;
-            if (indexEntry && table && indexEntry->holdsWholeText(index))
+            if (indexEntry && table && indexEntry->holdsWholeIndex(index))
             {
                ip += 7;
                // The text as the site spells it: the entry's name when that
@@ -1751,30 +1794,42 @@ inline Outcome runActivation(CodeBlock* unit, const Invocation& call)
                U32 textLength;
                if (Dictionary::Entry* const known = table->findElement(arrayName, index, textLength))
                {
-                  if (textLength)
+                  if (siteWord & Op::ElementNameUnread)
+                     ;
+                  else if (textLength)
                      textStack.setText(known->name, textLength);
                   else
                      textStack.setTextWithInt(arrayName, StringTable::lengthOf(arrayName), index);
                   currentVariable = known;
+                  // A test of the element (if (%a[%i]), if (!%a[%i])) takes
+                  // its jump at once, and a store of a number goes straight
+                  // to the store.
+                  if (U32(words[ip]) == Op::LoadVariableInt && known->type < 0 &&
+                      intTop < StackLimit)
+                  {
+                     const bool negated = U32(words[ip + 1]) == Op::IntNot;
+                     const U32 jumpOp = U32(words[ip + 1 + negated]);
+                     if (jumpOp == Op::JumpIfIntFalse || jumpOp == Op::JumpIfIntTrue)
+                     {
+                        ip += 2 + negated;
+                        JUMP_IF(((known->ival != 0) != negated) == (jumpOp == Op::JumpIfIntTrue));
+                     }
+                  }
+                  if (U32(words[ip]) == Op::StoreVariableInt)
+                  {
+                     ++ip;
+                     goto L_StoreVariableInt;
+                  }
                   LOAD_AFTER_SELECT(known);
                }
-               bool exact;
-               const StringTableEntry name = StringTable->insertElement(arrayName, index, exact);
-               textLength = exact ? StringTable::lengthOf(name) : 0;
-               if (textLength)
-                  textStack.setText(name, textLength);
-               else
-                  textStack.setTextWithInt(arrayName, StringTable::lengthOf(arrayName), index);
-               Dictionary::Entry* const selected =
-                   selectOp == Op::SelectArrayVariable ? table->lookup(name) : table->add(name);
-               if (selected)
+               const SelectedElement selected = selectElementByName(table, arrayName, index, siteWord);
+               if (selected.entry)
                {
-                  table->noteElement(arrayName, index, selected, textLength);
-                  currentVariable = selected;
-                  LOAD_AFTER_SELECT(selected);
+                  currentVariable = selected.entry;
+                  LOAD_AFTER_SELECT(selected.entry);
                }
                selectedSlot = 0;
-               selectedName = name;
+               selectedName = selected.name;
                goto selectVariable;
             }
          }

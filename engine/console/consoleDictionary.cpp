@@ -450,53 +450,69 @@ void Dictionary::ElementIndex::restart()
    epoch = 1;
 }
 
-Dictionary::ElementIndex::Array& Dictionary::ElementIndex::arrayFor(StringTableEntry arrayName)
+Dictionary::Entry* Dictionary::ElementIndex::findInOthers(StringTableEntry arrayName, U32 index,
+                                                         U32& textLength) const
 {
-   for (Array& array : arrays)
-   {
-      if (array.name != arrayName)
-         continue;
-      if (array.epoch != epoch)
-      {
-         // Its slots are of an earlier epoch: none counts.
-         array.generation = nextGeneration();
-         array.epoch = epoch;
-      }
-      return array;
-   }
-   Array* chosen = nullptr;
-   for (Array& array : arrays)
-   {
-      if (!array.name)
-      {
-         chosen = &array;
-         break;
-      }
-   }
-   if (!chosen)
-   {
-      // All in use: the arrays take turns at being replaced.
-      chosen = &arrays[nextVictim];
-      nextVictim = (nextVictim + 1) % MaxArrays;
-   }
-   chosen->name = arrayName;
-   chosen->generation = nextGeneration();
-   chosen->epoch = epoch;
-   return *chosen;
+   for (U32 i = 1; i < MaxArrays; ++i)
+      if (arrays[i].name == arrayName)
+         return findIn(arrays[i], index, textLength);
+   return nullptr;
 }
 
-void Dictionary::ElementIndex::note(StringTableEntry arrayName, U32 index, Entry* entry,
-                                    U32 textLength)
+Dictionary::ElementIndex::Array& Dictionary::ElementIndex::arrayFor(StringTableEntry arrayName)
+{
+   // The array chosen moves to the front, where find looks first; the
+   // others keep their order.
+   if (arrays[0].name == arrayName && arrays[0].epoch == epoch)
+      return arrays[0];
+   U32 at = 0;
+   while (at < MaxArrays && arrays[at].name != arrayName)
+      ++at;
+   if (at < MaxArrays)
+   {
+      if (arrays[at].epoch != epoch)
+      {
+         // Its slots are of an earlier epoch: none counts.
+         arrays[at].generation = nextGeneration();
+         arrays[at].epoch = epoch;
+      }
+   }
+   else
+   {
+      at = 0;
+      while (at < MaxArrays && arrays[at].name)
+         ++at;
+      if (at == MaxArrays)
+      {
+         // All in use: the one used least lately (the last) is replaced.
+         at = MaxArrays - 1;
+      }
+      // The slots' names are another array's.
+      if (arrays[at].slots)
+         memFill(arrays[at].slots, 0, arrays[at].size * sizeof(Slot));
+      arrays[at].name = arrayName;
+      arrays[at].generation = nextGeneration();
+      arrays[at].epoch = epoch;
+   }
+   const Array chosen = arrays[at];
+   for (; at > 0; --at)
+      arrays[at] = arrays[at - 1];
+   arrays[0] = chosen;
+   return arrays[0];
+}
+
+Dictionary::ElementIndex::Slot* Dictionary::ElementIndex::slotAfterGrowth(StringTableEntry arrayName,
+                                                                          U32 index)
 {
    if (index >= MaxSize)
-      return;
+      return nullptr;
    Array& array = arrayFor(arrayName);
    if (index >= array.size)
    {
       // Arrays filled from 0 up grow by doubling; an index far past the
       // slots (a sparse array) is not kept.
       if (index >= 2 * array.size + 64)
-         return;
+         return nullptr;
       U32 size = array.size ? array.size : 16;
       while (size <= index)
          size *= 2;
@@ -508,7 +524,7 @@ void Dictionary::ElementIndex::note(StringTableEntry arrayName, U32 index, Entry
       array.slots = slots;
       array.size = size;
    }
-   array.slots[index] = {entry, array.generation, textLength};
+   return &array.slots[index];
 }
 
 bool Dictionary::removeVariable(StringTableEntry name)

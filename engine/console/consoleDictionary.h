@@ -18,6 +18,16 @@
 #include "platform/tVector.h"
 #include "platform/types.h"
 
+// The lookups of array elements are inlined into the interpreter when
+// optimising; a debug build keeps them calls, since every inlined local
+// would widen the interpreter's frame, one of which each nested script call
+// takes on the native stack.
+#ifdef __OPTIMIZE__
+#define GAME_ELEMENT_INLINE [[gnu::always_inline]]
+#else
+#define GAME_ELEMENT_INLINE
+#endif
+
 class Dictionary;
 class Namespace;
 class SimObject;
@@ -169,6 +179,23 @@ public:
             return false;
          }
       }
+      /// holdsWholeText with the common index first: a float counter
+      /// holding a whole number from 0 below 1e6 is told by its truncation
+      /// (ival) alone, converted back to the same bits (which -0 is not).
+      GAME_ELEMENT_INLINE bool holdsWholeIndex(S32& value) const
+      {
+         if (type == TypeInternalFloat)
+         {
+            const U32 whole = U32(ival);
+            if (whole < 1000000u &&
+                __builtin_bit_cast(U32, F32(S32(whole))) == __builtin_bit_cast(U32, fval))
+            {
+               value = S32(whole);
+               return true;
+            }
+         }
+         return holdsWholeText(value);
+      }
       /// Length of "%d" of a whole number.
       static U32 wholeTextLength(S32 value)
       {
@@ -272,15 +299,20 @@ public:
    /// so a hit needs no further test.  Each array's entries lie in a
    /// vector by index; a slot counts only while its generation is its
    /// array's, so an array is emptied by a new generation instead of a
-   /// clear.
+   /// clear.  A slot also keeps the element's interned name for as long as
+   /// its array keeps its name, so that an element made again (a local
+   /// array filled on every call) needs no search for its name.
    struct ElementIndex
    {
       struct Slot
       {
          Entry* entry;
+         /// What StringTable::insertElement gives for the array's name and
+         /// this index, once asked; else none.
+         StringTableEntry name;
          U32 generation;
-         /// strlen(entry->name) when the name is spelled exactly as the
-         /// array name and the index's digits are (not a case variant); else 0.
+         /// strlen(name) when the name is spelled exactly as the array
+         /// name and the index's digits are (not a case variant); else 0.
          U32 textLength;
       };
       struct Array
@@ -299,7 +331,6 @@ public:
       U32 epoch = 1;
       /// Source of array generations.
       U32 clock = 1;
-      U32 nextVictim = 0;
       Array arrays[MaxArrays] = {};
 
       ElementIndex() = default;
@@ -307,24 +338,41 @@ public:
       ElementIndex(const ElementIndex&) = delete;
       ElementIndex& operator=(const ElementIndex&) = delete;
 
-      Entry* find(StringTableEntry arrayName, U32 index, U32& textLength) const
+      /// The array noted last is the first (see arrayFor): most loops
+      /// walk one array at a time.
+      GAME_ELEMENT_INLINE Entry* find(StringTableEntry arrayName, U32 index,
+                                      U32& textLength) const
       {
-         for (const Array& array : arrays)
-         {
-            if (array.name != arrayName)
-               continue;
-            if (index >= array.size || array.epoch != epoch)
-               return nullptr;
-            const Slot& slot = array.slots[index];
-            if (slot.generation != array.generation)
-               return nullptr;
-            textLength = slot.textLength;
-            return slot.entry;
-         }
-         return nullptr;
+         if (arrays[0].name == arrayName)
+            return findIn(arrays[0], index, textLength);
+         return findInOthers(arrayName, index, textLength);
       }
-      /// Notes the entry of an element (kept unless the index lies far past the array's slots).
-      void note(StringTableEntry arrayName, U32 index, Entry* entry, U32 textLength);
+      GAME_ELEMENT_INLINE Entry* findIn(const Array& array, U32 index, U32& textLength) const
+      {
+         if (index >= array.size || array.epoch != epoch)
+            return nullptr;
+         const Slot& slot = array.slots[index];
+         if (slot.generation != array.generation)
+            return nullptr;
+         textLength = slot.textLength;
+         return slot.entry;
+      }
+      /// The slot of an element, its array made the first (null when the
+      /// index lies far past the array's slots and is not kept); give it
+      /// its entry with fill before anything else asks the index.
+      GAME_ELEMENT_INLINE Slot* slotFor(StringTableEntry arrayName, U32 index)
+      {
+         Array& first = arrays[0];
+         if (first.name == arrayName && first.epoch == epoch && index < first.size)
+            return &first.slots[index];
+         return slotAfterGrowth(arrayName, index);
+      }
+      /// Notes entry as the element of the slot slotFor gave.
+      void fill(Slot* slot, Entry* entry)
+      {
+         slot->entry = entry;
+         slot->generation = arrays[0].generation;
+      }
       void forgetAll()
       {
          if (++epoch == 0)
@@ -332,7 +380,10 @@ public:
       }
 
    private:
+      [[gnu::noinline]] Entry* findInOthers(StringTableEntry arrayName, U32 index,
+                                            U32& textLength) const;
       Array& arrayFor(StringTableEntry arrayName);
+      [[gnu::noinline]] Slot* slotAfterGrowth(StringTableEntry arrayName, U32 index);
       U32 nextGeneration();
       /// After 2^32 epochs or generations: every slot cleared, counting from 1 again.
       void restart();
@@ -387,20 +438,21 @@ public:
    /// ElementIndex), or null when it is not known that way.
    /// textLength: strlen(entry->name) when the name is spelled exactly as
    /// arrayName followed by the index's digits, else 0.
-   Entry* findElement(StringTableEntry arrayName, S32 index, U32& textLength) const
+   GAME_ELEMENT_INLINE Entry* findElement(StringTableEntry arrayName, S32 index,
+                                          U32& textLength) const
    {
       const ElementIndex* const elements = hashTable->elements;
       return elements && index >= 0 ? elements->find(arrayName, U32(index), textLength) : nullptr;
    }
-   /// Notes entry, found or made under the element's name, as that element
-   /// (textLength as findElement gives it).
-   void noteElement(StringTableEntry arrayName, S32 index, Entry* entry, U32 textLength)
+   /// The element index's slot of an element (see ElementIndex::slotFor),
+   /// or null when it is kept no such way.
+   ElementIndex::Slot* elementSlot(StringTableEntry arrayName, S32 index)
    {
       if (index < 0)
-         return;
+         return nullptr;
       if (!hashTable->elements)
          hashTable->elements = new ElementIndex;
-      hashTable->elements->note(arrayName, U32(index), entry, textLength);
+      return hashTable->elements->slotFor(arrayName, U32(index));
    }
    void remove(Entry* entry);
    bool removeVariable(StringTableEntry name);

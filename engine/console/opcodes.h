@@ -225,6 +225,19 @@ enum : CodeWord
 //                     on the same: on some way the text reaches Return
 //                     unread, and nothing else reads it: it is unread when
 //                     the activation's own result is.
+//   element selection on a PushIdentifier that starts the selection of an
+//                     array element indexed by a slotted local of a function
+//                     body (PushIdentifier, StringAdvance, SelectVariable,
+//                     LoadVariableString, StringRewind,
+//                     Select[OrCreate]ArrayVariable; no statement start past
+//                     the first word): bits 10 to 15 the index local's slot
+//                     (0: no such selection), ElementCreated for
+//                     SelectOrCreateArrayVariable, and ElementNameUnread
+//                     when the element's name, which the selection leaves
+//                     current, is replaced before anything reads it on every
+//                     way on (or emptied at once by StringTerminateRewind),
+//                     so that a selection made by array and index need not
+//                     write it.
 //   local slot        on SelectVariable and SelectOrCreateVariable in a
 //                     function body, bits 8 to 15: the slot (1 to 63) of the
 //                     local it names; 0 for none (globals, array elements,
@@ -242,11 +255,14 @@ enum : CodeWord
 {
    ResultTextUnread = CodeWord(1) << 8,
    ResultTextUnreadUnlessReturned = CodeWord(1) << 9,
+   ElementNameUnread = CodeWord(1) << 8,
+   ElementCreated = CodeWord(1) << 9,
 };
 enum : U32
 {
    LocalSlotShift = 8,
    LocalSlotCountShift = 32,
+   ElementIndexShift = 10,
 };
 
 // Sequences of float arithmetic and comparisons on slotted locals (loops,

@@ -366,6 +366,69 @@ TEST(CodeBlock, ArithmeticOnSlottedLocalsIsMarkedOnLoad)
    }
 }
 
+/// The marks of the array element selections of a unit: per marked one, its
+/// index slot and whether its name is left unwritten ("3u": slot 3, unread).
+std::string elementMarks(const CodeBlock& unit)
+{
+   std::string marks;
+   const OpcodeInfo* info = opcodeInfo();
+   for (U32 ip = 0; ip < unit.wordCount;)
+   {
+      const U32 op = U32(U8(unit.code[ip]));
+      const U32 slot = U32(U16(unit.code[ip])) >> Op::ElementIndexShift;
+      if (op == Op::PushIdentifier && slot)
+      {
+         marks += (marks.empty() ? "" : " ") + std::to_string(slot);
+         if (unit.code[ip] & Op::ElementNameUnread)
+            marks += "u";
+         if (unit.code[ip] & Op::ElementCreated)
+            marks += "c";
+      }
+      ip += 1 + info[op].operandCount + (op == Op::DeclareFunction ? U32(unit.code[ip + 6]) : 0);
+   }
+   return marks;
+}
+
+TEST(CodeBlock, ElementSelectionsAreMarkedOnLoad)
+{
+   // An element indexed by a slotted local is marked with the local's slot;
+   // its name is marked unread where every way on replaces the current text
+   // before reading it, or a text store empties it at once.  A way to the
+   // function's end (its result) or anything that reads the text keeps it.
+   struct Case
+   {
+      const char* script;
+      const char* marks;
+   };
+   const Case cases[] = {
+       {"function f(%i) { %a[%i] = 1; }", "1c"},
+       {"function f(%i) { %a[%i] = 1; %s = \"t\"; }", "1uc"},
+       {"function f(%i) { $a[%i] = %s; return 1; }", "1uc"},
+       {"function f(%i) { if (!%a[%i]) %n++; return %n; }", "1u"},
+       {"function f(%i) { if (%a[%i]) %n++; }", "1"},
+       {"function f(%i) { %a[%i] = %a[%i] + 1; %s = 1; }", "1u 1c"},
+       {"function f(%i) { for (%j = 0; %j < %i; %j++) %a[%j] = 1; return %j; }", "2uc"},
+       {"function f(%i) { for (%j = 0; %j < %i; %j++) %a[%j] = 1; }", "2c"},
+       {"function f(%i) { echo(%a[%i] = 1); }", "1uc"},
+       {"function f(%i) { %a[%i] = 1; echo(\"x\"); }", "1c"},
+       {"function f() { %a[$i] = 1; %a[%i + 1] = 2; %a[%i, 1] = 3; %a[1] = 4; }", ""},
+       {"%a[%i] = 1; %s = 1;", ""},
+   };
+   for (const Case& c : cases)
+   {
+      ConsoleCapture quiet;
+      CodeBlock* memory = compileText(c.script);
+      ASSERT_TRUE(memory) << c.script;
+      std::vector<U8> body = afterVersion(compileToBytes(c.script));
+      CodeBlock* loaded = new CodeBlock;
+      ASSERT_TRUE(loaded->read("marks.cs", body.data(), U32(body.size()))) << c.script;
+      EXPECT_EQ(elementMarks(*memory), c.marks) << c.script << "\n" << disassemble(*memory);
+      EXPECT_EQ(elementMarks(*loaded), c.marks) << c.script;
+      delete loaded;
+      delete memory;
+   }
+}
+
 TEST(CodeBlock, UnusedParameterLoadsAsTheEmptyName)
 {
    // A parameter named nowhere else reaches the identifier table after the
