@@ -509,6 +509,19 @@ void CodeBlock::markFusedSequences()
    auto isConditionalJumpOnInt = [](U32 op) {
       return op == Op::JumpIfIntFalse || op == Op::JumpIfIntTrue;
    };
+   // The operands of an operation at a position: R loaded first (or the
+   // constant, leaving R 0), then L.  Gives the position after L's load, or
+   // 0 when they are not there.
+   auto matchOperands = [&](U32 at, U32& right, U32& left) -> U32 {
+      if (opAt(at) == Op::PushFloatConstant)
+         at += 2;
+      else if ((right = selectedSlot(code, at)) != 0 && opAt(at + 2) == Op::LoadVariableFloat)
+         at += 3;
+      else
+         return 0;
+      left = selectedSlot(code, at);
+      return left && opAt(at + 2) == Op::LoadVariableFloat ? at + 3 : 0;
+   };
 
    bool inBody = false;
    U32 bodyEnd = 0;
@@ -533,23 +546,16 @@ void CodeBlock::markFusedSequences()
       U32 at = ip;
       if (opAt(at) == Op::PushCallFrame)
       {
-         // A call of one argument computed from locals: the operands as
-         // below, then the argument closed and the call.
-         at += 1;
-         if (opAt(at) == Op::PushFloatConstant)
-            at += 2;
-         else if ((right = selectedSlot(code, at)) != 0 && opAt(at + 2) == Op::LoadVariableFloat)
-            at += 3;
-         else
-            continue;
-         left = selectedSlot(code, at);
-         const U32 op = opAt(at + 3);
-         if (!left || opAt(at + 2) != Op::LoadVariableFloat || !isFloatArithmetic(op) ||
-             opAt(at + 4) != Op::FloatToString || opAt(at + 5) != Op::PushArgument ||
-             (opAt(at + 6) != Op::Call && opAt(at + 6) != Op::CallUnresolved))
+         // A call of one argument computed from locals: the operands, the
+         // operation, the argument closed and the call.
+         at = matchOperands(at + 1, right, left);
+         const U32 op = opAt(at);
+         if (!at || !isFloatArithmetic(op) || opAt(at + 1) != Op::FloatToString ||
+             opAt(at + 2) != Op::PushArgument ||
+             (opAt(at + 3) != Op::Call && opAt(at + 3) != Op::CallUnresolved))
             continue;
          form = (right == 0 ? ConstantCallAdd : LocalCallAdd) + (op - Op::FloatAdd);
-         at += 6 + instructionLength(at + 6);
+         at += 3 + instructionLength(at + 3);
       }
       else if (opAt(at) == Op::PushFloatConstant && opAt(at + 2) == Op::PushIntConstant)
       {
@@ -566,17 +572,9 @@ void CodeBlock::markFusedSequences()
       }
       else
       {
-         // The operands: R loaded first (or the constant), then L.
-         if (opAt(at) == Op::PushFloatConstant)
-            at += 2;
-         else if ((right = selectedSlot(code, at)) != 0 && opAt(at + 2) == Op::LoadVariableFloat)
-            at += 3;
-         else
+         at = matchOperands(at, right, left);
+         if (!at)
             continue;
-         left = selectedSlot(code, at);
-         if (!left || opAt(at + 2) != Op::LoadVariableFloat)
-            continue;
-         at += 3;
          const U32 op = opAt(at);
          const bool constant = right == 0;
          if (isFloatArithmetic(op))
