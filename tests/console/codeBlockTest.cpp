@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -250,6 +251,26 @@ TEST(CodeBlock, CompilingIsDeterministicAndLoadsBack)
 
 }
 
+/// A script compiled in memory and the same script loaded from its
+/// compiled file, quietly, for the tests of what loading marks: either is
+/// null where that way failed.
+struct BothWays
+{
+   std::unique_ptr<CodeBlock> memory;
+   std::unique_ptr<CodeBlock> loaded;
+};
+BothWays compileBothWays(const char* script)
+{
+   ConsoleCapture quiet;
+   BothWays units;
+   units.memory.reset(compileText(script));
+   std::vector<U8> body = afterVersion(compileToBytes(script));
+   units.loaded = std::make_unique<CodeBlock>();
+   if (!units.loaded->read("marks.cs", body.data(), U32(body.size())))
+      units.loaded.reset();
+   return units;
+}
+
 TEST(CodeBlock, CallResultsReplacedUnreadAreMarkedOnLoad)
 {
    // A conversion after a call is marked when the code that follows straight
@@ -271,18 +292,15 @@ TEST(CodeBlock, CallResultsReplacedUnreadAreMarkedOnLoad)
    };
    for (const Case& c : cases)
    {
-      ConsoleCapture quiet;
-      CodeBlock* memory = compileText(c.script);
-      ASSERT_TRUE(memory) << c.script;
-      std::vector<U8> body = afterVersion(compileToBytes(c.script));
-      CodeBlock* loaded = new CodeBlock;
-      ASSERT_TRUE(loaded->read("marks.cs", body.data(), U32(body.size()))) << c.script;
-      const std::string code = disassemble(*memory);
+      const BothWays units = compileBothWays(c.script);
+      ASSERT_TRUE(units.memory) << c.script;
+      ASSERT_TRUE(units.loaded) << c.script;
+      const CodeBlock& memory = *units.memory;
+      const CodeBlock& loaded = *units.loaded;
+      const std::string code = disassemble(memory);
       EXPECT_EQ(code.find("(result text unread)") != std::string::npos, c.marked)
           << c.script << "\n" << code;
-      EXPECT_EQ(disassemble(*loaded), code) << c.script;
-      delete loaded;
-      delete memory;
+      EXPECT_EQ(disassemble(loaded), code) << c.script;
    }
 }
 
@@ -327,16 +345,13 @@ TEST(CodeBlock, ArithmeticOnSlottedLocalsIsMarkedOnLoad)
    };
    for (const Case& c : cases)
    {
-      ConsoleCapture quiet;
-      CodeBlock* memory = compileText(c.script);
-      ASSERT_TRUE(memory) << c.script;
-      std::vector<U8> body = afterVersion(compileToBytes(c.script));
-      CodeBlock* loaded = new CodeBlock;
-      ASSERT_TRUE(loaded->read("marks.cs", body.data(), U32(body.size()))) << c.script;
-      EXPECT_EQ(fusedStarts(*memory).size(), c.marked) << c.script << "\n" << disassemble(*memory);
-      EXPECT_EQ(fusedStarts(*loaded), fusedStarts(*memory)) << c.script;
-      delete loaded;
-      delete memory;
+      const BothWays units = compileBothWays(c.script);
+      ASSERT_TRUE(units.memory) << c.script;
+      ASSERT_TRUE(units.loaded) << c.script;
+      const CodeBlock& memory = *units.memory;
+      const CodeBlock& loaded = *units.loaded;
+      EXPECT_EQ(fusedStarts(memory).size(), c.marked) << c.script << "\n" << disassemble(memory);
+      EXPECT_EQ(fusedStarts(loaded), fusedStarts(memory)) << c.script;
    }
 
    // A statement starting inside such a sequence (only a hand-made file has
@@ -416,16 +431,13 @@ TEST(CodeBlock, ElementSelectionsAreMarkedOnLoad)
    };
    for (const Case& c : cases)
    {
-      ConsoleCapture quiet;
-      CodeBlock* memory = compileText(c.script);
-      ASSERT_TRUE(memory) << c.script;
-      std::vector<U8> body = afterVersion(compileToBytes(c.script));
-      CodeBlock* loaded = new CodeBlock;
-      ASSERT_TRUE(loaded->read("marks.cs", body.data(), U32(body.size()))) << c.script;
-      EXPECT_EQ(elementMarks(*memory), c.marks) << c.script << "\n" << disassemble(*memory);
-      EXPECT_EQ(elementMarks(*loaded), c.marks) << c.script;
-      delete loaded;
-      delete memory;
+      const BothWays units = compileBothWays(c.script);
+      ASSERT_TRUE(units.memory) << c.script;
+      ASSERT_TRUE(units.loaded) << c.script;
+      const CodeBlock& memory = *units.memory;
+      const CodeBlock& loaded = *units.loaded;
+      EXPECT_EQ(elementMarks(memory), c.marks) << c.script << "\n" << disassemble(memory);
+      EXPECT_EQ(elementMarks(loaded), c.marks) << c.script;
    }
 }
 
