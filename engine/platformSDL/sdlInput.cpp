@@ -10,6 +10,8 @@
 #include "platformSDL/platformInput.h"
 
 #include "console/console.h"
+#include "platformSDL/actionMap.h"
+#include "platformSDL/platformVideo.h"
 #include "platform/gameInterface.h"
 #include "platform/platform.h"
 #include "platform/platformSystem.h"
@@ -17,7 +19,9 @@
 
 #include <SDL/SDL.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -505,18 +509,30 @@ S32 countQueuedEvents()
    return count > 0 ? count : 0;
 }
 
-void placePointerInNewWindow(S32 x, S32 y, S32 queuedBefore)
+namespace {
+
+/// Moves SDL's pointer, and the window system's, to (x, y) without a report
+/// of its own: the motion reports the warp makes are dropped, the first
+/// `keepQueued` events waiting in SDL's queue stay as they were.  The caller
+/// queues the motion the GUI is to see.
+void warpPointerQuietly(S32 x, S32 y, S32 keepQueued)
 {
    SDL_WarpMouse(U16(x), U16(y));
-   // The warp waits for the server, so the reports of the window's opening
-   // are in by now; the pump turns what SDL has not yet taken into events.
+   // The warp waits for the server, so its reports are in by now; the pump
+   // turns what SDL has not yet taken into events.
    SDL_PumpEvents();
    SDL_Event queued[EventQueueCapacity];
    S32 count = SDL_PeepEvents(queued, EventQueueCapacity, SDL_GETEVENT, SDL_ALLEVENTS);
    for (S32 i = 0; i < count; ++i)
-      if (i < queuedBefore || queued[i].type != SDL_MOUSEMOTION)
+      if (i < keepQueued || queued[i].type != SDL_MOUSEMOTION)
          SDL_PushEvent(&queued[i]);
+}
 
+} // namespace
+
+void placePointerInNewWindow(S32 x, S32 y, S32 queuedBefore)
+{
+   warpPointerQuietly(x, y, queuedBefore);
    SDL_Event placed = {};
    placed.type = SDL_MOUSEMOTION;
    placed.motion.state = SDL_GetMouseState(nullptr, nullptr);
@@ -533,7 +549,372 @@ U8 getAsciiForKey(U16, U16) { return 0; }
 
 U16 getKeyForAscii(U8) { return 0; }
 
+// --- queued input: what a person does, put into SDL's queue ---------------------------------
+//
+// queueInputEvent pushes the SDL events a person's hand would make, so that
+// they take the whole path of real input: SDL's queue, the input manager,
+// the game interface's queue, the action maps and the canvas.  A press or
+// a wheel turn at a point first moves the pointer there when it is elsewhere
+// (the canvas clicks where the pointer is); a key with modifiers is wrapped
+// in presses and releases of the left modifier keys not already held.  Every
+// call queues all of its events or none.
+
+namespace {
+
+/// Buttons pressed by queued input and not yet released (SDL's mask).
+U8 gQueuedButtons = 0;
+/// The queue had no room at the last call that tried; said once until a
+/// call fits again.
+bool gQueueFullReported = false;
+
+/// A whole decimal number in [low, high].
+bool readInteger(const char* text, S32 low, S32 high, S32& value)
+{
+   errno = 0;
+   char* end = nullptr;
+   long number = std::strtol(text, &end, 10);
+   if (end == text || *end || errno || number < low || number > high)
+      return false;
+   value = S32(number);
+   return true;
+}
+
+/// A window pixel: inside the window while one is open.
+bool readWindowPoint(const char* xText, const char* yText, S32& x, S32& y)
+{
+   const Resolution& window = gVideoState.current;
+   S32 width = window.w > 0 ? window.w : 0x10000;
+   S32 height = window.h > 0 ? window.h : 0x10000;
+   return readInteger(xText, 0, width - 1, x) && readInteger(yText, 0, height - 1, y);
+}
+
+/// The SDL symbol a person presses for the key code; SDLK_UNKNOWN for none.
+/// The first symbol posting the code (the main keyboard's, not the pad's);
+/// the generic modifier names are the left keys.
+SDLKey symbolForKeyCode(U32 code)
+{
+   switch (code)
+   {
+   case KEY_SHIFT:
+      return SDLK_LSHIFT;
+   case KEY_CONTROL:
+      return SDLK_LCTRL;
+   case KEY_ALT:
+      return SDLK_LALT;
+   default:
+      break;
+   }
+   for (U32 symbol = 1; symbol <= MaxKeySymbol; ++symbol)
+      if (gKeyCodes[symbol] == code)
+         return SDLKey(symbol);
+   return SDLK_UNKNOWN;
+}
+
+/// The character a US keyboard types for the key (0: none), as SDL reports
+/// it with Unicode translation on.
+U16 characterOfKey(SDLKey symbol, U16 modifiers)
+{
+   bool shift = modifiers & InputModShift;
+   if (symbol >= SDLK_a && symbol <= SDLK_z)
+   {
+      if (modifiers & InputModCtrl)
+         return U16(symbol & 0x1F);
+      return U16(shift ? symbol - 'a' + 'A' : symbol);
+   }
+   if (symbol >= SDLK_KP0 && symbol <= SDLK_KP9)
+      return U16('0' + (symbol - SDLK_KP0));
+   switch (symbol)
+   {
+   case SDLK_KP_PERIOD:
+      return '.';
+   case SDLK_KP_DIVIDE:
+      return '/';
+   case SDLK_KP_MULTIPLY:
+      return '*';
+   case SDLK_KP_MINUS:
+      return '-';
+   case SDLK_KP_PLUS:
+      return '+';
+   case SDLK_KP_ENTER:
+      return '\r';
+   default:
+      break;
+   }
+   if (symbol >= 128)
+      return 0;
+   if (!shift)
+      return U16(symbol);
+   static const char unshifted[] = "1234567890-=[]\\;',./`";
+   static const char shifted[] = "!@#$%^&*()_+{}|:\"<>?~";
+   for (U32 i = 0; unshifted[i]; ++i)
+      if (unshifted[i] == char(symbol))
+         return U16(shifted[i]);
+   return U16(symbol);
+}
+
+/// The events of one call, pushed together or not at all.
+struct QueuedInput
+{
+   static constexpr S32 MaxEvents = 80;
+   SDL_Event events[MaxEvents];
+   S32 count = 0;
+
+   bool add(const SDL_Event& event)
+   {
+      if (count == MaxEvents)
+         return false;
+      events[count++] = event;
+      return true;
+   }
+
+   void addKey(SDLKey symbol, bool pressed, U16 character, SDLMod mod)
+   {
+      SDL_Event event = {};
+      event.type = pressed ? SDL_KEYDOWN : SDL_KEYUP;
+      event.key.type = event.type;
+      event.key.state = pressed ? SDL_PRESSED : SDL_RELEASED;
+      event.key.keysym.sym = symbol;
+      event.key.keysym.mod = mod;
+      event.key.keysym.unicode = character;
+      add(event);
+   }
+
+   void addButton(U8 button, bool pressed, S32 x, S32 y)
+   {
+      SDL_Event event = {};
+      event.type = pressed ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+      event.button.type = event.type;
+      event.button.button = button;
+      event.button.state = pressed ? SDL_PRESSED : SDL_RELEASED;
+      event.button.x = U16(x);
+      event.button.y = U16(y);
+      add(event);
+   }
+};
+
+/// Where queued input last put the pointer: the platform's belief while no
+/// window is open (SDL then keeps no pointer).
+S32 gQueuedPointerX = 0;
+S32 gQueuedPointerY = 0;
+
+bool windowIsOpen() { return SDL_WasInit(SDL_INIT_VIDEO) && gVideoState.current.w > 0; }
+
+/// Where the pointer is believed to be: with a window SDL's record, which
+/// real motions and warps keep.
+void pointerPosition(S32& x, S32& y)
+{
+   x = gQueuedPointerX;
+   y = gQueuedPointerY;
+   if (!windowIsOpen())
+      return;
+   int px = 0, py = 0;
+   SDL_GetMouseState(&px, &py);
+   x = px;
+   y = py;
+}
+
+/// Pushes the call's events when SDL's queue has room for all of them; the
+/// pointer is first moved to (x, y) when the call moves it (moveX >= 0).
+bool pushQueuedInput(QueuedInput& input, S32 moveX, S32 moveY)
+{
+   S32 room = EventQueueCapacity - 1 - countQueuedEvents();
+   if (input.count + (moveX >= 0 ? 1 : 0) > room)
+   {
+      if (!gQueueFullReported)
+         Con::errorf("queueInputEvent: the input queue is full; the event is dropped");
+      gQueueFullReported = true;
+      return false;
+   }
+   gQueueFullReported = false;
+   if (moveX >= 0)
+   {
+      S32 fromX, fromY;
+      pointerPosition(fromX, fromY);
+      if (windowIsOpen())
+         warpPointerQuietly(moveX, moveY, countQueuedEvents());
+      gQueuedPointerX = moveX;
+      gQueuedPointerY = moveY;
+      SDL_Event motion = {};
+      motion.type = SDL_MOUSEMOTION;
+      motion.motion.type = SDL_MOUSEMOTION;
+      motion.motion.state = gQueuedButtons;
+      motion.motion.x = U16(moveX);
+      motion.motion.y = U16(moveY);
+      motion.motion.xrel = S16(moveX - fromX);
+      motion.motion.yrel = S16(moveY - fromY);
+      SDL_PushEvent(&motion);
+   }
+   for (S32 i = 0; i < input.count; ++i)
+      SDL_PushEvent(&input.events[i]);
+   return true;
+}
+
+/// "shift", "ctrl", "alt" (or "cmd"), "opt", joined by blanks or "-".
+bool readModifiers(const char* text, U16& modifiers)
+{
+   modifiers = 0;
+   const struct
+   {
+      const char* word;
+      U16 bits;
+   } words[] = {{"shift", InputModShift}, {"ctrl", InputModCtrl}, {"alt", InputModAlt},
+                {"cmd", InputModAlt},     {"opt", InputModMeta}};
+   for (const char* word = text; *word;)
+   {
+      const char* end = word;
+      while (*end && *end != ' ' && *end != '-')
+         ++end;
+      std::size_t length = std::size_t(end - word);
+      if (length)
+      {
+         bool known = false;
+         for (const auto& w : words)
+         {
+            if (strLength(w.word) == length && strCompareNoCaseN(w.word, word, length) == 0)
+            {
+               modifiers = U16(modifiers | w.bits);
+               known = true;
+            }
+         }
+         if (!known)
+            return false;
+      }
+      word = *end ? end + 1 : end;
+   }
+   return true;
+}
+
+/// The key's events into `input`; false for a name or modifiers that name
+/// no key.
+bool buildKeyInput(const char* name, const char* modifierText, bool pressed, QueuedInput& input)
+{
+   U32 bindModifiers = 0, objectType = 0, code = 0;
+   U16 modifiers = 0;
+   SDLKey symbol = SDLK_UNKNOWN;
+   // A name with a blank would read as a bind text's modifiers.
+   if (!strFindCharConst(name, ' ') &&
+       ActionMap::parseBindString(name, bindModifiers, objectType, code) &&
+       objectType == InputObjectKey)
+      symbol = symbolForKeyCode(code);
+   if (symbol == SDLK_UNKNOWN || !readModifiers(modifierText, modifiers))
+      return false;
+
+   // The modifier keys to press around it: the left key of each pair asked
+   // for and not already held.
+   const struct
+   {
+      U16 pair;
+      SDLKey symbol;
+      SDLMod mod;
+   } pairs[] = {{InputModShift, SDLK_LSHIFT, KMOD_LSHIFT},
+                {InputModCtrl, SDLK_LCTRL, KMOD_LCTRL},
+                {InputModAlt, SDLK_LALT, KMOD_LALT},
+                {InputModMeta, SDLK_LMETA, KMOD_LMETA}};
+   U32 mod = 0;
+   for (const auto& pair : pairs)
+   {
+      if (!(modifiers & pair.pair) || (gInput.modifiers & pair.pair))
+         continue;
+      mod |= pair.mod;
+      input.addKey(pair.symbol, true, 0, SDLMod(mod));
+   }
+   U16 held = U16(gInput.modifiers | modifiers);
+   input.addKey(symbol, pressed, pressed ? characterOfKey(symbol, held) : 0, SDLMod(mod));
+   for (S32 i = S32(sizeof(pairs) / sizeof(pairs[0])) - 1; i >= 0; --i)
+   {
+      if (!(modifiers & pairs[i].pair) || (gInput.modifiers & pairs[i].pair))
+         continue;
+      mod &= ~U32(pairs[i].mod);
+      input.addKey(pairs[i].symbol, false, 0, SDLMod(mod));
+   }
+   return true;
+}
+
+} // namespace
+
 // --- script functions --------------------------------------------------------------------
+
+/// Queues a person's input into the platform's event queue, to take the
+/// whole path of real input (see "queued input" above).  Window pixels, not
+/// the canvas's layout space.
+///   queueInputEvent("move", x, y)            the pointer moves to (x, y)
+///   queueInputEvent("down", button, x, y)    mouse button 0 left, 1 right,
+///   queueInputEvent("up", button, x, y)      2 middle pressed / released
+///   queueInputEvent("wheel", steps, x, y)    the wheel turned (up positive)
+///   queueInputEvent("key", name [, mods])    a key pressed / released, named
+///   queueInputEvent("keyup", name [, mods])  as bindings name keys ("tab",
+///                                            "a"), with its character;
+///                                            mods "shift", "ctrl", "alt"
+///                                            joined by blanks
+/// True when queued; bad arguments give one error and queue nothing, and so
+/// does a full queue (said once until there is room again).
+ConsoleFunction(queueInputEvent, bool, 2, 5, "queueInputEvent(kind, ...)")
+{
+   const char* kind = argv[1];
+   S32 count = argc - 2;
+   const char* const* args = argv + 2;
+   auto bad = [&] {
+      Con::errorf("queueInputEvent: bad arguments for \"%s\" (%d given)", kind, count);
+      return false;
+   };
+
+   if (!strCompare(kind, "move"))
+   {
+      S32 x, y;
+      if (count != 2 || !readWindowPoint(args[0], args[1], x, y))
+         return bad();
+      QueuedInput none;
+      return pushQueuedInput(none, x, y);
+   }
+   if (!strCompare(kind, "down") || !strCompare(kind, "up") || !strCompare(kind, "wheel"))
+   {
+      bool wheel = kind[0] == 'w';
+      S32 value, x, y;
+      if (count != 3 || !readWindowPoint(args[1], args[2], x, y))
+         return bad();
+      QueuedInput input;
+      if (wheel)
+      {
+         // Each notch is a press and release of SDL's wheel button.
+         constexpr S32 MaxSteps = QueuedInput::MaxEvents / 2;
+         if (!readInteger(args[0], -MaxSteps, MaxSteps, value) || value == 0)
+            return bad();
+         U8 button = value > 0 ? SDL_BUTTON_WHEELUP : SDL_BUTTON_WHEELDOWN;
+         for (S32 i = 0; i < std::abs(value); ++i)
+         {
+            input.addButton(button, true, x, y);
+            input.addButton(button, false, x, y);
+         }
+      }
+      else
+      {
+         if (!readInteger(args[0], 0, 2, value))
+            return bad();
+         static const U8 buttons[] = {SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT, SDL_BUTTON_MIDDLE};
+         input.addButton(buttons[value], kind[0] == 'd', x, y);
+      }
+      S32 atX, atY;
+      pointerPosition(atX, atY);
+      bool moves = atX != x || atY != y;
+      if (!pushQueuedInput(input, moves ? x : -1, moves ? y : -1))
+         return false;
+      if (!wheel)
+      {
+         U8 mask = U8(SDL_BUTTON(input.events[0].button.button));
+         gQueuedButtons = kind[0] == 'd' ? U8(gQueuedButtons | mask) : U8(gQueuedButtons & ~mask);
+      }
+      return true;
+   }
+   if (!strCompare(kind, "key") || !strCompare(kind, "keyup"))
+   {
+      QueuedInput input;
+      if (count < 1 || count > 2 ||
+          !buildKeyInput(args[0], count == 2 ? args[1] : "", kind[3] == 0, input))
+         return bad();
+      return pushQueuedInput(input, -1, -1);
+   }
+   return bad();
+}
 
 ConsoleFunction(enableInput, void, 1, 1, "enableInput()")
 {
