@@ -48,6 +48,14 @@ struct MountedImage
    NetStringHandle nextSkinNameHandle;
    bool loaded = false;
    bool nextLoaded = false;
+   /// The slot's "onUnmount" runs: a mount or unmount of this slot asked for
+   /// meanwhile is kept as the follow-up, taken once the old image is gone
+   /// (when the call that unmounts mounts nothing itself).
+   bool unmounting = false;
+   bool hasFollowUp = false;
+   ShapeBaseImageData* followUpImage = nullptr;
+   NetStringHandle followUpSkin;
+   bool followUpLoaded = false;
    /// Seconds left in the current state.
    F32 delayTime = 0.0f;
    U32 fireCount = 0;

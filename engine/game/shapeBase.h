@@ -603,9 +603,8 @@ protected:
    MountedImage mMountedImageList[MaxMountedImages];
    GlassEmitter mGlassEmitter[MaxGlassEmitters];
    /// States entered one inside the other, to stop a cycle of immediate
-   /// transitions; whether this call's cycle was reported.
+   /// transitions.
    U32 mImageStateDepth = 0;
-   bool mImageCycleReported = false;
    /// When the fire light of a weapon image last started (client; unused).
    SimTime mImageLightStart = 0;
    Point3F mVelocity = Point3F(0.0f, 0.0f, 0.0f);

@@ -4,9 +4,11 @@
 //
 // Script runs on the server at "onMount", "onUnmount" and each state's
 // script; any of them may delete the shape, so every step after one checks
-// that the shape still lives.  Immediate transitions are entered one inside
-// the other; more than MaxStates of them within one outer call is a cycle,
-// which stops with one error line.
+// that the shape still lives.  A mount asked from a slot's own "onUnmount"
+// (putting the fist back) waits until the old image is gone.  Immediate
+// transitions are entered one inside the other; more than MaxStates of them
+// within one outer call is a cycle, which stops there, reported once for
+// the datablock.
 #include "game/shapeBase.h"
 
 #include "console/console.h"
@@ -56,7 +58,8 @@ bool isCyclic(TSShapeInstance* instance, TSThread* thread)
 bool ShapeBase::mountImage(ShapeBaseImageData* image, U32 slot, bool loaded, NetStringHandle& skin)
 {
    MountedImage& mounted = mMountedImageList[slot];
-   if (mounted.dataBlock == image && mounted.skinNameHandle.getIndex() == skin.getIndex())
+   if (!mounted.unmounting && mounted.dataBlock == image &&
+       mounted.skinNameHandle.getIndex() == skin.getIndex())
    {
       mounted.nextImage = MountedImage::invalidImagePtr();
       return true;
@@ -93,6 +96,17 @@ void ShapeBase::setImage(U32 slot, ShapeBaseImageData* image, NetStringHandle& s
 {
    MountedImage& mounted = mMountedImageList[slot];
 
+   if (mounted.unmounting)
+   {
+      // Asked from the old image's "onUnmount" (putting the fist back): the
+      // slot still holds the old image, so the request waits until it is gone.
+      mounted.hasFollowUp = true;
+      mounted.followUpImage = image;
+      mounted.followUpSkin = skin;
+      mounted.followUpLoaded = loaded;
+      return;
+   }
+
    if (mounted.dataBlock == image)
    {
       mounted.nextImage = MountedImage::invalidImagePtr();
@@ -114,17 +128,29 @@ void ShapeBase::setImage(U32 slot, ShapeBaseImageData* image, NetStringHandle& s
    }
 
    markImageDirty(slot);
+   // Held here: the script below may change what the caller passed.
+   NetStringHandle mountSkin = skin;
    if (!isGhost() && mounted.dataBlock)
    {
-      // The slot may change under the script: hold what we mount.
-      NetStringHandle keptSkin = skin;
+      mounted.unmounting = true;
+      mounted.hasFollowUp = false;
       if (!imageCallback(this, mounted.dataBlock, "onUnmount", slot))
          return;
-      resetImageSlot(slot);
-      skin = keptSkin;
+      mounted.unmounting = false;
+      // An unmount takes what the script mounted meanwhile; a mount keeps
+      // its own image.
+      if (!image && mounted.hasFollowUp)
+      {
+         image = mounted.followUpImage;
+         mountSkin = mounted.followUpSkin;
+         loaded = mounted.followUpLoaded;
+         ammo = triggerDown = target = false;
+      }
+      mounted.hasFollowUp = false;
+      mounted.followUpImage = nullptr;
+      mounted.followUpSkin = NetStringHandle();
    }
-   else
-      resetImageSlot(slot);
+   resetImageSlot(slot);
    // The mount point numbered like the slot follows the shape again,
    // whichever mount point the image itself uses.
    if (const S32 node = getMountNode(S32(slot)); node != -1)
@@ -135,7 +161,7 @@ void ShapeBase::setImage(U32 slot, ShapeBaseImageData* image, NetStringHandle& s
 
    mounted.dataBlock = image;
    mounted.state = &image->state[0];
-   mounted.skinNameHandle = skin;
+   mounted.skinNameHandle = mountSkin;
    if (image->getShape())
    {
       mounted.shapeInstance = std::make_unique<TSShapeInstance>(image->getShape(), isGhost());
@@ -201,19 +227,18 @@ void ShapeBase::resetImageSlot(U32 slot)
 void ShapeBase::setImageState(U32 slot, U32 newState, bool force)
 {
    // A chain of immediate transitions deeper than there are states is a
-   // cycle: it stops where it would go round again, with one error line.
-   if (mImageStateDepth == 0)
-      mImageCycleReported = false;
+   // cycle: it stops where it would go round again.  The cycle is the
+   // datablock's, so it is reported once, however often a tick meets it.
    if (mImageStateDepth >= U32(ShapeBaseImageData::MaxStates))
    {
-      const MountedImage& mounted = mMountedImageList[slot];
-      if (!mImageCycleReported && mounted.dataBlock && newState < U32(ShapeBaseImageData::MaxStates))
+      ShapeBaseImageData* image = mMountedImageList[slot].dataBlock;
+      if (image && !image->cycleReported && newState < U32(ShapeBaseImageData::MaxStates))
       {
-         const char* name = mounted.dataBlock->state[newState].name;
+         image->cycleReported = true;
+         const char* name = image->state[newState].name;
          Con::errorf("Image \"%s\": transition cycle stopped at state \"%s\"",
-                     mounted.dataBlock->getName() ? mounted.dataBlock->getName() : "", name ? name : "");
+                     image->getName() ? image->getName() : "", name ? name : "");
       }
-      mImageCycleReported = true;
       return;
    }
    SimObjectPtr<ShapeBase> self = this;

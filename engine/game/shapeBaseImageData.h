@@ -263,6 +263,9 @@ public:
    /// The casing datablock's id as received (0 for none).
    S32 casingId = 0;
    bool statesLoaded = false;
+   /// A cycle of immediate transitions was reported: it is reported once,
+   /// not on every tick of every shape and copy that mounts the image.
+   bool cycleReported = false;
 
 private:
    /// Fills state records from the arrays (add, unless they came from the
