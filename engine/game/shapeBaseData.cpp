@@ -11,6 +11,7 @@
 #include "math/mMathFn.h"
 #include "math/mQuat.h"
 #include "platform/platform.h"
+#include "sim/gameConnection.h"
 #include "sim/sceneObjectContainer.h"
 #include "ts/tsShape.h"
 
@@ -104,8 +105,8 @@ bool ShapeBaseData::preload(bool server, char errorBuffer[PreloadErrorSize])
          mShape->release();
       mShape = shape;
    }
-   if (!server)
-      mShape->preloadMaterialList();
+   if (!server && !mShape->preloadMaterialList() && GameConnection::serverFilesWereDownloaded())
+      return false;
 
    auto findNode = [shape](const char* name) {
       S32 nameIndex = shape->findName(name);

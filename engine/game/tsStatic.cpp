@@ -13,6 +13,7 @@
 #include "render/renderDevice.h"
 #include "sceneGraph/sceneGraph.h"
 #include "sceneGraph/sceneState.h"
+#include "sim/gameConnection.h"
 #include "sim/netConnection.h"
 #include "ts/tsShape.h"
 #include "ts/tsShapeInstance.h"
@@ -75,8 +76,8 @@ bool TSStatic::onAdd()
          mShape->release();
       mShape = shape;
    }
-   if (isGhost())
-      mShape->preloadMaterialList();
+   if (isGhost() && !mShape->preloadMaterialList() && GameConnection::serverFilesWereDownloaded())
+      return false;
 
    mObjBox = mShape->bounds;
    resetWorldBox();

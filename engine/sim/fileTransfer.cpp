@@ -262,6 +262,7 @@ void NetConnection::saveReceivedFile()
       file.write(U32(mCurrentFileBuffer.size()), mCurrentFileBuffer.data());
    file.close();
    mNumDownloadedFiles++;
+   mFilesWereDownloaded = true;
    mCurrentFileBuffer.clear();
    mCurrentFileBuffer.shrink_to_fit();
    mReceivingFile = false;

@@ -73,6 +73,11 @@ void GameConnection::consoleInit() { Con::addVariable("specialFog", TypeBool, &s
 
 GameConnection* GameConnection::getConnectionToServer() { return sServerConnection; }
 
+bool GameConnection::serverFilesWereDownloaded()
+{
+   return sServerConnection && sServerConnection->filesWereDownloaded();
+}
+
 void GameConnection::setCameraFovSetter(CameraFovSetter setter) { sCameraFovSetter = setter; }
 
 // --- the connect request --------------------------------------------------------------

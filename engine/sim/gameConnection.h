@@ -111,6 +111,10 @@ public:
 
    /// The client's connection to the server, or null.
    static GameConnection* getConnectionToServer();
+   /// The connection to the server has downloaded files from it: a client
+   /// datablock or scenery whose materials are still missing then fails
+   /// without a message (the files will be asked for again).
+   static bool serverFilesWereDownloaded();
 
    // --- packets --------------------------------------------------------------------
 

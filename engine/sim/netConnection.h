@@ -438,6 +438,8 @@ public:
    /// Requester: a name to fetch from the peer at the next request pass.
    void addMissingFile(const char* name) { mMissingFiles.emplace_back(name); }
    const std::vector<std::string>& getMissingFiles() const { return mMissingFiles; }
+   /// Requester: some file from the peer was saved on this connection.
+   bool filesWereDownloaded() const { return mFilesWereDownloaded; }
    /// Requester: asks the peer for the files still missing (those the
    /// resources do not hold); with none, what waited for the files resumes.
    void sendNextFileDownloadRequest();
@@ -549,6 +551,7 @@ protected:
    U32 mCurrentFileBufferSize = 0;
    U32 mCurrentFileBufferOffset = 0;    ///< bytes sent or received so far
    U32 mNumDownloadedFiles = 0;         ///< files saved in the current pass
+   bool mFilesWereDownloaded = false;   ///< a file was saved, in any pass
    char mLastFileError[ErrorBufferSize] = {};  ///< an error put aside while files are fetched
 
    SimObjectPtr<NetObject> mScopeObject;

@@ -8,6 +8,8 @@
 #include "console/console.h"
 #include "console/simDatablock.h"
 #include "core/resourceManager.h"
+#include "game/shapeBase.h"
+#include "game/tsStatic.h"
 #include "sim/dataBlockEvents.h"
 #include "sim/fileTransfer.h"
 
@@ -90,6 +92,47 @@ TEST_F(FileTransfer, FilesTravelInChunksOf63AndAreSavedInTheUserFolder)
    EXPECT_EQ(readText(userDir + "/data/odd.txt"), bytesOf(127));
    EXPECT_TRUE(client->getMissingFiles().empty());
    EXPECT_TRUE(clientAlive());
+}
+
+TEST_F(FileTransfer, MissingMaterialsFailClientLoadsSilentlyOnceFilesWereDownloaded)
+{
+   installShape("shapes/unpainted.dts",
+                "node root\nobject body node root\nmaterial nosuchpaint\n"
+                "mesh box 1 1 1 material nosuchpaint\ndetail detail64 64\n");
+   ASSERT_EQ(GameConnection::getConnectionToServer(), client);
+   ShapeBaseData data;
+   data.shapeName = StringTable->insert("shapes/unpainted.dts");
+   struct SceneryCopy : TSStatic
+   {
+      SceneryCopy() { mNetFlags |= IsGhost; }
+   };
+   auto sceneryAdds = [] {
+      SceneryCopy* scenery = new SceneryCopy;
+      scenery->setDataField(StringTable->insert("shapeName"), nullptr, "shapes/unpainted.dts");
+      const bool added = scenery->registerObject();
+      if (added)
+         scenery->deleteObject();
+      else
+         delete scenery;
+      return added;
+   };
+   char error[SimDataBlock::PreloadErrorSize] = {};
+   EXPECT_TRUE(data.preload(false, error));
+   EXPECT_TRUE(sceneryAdds());
+
+   writeText(mainDir + "/data/even.txt", bytesOf(10));
+   client->addMissingFile("data/even.txt");
+   client->sendNextFileDownloadRequest();
+   frames(10);
+   ASSERT_TRUE(client->filesWereDownloaded());
+   EXPECT_FALSE(server->filesWereDownloaded());
+   capture->clear();
+   EXPECT_FALSE(data.preload(false, error));
+   EXPECT_STREQ(error, "");
+   EXPECT_FALSE(sceneryAdds());
+   EXPECT_TRUE(capture->texts().empty());
+   // The server's copy loads no materials.
+   EXPECT_TRUE(data.preload(true, error));
 }
 
 TEST_F(FileTransfer, ThirtyTwoChunksAreInFlight)
