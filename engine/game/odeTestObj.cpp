@@ -305,11 +305,12 @@ ConsoleFunction(spawnOdeTestObjs, void, 0, 0, "spawnOdeTestObjs()")
    const S32 count = rand() % 6 + 10;
    for (S32 i = 0; i < count; ++i)
    {
+      // A capsule that does not register has said why; the others still come.
       ODETestObj* object = new ODETestObj;
       if (!object->registerObject())
       {
          delete object;
-         return;
+         continue;
       }
       const F32 x = p.x - 5.0f + F32(rand() % 101) * 0.1f;
       const F32 y = p.y - 5.0f + F32(rand() % 101) * 0.1f;

@@ -257,6 +257,21 @@ TEST_F(TestCapsules, MissingShapesAreNamed)
              (std::vector<std::string>{"Failed to load cylinder shape.", "Failed to load sphere shape."}));
 }
 
+TEST_F(TestCapsules, EachCapsuleOfABatchTriesAndReportsItsFailure)
+{
+   if (ResourceMgr::getShared()->find(ODETestObj::CylinderShape))
+      GTEST_SKIP() << "the shapes are installed already";
+   TestShape* control = controlShape();
+   control->setTransform(MatrixF(Point3F(0, 0, 0), Point3F(10, 20, 0)));
+   srand(11);
+   const size_t count = size_t(rand() % 6 + 10);
+   srand(11);
+   ConsoleCapture capture;
+   Con::evaluate("spawnOdeTestObjs();");
+   EXPECT_EQ(capture.texts(), std::vector<std::string>(count, "Failed to load cylinder shape."));
+   EXPECT_TRUE(serverCapsules().empty());
+}
+
 TEST_F(TestCapsules, SpawnedCapsulesStandUpAndTheirCopiesFollow)
 {
    installCapsuleShapes();
