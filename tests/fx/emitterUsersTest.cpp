@@ -168,16 +168,16 @@ TEST_F(PropLight, FinishesOnceItsLifetimeIsOverAndTheParticlesAreGone)
 {
    // A frame: the prop's update, then the emitter ages its particles (the
    // process list's part).
-   auto frame = [&](bool emitting) {
-      light.updateFromProp(emitting, at, still, 0.032f);
+   auto frame = [&] {
+      light.updateFromProp(false, at, still, 0.032f);
       light.getEmitterInstance()->advanceTime(0.032f);
    };
-   frame(true);
-   // Stopped emitting, the particles live on for their 50 ms.
-   frame(false);
+   // The emitter emits for its 100 ms; its particles live on for their 50 ms.
+   for (int i = 0; i < 4; ++i)
+      frame();
    EXPECT_FALSE(light.isEffectFinished());
    for (int i = 0; i < 8 && !light.isEffectFinished(); ++i)
-      frame(false);
+      frame();
    EXPECT_EQ(particles(), 0u);
    EXPECT_TRUE(light.isEffectFinished());
 }

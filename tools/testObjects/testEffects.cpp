@@ -18,8 +18,9 @@
 //      debris piece (its first slot) or combat item; 0 for none.
 //   testDebrisVelocity(piece)
 //      A debris piece's velocity "x y z" ("" for no piece).
-//   testEmitterParticles(emitter)
-//      "count minX minY maxX maxY" of the emitter's live particles.
+//   testEmitterParticles(emitter, [fromX, toX])
+//      "count minX minY maxX maxY" of the emitter's live particles; with a
+//      range, of those whose x lies within it.
 #include "audio/fmodKitTest.h"
 #include "audio/soundSystem.h"
 #include "console/console.h"
@@ -93,11 +94,14 @@ ConsoleFunction(testEmitterOf, S32, 2, 2, "testEmitterOf(object)")
    return emitter ? S32(emitter->getId()) : 0;
 }
 
-ConsoleFunction(testEmitterParticles, const char*, 2, 2, "testEmitterParticles(emitter)")
+ConsoleFunction(testEmitterParticles, const char*, 2, 4, "testEmitterParticles(emitter, [fromX, toX])")
 {
    auto* emitter = dynamic_cast<NewParticleEmitter*>(Sim::findObject(argv[1]));
    if (!emitter)
       return "";
+   const bool ranged = argc == 4;
+   const F32 fromX = ranged ? F32(strToFloat(argv[2])) : 0.0f;
+   const F32 toX = ranged ? F32(strToFloat(argv[3])) : 0.0f;
    U32 count = 0;
    Point3F lo(0.0f, 0.0f, 0.0f), hi(0.0f, 0.0f, 0.0f);
    for (NewParticle* head :
@@ -105,6 +109,8 @@ ConsoleFunction(testEmitterParticles, const char*, 2, 2, "testEmitterParticles(e
       for (NewParticle* particle = head; particle; particle = particle->next)
       {
          const Point3F p = particle->getPosition();
+         if (ranged && !(p.x >= fromX && p.x <= toX))
+            continue;
          if (count++ == 0)
             lo = hi = p;
          lo.set(std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z));

@@ -201,9 +201,10 @@ public:
    void setParticleColorScale(F32 value);
 
    // --- driven by an effect that owns a client-only light ---------------------------
-   /// Steps 1 to 4 of the client tick with the given emitter flag, transform
-   /// and velocity; the flicker never goes below 0.
-   void updateFromProp(bool emitting, const MatrixF& transform, const Point3F& velocity, F32 dt);
+   /// Steps 1 to 4 of the client tick with the given transform and velocity,
+   /// emitting from the last position only when useLastPosition is set; the
+   /// flicker never goes below 0.
+   void updateFromProp(bool useLastPosition, const MatrixF& transform, const Point3F& velocity, F32 dt);
    bool isEffectFinished();
    void stopEffects();
 
@@ -225,7 +226,7 @@ public:
 
 private:
    /// Steps 1 to 4 of the client tick; clampFlicker keeps the flicker at 0 or above.
-   void updateParticles(bool emitting, const MatrixF& transform, const Point3F& velocity,
+   void updateParticles(bool useLastPosition, const MatrixF& transform, const Point3F& velocity,
                         F32 dt, bool clampFlicker);
    void startSound();
 

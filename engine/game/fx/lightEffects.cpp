@@ -272,13 +272,12 @@ void ParticleLight::sampleNoise(F32 dt)
    mNoise = (mSamples[i] + frac * (mSamples[i + 1] - mSamples[i])) * mNoiseScale;
 }
 
-void ParticleLight::updateParticles(bool emitting, const MatrixF& transform,
+void ParticleLight::updateParticles(bool useLastPosition, const MatrixF& transform,
                                     const Point3F& velocity, F32 dt, bool clampFlicker)
 {
    const F32 ms = dt * 1000.0f;
    const U32 elapsed = ms > 0.0f ? (ms < 4294967295.0f ? U32(ms) : ~0u) : 0;
-   mEmitterInstance->setEmitting(emitting);
-   mEmitterInstance->emitParticles(true, transform, velocity, elapsed, nullptr);
+   mEmitterInstance->emitParticles(useLastPosition, transform, velocity, elapsed, nullptr);
    ColorF average = mEmitterInstance->getAverageColor();
    average.red *= mParticleColorScale;
    average.green *= mParticleColorScale;
@@ -319,12 +318,12 @@ void ParticleLight::advanceTime(F32 dt)
    startSound();
 }
 
-void ParticleLight::updateFromProp(bool emitting, const MatrixF& transform,
+void ParticleLight::updateFromProp(bool useLastPosition, const MatrixF& transform,
                                    const Point3F& velocity, F32 dt)
 {
    if (!isGhost() || !mEmitterInstance)
       return;
-   updateParticles(emitting, transform, velocity, dt, true);
+   updateParticles(useLastPosition, transform, velocity, dt, true);
 }
 
 bool ParticleLight::isEffectFinished()

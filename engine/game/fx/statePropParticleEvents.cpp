@@ -309,7 +309,9 @@ void StatePropParticleLightEvent::update(F32 dt, EventSlot& slot, StatePropInsta
       return;
    const MatrixF transform = computeEmitterTransform(MatrixF(), instance);
    light->setScale(instance->getScale());
-   light->updateFromProp(true, transform, instance->getVelocity(), dt);
+   // Each frame's particles start where the prop is now, not spread back
+   // along its way from the last frame.
+   light->updateFromProp(false, transform, instance->getVelocity(), dt);
    if (light->isEffectFinished())
       slot.active = false;
 }
