@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the engine, tools and tests with
 # AddressSanitizer and UndefinedBehaviorSanitizer, runs every test, builds the
-# tests that start threads with ThreadSanitizer and runs them, then builds the
-# libFuzzer targets with clang and runs each for a few seconds.
+# tests that start threads with ThreadSanitizer and runs them, builds the game
+# as the run command does (optimised: some warnings show only there), then
+# builds the libFuzzer targets with clang and runs each for a few seconds.
+# A compiler warning fails the sanitizer and the optimised builds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -13,7 +15,7 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export SDL_VIDEODRIVER=dummy
 
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGAME_SANITIZE=ON
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGAME_SANITIZE=ON -DGAME_WERROR=ON
 cmake --build build/test -j "$jobs"
 (cd build/test && ctest --output-on-failure -j "$jobs")
 
@@ -22,6 +24,9 @@ cmake --build build/test -j "$jobs"
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGAME_TSAN=ON
 cmake --build build/tsan -j "$jobs" --target test_threads
 (cd build/tsan && ctest --output-on-failure)
+
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGAME_TESTS=OFF -DGAME_WERROR=ON
+cmake --build build/release -j "$jobs"
 
 if [ "${GAME_SKIP_FUZZ:-0}" != 1 ]; then
   cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGAME_FUZZ=ON \

@@ -192,8 +192,7 @@ bool readProject(const U8* data, U32 size, ProjectDesc& out, std::string& error)
 
 void encodeProject(const ProjectDesc& project, std::vector<U8>& out)
 {
-   out.clear();
-   out.insert(out.end(), Magic, Magic + 4);
+   out.assign(Magic, Magic + sizeof(Magic));
    putU32(out, ProjectDesc::Version);
    putName(out, project.name);
    for (const std::vector<ProjectDesc::Node>* table : {&project.categories, &project.groups})

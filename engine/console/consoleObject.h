@@ -239,7 +239,8 @@ protected:
 #define DECLARE_CONOBJECT(className)                                                             \
    static ConcreteClassRep<className> dynClassRep;                                              \
    static AbstractClassRep* getParentStaticClassRep();                                          \
-   static AbstractClassRep* getStaticClassRep();                                                \
+   /* only a class derived from this one asks for it */                                        \
+   [[maybe_unused]] static AbstractClassRep* getStaticClassRep();                               \
    AbstractClassRep* getClassRep() const override
 
 #define IMPLEMENT_CLASSREP(className, groupMask, classType, netEventDir)                         \

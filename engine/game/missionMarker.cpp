@@ -232,7 +232,7 @@ bool SpawnSphere::onAdd()
 void SpawnSphere::inspectPostApply()
 {
    GameBase::inspectPostApply();
-   setMaskBits(PositionMask | RadiusMask);
+   setMaskBits(U32(PositionMask) | RadiusMask);
 }
 
 U32 SpawnSphere::packUpdate(NetConnection* connection, U32 mask, BitStream* stream)

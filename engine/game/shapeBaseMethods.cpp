@@ -104,7 +104,7 @@ ConsoleMethod(ShapeBase, dumpShapeNodes, void, 2, 0, "()")
       return;
    TSShape* shape = instance->getShape();
    Con::printf("=============================================");
-   for (size_t node = 0; node < shape->nodes.size(); ++node)
+   for (S32 node = 0; node < shape->nodes.size(); ++node)
    {
       char name[256];
       strCopyN(name, shape->getName(shape->nodes[node].nameIndex), sizeof(name) - 1);

@@ -23,6 +23,8 @@ bool isAtOrBefore(U32 value, U32 counter) { return counter - value < 0x80000000u
 
 } // namespace
 
+ConnectionProtocol::DeletionWatch* ConnectionProtocol::DeletionWatch::sTop = nullptr;
+
 ConnectionProtocol::ConnectionProtocol()
 {
    for (U32& seq : mAckAtSend)
@@ -31,8 +33,9 @@ ConnectionProtocol::ConnectionProtocol()
 
 ConnectionProtocol::~ConnectionProtocol()
 {
-   for (DeletionWatch* watch = mWatches; watch; watch = watch->mPrevious)
-      watch->mGone = true;
+   for (DeletionWatch* watch = DeletionWatch::sTop; watch; watch = watch->mPrevious)
+      if (watch->mWatched == this)
+         watch->mGone = true;
 }
 
 void ConnectionProtocol::buildSendPacketHeader(BitStream* stream, S32 packetType)

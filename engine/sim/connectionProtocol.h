@@ -106,19 +106,17 @@ protected:
    /// Learns whether the connection it watches was destroyed while calling
    /// out (into the peer, into script): code that calls out keeps one on its
    /// stack and touches the connection again only while it is alive.
+   /// The watches of all connections form one stack, as the calls that make
+   /// them nest; a destroyed connection marks its own, and a watch never
+   /// touches its connection's memory when it goes.
    class DeletionWatch
    {
    public:
-      explicit DeletionWatch(ConnectionProtocol* watched)
-          : mWatched(watched), mPrevious(watched->mWatches)
+      explicit DeletionWatch(ConnectionProtocol* watched) : mWatched(watched), mPrevious(sTop)
       {
-         watched->mWatches = this;
+         sTop = this;
       }
-      ~DeletionWatch()
-      {
-         if (!mGone)
-            mWatched->mWatches = mPrevious;
-      }
+      ~DeletionWatch() { sTop = mPrevious; }
       DeletionWatch(const DeletionWatch&) = delete;
       DeletionWatch& operator=(const DeletionWatch&) = delete;
 
@@ -126,6 +124,7 @@ protected:
 
    private:
       friend class ConnectionProtocol;
+      static DeletionWatch* sTop;  ///< the newest watch of any connection
       ConnectionProtocol* mWatched;
       DeletionWatch* mPrevious;
       bool mGone = false;
@@ -145,6 +144,4 @@ protected:
 private:
    /// A ping or an ack: the header alone, built on the stack.
    void sendHeaderPacket(S32 packetType, const char* logFormat);
-
-   DeletionWatch* mWatches = nullptr;
 };

@@ -91,7 +91,7 @@ bool TSShape::Sequence::read(Stream& stream, bool readNameIndex)
       stream.read(&blend);
       stream.read(&cyclic);
       stream.read(&makePath);
-      flags |= (blend ? Blend : 0) | (cyclic ? Cyclic : 0) | (makePath ? MakePath : 0);
+      flags |= (blend ? U32(Blend) : 0) | (cyclic ? U32(Cyclic) : 0) | (makePath ? U32(MakePath) : 0);
    }
    stream.read(&priority);
    stream.read(&firstGroundFrame);

@@ -202,7 +202,9 @@ TEST(Gjk, RandomAxisAlignedBoxes)
       const bool hit = state.intersects(a.getTransform(), b.getTransform());
       EXPECT_LE(gjkIterations, 16u) << i;
       if (leastGap > 1e-4f) // touching pairs may go either way
+      {
          EXPECT_EQ(hit, analytic == 0.0f) << i;
+      }
       ++(analytic == 0.0f ? overlapping : apart);
    }
    // The seed gives plenty of both.

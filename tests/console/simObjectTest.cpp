@@ -176,7 +176,9 @@ TEST(SimFieldDictionary, WholeNumbersKeptBesideTheirText)
       ASSERT_NE(entry, nullptr);
       EXPECT_EQ(entry->getWhole(whole), row.isWhole) << row.text;
       if (row.isWhole)
+      {
          EXPECT_EQ(whole, row.value) << row.text;
+      }
       EXPECT_STREQ(fields.getFieldValue(key), row.text);
    }
 

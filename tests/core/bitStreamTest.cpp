@@ -636,7 +636,9 @@ TEST(BitStream, EmptyStringRunsAsOneByOne)
                ASSERT_EQ(w.getCurPos(), reference.getCurPos()) << where;
                ASSERT_EQ(w.isValid(), reference.isValid()) << where;
                if (shared && w.isValid())
+               {
                   ASSERT_STREQ(fastShared, "");
+               }
 
                char readShared[256] = "previous", oneShared[256] = "previous";
                BitStream r(fast, size);
@@ -755,7 +757,9 @@ TEST(BitStream, CodedTextsAsTheirTexts)
                      // Taken only as the likely text; the sent text read
                      // back as itself at least once in a roomy stream.
                      if (taken)
+                     {
                         ASSERT_STREQ(got, likely) << where;
+                     }
                      takenOnce |= taken && size == 47 && !shared && likely == text && text == longest;
                      ASSERT_STREQ(got, expected) << where << " " << likely;
                      ASSERT_EQ(r.getCurPos(), one.getCurPos()) << where << " " << likely;
@@ -789,7 +793,9 @@ TEST(BitStream, PeekAndSkip)
          ASSERT_EQ(((peeked >> bit) & 1) != 0, expected) << pos << " " << bit;
       }
       if (pos + 20 <= 96)
+      {
          EXPECT_EQ(U32(s.readInt(20)), U32(peeked & 0xFFFFF)) << pos;
+      }
    }
    EXPECT_TRUE(s.isValid());
 
@@ -828,7 +834,9 @@ TEST(BitStream, CodedStringCutAtEveryBit)
          EXPECT_STREQ(got, text);
       }
       else if ((cut + 7) / 8 * 8 < bits)
+      {
          EXPECT_FALSE(r.isValid()) << cut;
+      }
    }
 }
 

@@ -82,7 +82,9 @@ TEST_F(OwnFormats, DbmMatchesTheIndependentWriterByteForByte)
       EXPECT_EQ(std::vector<U8>(back->getBits(0), back->getBits(0) + back->getByteSize()),
                 patternBytes(ours->getByteSize()));
       if (c.format == GBitmap::Palettized)
+      {
          EXPECT_EQ(back->getPalette()->getColor(200), fixtureColor(200));
+      }
 
       writeBytes(path("mine.dbm"), mine);
       auto fields = python("read-dbm", path("mine.dbm"));
@@ -223,8 +225,10 @@ TEST_F(OwnFormats, DdsWriterReadsBackAsTheSamePixels)
             ASSERT_EQ(got, want) << x << " " << y;
          }
       if (c.format == c.loaded)
+      {
          EXPECT_EQ(std::vector<U8>(back->getBits(0), back->getBits(0) + back->getByteSize()),
                    std::vector<U8>(ours->getBits(0), ours->getBits(0) + ours->getByteSize()));
+      }
    }
 
    // Compressed and palette forms are not written; nothing reaches the stream.

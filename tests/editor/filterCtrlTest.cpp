@@ -102,7 +102,9 @@ TEST_F(FilterCtrlTest, ControlPointsBecomeTheIdentityAtTheNextFrame)
       curve->onPreRender();
       EXPECT_EQ(curve->get().size(), c.size) << c.count;
       if (!c.expected.empty())
+      {
          EXPECT_EQ(values(curve), c.expected) << c.count;
+      }
       // Every count draws without trouble; with none only the frame.
       DrawCapture capture(rec);
       curve->onRender(Point2F(0, 0), RectF(0, 0, 800, 600));

@@ -140,7 +140,7 @@ TEST(Precipitation, AStormTravelsOnlyInAnUpdateOfItsOwnBits)
 
    // With any other bit the storm is not sent.
    ClientPrecipitation other;
-   sendUpdate(server, Precipitation::StormMask | GameBase::HiddenMask, other);
+   sendUpdate(server, U32(Precipitation::StormMask) | GameBase::HiddenMask, other);
    EXPECT_FALSE(other.isStormActive());
 
    // On a client copy the method starts it at once.
@@ -181,7 +181,9 @@ TEST(Precipitation, BadUpdatesStayDefined)
       EXPECT_EQ(NetConnection::hasLastError(), c.drops == 0) << c.numDrops << " " << c.percentage;
       EXPECT_EQ(rain.getDropCount(), c.drops) << c.numDrops << " " << c.percentage;
       if (c.drops == 0)
+      {
          EXPECT_EQ(rain.getPercentage(), 1.0f);
+      }
    }
    NetConnection::clearLastError();
 

@@ -315,7 +315,9 @@ TEST_F(Input, LeftStickWorksTheDpadAndLogicalPadWithRepeats)
       Records made = pass();
       ASSERT_EQ(made.size(), step.repeats) << step.advance;
       if (step.repeats)
+      {
          EXPECT_EQ(made[0], "dev 5/0 type 0 code 0x401 act 1 val 1 mod 0x200 ch 0");
+      }
    }
    // Still pushed: no new press.
    joyAxis(0, 0, 30000);

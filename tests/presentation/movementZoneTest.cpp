@@ -139,7 +139,9 @@ TEST_F(MovementZoneTest, TheJitterIsRenewedOnlyWhenDueAndNotKept)
       if (jitter == last)
          continue;
       if (changes++)
+      {
          EXPECT_GE(at - lastChange, 101u) << at;
+      }
       lastChange = at;
       last = jitter;
    }

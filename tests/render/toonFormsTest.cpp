@@ -144,7 +144,9 @@ TEST_F(ToonFormsTest, LightsReachTheirSlots)
                                                                     : Values{0, 1, 0, 1};
       EXPECT_EQ(predicates, expected);
       if (light.type == Lighting::Light::Spot)
+      {
          EXPECT_FLOAT_EQ(direction[3], 1.0f / (std::cos(0.6667f * 60.0f * 0.017453292f) - 0.5f));
+      }
    }
 }
 

@@ -174,7 +174,9 @@ TEST(FrustumPlanes, InsideIsPositiveAndADegeneratePlaneBecomesHorizontal)
       {
          EXPECT_GT(planes[i].distToPlane(Point3F(0, 5, 0)), 0.0f) << i;
          if (far == corners)
+         {
             EXPECT_LT(planes[i].distToPlane(outside[i]), 0.0f) << i;
+         }
       }
       EXPECT_NEAR(planes[4].y, -1.0f, 1e-6f);
       EXPECT_NEAR(planes[4].d, 10.0f, 1e-5f);
@@ -246,7 +248,9 @@ TEST(WindingClipper, NeverWritesPast128Points)
       EXPECT_EQ(count, 128u);
       EXPECT_EQ(asserts.others, n == 127 ? 0 : 1);
       if (n == 200)
+      {
          EXPECT_EQ(asserts.messages[0], "MaxWindingPoints exceeded in scenegraph.  Fatal error.");
+      }
       for (U32 i = std::max(n, 128u); i < n + 8; ++i)
          EXPECT_EQ(points[i], Point3F(7, 7, 7)) << "written past the result at " << i;
    }

@@ -29,10 +29,10 @@ struct ImageSpec
    S32 opaqueKey = 0;
    /// When set, the sort point; otherwise the box's world-box centre.
    bool hasPoint = false;
-   Point3F point;
+   Point3F point{};
    /// For sort type 4.
-   PlaneF plane;
-   Point3F corners[4];
+   PlaneF plane{};
+   Point3F corners[4]{};
 };
 
 /// A render image that counts its deletions.

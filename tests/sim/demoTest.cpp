@@ -223,9 +223,13 @@ TEST_F(Demos, TheFileHoldsTheVersionTheStartBlockAndTheBlocks)
       ASSERT_LE(block.type, 2u);
       counts[block.type]++;
       if (block.type == 1)
+      {
          EXPECT_TRUE(block.data.empty());
+      }
       if (block.type == 2)
+      {
          EXPECT_EQ(block.data.size(), 64u);
+      }
    }
    EXPECT_GT(counts[0], 1u);
    EXPECT_EQ(counts[1], 4u);  // one per packet the client built

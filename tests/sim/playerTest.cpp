@@ -286,7 +286,7 @@ TEST_F(PlayerGhosts, EachGroupIsWrittenAloneInOrder)
    }
    {
       // A first update never carries the speech command.
-      auto [stream, range] = packAlone(Player::SpeechMask | GameBase::InitialUpdateMask);
+      auto [stream, range] = packAlone(U32(Player::SpeechMask) | GameBase::InitialUpdateMask);
       stream->setCurPos(range.first);
       EXPECT_TRUE(stream->readFlag());
       EXPECT_FALSE(stream->readFlag()); // spawnAsleep

@@ -178,7 +178,7 @@ TEST(SequenceImport, WrittenFileImportsBackWithEqualKeysAndSequences)
    EXPECT_TRUE(target->nodeTranslations == source->nodeTranslations);
    EXPECT_TRUE(target->groundRotations == source->groundRotations);
    EXPECT_TRUE(target->groundTranslations == source->groundTranslations);
-   EXPECT_TRUE(target->poseRotations.size() == source->nodes.size());
+   EXPECT_EQ(target->poseRotations.size(), size_t(source->nodes.size()));
    EXPECT_EQ(target->nodeUniformScales, source->nodeUniformScales);
    EXPECT_EQ(target->nodeVisibilities, source->nodeVisibilities);
    EXPECT_EQ(wave.nodeToVisibilityKeyIndex, (std::vector<S32>{-1, -1, -1, 0}));

@@ -690,7 +690,7 @@ private:
       for (S32 i = 0; i < count; ++i)
          for (S32 c = 0; c < 3; ++c)
          {
-            S32 value;
+            S32 value = 0;
             if (!integer(value, "a colour"))
                return false;
             texture.colors[i][c] = U8(std::clamp(value, 0, 255));

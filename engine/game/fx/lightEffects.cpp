@@ -150,7 +150,7 @@ ParticleLight::ParticleLight()
    mRecord.type = Lighting::Light::Point;
    mColor = Dark;
    if (!isGhost())
-      setMaskBits(ColorBit | EmitterBit | NoiseFreqBit | NoiseScaleBit | ColorScaleBit);
+      setMaskBits(U32(ColorBit) | EmitterBit | NoiseFreqBit | NoiseScaleBit | ColorScaleBit);
    mRecord.color = Dark;
 }
 
