@@ -1,4 +1,5 @@
 // mktoontex OUTDIR
+// mktoontex --emap FILE.dds
 //
 // Writes the two textures the toon shading loads, below OUTDIR:
 //
@@ -10,8 +11,12 @@
 //                                  of one flat colour each, with their whole
 //                                  mip chains
 //
-// Exit status: 0 when both were written, 1 when a file could not be written,
-// 2 on bad usage.
+// With --emap it writes only the shape viewer's environment map ("emap", in
+// the game folder), a cube map of the same form in warm, bright colours that
+// show plainly on a shape.
+//
+// Exit status: 0 when every file was written, 1 when a file could not be
+// written, 2 on bad usage.
 #include "core/frameAllocator.h"
 #include "core/stringTable.h"
 #include "dgl/gBitmap.h"
@@ -31,10 +36,15 @@ constexpr U8 RampBands[] = {89, 153, 204, 255};
 
 constexpr U32 FaceSide = 8;
 constexpr U32 FaceLevels = 4;  // 8, 4, 2, 1
-/// +X, -X, +Y, -Y, +Z (up: sky), -Z (down: ground), RGBA.
-constexpr U8 FaceColors[6][4] = {{200, 120, 120, 255}, {120, 200, 120, 255},
-                                 {120, 120, 200, 255}, {200, 200, 120, 255},
-                                 {235, 235, 235, 255}, {90, 80, 70, 255}};
+/// The faces of a cube map: +X, -X, +Y, -Y, +Z (up: sky), -Z (down:
+/// ground), RGBA.
+using CubeFaces = U8[6][4];
+constexpr CubeFaces EnvironmentFaces = {{200, 120, 120, 255}, {120, 200, 120, 255},
+                                        {120, 120, 200, 255}, {200, 200, 120, 255},
+                                        {235, 235, 235, 255}, {90, 80, 70, 255}};
+constexpr CubeFaces ViewerFaces = {{255, 150, 40, 255}, {240, 110, 30, 255},
+                                   {255, 190, 60, 255}, {230, 90, 40, 255},
+                                   {255, 230, 140, 255}, {180, 70, 20, 255}};
 
 bool writeRamp(const std::string& path)
 {
@@ -55,7 +65,7 @@ void putWord(std::vector<U8>& out, U32 value)
 }
 
 /// "DDS ", the 124-byte header, then each face's levels, largest first.
-bool writeEnvironment(const std::string& path)
+bool writeCube(const std::string& path, const CubeFaces& faces)
 {
    enum : U32
    {
@@ -97,7 +107,7 @@ bool writeEnvironment(const std::string& path)
    putWord(file, 0);
    putWord(file, 0);
    putWord(file, 0);
-   for (const U8* color : FaceColors)
+   for (const U8* color : faces)
       for (U32 level = 0, side = FaceSide; level < FaceLevels; ++level, side /= 2)
          for (U32 pixel = 0; pixel < side * side; ++pixel)
             file.insert(file.end(), color, color + 4);
@@ -107,33 +117,45 @@ bool writeEnvironment(const std::string& path)
    return bool(out);
 }
 
+bool writeEnvironment(const std::string& path) { return writeCube(path, EnvironmentFaces); }
+
+bool writeViewerMap(const std::string& path) { return writeCube(path, ViewerFaces); }
+
+struct Output
+{
+   std::string path;
+   bool (*write)(const std::string& path);
+};
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-   if (argc != 2)
+   std::vector<Output> outputs;
+   if (argc == 3 && std::string(argv[1]) == "--emap")
+      outputs.push_back({argv[2], writeViewerMap});
+   else if (argc == 2 && argv[1][0] != '-')
    {
-      std::fprintf(stderr, "usage: mktoontex OUTDIR\n");
+      const std::string folder = std::string(argv[1]) + "/dovik/data/textures";
+      std::error_code error;
+      std::filesystem::create_directories(toolAbsolutePath(folder), error);
+      outputs.push_back({folder + "/toon.png", writeRamp});
+      outputs.push_back({folder + "/env.dds", writeEnvironment});
+   }
+   else
+   {
+      std::fprintf(stderr, "usage: mktoontex OUTDIR\n       mktoontex --emap FILE.dds\n");
       return 2;
    }
-   const std::string folder = std::string(argv[1]) + "/dovik/data/textures";
-   std::error_code error;
-   std::filesystem::create_directories(toolAbsolutePath(folder), error);
 
    StringTable::create();
    FrameAllocator::init();
    bool ok = true;
-   struct Output
+   for (const Output& output : outputs)
    {
-      const char* name;
-      bool (*write)(const std::string& path);
-   };
-   for (const Output& output : {Output{"toon.png", writeRamp}, Output{"env.dds", writeEnvironment}})
-   {
-      const std::string path = folder + "/" + output.name;
-      if (!output.write(path))
+      if (!output.write(output.path))
       {
-         std::fprintf(stderr, "mktoontex: cannot write %s\n", path.c_str());
+         std::fprintf(stderr, "mktoontex: cannot write %s\n", output.path.c_str());
          ok = false;
       }
    }

@@ -126,8 +126,16 @@ void GuiInspectorDynamicGroup::addDynamicField()
       return;
    }
    addFieldEditor(new GuiInspectorDynamicField(this, target, entry));
-   if (self)
-      animateToHeight(getExpandedHeight());
+   if (!self)
+      return;
+   // A finished shrink marks a section collapsed, so an open section that
+   // is higher than its rows need (the empty one's "Add Field" room) fits
+   // them at once and stays open; a collapsed one opens, an open one grows.
+   const S32 height = getExpandedHeight();
+   if (mExpanded && !mAnimating && height < S32(getExtent().y))
+      setHeight(F32(height));
+   else
+      animateToHeight(height);
 }
 
 U32 GuiInspectorDynamicGroup::stripInset() const

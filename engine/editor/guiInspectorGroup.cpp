@@ -280,10 +280,8 @@ void GuiInspectorGroup::processTick()
          setHeight(getExtent().y - step);
       else
       {
-         // Only the header's height is collapsed: a section shrinking to
-         // fewer rows (the dynamic one leaving its empty height) stays open.
          mAnimating = false;
-         mExpanded = mAnimationTarget > S32(mHeaderHeight);
+         mExpanded = false;
       }
    }
    if (GuiControl* parent = getParent())

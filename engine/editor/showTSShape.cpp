@@ -57,6 +57,7 @@ ShowTSShape::ShowTSShape(const char* path) : mShapeName(path)
    envMap->addMaterial("emap.bmp");
    envMap->setTextureType(MeshTexture);
    envMap->load();
+   mShapeInstance->setEnvironmentMap(envMap->getMaterial(0));
    viewer.envMapList = std::move(envMap);
 
    newThread();
@@ -247,8 +248,7 @@ void ShowTSShape::renderShape()
 {
    if (!mShapeInstance)
       return;
-   // The shape kit has no environment map to switch on: the panel's value
-   // only picks the background (ShowTSCtrl).
+   mShapeInstance->setEnvironmentMapOn(true, showViewer().envMapAlpha);
    // Moving the detail slider runs its script, which may delete this shape.
    if (!Sim::survives(this, [this] { chooseDetail(); }))
       return;

@@ -23,6 +23,10 @@
 // list as a script string (quotes, backslashes and control characters
 // escaped), so a word never ends its string and runs as script; at most 14
 // entries, the text built whole.
+//
+// Every shape is drawn with the environment map "emap" (loaded as
+// "emap.bmp": the textures' own search finds "emap.dds", the cube map the
+// toon materials can mix in) by the panel's environment-map value.
 
 #include "math/mMatrix.h"
 #include "math/mPoint.h"

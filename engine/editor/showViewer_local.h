@@ -18,7 +18,8 @@ struct ShowViewer
    // --- shapes ---------------------------------------------------------------------------
    ShowTSShape* currentShow = nullptr;
    ShowTSShape* loadedShape = nullptr;
-   /// The environment map made with the latest shape ("emap.bmp").
+   /// The environment map made with the latest shape ("emap.bmp"; a cube
+   /// map, "emap.dds", is what the toon materials can mix in).
    std::unique_ptr<MaterialList> envMapList;
    bool renderSkeleton = false;
 

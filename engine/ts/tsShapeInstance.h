@@ -221,6 +221,19 @@ public:
    /// The shaders a mesh object's current mesh draws with, each once.
    S32 getMeshObjectShaders(Shader** shaders, S32 max, S32 meshObjectIndex) const;
 
+   // --- environment map (tsShapeInstanceRender.cpp) ----------------------------------
+
+   /// The cube map mixed into every material of the instance while it draws
+   /// with the map switched on: alpha 0 leaves the surface, 1 shows only the
+   /// map.  The materials' own map and weight come back after each draw, so
+   /// instances that share the materials are not touched; a texture that is
+   /// no cube map is not applied.
+   void setEnvironmentMap(const TextureRef& map) { mEnvironmentMap = map; }
+   const TextureRef& getEnvironmentMap() const { return mEnvironmentMap; }
+   void setEnvironmentMapOn(bool on, F32 alpha);
+   bool getEnvironmentMapOn() const { return mEnvironmentMapOn; }
+   F32 getEnvironmentMapAlpha() const { return mEnvironmentMapAlpha; }
+
    // --- details ----------------------------------------------------------------------
 
    S32 getNumDetails() const;
@@ -506,5 +519,8 @@ private:
    std::vector<Quat16> mTransitionStartScaleRotations;
    MatrixF mGroundTransform;
    TSThread* mGroundThread = nullptr;
+   TextureRef mEnvironmentMap;
+   bool mEnvironmentMapOn = false;
+   F32 mEnvironmentMapAlpha = 0.0f;
    std::unique_ptr<MotionTrail> mMotionTrails[MaxMotionTrails];
 };

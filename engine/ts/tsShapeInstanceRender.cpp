@@ -7,13 +7,102 @@
 #include "render/draw2D.h"
 #include "render/lightManager.h"
 #include "render/renderDevice.h"
+#include "render/shader.h"
 #include "ts/tsMaterialList.h"
 #include "ts/tsShape.h"
 
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <vector>
 
 Lighting::Manager* TSShapeInstance::smLightManager = nullptr;
+
+namespace {
+
+/// An instance's environment map on its materials for the length of one
+/// draw: each shader that has a map and a weight gets the instance's, and
+/// its own back at the end.
+class EnvironmentMapOverride
+{
+public:
+   EnvironmentMapOverride(TSMaterialList* list, const TextureRef& map, F32 alpha)
+   {
+      const GBitmap* bitmap = map ? map.getObject()->bitmap : nullptr;
+      if (!list || !bitmap || !bitmap->isCubeMap())
+         return;
+      ShaderParameter texture, weight;
+      texture.type = ShaderParameter::TexturePath;
+      weight.type = ShaderParameter::Float;
+      for (Shader* shader : list->shaders)
+      {
+         if (!shader || !shader->getParameter(texture, textureHash()) ||
+             !shader->getParameter(weight, weightHash()))
+            continue;
+         mSaved.push_back({shader, texture.text, weight.floatValue});
+         texture.text = map.getName();
+         weight.floatValue = alpha;
+         shader->setParameter(textureHash(), texture);
+         shader->setParameter(weightHash(), weight);
+      }
+      unbindChanged();
+   }
+
+   ~EnvironmentMapOverride()
+   {
+      ShaderParameter texture, weight;
+      texture.type = ShaderParameter::TexturePath;
+      weight.type = ShaderParameter::Float;
+      for (const Saved& saved : mSaved)
+      {
+         texture.text = saved.texture;
+         weight.floatValue = saved.weight;
+         saved.shader->setParameter(textureHash(), texture);
+         saved.shader->setParameter(weightHash(), weight);
+      }
+      unbindChanged();
+   }
+
+   EnvironmentMapOverride(const EnvironmentMapOverride&) = delete;
+   EnvironmentMapOverride& operator=(const EnvironmentMapOverride&) = delete;
+
+private:
+   /// A shader uploads its material when it is bound anew: one that is still
+   /// bound from the last draw is let go, so its next draw takes the change.
+   void unbindChanged() const
+   {
+      for (const Saved& saved : mSaved)
+         if (getBoundShader() == saved.shader)
+            unbindShader();
+   }
+
+   static U32 textureHash()
+   {
+      static const U32 hash = hashNameNoCase("envTexture");
+      return hash;
+   }
+   static U32 weightHash()
+   {
+      static const U32 hash = hashNameNoCase("envContribution");
+      return hash;
+   }
+
+   struct Saved
+   {
+      Shader* shader;
+      const char* texture;  ///< interned, or null for the shared default map
+      F32 weight;
+   };
+   std::vector<Saved> mSaved;
+};
+
+} // namespace
+
+void TSShapeInstance::setEnvironmentMapOn(bool on, F32 alpha)
+{
+   mEnvironmentMapOn = on;
+   mEnvironmentMapAlpha = std::clamp(alpha, 0.0f, 1.0f);
+}
 
 // --- details and objects -------------------------------------------------------------
 
@@ -29,6 +118,9 @@ void TSShapeInstance::render(S32 detail, F32 intraDetail, const Point3F* scale)
    if (!subtreeRange(detail, first, count, translucent))
       return;
    const S32 objectDetail = mShape->details[detail].objectDetailNum;
+   std::optional<EnvironmentMapOverride> environment;
+   if (mEnvironmentMapOn)
+      environment.emplace(mMaterialList, mEnvironmentMap, mEnvironmentMapAlpha);
    setRenderContext(detail, intraDetail, scale);
    TSMesh::beginMeshRender();
 

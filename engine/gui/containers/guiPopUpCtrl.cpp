@@ -357,6 +357,7 @@ void GuiPopUpMenuCtrl::buildPopupControls()
    scroll->setDataField(StringTable->insert("vScrollBar"), nullptr, "dynamic");
    mScrollCtrl = scroll;
    mBackground = new GuiPopUpBackgroundCtrl(this, mTextList);
+   mBackground->setControlProfile(mProfile);
 }
 
 void GuiPopUpMenuCtrl::fillListReversed()

@@ -45,7 +45,10 @@ private:
    SimObjectPtr<GuiPopUpMenuCtrl> mPopUp;
 };
 
-/// The canvas-wide click catcher behind the open list: a click cancels.
+/// The canvas-wide click catcher behind the open list: a click cancels.  It
+/// takes the pop-up's profile, so it catches the mouse whenever the pop-up
+/// does (the canvas passes the mouse only to controls of a modal profile),
+/// and draws nothing of its own.
 class GuiPopUpBackgroundCtrl : public GuiControl
 {
    typedef GuiControl Parent;
@@ -53,6 +56,10 @@ class GuiPopUpBackgroundCtrl : public GuiControl
 public:
    GuiPopUpBackgroundCtrl(GuiPopUpMenuCtrl* popUp, GuiPopUpTextListCtrl* textList);
 
+   void onRender(Point2F offset, const RectF& updateRect) override
+   {
+      renderChildControls(offset, updateRect);
+   }
    void onMouseDown(const GuiEvent& event) override;
 
 private:

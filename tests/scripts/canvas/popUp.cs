@@ -157,12 +157,14 @@ function step6()
 {
    echo("  selected " @ Top.getSelected() @ " text " @ Top.getText() @ " variable " @ $TopChoice @
         "; " @ openList());
-   echo("a click outside the list cancels and runs Command");
+   echo("a click outside the list cancels and runs Command, also over plain controls that let the mouse through");
+   GuiDefaultProfile.modal = false;
    Top.forceOnAction();
    clickAt(1000 * 0.625, 500 * 0.625 + 50, 1);
 }
 function step7()
 {
+   GuiDefaultProfile.modal = true;
    echo("  selected " @ Top.getSelected() @ " text " @ Top.getText() @ "; " @ openList());
    echo("near the bottom with few entries it opens above, bottom-up, the current entry selected");
    Low.setSelected(2);

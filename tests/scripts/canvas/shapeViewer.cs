@@ -1,10 +1,11 @@
 // The shape viewer on screen: a loaded shape stands in the view's centre,
 // the orbit camera looking at it, over the background the panel's
-// environment-map value picks (1: white); the frame rate and the shape's
-// polygon count are written in green at (10, 30) and (10, 50), below the
-// scene.  The window
-// is 800 x 600, so the canvas's 1280 x 800 units map into (0, 50, 800, 500)
-// at 0.625 pixels a unit; the screenshot holds that viewport.
+// environment-map value picks (1: white); the same value mixes the
+// environment map (the orange cube "emap") into the shape; the frame rate
+// and the shape's polygon count are written in green at (10, 30) and
+// (10, 50), below the scene.  The window is 800 x 600, so the canvas's
+// 1280 x 800 units map into (0, 50, 800, 500) at 0.625 pixels a unit; the
+// screenshot holds that viewport.
 exec("./canvasSteps.cs");
 createCanvas("Shape viewer");
 
@@ -37,6 +38,9 @@ function step2()
    testShowUpdateCamera(8);
 }
 function step3() { screenShot("viewer.png", "PNG"); }
+// The same shape with the environment map mixed in by nothing.
+function step4() { emapAlpha.setValue(0); }
+function step5() { screenShot("plain.png", "PNG"); }
 /// Whether any pixel of a canvas row between x0 and x1 is the overlay's green.
 function greenIn(%x0, %x1, %y)
 {
@@ -49,9 +53,20 @@ function greenIn(%x0, %x1, %y)
    return "no green";
 }
 
+/// Whether the shape (a little left of and above the view's centre) shows
+/// the environment map's orange and gold (its faces all hold some green) or
+/// the red box's own colour.
+function centreColour(%image)
+{
+   %pixel = testImagePixel(%image, mFloor(600 * 0.625), mFloor(370 * 0.625));
+   return getWord(%pixel, 1) > 50 ? "the map's" : "its own";
+}
+
 function stepsDone()
 {
    check("the shape in the centre", 640, 400, "255 255 255", false);
+   echo("the shape with the environment map at 1 shows " @ centreColour("viewer.png") @ " colours");
+   echo("the shape with the environment map at 0 shows " @ centreColour("plain.png") @ " colours");
    check("the background", 1200, 700, "255 255 255", true);
    echo("the frame rate's row: " @ greenIn(10, 80, 38));
    echo("the polygon count's row: " @ greenIn(10, 160, 58));

@@ -23,7 +23,8 @@ function show(%label)
 // One step a frame (32 ms, one tick each); a click pushed in one step
 // reaches the section in the next frame.
 $steps = "start clickBox collapse clickDuring tick tick tick expand tick tick tick " @
-         "collapseAgain tick tick tick oneShort tick tick tick";
+         "collapseAgain tick tick tick oneShort tick tick tick " @
+         "collapseOnceMore tick tick tick tooTall tick tick tick afterShrinking tick tick";
 function start()
 {
    show("expanded");
@@ -70,6 +71,29 @@ function oneShort()
    $look.setExtent(380, 81);
    clickHeader(100);
    show("collapsed, made 81 high, a click");
+   next();
+}
+function collapseOnceMore()
+{
+   clickHeader(100);
+   show("a click on the expanded header");
+   next();
+}
+function tooTall()
+{
+   // Collapsed but higher than its rows: opening it shrinks it, and a
+   // section that finishes shrinking is marked collapsed.
+   $look.setExtent(380, 100);
+   clickHeader(100);
+   show("collapsed, made 100 high, a click");
+   next();
+}
+function afterShrinking()
+{
+   // Marked collapsed at its expanded height: a click opens it to the
+   // height it has, which changes nothing.
+   clickHeader(100);
+   show("a click after it shrank");
    next();
 }
 next();

@@ -33,11 +33,30 @@ function addTwo()
 function grown()
 {
    echo("Add Field again: NewDynamicField = \"" @ Thing.NewDynamicField @ "\"");
+   schedule(200, 0, collapse);
+}
+function clickHeader()
+{
+   %p = $dynamic.getGlobalPosition();
+   clickAt(getWord(%p, 0) + 100, getWord(%p, 1) + 9);
+}
+// The section that fitted its first row stayed open: its header collapses
+// it, and a second click opens it again.
+function collapse()
+{
+   echo("the section fits its row: " @ $dynamic.getExtent());
+   clickHeader();
+   schedule(200, 0, reopen);
+}
+function reopen()
+{
+   echo("a click on its header: " @ $dynamic.getExtent());
+   clickHeader();
    schedule(200, 0, rename);
 }
 function rename()
 {
-   echo("the section fits its row: " @ $dynamic.getExtent());
+   echo("a second click: " @ $dynamic.getExtent());
    %row = rowNamed("NewDynamicField");
    echo("the row's name box " @ labelled(nameBox(%row).getName(), Thing, "THING") @ ": " @ nameBox(%row).getPosition() @ ", " @
         nameBox(%row).getExtent() @ "; delete button at " @ deleteButton(%row).getPosition() @ ", " @
