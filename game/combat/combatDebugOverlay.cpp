@@ -3,7 +3,6 @@
 // GuiDefaultProfile's font from 50 pixels down.  A queue of 50 requests or
 // more (a stuck combat) draws nothing at all.  Drawing runs no script.
 #include "console/sim.h"
-#include "console/simSet.h"
 #include "dgl/gFont.h"
 #include "game/combat/combatButtonData.h"
 #include "game/combat/combatDirector.h"
@@ -18,8 +17,6 @@ namespace {
 /// The longest queue that is still listed.
 constexpr U32 MaxListedRequests = 49;
 constexpr F32 TopLine = 50.0f;
-/// Nested sets of banks are followed this deep.
-constexpr U32 MaxSetDepth = 16;
 constexpr U32 LineSize = 256;
 
 const ColorF HeaderColor(0.6f, 0.3f, 0.8f, 1.0f);
@@ -57,19 +54,6 @@ public:
       mY += F32(U32(mFont->getHeight()));
    }
 
-   void listBanks(SimSet* set, U32 depth)
-   {
-      for (U32 i = 0; i < set->size(); ++i)
-      {
-         SimObject* member = (*set)[i];
-         if (auto* bank = dynamic_cast<InitiativeTimerBank*>(member))
-            listBank(*bank);
-         else if (auto* subset = dynamic_cast<SimSet*>(member); subset && depth < MaxSetDepth)
-            listBanks(subset, depth + 1);
-      }
-   }
-
-private:
    void listBank(const InitiativeTimerBank& bank)
    {
       const bool active = bank.isProcessingTicks();
@@ -82,6 +66,7 @@ private:
       line(10.0f, active && bank.pauseCount == 0 ? RunningBankColor : StoppedBankColor, text);
    }
 
+private:
    GFont* mFont;
    F32 mY = TopLine;
 };
@@ -113,8 +98,10 @@ void CombatDirector::renderDebug()
                    opponent ? nameOf(opponent) : "Unknown", attackNameOf(*item));
          writer.line(15.0f, color, text);
       }
-      if (auto* banks = dynamic_cast<SimSet*>(Sim::findObject("InitiativeTimerGroup")))
-         writer.listBanks(banks, 0);
+      InitiativeTimerBank::findInGroup([&writer](InitiativeTimerBank& bank) {
+         writer.listBank(bank);
+         return false;
+      });
    }
    profile->decRefCount();
 }

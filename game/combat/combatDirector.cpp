@@ -214,6 +214,8 @@ void CombatDirector::removeFromEnemyParty(Player* player)
       return;
    player->setInCombat(false);
    player->setRingMode(0);
+   if (InitiativeTimerBank* bank = InitiativeTimerBank::findForPlayer(player))
+      bank->clear();
 }
 
 Party* CombatDirector::getParty(Player* player) const
@@ -308,22 +310,24 @@ bool CombatDirector::isPlayerAttackQueued(S32 playerId) const
 
 namespace {
 
-/// Every bank of "InitiativeTimerGroup" whose player id is the one given
-/// (any for AllBanks; a name reads as 0, the banks without a player).
+/// Every bank of "InitiativeTimerGroup" and its subsets whose player id is
+/// the one given (any for AllBanks; a name reads as 0, the banks without a
+/// player).  Each is marked for its next update after the action.
 template <class Action> void forEachBank(S32 playerId, Action action)
 {
-   auto* set = dynamic_cast<SimSet*>(Sim::findObject("InitiativeTimerGroup"));
-   if (!set)
-      return;
    // Walk a copy: a bank may go while others are still to be told.
    std::vector<SimObjectPtr<InitiativeTimerBank>> banks;
-   for (U32 i = 0; i < set->size(); ++i)
-      if (auto* bank = dynamic_cast<InitiativeTimerBank*>((*set)[i]))
-         if (playerId == CombatDirector::AllBanks || bank->getPlayerId() == playerId)
-            banks.push_back(bank);
+   InitiativeTimerBank::findInGroup([&banks, playerId](InitiativeTimerBank& bank) {
+      if (playerId == CombatDirector::AllBanks || bank.getPlayerId() == playerId)
+         banks.push_back(&bank);
+      return false;
+   });
    for (const SimObjectPtr<InitiativeTimerBank>& bank : banks)
       if (bank)
+      {
          action(*bank);
+         bank->setMaskBits(InitiativeTimerBank::TimerMask);
+      }
 }
 
 } // namespace
@@ -332,19 +336,19 @@ void CombatDirector::setInitiativeActive(bool active, S32 playerId)
 {
    if (playerId == AllBanks)
       initiativeRunning = active;
-   forEachBank(playerId, [active](InitiativeTimerBank& bank) {
-      bank.setProcessTicks(active);
-      bank.setMaskBits(InitiativeTimerBank::TimerMask);
-   });
+   forEachBank(playerId, [active](InitiativeTimerBank& bank) { bank.setProcessTicks(active); });
 }
 
 void CombatDirector::setInitiativePaused(bool paused, S32 playerId)
 {
    if (playerId == AllBanks)
    {
+      // An unpause without a matching pause changes nothing, no bank either.
       if (paused)
          ++initiativePauseCount;
-      else if (initiativePauseCount > 0)
+      else if (initiativePauseCount == 0)
+         return;
+      else
          --initiativePauseCount;
    }
    forEachBank(playerId, [paused](InitiativeTimerBank& bank) {
@@ -367,7 +371,11 @@ void CombatDirector::zeroInitiative(S32 playerId)
 
 bool CombatDirector::isInitiativePaused(S32 playerId) const
 {
-   return playerId == AllBanks && initiativePauseCount != 0;
+   if (playerId == AllBanks)
+      return initiativePauseCount != 0;
+   const InitiativeTimerBank* bank = InitiativeTimerBank::findInGroup(
+      [playerId](InitiativeTimerBank& candidate) { return candidate.getPlayerId() == playerId; });
+   return bank && bank->pauseCount != 0;
 }
 
 void CombatDirector::incrementComradeInitiativeMultiplier()

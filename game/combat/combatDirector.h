@@ -98,6 +98,8 @@ public:
    void setInitiativePaused(bool paused, S32 playerId);
    void maxInitiative(S32 playerId);
    void zeroInitiative(S32 playerId);
+   /// AllBanks: the director's own count; an id: the pause count of the
+   /// first bank of that fighter (false without one).
    bool isInitiativePaused(S32 playerId) const;
    /// Rises once from 1.0 to 1.2 and stays there until the next combat.
    void incrementComradeInitiativeMultiplier();

@@ -30,19 +30,19 @@ constexpr F32 TickSeconds = 0.032f;
 constexpr F32 ZeroedRemaining = 0.001f;
 constexpr F32 TeamUpSeconds = 15.0f;
 
-InitiativeTimerBank* findInSet(SimSet* set, SimObject* owner)
+InitiativeTimerBank* findInSet(SimSet* set, U32 depth, const std::function<bool(InitiativeTimerBank&)>& test)
 {
    for (U32 i = 0; i < set->size(); ++i)
    {
       SimObject* member = (*set)[i];
       if (auto* bank = dynamic_cast<InitiativeTimerBank*>(member))
       {
-         if (bank->getPlayer() && bank->getPlayer() == owner)
+         if (test(*bank))
             return bank;
       }
-      else if (auto* subset = dynamic_cast<SimSet*>(member))
+      else if (auto* subset = dynamic_cast<SimSet*>(member); subset && depth < InitiativeTimerBank::MaxSetDepth)
       {
-         if (InitiativeTimerBank* bank = findInSet(subset, owner))
+         if (InitiativeTimerBank* bank = findInSet(subset, depth + 1, test))
             return bank;
       }
    }
@@ -68,10 +68,17 @@ void InitiativeTimerBank::consoleInit()
    CombatHooks::registerHooks(hooks);
 }
 
-InitiativeTimerBank* InitiativeTimerBank::findForPlayer(SimObject* owner)
+InitiativeTimerBank* InitiativeTimerBank::findInGroup(const std::function<bool(InitiativeTimerBank&)>& test)
 {
    auto* set = dynamic_cast<SimSet*>(Sim::findObject(BankSetName));
-   return set && owner ? findInSet(set, owner) : nullptr;
+   return set ? findInSet(set, 0, test) : nullptr;
+}
+
+InitiativeTimerBank* InitiativeTimerBank::findForPlayer(SimObject* owner)
+{
+   if (!owner)
+      return nullptr;
+   return findInGroup([owner](InitiativeTimerBank& bank) { return bank.getPlayer() == owner; });
 }
 
 S32 InitiativeTimerBank::takeHandle()

@@ -34,6 +34,7 @@
 #include "core/iTickable.h"
 #include "sim/netObject.h"
 
+#include <functional>
 #include <vector>
 
 class Attack;
@@ -167,6 +168,13 @@ public:
    /// The first bank of "InitiativeTimerGroup" (subsets included) whose
    /// player is the object.
    static InitiativeTimerBank* findForPlayer(SimObject* owner);
+   /// Shows every bank of "InitiativeTimerGroup" and of the sets inside it
+   /// (followed MaxSetDepth deep, so a set that holds itself ends), in
+   /// order, to the test until it answers true; gives that bank, none at the
+   /// end or without the group.  The sets are read as they stand: a caller
+   /// that may run script collects the banks first.
+   static InitiativeTimerBank* findInGroup(const std::function<bool(InitiativeTimerBank&)>& test);
+   static constexpr U32 MaxSetDepth = 16;
    /// The handle the next timer takes (tests set it near the wrap).
    static void setNextHandle(S32 handle) { smNextHandle = handle; }
    static S32 getNextHandle() { return smNextHandle; }

@@ -3,6 +3,8 @@
 //
 //   testComradeMultiplier(director)   the comrade initiative multiplier
 //   testInitiativeRunning(director)   whether the initiative runs
+//   testInitiativePaused(director, playerId)
+//                                     isInitiativePaused for one fighter's bank
 //   testCurrentDirector()             the current director's id, 0 for none
 //   testInCombat(player)              the fighter's in-combat flag
 //   testRingMode(player)              the ring under the fighter
@@ -49,6 +51,12 @@ ConsoleFunction(testInitiativeRunning, bool, 2, 2, "testInitiativeRunning(direct
 {
    auto* director = objectOf<CombatDirector>(argv[1]);
    return director && director->initiativeRunning;
+}
+
+ConsoleFunction(testInitiativePaused, bool, 3, 3, "testInitiativePaused(director, playerId)")
+{
+   auto* director = objectOf<CombatDirector>(argv[1]);
+   return director && director->isInitiativePaused(strToInt(argv[2]));
 }
 
 ConsoleFunction(testCurrentDirector, S32, 1, 1, "testCurrentDirector()")

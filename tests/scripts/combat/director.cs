@@ -79,11 +79,29 @@ Director.beginCombat(%big);
 echo("  enemies " @ Enemies.getPartySize() @ ", Guard13 in combat " @ testInCombat(Guard13) @
      ", in the party " @ Enemies.isInParty(Guard13));
 
+// Timer banks for Guard1, Oskel and Prane: Prane's in a set inside the group.
+function findGUIDatablock(%id) { return 1; }
+function InventoryProxy::onInventoryItemCountChange(%proxy, %menu, %count) {}
+new SimSet(InitiativeTimerGroup) { new SimSet(Reserves); };
+function bankFor(%fighter, %set)
+{
+   %items = new Inventory(%fighter.getName() @ "Items");
+   %items.addObject(Punch, false);
+   %bank = new InitiativeTimerBank(%fighter.getName() @ "Bank");
+   %set.add(%bank);
+   %bank.attachToInventory(%items, %fighter);
+}
+bankFor(Guard1, InitiativeTimerGroup);
+bankFor(Oskel, InitiativeTimerGroup);
+bankFor(Prane, Reserves);
+
 echo("removeFromEnemyParty:");
 Director.removeFromEnemyParty(Guard1);
 Director.removeFromEnemyParty(Oskel);
 echo("  Guard1 in combat " @ testInCombat(Guard1) @ ", enemy " @ Guard1.isEnemy() @ "; enemies " @
      Enemies.getPartySize() @ ", the last moved up: " @ nameOf(Enemies.getPlayer(0)));
+echo("  Guard1's bank cleared: in use " @ Guard1Bank.isInUse() @ ", player " @ Guard1Bank.getPlayer() @
+     "; Oskel's, not an enemy, kept: " @ OskelBank.isInUse());
 
 echo("endCombat:");
 Director.setEnemyBeingTargeted(true);
@@ -96,17 +114,35 @@ echo("  queue " @ Director.isAttackInQueue(Oskel) @ ", special " @ Director.prep
      testInCombat(Guard2) @ ", enemies kept " @ Enemies.getPartySize());
 Director.endCombat();
 
-echo("initiative switches:");
+echo("initiative switches (pauses of Oskel's and Prane's banks):");
+function bankPauses() { return testPauseCount(OskelBank) SPC testPauseCount(PraneBank); }
+OskelBank.pause();
 Director.unpauseInitiative();
-echo("  an unmatched unpause: paused " @ Director.isInitiativePaused());
+echo("  an unmatched unpause changes nothing: paused " @ Director.isInitiativePaused() @ ", banks " @ bankPauses());
+OskelBank.unpause();
 Director.pauseInitiative();
+echo("  paused " @ Director.isInitiativePaused() @ ", banks " @ bankPauses());
 Director.pauseInitiative(Oskel.getId());
-echo("  paused " @ Director.isInitiativePaused());
+echo("  Oskel paused again: banks " @ bankPauses() @ "; asked by id: Oskel " @
+     testInitiativePaused(Director, Oskel.getId()) @ ", Guard1 (cleared bank) " @
+     testInitiativePaused(Director, Guard1.getId()) @ ", a fighter without a bank " @
+     testInitiativePaused(Director, Guard2.getId()));
 Director.unpauseInitiative();
+Director.unpauseInitiative(Oskel.getId());
+echo("  unpaused: paused " @ Director.isInitiativePaused() @ ", banks " @ bankPauses() @ ", Prane by id " @
+     testInitiativePaused(Director, Prane.getId()));
+Director.restartInitiative();
+Director.stopInitiative();
+echo("  stopInitiative: banks active " @ OskelBank.isActive() @ " " @ PraneBank.isActive());
+Director.restartInitiative();
+echo("  restartInitiative: banks active " @ OskelBank.isActive() @ " " @ PraneBank.isActive());
 Director.pauseCombat(true);
-echo("  pauseCombat(true): running " @ testInitiativeRunning(Director) @ ", paused " @ Director.isInitiativePaused());
+echo("  pauseCombat(true): running " @ testInitiativeRunning(Director) @ ", paused " @ Director.isInitiativePaused() @
+     ", banks active " @ OskelBank.isActive() @ " " @ PraneBank.isActive());
 Director.pauseCombat(false);
-echo("  pauseCombat(false): running " @ testInitiativeRunning(Director));
+echo("  pauseCombat(false): running " @ testInitiativeRunning(Director) @ ", banks active " @ OskelBank.isActive() @
+     " " @ PraneBank.isActive());
+Director.stopInitiative();
 
 echo("a member deleted mid-combat:");
 Director.beginCombat(Dock);
