@@ -381,9 +381,21 @@ void Inventory::onRemove()
       mItems.removeObject(proxy);
       proxy->deleteObject();
    }
-   // Proxies it made that clear or clearAttacks took out go with it.
+   // Proxies that clear or clearAttacks took out stay registered objects:
+   // the root group keeps them from here on, as it keeps what script makes
+   // (and frees them at shutdown, when they simply go).
+   SimGroup* root = Sim::getRootGroup();
    while (!mMade.empty())
-      mMade.last()->deleteObject();
+   {
+      SimObject* proxy = mMade.last();
+      mMade.removeObject(proxy);
+      if (proxy->getGroup())
+         continue;
+      if (root && !root->isRemoved())
+         root->addObject(proxy);
+      else
+         proxy->deleteObject();
+   }
    mParent = nullptr;
    Parent::onRemove();
 }

@@ -14,9 +14,9 @@
 //
 // A proxy is named after its thing, "<name>Proxy" (the id stands in for a
 // thing without a name), cut so that the whole name holds 255 characters.
-// Proxies are owned by the inventory that made them; clear and clearAttacks
-// take them out of its set without deleting them, and they are deleted
-// with that inventory.
+// Deleting an inventory deletes the proxies its set holds; clear and
+// clearAttacks take proxies out of the set without deleting them, and those
+// stay registered objects after the inventory goes (the root group's).
 
 #include "console/simObject.h"
 #include "console/simSet.h"
@@ -171,7 +171,8 @@ private:
    Inventory* rootOfChain();
 
    SimSet mItems;
-   /// Every proxy this inventory made that still lives, in its set or not.
+   /// Every proxy this inventory made that still lives, in its set or
+   /// taken out of it.
    SimSet mMade;
    SimObjectPtr<SimObject> mParent;
    bool mHeldProxies = false;

@@ -1,6 +1,7 @@
 // Combat inventories: proxies made by the thing's class, counts and their
 // callback, parent chains (walks, cycles, deletion), the global walk of
-// the script methods and the searches that share it.
+// the script methods and the searches that share it, and what deleting an
+// inventory takes with it.
 exec("./setup.cs");
 
 function findGUIDatablock(%id) { return %id $= Throw.getId() ? 0 : 500 + %id.getId() % 100; }
@@ -61,10 +62,12 @@ echo("  child that never held a proxy walks its parents: " @ walk(Child));
 Shared.linkToParentInventory(Child);
 Shared.linkToParentInventory(Shared);
 echo("  a loop was refused: " @ walk(Child));
+$clearedFromOwn = KickProxy.getId() SPC ImpDataProxy.getId() SPC ThrowProxy.getId();
 Own.clear();
 echo("  Own cleared: Own walks " @ walk(Own) @ ", is empty " @ Own.isEmpty() @ ", Child walks " @ walk(Child) @
      ", Shared empty " @ Shared.isEmpty());
 echo("  Kick came back to Own: " @ Own.addObject(Kick, false) @ " " @ walk(Own));
+$heldByOwn = KickProxy.getId();
 
 new Inventory(Items);
 Items.linkToParentInventory(Shared);
@@ -91,4 +94,8 @@ Items.delete();
 echo("  reached the end " @ Own.reachedEnd() @ ", next " @ Own.getNext());
 Own.delete();
 echo("Shared after Own's deletion: " @ walk(Shared));
+echo("  Own's proxy went with it: " @ !isObject($heldByOwn) @ "; those its clear took out stay: " @
+     isObject(getWord($clearedFromOwn, 0)) @ isObject(getWord($clearedFromOwn, 1)) @
+     isObject(getWord($clearedFromOwn, 2)) @ ", in the root group " @
+     (getWord($clearedFromOwn, 0).getGroup() == RootGroup.getId()));
 echo("Child's parent gone, walks " @ walk(Child) @ ", is empty " @ Child.isEmpty());
