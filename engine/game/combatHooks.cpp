@@ -28,6 +28,7 @@ void registerHooks(const Table& hooks)
    take(sHooks.testForCombatProximity, hooks.testForCombatProximity);
    take(sHooks.partyAverageOffset, hooks.partyAverageOffset);
    take(sHooks.enemyBeingTargeted, hooks.enemyBeingTargeted);
+   take(sHooks.playerAttackQueued, hooks.playerAttackQueued);
    take(sHooks.isCoverProp, hooks.isCoverProp);
    take(sHooks.renderDirectorDebug, hooks.renderDirectorDebug);
 }
@@ -76,6 +77,11 @@ bool partyAverageOffset(SimObject* player, SimObject* leader, Point3F* offset)
 }
 
 bool enemyBeingTargeted() { return sHooks.enemyBeingTargeted && sHooks.enemyBeingTargeted(); }
+
+bool playerAttackQueued(SimObject* player)
+{
+   return player && sHooks.playerAttackQueued && sHooks.playerAttackQueued(player);
+}
 
 bool isCoverProp(SimObject* object) { return object && sHooks.isCoverProp && sHooks.isCoverProp(object); }
 

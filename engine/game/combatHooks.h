@@ -80,6 +80,9 @@ struct Table
    bool (*partyAverageOffset)(SimObject* player, SimObject* leader, Point3F* offset) = nullptr;
    /// The current director's enemyBeingTargeted (false without one).
    bool (*enemyBeingTargeted)() = nullptr;
+   /// Whether the current director's queue holds an attack (not an effect)
+   /// of the character: its idle and hit actions wait for it.
+   bool (*playerAttackQueued)(SimObject* player) = nullptr;
    /// Whether the object is a cover prop (the game view's picks).
    bool (*isCoverProp)(SimObject* object) = nullptr;
    /// The current director's debug overlay, in the canvas's 2-D state.
@@ -109,6 +112,7 @@ SimObject* partyMember(U32 index);
 void testForCombatProximity(SimObject* player);
 bool partyAverageOffset(SimObject* player, SimObject* leader, Point3F* offset);
 bool enemyBeingTargeted();
+bool playerAttackQueued(SimObject* player);
 bool isCoverProp(SimObject* object);
 void renderDirectorDebug();
 

@@ -542,6 +542,9 @@ public:
    /// The node of the character's shape by name, -1 for none.
    S32 findShapeNode(const char* name) const;
    void startSleepEffect();
+   /// Switches off the emitter of the effect slot the index names and sets
+   /// the index to -1 (the sleep and stun effects' end).
+   void stopEffectSlot(S32* slotIndex);
    void setStunned(bool stunned);
    S32 playHypnoEffect(const char* emitterName, const char* nodeName);
    /// A footfall and, per foot asked, a footprint sideOffset along the

@@ -10,6 +10,7 @@
 #include "game/player.h"
 
 #include "console/console.h"
+#include "game/combatHooks.h"
 #include "game/controlPlayer.h"
 #include "game/presentationHooks.h"
 #include "math/mRandom.h"
@@ -71,10 +72,6 @@ const S32 gFamilySizes[Player::NumAnimFamilies] = {4, 4, 4, 5, 4, 5, 4, 3, 4};
 constexpr F32 BlendSeconds = 0.25f;
 /// How long a jump to a given position takes.
 constexpr F32 JumpSeconds = 0.001f;
-
-/// Whether the combat queue holds an attack of this character: the queue
-/// arrives with the combat director.
-bool isPlayerAttackQueued(Player*) { return false; }
 
 } // namespace
 
@@ -142,7 +139,7 @@ S32 Player::chooseAction(bool* forwardOut)
       if (stunned)
          action = StunAction;
       else if (inCombat)
-         action = (isPlayerAttackQueued(server) ? CombatRootAction : CombatIdleAction) + index[CombatFamily];
+         action = (CombatHooks::playerAttackQueued(server) ? CombatRootAction : CombatIdleAction) + index[CombatFamily];
       else
          action = RootAction + index[IdleFamily];
       break;
@@ -189,7 +186,7 @@ S32 Player::chooseAction(bool* forwardOut)
       action = ThrowAction;
       break;
    case CombatHitState:
-      action = (isPlayerAttackQueued(server) ? HitAction : CombatIdleHitAction) + index[CombatFamily];
+      action = (CombatHooks::playerAttackQueued(server) ? HitAction : CombatIdleHitAction) + index[CombatFamily];
       break;
    case CombatPowerupState:
       action = PowerupAction;
@@ -296,8 +293,7 @@ void Player::wakeUp()
    Player* client = isGhost() ? this : mClientObject;
    if (!client)
       return;
-   // The sleep effect's emitter slots arrive with the effects.
-   client->mSleepEffectSlot = -1;
+   client->stopEffectSlot(&client->mSleepEffectSlot);
    Player* server = client->getServerObject();
    if (server && server->mAnimState == DeathState)
       server->setAnimState(RecoverState, -1.0f);

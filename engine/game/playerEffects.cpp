@@ -200,6 +200,16 @@ void Player::startSleepEffect()
    copy->mSleepEffectSlot = copy->attachEmitter(data, node, nullptr, nullptr, true, -1, false);
 }
 
+void Player::stopEffectSlot(S32* slotIndex)
+{
+   if (*slotIndex < 0 || *slotIndex >= S32(NumEmitterSlots))
+      return;
+   EmitterSlot& slot = mEmitterSlots[*slotIndex];
+   if (slot.emitter && smEffectHooks.setEmitting)
+      smEffectHooks.setEmitting(slot.emitter, false);
+   *slotIndex = -1;
+}
+
 void Player::setStunned(bool stunned)
 {
    Player* copy = getEffectsCopy();
@@ -210,13 +220,7 @@ void Player::setStunned(bool stunned)
       playAnimState(-1.0f);
    if (!stunned)
    {
-      if (copy->mStunEffectSlot >= 0)
-      {
-         EmitterSlot& slot = copy->mEmitterSlots[copy->mStunEffectSlot];
-         if (slot.emitter && smEffectHooks.setEmitting)
-            smEffectHooks.setEmitting(slot.emitter, false);
-         copy->mStunEffectSlot = -1;
-      }
+      copy->stopEffectSlot(&copy->mStunEffectSlot);
       return;
    }
    SimDataBlock* data = findEmitterData("stun");

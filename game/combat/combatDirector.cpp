@@ -88,6 +88,9 @@ void CombatDirector::consoleInit()
          director->renderDebug();
    };
    hooks.enemyBeingTargeted = [] { return getCurrent() && getCurrent()->enemyBeingTargeted; };
+   hooks.playerAttackQueued = [](SimObject* player) {
+      return getCurrent() && getCurrent()->isPlayerAttackQueued(S32(player->getId()));
+   };
    hooks.testForCombatProximity = [](SimObject* object) {
       if (auto* player = dynamic_cast<Player*>(object))
          player->testForCombatProximity();

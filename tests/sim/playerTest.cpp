@@ -502,6 +502,28 @@ TEST_F(PlayerObject, EachStateChoosesItsAction)
    player->setInCombat(true);
    player->setAnimState(Player::IdleState, -1.0f);
    EXPECT_EQ(player->chooseAction(&forward), 9);
+   {
+      // An attack of its own in the queue: the fighter waits in "combatroot"
+      // and takes a hit as "hit"; an effect of its own does not count.
+      CombatDirector director;
+      auto request = [&](bool effect) {
+         auto* item = new CombatQueueItem;
+         char id[16];
+         strFormat(id, sizeof(id), "%d", S32(player->getId()));
+         CombatQueueItem::setText(item->attackerNames, id);
+         item->effect = item->immediate = effect;
+         director.insertQueueItem(item);
+      };
+      request(true);
+      EXPECT_EQ(player->chooseAction(&forward), 9);
+      request(false);
+      EXPECT_EQ(player->chooseAction(&forward), 5);
+      player->setAnimState(Player::CombatHitState, -1.0f);
+      EXPECT_EQ(player->chooseAction(&forward), 45);
+      director.flushCombatQueue();
+      EXPECT_EQ(player->chooseAction(&forward), 49);
+      player->setAnimState(Player::IdleState, -1.0f);
+   }
    player->setStunnedState(true);
    EXPECT_EQ(player->chooseAction(&forward), 12);
    player->setStunnedState(false);

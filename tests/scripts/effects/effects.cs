@@ -134,6 +134,8 @@ function hiddenDone()
    echo("sleeper:" @ slots(ghostOf(Sleeper)));
    Sleeper.setStunned(false);
    echo("unstunned " @ Sleeper.isStunned() @ ", slot 1: " @ testPlayerEmitterSlot(ghostOf(Sleeper), 1));
+   Sleeper.wakeUp();
+   echo("woken: slot 0: " @ testPlayerEmitterSlot(ghostOf(Sleeper), 0));
 
    echo("-- joints");
    echo("neck [" @ Sleeper.getNeckJointPosition() @ "], a missing node [" @ Sleeper.getJointPositionByName("no_JNT") @
