@@ -454,3 +454,11 @@ F32 Player::getUpdatePriority(CameraScopeQuery* focus, U32 updateMask, S32 updat
       return 10.0f;
    return Parent::getUpdatePriority(focus, updateMask, updateSkips);
 }
+
+void Player::getMountTransform(S32 mountPoint, MatrixF* transform)
+{
+   if (!isGhost() && mClientObject)
+      mClientObject->getMountTransform(mountPoint, transform);
+   else
+      Parent::getMountTransform(mountPoint, transform);
+}

@@ -114,6 +114,9 @@ public:
    bool checkForLevelUp() override;
    /// Raises "onBlockOpponent" on a server object.
    void onBlockOpponent() override;
+   /// A server copy answers with its client copy's: only that copy animates
+   /// its nodes, so images and launch points follow the hand.
+   void getMountTransform(S32 mountPoint, MatrixF* transform) override;
 
    // --- the two copies ------------------------------------------------------------------
 

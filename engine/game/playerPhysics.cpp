@@ -153,7 +153,9 @@ void Player::setHidden(bool hidden)
    Parent::setHidden(hidden);
    if (dGeomID geom = mCapsule.geom())
    {
-      dGeomSetCollideBits(geom, hidden ? 0 : PhysicsCollide);
+      // A body in the world (walking, pushed, falling) keeps its collide
+      // bits: without them it would sink through the ground unseen.
+      dGeomSetCollideBits(geom, hidden && !hasAttachedBody() ? 0 : PhysicsCollide);
       vode::updateGeomSpace(geom);
    }
 }

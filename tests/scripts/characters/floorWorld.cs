@@ -1,4 +1,4 @@
-// Shared by the follow and pathfinder tests (exec'd; it has no .out of its
+// Shared by the character tests on the floor (exec'd; it has no .out of its
 // own): a local connection whose ghosts animate the characters, the
 // 100 x 100 floor, and characters of a datablock with 10 hit points.
 function onGhostAlwaysStarted(%count) {}
