@@ -83,8 +83,9 @@ public:
    bool onInputEvent(const InputEvent& event) override;
    /// The click.
    void onMouseUp(const GuiEvent& event) override;
-   /// Raises nothing: a press does its work through the per-frame pick.
-   void onMouseDown(const GuiEvent& event) override {}
+   /// Raises nothing: a press does its work through the per-frame pick,
+   /// which it reaches even when its release comes before the next frame.
+   void onMouseDown(const GuiEvent& event) override { mPressedSincePick = true; }
    /// Closes the context pop-up once the cursor has left its object; never
    /// passed on to the parent.
    void onMouseMove(const GuiEvent& event) override;
@@ -100,7 +101,8 @@ public:
    /// with a controlled character and no presentation, tutorial or
    /// disabled interaction in the way.
    void advanceTime(F32 timeDelta) override;
-   void updateCursorPick();
+   /// `pressed`: a press reached the view since the last frame.
+   void updateCursorPick(bool pressed);
    /// The rays of one pick from start to end (one to three): the nearest
    /// hit and its category bits reduced to the mask of the ray that found
    /// it; false when nothing is hit.
@@ -148,7 +150,7 @@ private:
    bool pickFighter(SceneObject* object);
    bool pickCoverProp(SceneObject* object);
    bool pickContext(SceneObject* object, const Point3F& point);
-   bool pickGround(const Point3F& point);
+   bool pickGround(const Point3F& point, bool pressed);
    /// Opens the current context object's pop-up ("enableContext").
    bool openContextPopup(S32 x, S32 y);
    /// "onPropClicked" on the selected prop.
@@ -163,6 +165,10 @@ private:
    /// Set by suspendMoveToClick; cleared when a pick over ground sees the
    /// button up.
    bool mMoveToClickSuspended = false;
+   /// A press reached the view since the last frame: a click whose press
+   /// and release both come between two frames still walks once, as a
+   /// longer one does, though the pick never sees the button down.
+   bool mPressedSincePick = false;
 
    static bool smDumpArmed;
    static S32 smDumpCount;

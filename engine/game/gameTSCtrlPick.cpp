@@ -140,6 +140,9 @@ bool GameTSCtrl::clearPick()
 
 void GameTSCtrl::advanceTime(F32)
 {
+   // A press counts for this frame's pick only, whatever the gate decides.
+   const bool pressed = mPressedSincePick;
+   mPressedSincePick = false;
    if (!isAwake())
       return;
    GuiCanvas* canvas = getCanvas();
@@ -163,7 +166,7 @@ void GameTSCtrl::advanceTime(F32)
       applyCursor(DefaultCursor);
       return;
    }
-   updateCursorPick();
+   updateCursorPick(pressed);
 }
 
 // --- the pick ----------------------------------------------------------------------------------
@@ -195,7 +198,7 @@ bool GameTSCtrl::castPickRays(const Point3F& start, const Point3F& end, bool inC
    return true;
 }
 
-void GameTSCtrl::updateCursorPick()
+void GameTSCtrl::updateCursorPick(bool pressed)
 {
    GuiCanvas* canvas = getCanvas();
    if (!canvas)
@@ -228,7 +231,7 @@ void GameTSCtrl::updateCursorPick()
    else if (bits & (ContextCategory | LowPriorityContextCategory))
       pickContext(hit.object, hit.point);
    else if (bits & WalkableCategory)
-      pickGround(hit.point);
+      pickGround(hit.point, pressed);
    else if (applyCursor(DefaultCursor))
       clearPick();
 }
@@ -287,12 +290,12 @@ bool GameTSCtrl::pickContext(SceneObject* object, const Point3F& point)
    return dynamic_cast<Player*>(hit.getObject()) || selectPlayer(nullptr);
 }
 
-bool GameTSCtrl::pickGround(const Point3F& point)
+bool GameTSCtrl::pickGround(const Point3F& point, bool pressed)
 {
    if (!applyCursor(GroundCursor))
       return false;
    GuiCanvas* canvas = getCanvas();
-   if (canvas && canvas->mouseButtonDown())
+   if ((canvas && canvas->mouseButtonDown()) || pressed)
    {
       if (!mMoveToClickSuspended)
       {

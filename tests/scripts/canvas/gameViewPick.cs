@@ -6,7 +6,8 @@
 // button (suspended until the button is seen up over ground), people
 // offering contexts within 13 units (the border blinks unless the
 // direction is "map"), a person 13 units away, a person behind a bystander
-// of low priority, and the one-shot dump of the next hit.
+// of low priority, the one-shot dump of the next hit, and a click whose
+// press and release both reach the view between two frames (it walks once).
 exec("./gameViewSetup.cs");
 datablock ContextDatablock(TalkCtx) { Direction = "door"; };
 datablock ContextDatablock(MapCtx) { Direction = "map"; };
@@ -148,5 +149,20 @@ function step30()
    aim("-4 -3 5");
 }
 function step31() { dumpCursorIntersectionInfo(); }
-function step32() { ServerConnection.delete(); }
+function step32()
+{
+   echo("-- a click over the ground within one frame");
+   aim("3 -4 0");
+   $moves = 0;
+}
+function step33()
+{
+   pushSdlEvent("mousedown", 1);
+   pushSdlEvent("mouseup", 1);
+}
+function step34()
+{
+   echo("  it walks once: " @ $moves);
+   ServerConnection.delete();
+}
 runViewSteps();
