@@ -2,6 +2,7 @@
 #include "game/followCamera.h"
 
 #include "console/console.h"
+#include "console/scriptVectors.h"
 #include "console/consoleTypes.h"
 #include "console/sim.h"
 #include "core/bitStream.h"
@@ -212,6 +213,6 @@ ConsoleMethod(FollowCamera, setFacingDirection, void, 3, 3, "")
 {
    // Components the text does not give keep their values.
    Point3F direction = object->getFacingDirection();
-   strScan(argv[2], "%g %g %g", &direction.x, &direction.y, &direction.z);
-   object->setFacingDirection(direction);
+   if (Con::scanWorldVector(argv[0], argv[2], &direction))
+      object->setFacingDirection(direction);
 }

@@ -1,8 +1,9 @@
 // The Player's script methods that drive its attack move.  The target of an
 // approach is any scene object, named or by id; the point taken is its
-// combat proxy position.  A number that is not finite leaves the move
-// alone, as every other position text of the Player does: it would reach
-// the walk and the physics world.
+// combat proxy position.  A number that is not finite, or too large for the
+// world, is refused with a console error and leaves the move alone, as
+// every other position text of the Player does: it would reach the walk and
+// the physics world.
 #include "console/console.h"
 #include "console/scriptVectors.h"
 #include "console/sim.h"
@@ -13,8 +14,6 @@
 #include <cmath>
 
 namespace {
-
-bool isFinite(const Point3F& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 
 /// The combat proxy position of the scene object the text names; false
 /// when it names none.
@@ -31,10 +30,10 @@ bool findTargetPosition(const char* text, bool useReturnMarker, Point3F* out)
 
 PlayerMethod(doAttackMove, void)
 {
-   const F32 duration = strToFloat(argv[2]);
-   const F32 distance = strToFloat(argv[3]);
+   F32 duration;
+   F32 distance;
    Point3F target;
-   if (!std::isfinite(duration) || !std::isfinite(distance) ||
+   if (!Con::scanWorldNumber(argv[0], argv[2], &duration) || !Con::scanWorldNumber(argv[0], argv[3], &distance) ||
        !findTargetPosition(argv[5], argc < 7 || strToBool(argv[6]), &target))
       return;
    object->getAttackMove()->start(duration, distance, strToBool(argv[4]), target);
@@ -42,10 +41,11 @@ PlayerMethod(doAttackMove, void)
 
 PlayerMethod(doPositionedAttackMove, void)
 {
-   const Point3F endPoint = Con::scanVector(argv[2]);
-   const Point3F facing = Con::scanVector(argv[3]);
-   const F32 duration = strToFloat(argv[4]);
-   if (!isFinite(endPoint) || !isFinite(facing) || !std::isfinite(duration))
+   Point3F endPoint;
+   Point3F facing;
+   F32 duration;
+   if (!Con::scanWorldVector(argv[0], argv[2], &endPoint) || !Con::scanWorldVector(argv[0], argv[3], &facing) ||
+       !Con::scanWorldNumber(argv[0], argv[4], &duration))
       return;
    object->getAttackMove()->startPositioned(endPoint, facing, duration, strToBool(argv[5]));
 }
@@ -63,8 +63,8 @@ PlayerMethod(getBasicAttackPosition, const char*)
 
 PlayerMethod(finishMeleeAttack, void)
 {
-   const F32 duration = strToFloat(argv[2]);
-   if (std::isfinite(duration))
+   F32 duration;
+   if (Con::scanWorldNumber(argv[0], argv[2], &duration))
       object->getAttackMove()->finish(duration);
 }
 

@@ -573,8 +573,8 @@ PlayerMethod(doBloodSprayAt, void)
       return;
    }
    Point3F direction(0.0f, 0.0f, 1.0f), offset(0.0f, 0.0f, 0.0f);
-   std::sscanf(argv[2], "%g %g %g", &direction.x, &direction.y, &direction.z);
-   std::sscanf(argv[3], "%g %g %g", &offset.x, &offset.y, &offset.z);
+   if (!Con::scanWorldVector(argv[0], argv[2], &direction) || !Con::scanWorldVector(argv[0], argv[3], &offset))
+      return;
    // This one is fastened to the copy it is called on.
    object->attachEmitter(emitter, object->findShapeNode(argv[4]), &direction, &offset, true, -1, true);
 }
@@ -617,7 +617,8 @@ PlayerMethod(doDirectionalGenericSprayEmitter, S32)
    if (!findSpray(shapeOf(object), argv[2], argv[3], &data, &node))
       return -1;
    Point3F direction(0.0f, 0.0f, 1.0f);
-   std::sscanf(argv[4], "%g %g %g", &direction.x, &direction.y, &direction.z);
+   if (!Con::scanWorldVector(argv[0], argv[4], &direction))
+      return -1;
    const bool orient = argc <= 5 || strToBool(argv[5]);
    return copy->attachEmitter(data, node, &direction, nullptr, orient, -1, false);
 }

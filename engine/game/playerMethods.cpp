@@ -4,8 +4,8 @@
 // character's script table (game/playerScriptTable.h).
 //
 // Every position, facing or angle text with a number that is not finite
-// leaves the character unchanged: such a number would reach the physics
-// world.
+// (or too large for the world) is refused with a console error and leaves
+// the character unchanged: such a number would reach the physics world.
 #include "game/player.h"
 
 #include "console/console.h"
@@ -16,15 +16,6 @@
 #include <cmath>
 
 namespace {
-
-bool isFinite(const Point3F& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
-
-/// The vector of the text, false when a number in it is not finite.
-bool scanFinite(const char* text, Point3F* out)
-{
-   *out = Con::scanVector(text);
-   return isFinite(*out);
-}
 
 const char* formatInt(S32 value)
 {
@@ -58,7 +49,7 @@ PlayerMethod(stop, void) { object->stop(); }
 PlayerMethod(setMoveDestination, void)
 {
    Point3F point;
-   if (scanFinite(argv[2], &point))
+   if (Con::scanWorldVector(argv[0], argv[2], &point))
       object->setMoveDestination(point, argc > 4 && strToBool(argv[4]), true);
 }
 
@@ -70,7 +61,7 @@ PlayerMethod(getMoveDestination, const char*)
 PlayerMethod(setDestination, bool)
 {
    Point3F point;
-   return scanFinite(argv[2], &point) && object->setMoveDestination(point, argc > 3 && strToBool(argv[3]), true);
+   return Con::scanWorldVector(argv[0], argv[2], &point) && object->setMoveDestination(point, argc > 3 && strToBool(argv[3]), true);
 }
 
 PlayerMethod(persistentStopOnContact, void) { object->setPersistentStopOnContact(); }
@@ -81,15 +72,15 @@ PlayerMethod(clearPhysics, void) { object->clearPhysics(); }
 
 PlayerMethod(setDestinationYaw, void)
 {
-   const F32 yaw = strToFloat(argv[2]);
-   if (std::isfinite(yaw))
+   F32 yaw;
+   if (Con::scanWorldNumber(argv[0], argv[2], &yaw))
       object->setDestinationFacing(Point3F(std::sin(yaw), std::cos(yaw), 0.0f));
 }
 
 PlayerMethod(setDestinationFacing, void)
 {
    Point3F facing;
-   if (scanFinite(argv[2], &facing))
+   if (Con::scanWorldVector(argv[0], argv[2], &facing))
       object->setDestinationFacing(facing);
 }
 
@@ -108,7 +99,7 @@ PlayerMethod(getBasisVector, const char*)
 PlayerMethod(faceTarget, void)
 {
    Point3F target;
-   if (scanFinite(argv[2], &target))
+   if (Con::scanWorldVector(argv[0], argv[2], &target))
       object->turnToFace(target - object->getPosition());
 }
 
@@ -125,8 +116,8 @@ PlayerMethod(dumpOdeGeomPosition, void) { object->dumpGeomPosition(); }
 
 PlayerMethod(setSpeed, void)
 {
-   const F32 speed = strToFloat(argv[2]);
-   if (std::isfinite(speed))
+   F32 speed;
+   if (Con::scanWorldNumber(argv[0], argv[2], &speed))
       object->setSpeed(speed);
 }
 
@@ -139,17 +130,16 @@ PlayerMethod(setContactNotification, void) { object->setContactNotification(); }
 PlayerMethod(setFallResetPosition, void)
 {
    Point3F point;
-   if (scanFinite(argv[2], &point))
+   if (Con::scanWorldVector(argv[0], argv[2], &point))
       object->setFallResetPosition(point);
 }
 
 PlayerMethod(setTransform, void)
 {
    const MatrixF& current = object->getTransform();
-   const MatrixF transform = Con::scanTransform(argv[2], current.getPosition(), AngAxisF(current));
-   for (U32 i = 0; i < 16; ++i)
-      if (!std::isfinite(transform[i]))
-         return;
+   MatrixF transform;
+   if (!Con::scanWorldTransform(argv[0], argv[2], &transform, current.getPosition(), AngAxisF(current)))
+      return;
    object->setTransform(transform);
    object->stop();
 }

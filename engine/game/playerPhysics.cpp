@@ -208,15 +208,9 @@ void Player::updatePhysicsTransform()
    dMatrix3 rotation;
    vode::rotationFromAxes(rotation, mSideAxis, mForwardAxis, mUpAxis);
    if (hasAttachedBody())
-   {
-      dBodySetPosition(mCapsule.body(), position.x, position.y, position.z);
-      dBodySetRotation(mCapsule.body(), rotation);
-   }
+      mCapsule.setBodyPose(position, rotation);
    else
-   {
-      dGeomSetPosition(geom, position.x, position.y, position.z);
-      dGeomSetRotation(geom, rotation);
-   }
+      mCapsule.setGeomPose(position, rotation);
 }
 
 void Player::updatePhysicsSize() { mCapsule.setCapsule(mCapsuleRadius, mCapsuleLength, CapsuleDensity); }
@@ -242,13 +236,7 @@ void Player::stopBody(bool face)
 {
    if (!hasBody())
       return;
-   if (dBodyID body = mCapsule.body())
-   {
-      dBodySetForce(body, 0, 0, 0);
-      dBodySetTorque(body, 0, 0, 0);
-      dBodySetLinearVel(body, 0, 0, 0);
-      dBodySetAngularVel(body, 0, 0, 0);
-   }
+   mCapsule.stop();
    if (mFacingValid && face)
    {
       mForwardAxis = mDestinationFacing;
@@ -273,15 +261,10 @@ void Player::attachBody()
       return;
    mCapsule.unparkBody();
    dBodyID body = mCapsule.body();
-   dBodySetForce(body, 0, 0, 0);
-   dBodySetTorque(body, 0, 0, 0);
-   dBodySetLinearVel(body, 0, 0, 0);
-   dBodySetAngularVel(body, 0, 0, 0);
-   const dReal* position = dGeomGetPosition(geom);
-   dBodySetPosition(body, position[0], position[1], position[2]);
-   dBodySetRotation(body, dGeomGetRotation(geom));
-   dBodySetGravityMode(body, mGravityEnabled ? 1 : 0);
-   dBodyEnable(body);
+   mCapsule.stop();
+   mCapsule.setBodyPose(dGeomGetPosition(geom), dGeomGetRotation(geom));
+   mCapsule.setGravityMode(mGravityEnabled);
+   mCapsule.wake();
    setPhysicsResting(false);
    dGeomSetBody(geom, body);
    dGeomSetCollideBits(geom, PhysicsCollide);
@@ -295,8 +278,8 @@ void Player::holdUpright()
       return;
    dMatrix3 rotation;
    vode::rotationFromAxes(rotation, mSideAxis, mForwardAxis, mUpAxis);
-   dBodySetRotation(body, rotation);
-   dBodySetAngularVel(body, 0, 0, 0);
+   mCapsule.setBodyRotation(rotation);
+   mCapsule.setAngularVelocity(Point3F(0.0f, 0.0f, 0.0f));
 }
 
 void Player::followBody()
@@ -450,12 +433,12 @@ void Player::stepPhysics(F32 dt)
       const Point3F at = toPoint(dBodyGetPosition(body));
       Con::errorf("Player: %s appears to have fallen off the world: [%.3f, %.3f, %.3f], placing at the origin.",
                   getName() ? getName() : "", at.x, at.y, at.z);
-      dBodySetLinearVel(body, 0, 0, 0);
-      dBodySetAngularVel(body, 0, 0, 0);
-      const dQuaternion identity = {1, 0, 0, 0};
-      dBodySetQuaternion(body, identity);
-      const Point3F reset = mFallResetPosition + Point3F(0.0f, 0.0f, FallResetLift);
-      dBodySetPosition(body, reset.x, reset.y, reset.z);
+      mCapsule.setLinearVelocity(Point3F(0.0f, 0.0f, 0.0f));
+      mCapsule.setAngularVelocity(Point3F(0.0f, 0.0f, 0.0f));
+      dMatrix3 identity;
+      vode::rotationFromAxes(identity, Point3F(1.0f, 0.0f, 0.0f), Point3F(0.0f, 1.0f, 0.0f),
+                             Point3F(0.0f, 0.0f, 1.0f));
+      mCapsule.setBodyPose(mFallResetPosition + Point3F(0.0f, 0.0f, FallResetLift), identity);
       mAirTime = 0.0f;
       return;
    }
@@ -571,7 +554,7 @@ void Player::applyForceToward(const Point3F& velocity, F32 dt)
    Point3F force = (velocity - toPoint(dBodyGetLinearVel(body))) * (F32(mass.mass) / dt);
    force.z = 0.0f;
    if (!force.isZero() && std::isfinite(force.x) && std::isfinite(force.y))
-      dBodyAddForce(body, force.x, force.y, 0);
+      mCapsule.addForce(force);
    mMoveForce = force;
 }
 
@@ -1067,8 +1050,7 @@ void Player::layCorpseCapsule()
    forward.normalize();
    dMatrix3 rotation;
    vode::rotationFromAxes(rotation, side, forward, up);
-   dGeomSetPosition(geom, base.x, base.y, base.z);
-   dGeomSetRotation(geom, rotation);
+   mCapsule.setGeomPose(base, rotation);
 }
 
 void Player::updateStoppedCapsule()
@@ -1100,9 +1082,8 @@ void Player::updateStoppedCapsule()
       const Point3F root = getRenderTransform().mulP(local.getPosition() * getScale());
       dMatrix3 rotation;
       vode::rotationFromAxes(rotation, server->mSideAxis, server->mForwardAxis, server->mUpAxis);
-      dGeomID geom = server->mCapsule.geom();
-      dGeomSetPosition(geom, root.x, root.y, getRenderPosition().z + server->mCapsuleHeight / 2.0f);
-      dGeomSetRotation(geom, rotation);
+      server->mCapsule.setGeomPose(Point3F(root.x, root.y, getRenderPosition().z + server->mCapsuleHeight / 2.0f),
+                                   rotation);
       return;
    }
 

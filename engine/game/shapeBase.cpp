@@ -4,6 +4,7 @@
 
 #include "console/console.h"
 #include "console/consoleTypes.h"
+#include "console/scriptVectors.h"
 #include "game/combatHooks.h"
 #include "math/mMathFn.h"
 #include "platform/platform.h"
@@ -12,6 +13,8 @@
 #include "ts/tsShape.h"
 #include "ts/tsShapeInstance.h"
 
+#include <cmath>
+
 IMPLEMENT_CO_NETOBJECT(ShapeBase);
 
 namespace {
@@ -19,6 +22,14 @@ namespace {
 constexpr F32 TickSeconds = 0.032f;
 
 ShapeBase::CameraFovSetter sCameraFovSetter = nullptr;
+
+/// The field of view is checked as it is written: one that is not finite
+/// would reach the view's projection.  A refused text leaves it as it was.
+bool setCameraFovField(void*, const char* data)
+{
+   F32 fov;
+   return Con::scanWorldNumber("cameraFov", data, &fov);
+}
 
 } // namespace
 
@@ -40,7 +51,7 @@ ShapeBase::~ShapeBase()
 void ShapeBase::initPersistFields()
 {
    Parent::initPersistFields();
-   addField("cameraFov", TypeF32, Offset(mCameraFov, ShapeBase));
+   addProtectedField("cameraFov", TypeF32, Offset(mCameraFov, ShapeBase), &setCameraFovField, nullptr);
    addField("arbitraryDamageMultiplier", TypeF32, Offset(mArbitraryDamageMultiplier, ShapeBase));
    addField("useArbitraryDamageMultiplier", TypeBool,
             Offset(mUseArbitraryDamageMultiplier, ShapeBase));
@@ -103,7 +114,8 @@ bool ShapeBase::onNewDataBlock(GameBaseData* block)
    checkForLevelUp();
    if (!self)
       return false;
-   mCameraFov = data->cameraDefaultFov;
+   if (std::isfinite(data->cameraDefaultFov))
+      mCameraFov = data->cameraDefaultFov;
    return true;
 }
 
@@ -277,6 +289,10 @@ void ShapeBase::setControllingObject(ShapeBase* object)
 
 void ShapeBase::setCameraFov(F32 fov)
 {
+   // Script's texts are refused where they are read; this keeps any other
+   // field of view that is no number away from the view.
+   if (!std::isfinite(fov))
+      return;
    mCameraFov = mShapeData ? mClamp(fov, mShapeData->cameraMinFov, mShapeData->cameraMaxFov) : fov;
 }
 

@@ -18,8 +18,9 @@ ConsoleMethod(ShapeBase, getVelocity, const char*, 2, 2, "()")
 
 ConsoleMethod(ShapeBase, setVelocity, bool, 3, 3, "(Vector3F vel)")
 {
-   Point3F velocity(0.0f, 0.0f, 0.0f);
-   strScan(argv[2], "%g %g %g", &velocity.x, &velocity.y, &velocity.z);
+   Point3F velocity;
+   if (!Con::scanWorldVector(argv[0], argv[2], &velocity))
+      return false;
    object->setVelocity(velocity);
    return true;
 }
@@ -66,8 +67,9 @@ ConsoleMethod(ShapeBase, getCameraFov, F32, 2, 2, "()")
 
 ConsoleMethod(ShapeBase, setCameraFov, void, 3, 3, "(float fov)")
 {
-   if (object->isServerObject())
-      object->setCameraFov(strToFloat(argv[2]));
+   F32 fov;
+   if (object->isServerObject() && Con::scanWorldNumber(argv[0], argv[2], &fov))
+      object->setCameraFov(fov);
 }
 
 ConsoleMethod(ShapeBase, startFade, void, 5, 5, "(int timeMs, int delayMs, bool fadeOut)")

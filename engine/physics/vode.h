@@ -34,10 +34,16 @@
 // the list and its contacts are asked about as before.
 //
 // Geometry.  Every geom carries its owning scene object as ODE user data
-// (null for none).  Sizes come from an object's box and scale; sizes,
-// positions and rotations that ODE would refuse (numbers that are not
-// finite, negative lengths, a flat rotation for a body) are made harmless
-// before they reach it, so no input ends the process in ODE's assertions.
+// (null for none).  Sizes come from an object's box and scale.
+//
+// What ODE takes.  ODE ends the process on a number that is not finite in a
+// position, size, velocity or force, on a body rotation whose axes make no
+// orientation and on a mass that is not positive.  Every such value this
+// layer hands to ODE is checked first: one that would not do is refused with
+// one console error naming the object (refuseValue), and the geom or body
+// keeps its last good state.  Game code gives ODE such values only through
+// this layer.  ODE's own contacts are checked too: a sphere centred on a
+// face of a triangle mesh gets a depth ODE cannot compute (vodeWorld.cpp).
 //
 // ODE is double precision: positions and 3 x 4 rotations are dReal, and the
 // conversions below are the seam to the engine's F32 types.  Main thread
@@ -117,6 +123,18 @@ void removeCollider(SceneObject* object);
 void setColliderResting(SceneObject* object, bool resting);
 /// The listed colliders, in the order they were added.
 const Vector<SceneObject*>& getColliders();
+
+// --- what ODE takes ------------------------------------------------------------------
+
+/// Every number finite.
+bool isUsableVector(const Point3F& v);
+bool isUsablePosition(const dReal* position);
+/// Every number finite and, for a body (which ODE turns into an
+/// orientation), the first two rows spanning a plane.
+bool isUsableRotation(const dReal* rotation, bool forBody);
+/// The one console error of a value of the object ("place", "size",
+/// "velocity"...) that ODE cannot take.
+void refuseValue(const SceneObject* object, const char* what);
 
 // --- rays ----------------------------------------------------------------------------
 
@@ -246,9 +264,24 @@ public:
    void render(const ColorF& lineColor, bool drawFilled, const ColorF& fillColor) const;
 
    /// A capsule along z of its own radius and cylinder length, and the
-   /// body's mass of that capsule at the density; sizes ODE would refuse
-   /// are made harmless first.
+   /// body's mass of that capsule at the density; a size of 0 or below is
+   /// the smallest capsule, one that is not finite is refused.
    void setCapsule(F32 radius, F32 length, F32 density);
+   /// A sphere geom of the radius and the body's mass of a sphere of that
+   /// density; a radius or density that is not positive and finite, or a
+   /// mass too large, is refused.
+   void setSphere(F32 radius, F32 density);
+   /// The body's place (nothing without a body); the matrix form takes its
+   /// translation and its rotation with each column made unit length.
+   void setBodyPose(const Point3F& position, const dReal* rotation);
+   void setBodyPose(const dReal* position, const dReal* rotation);
+   void setBodyPose(const MatrixF& transform);
+   /// The body's rotation alone.
+   void setBodyRotation(const dReal* rotation);
+   /// The geom's place (which moves the body that carries it).
+   void setGeomPose(const Point3F& position, const dReal* rotation);
+   /// No force, turning force or velocity is left on the body.
+   void stop();
    /// The force and turning force gathered for the next step, and whether
    /// gravity acts on the body; nothing (zero, false) without a body.
    void setForce(const Point3F& force);
@@ -257,17 +290,17 @@ public:
    Point3F getTorque() const;
    void setGravityMode(bool on);
    bool getGravityMode() const;
-   /// A sphere geom's radius alone (the mass stays); a radius that is not
-   /// positive and finite, or another kind, changes nothing.
+   /// A sphere geom's radius alone (the mass stays); a radius of 0 or below,
+   /// or another kind, changes nothing; one that is not finite is refused.
    void setSphereRadius(F32 radius);
    /// The body's velocities (zero without a body); a velocity with a number
-   /// that is not finite is not given to ODE.
+   /// that is not finite is refused.
    Point3F getLinearVelocity() const;
    void setLinearVelocity(const Point3F& velocity);
    Point3F getAngularVelocity() const;
    void setAngularVelocity(const Point3F& velocity);
    /// Adds to the force gathered for the next step (a force that is not
-   /// finite is dropped).
+   /// finite is refused).
    void addForce(const Point3F& force);
    /// The body's mass (0 without a body).
    F32 getMass() const;
@@ -295,6 +328,12 @@ public:
    dBodyID body() const { return mBody; }
 
 private:
+   /// The mass into the body (or kept for it while parked); false, changing
+   /// nothing, for a mass ODE cannot take.
+   bool storeMass(const dMass& mass);
+   template <typename Setter>
+   void giveVector(const Point3F& v, const char* what, Setter set);
+
    dGeomID mGeom = nullptr;
    dBodyID mBody = nullptr;
    bool mParked = false;

@@ -1,15 +1,13 @@
 // The geometry scene objects own: the holder of their default geom and the
 // body-carrying geoms of rigid bodies.
 //
-// Sizes, places and masses come from the owner's box, scale and transform,
-// which script can make anything.  ODE ends the process on some values
-// (a negative or not-a-number length, a flat rotation for a body, a mass that
-// is not positive), so what reaches it is made harmless first: an extent is
-// the size of the scaled box whatever its sign, and 0 when it is not a
-// finite number; a position coordinate that is not finite is 0; a rotation
-// with a number that is not finite (or, for a body, one ODE cannot turn into
-// an orientation) is the identity; a body keeps its mass when the new one
-// would not be positive.
+// Sizes, places, masses, velocities and forces come from the owner's box,
+// scale and transform, or from its own physics, which script can make
+// anything.  ODE ends the process on some values (a number that is not
+// finite, a flat rotation for a body, a mass that is not positive), so each
+// is checked before it reaches ODE: one that would not do is refused with
+// one console error, and the geom or body keeps its last good state.  A box
+// of any sign has the size of its extents; a scale of 0 is a size of 0.
 #include "physics/vode_local.h"
 
 #include "console/console.h"
@@ -22,33 +20,18 @@ namespace vode {
 
 namespace {
 
-/// The owner's box scaled, per axis: the size whatever its sign, 0 when it
-/// is not a finite number.
-Point3F scaledExtents(const SceneObject* object)
+/// The owner's box scaled, per axis: the size whatever its sign; false when
+/// a number of it is not finite.
+bool scaledExtents(const SceneObject* object, Point3F* e)
 {
    const Box3F& box = object->getObjBox();
    const Point3F& scale = object->getScale();
-   Point3F e((box.max.x - box.min.x) * scale.x, (box.max.y - box.min.y) * scale.y,
-             (box.max.z - box.min.z) * scale.z);
-   for (S32 axis = 0; axis < 3; ++axis)
-      e[axis] = std::isfinite(e[axis]) ? std::fabs(e[axis]) : 0.0f;
-   return e;
+   e->set(std::fabs((box.max.x - box.min.x) * scale.x), std::fabs((box.max.y - box.min.y) * scale.y),
+          std::fabs((box.max.z - box.min.z) * scale.z));
+   return isUsableVector(*e);
 }
 
 F32 largest(const Point3F& e) { return std::max(e.x, std::max(e.y, e.z)); }
-
-/// Whether ODE can make a body's orientation of the rotation: its first two
-/// rows must span a plane.
-bool isBodyRotation(const dReal* r)
-{
-   const dReal cx = r[1] * r[6] - r[2] * r[5];
-   const dReal cy = r[2] * r[4] - r[0] * r[6];
-   const dReal cz = r[0] * r[5] - r[1] * r[4];
-   const dReal cross = cx * cx + cy * cy + cz * cz;
-   const dReal rows = (r[0] * r[0] + r[1] * r[1] + r[2] * r[2]) *
-                      (r[4] * r[4] + r[5] * r[5] + r[6] * r[6]);
-   return cross > rows * 1e-12 && cross > 0;
-}
 
 /// A geom to the owner's world box centre and rotation.
 void placeGeom(dGeomID geom, const SceneObject* object, bool hasBody)
@@ -57,14 +40,12 @@ void placeGeom(dGeomID geom, const SceneObject* object, bool hasBody)
    dReal position[4];
    dReal rotation[12];
    matrixToOdeRotation(position, rotation, object->getTransform(), false);
-   for (S32 axis = 0; axis < 3; ++axis)
-      position[axis] = std::isfinite(centre[axis]) ? centre[axis] : 0.0;
-   bool finite = true;
-   for (dReal value : rotation)
-      finite = finite && std::isfinite(value);
-   if (!finite || (hasBody && !isBodyRotation(rotation)))
-      setIdentityRotation(rotation);
-   dGeomSetPosition(geom, position[0], position[1], position[2]);
+   if (!isUsableVector(centre) || !isUsableRotation(rotation, hasBody))
+   {
+      refuseValue(object, "place");
+      return;
+   }
+   dGeomSetPosition(geom, centre.x, centre.y, centre.z);
    dGeomSetRotation(geom, rotation);
 }
 
@@ -128,12 +109,6 @@ dGeomID createUnitGeom(U32 kind)
 
 } // namespace
 
-void setIdentityRotation(dReal* rotation)
-{
-   for (S32 i = 0; i < 12; ++i)
-      rotation[i] = (i % 5 == 0) ? 1.0 : 0.0;
-}
-
 // --- GeomHolder -----------------------------------------------------------------------
 
 void GeomHolder::create(SceneObject* object, U32 kind)
@@ -166,7 +141,12 @@ void GeomHolder::updateSize()
 {
    if (!mGeom)
       return;
-   const Point3F e = scaledExtents(ownerOf(mGeom));
+   Point3F e;
+   if (!scaledExtents(ownerOf(mGeom), &e))
+   {
+      refuseValue(ownerOf(mGeom), "size");
+      return;
+   }
    if (dGeomGetClass(mGeom) == dSphereClass)
       dGeomSphereSetRadius(mGeom, largest(e) / 2);
    else
@@ -236,7 +216,12 @@ void BodyGeom::updateSize(F32 density)
    if (!mGeom)
       return;
    const SceneObject* object = ownerOf(mGeom);
-   const Point3F e = scaledExtents(object);
+   Point3F e;
+   if (!scaledExtents(object, &e))
+   {
+      refuseValue(object, "size");
+      return;
+   }
    const bool setMass = density != KeepMass && (mBody || mParked);
    // ODE's mass setters complain of a mass that is not positive themselves:
    // such sizes and densities are not given to them.
@@ -278,17 +263,10 @@ void BodyGeom::updateSize(F32 density)
    }
    if (!setMass)
       return;
-   if (!massable || !isUsableMass(mass))
-   {
+   if (!massable || !storeMass(mass))
       Con::warnf("Physics body of object %d: its mass of density %g would not be positive; it "
                  "keeps its mass",
                  object ? S32(object->getId()) : 0, density);
-      return;
-   }
-   if (mBody)
-      dBodySetMass(mBody, &mass);
-   else
-      mParkedMass = mass;
 }
 
 void BodyGeom::updateCategoryBits() { takeCategoryBits(mGeom); }
@@ -300,44 +278,136 @@ void BodyGeom::render(const ColorF& lineColor, bool drawFilled, const ColorF& fi
    renderOdeGeom(mGeom, true, lineColor, drawFilled, fillColor);
 }
 
+bool BodyGeom::storeMass(const dMass& mass)
+{
+   if (!isUsableMass(mass))
+      return false;
+   if (mBody)
+      dBodySetMass(mBody, &mass);
+   else
+      mParkedMass = mass;
+   return true;
+}
+
 void BodyGeom::setCapsule(F32 radius, F32 length, F32 density)
 {
    if (!mGeom || dGeomGetClass(mGeom) != dCapsuleClass)
       return;
-   const dReal r = std::isfinite(radius) && radius > 0 ? radius : 0.001;
-   const dReal l = std::isfinite(length) && length > 0 ? length : 0.001;
+   if (!std::isfinite(radius) || !std::isfinite(length))
+   {
+      refuseValue(ownerOf(mGeom), "size");
+      return;
+   }
+   // A capsule of no size stands as the smallest one.
+   const dReal r = radius > 0 ? radius : 0.001;
+   const dReal l = length > 0 ? length : 0.001;
    dGeomCapsuleSetParams(mGeom, r, l);
    if (!hasBody() || !(density > 0) || !std::isfinite(density))
       return;
    dMass mass;
    dMassSetCapsule(&mass, density, 3, r, l);
+   if (!storeMass(mass))
+      refuseValue(ownerOf(mGeom), "mass");
+}
+
+void BodyGeom::setSphere(F32 radius, F32 density)
+{
+   if (!mGeom || dGeomGetClass(mGeom) != dSphereClass)
+      return;
+   if (!(radius > 0) || !std::isfinite(radius) || !(density > 0) || !std::isfinite(density))
+   {
+      refuseValue(ownerOf(mGeom), "size");
+      return;
+   }
+   dMass mass;
+   dMassSetSphere(&mass, density, radius);
+   if (hasBody() && !storeMass(mass))
+   {
+      refuseValue(ownerOf(mGeom), "size");
+      return;
+   }
+   dGeomSphereSetRadius(mGeom, radius);
+}
+
+void BodyGeom::setBodyPose(const Point3F& position, const dReal* rotation)
+{
+   const dReal at[3] = {position.x, position.y, position.z};
+   setBodyPose(at, rotation);
+}
+
+void BodyGeom::setBodyPose(const dReal* position, const dReal* rotation)
+{
+   if (!mBody)
+      return;
+   if (!isUsablePosition(position) || !isUsableRotation(rotation, true))
+   {
+      refuseValue(ownerOf(mGeom), "place");
+      return;
+   }
+   dBodySetPosition(mBody, position[0], position[1], position[2]);
+   dBodySetRotation(mBody, rotation);
+}
+
+void BodyGeom::setBodyRotation(const dReal* rotation)
+{
    if (mBody)
-      dBodySetMass(mBody, &mass);
-   else
-      mParkedMass = mass;
+      setBodyPose(dBodyGetPosition(mBody), rotation);
+}
+
+void BodyGeom::setBodyPose(const MatrixF& transform)
+{
+   dReal position[4];
+   dReal rotation[12];
+   matrixToOdeRotation(position, rotation, transform, true);
+   setBodyPose(transform.getPosition(), rotation);
+}
+
+void BodyGeom::setGeomPose(const Point3F& position, const dReal* rotation)
+{
+   if (!mGeom)
+      return;
+   if (!isUsableVector(position) || !isUsableRotation(rotation, dGeomGetBody(mGeom) != nullptr))
+   {
+      refuseValue(ownerOf(mGeom), "place");
+      return;
+   }
+   dGeomSetPosition(mGeom, position.x, position.y, position.z);
+   dGeomSetRotation(mGeom, rotation);
+}
+
+void BodyGeom::stop()
+{
+   if (!mBody)
+      return;
+   dBodySetForce(mBody, 0, 0, 0);
+   dBodySetTorque(mBody, 0, 0, 0);
+   dBodySetLinearVel(mBody, 0, 0, 0);
+   dBodySetAngularVel(mBody, 0, 0, 0);
 }
 
 namespace {
 
 Point3F toPoint(const dReal* v) { return Point3F(F32(v[0]), F32(v[1]), F32(v[2])); }
 
-bool finite(const Point3F& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
 } // namespace
 
-void BodyGeom::setForce(const Point3F& force)
+/// Hands a vector to one of ODE's body setters, or refuses it.
+template <typename Setter>
+void BodyGeom::giveVector(const Point3F& v, const char* what, Setter set)
 {
-   if (mBody && finite(force))
-      dBodySetForce(mBody, force.x, force.y, force.z);
+   if (!mBody)
+      return;
+   if (isUsableVector(v))
+      set(mBody, v.x, v.y, v.z);
+   else
+      refuseValue(ownerOf(mGeom), what);
 }
+
+void BodyGeom::setForce(const Point3F& force) { giveVector(force, "force", dBodySetForce); }
 
 Point3F BodyGeom::getForce() const { return mBody ? toPoint(dBodyGetForce(mBody)) : Point3F(0, 0, 0); }
 
-void BodyGeom::setTorque(const Point3F& torque)
-{
-   if (mBody && finite(torque))
-      dBodySetTorque(mBody, torque.x, torque.y, torque.z);
-}
+void BodyGeom::setTorque(const Point3F& torque) { giveVector(torque, "force", dBodySetTorque); }
 
 Point3F BodyGeom::getTorque() const { return mBody ? toPoint(dBodyGetTorque(mBody)) : Point3F(0, 0, 0); }
 
@@ -351,7 +421,11 @@ bool BodyGeom::getGravityMode() const { return mBody && dBodyGetGravityMode(mBod
 
 void BodyGeom::setSphereRadius(F32 radius)
 {
-   if (mGeom && dGeomGetClass(mGeom) == dSphereClass && radius > 0 && std::isfinite(radius))
+   if (!mGeom || dGeomGetClass(mGeom) != dSphereClass)
+      return;
+   if (!std::isfinite(radius))
+      refuseValue(ownerOf(mGeom), "size");
+   else if (radius > 0)
       dGeomSphereSetRadius(mGeom, radius);
 }
 
@@ -362,8 +436,7 @@ Point3F BodyGeom::getLinearVelocity() const
 
 void BodyGeom::setLinearVelocity(const Point3F& velocity)
 {
-   if (mBody && finite(velocity))
-      dBodySetLinearVel(mBody, velocity.x, velocity.y, velocity.z);
+   giveVector(velocity, "velocity", dBodySetLinearVel);
 }
 
 Point3F BodyGeom::getAngularVelocity() const
@@ -373,15 +446,10 @@ Point3F BodyGeom::getAngularVelocity() const
 
 void BodyGeom::setAngularVelocity(const Point3F& velocity)
 {
-   if (mBody && finite(velocity))
-      dBodySetAngularVel(mBody, velocity.x, velocity.y, velocity.z);
+   giveVector(velocity, "velocity", dBodySetAngularVel);
 }
 
-void BodyGeom::addForce(const Point3F& force)
-{
-   if (mBody && finite(force))
-      dBodyAddForce(mBody, force.x, force.y, force.z);
-}
+void BodyGeom::addForce(const Point3F& force) { giveVector(force, "force", dBodyAddForce); }
 
 F32 BodyGeom::getMass() const
 {

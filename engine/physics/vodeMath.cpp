@@ -3,12 +3,42 @@
 // and the way from a server object to its ghost on the local client.
 #include "physics/vode_local.h"
 
+#include "console/console.h"
 #include "sim/gameConnection.h"
 #include "sim/sceneObject.h"
 
 #include <cmath>
 
 namespace vode {
+
+bool isUsableVector(const Point3F& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+bool isUsablePosition(const dReal* p) { return std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]); }
+
+bool isUsableRotation(const dReal* r, bool forBody)
+{
+   for (S32 row = 0; row < 3; ++row)
+      for (S32 col = 0; col < 3; ++col)
+         if (!std::isfinite(r[row * 4 + col]))
+            return false;
+   if (!forBody)
+      return true;
+   // ODE builds a body's orientation from the first two rows: they must
+   // span a plane.
+   const dReal cx = r[1] * r[6] - r[2] * r[5];
+   const dReal cy = r[2] * r[4] - r[0] * r[6];
+   const dReal cz = r[0] * r[5] - r[1] * r[4];
+   const dReal cross = cx * cx + cy * cy + cz * cz;
+   const dReal rows = (r[0] * r[0] + r[1] * r[1] + r[2] * r[2]) * (r[4] * r[4] + r[5] * r[5] + r[6] * r[6]);
+   return cross > rows * 1e-12 && cross > 0 && std::isfinite(cross) && std::isfinite(rows);
+}
+
+void refuseValue(const SceneObject* object, const char* what)
+{
+   Con::errorf("%s %d: a physics %s that ODE cannot take is refused (a number is not finite or "
+               "out of range); the last good one stays",
+               object ? object->getClassName() : "(none)", object ? S32(object->getId()) : 0, what);
+}
 
 void makeTransform(MatrixF* out, const dReal* position, const dReal* rotation)
 {

@@ -27,6 +27,9 @@ constexpr F32 MaxStepTime = 0.083333336f;
 /// The step ODE is given (1/60 s as the world's step size).
 constexpr dReal WorldStepSeconds = 0.01666667;
 constexpr int MaxContactsPerPair = 16;
+/// A sphere's centre this close to a contact point (as a part of its radius)
+/// lies on the contact plane.
+constexpr dReal SphereOnFace = 1e-4;
 
 /// Bits of the hard collidees: static and world objects, triggers, markers
 /// (0x1 to 0x80), game-base to player (0x400 to 0x4000) and 0x200000.
@@ -52,6 +55,52 @@ void onOdeMessage(int number, const char* message, va_list)
 bool asksAboutContacts(const SceneObject* object, U32 meetingBits)
 {
    return object && meetingBits && object->isActiveCollider() && object->isPhysicsEnabled();
+}
+
+bool isFinite3(const dReal* v) { return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]); }
+
+/// Mends the depth of a sphere's contact whose centre lies on the contact
+/// plane: there the depth is the radius less the centre's height above the
+/// plane along the normal (which points the way the first geom leaves the
+/// second, hence side).
+void mendSphereDepth(dGeomID sphere, dContactGeom& contact, dReal side)
+{
+   const dReal* centre = dGeomGetPosition(sphere);
+   const dReal radius = dGeomSphereGetRadius(sphere);
+   const dReal d[3] = {centre[0] - contact.pos[0], centre[1] - contact.pos[1], centre[2] - contact.pos[2]};
+   const dReal offset = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+   if (std::isfinite(contact.depth) && !(offset < radius * SphereOnFace))
+      return;
+   const dReal along = d[0] * contact.normal[0] + d[1] * contact.normal[1] + d[2] * contact.normal[2];
+   contact.depth = radius - side * along;
+}
+
+/// Whether the world can take the contact, mending the one degenerate case
+/// that ODE makes in ordinary play.  Its sphere-triangle-mesh test scales the
+/// depth by the direction from the contact point to the sphere's centre: for
+/// a sphere centred on a face (an item or a prop placed on the floor's top,
+/// z = 0) that direction is 0 / 0, and the depth comes out as 0 or as not a
+/// number by rounding.  Not a number turns the bodies' motion into not a
+/// number, which ends the process in ODE's next step; 0 holds nothing, and
+/// the sphere sinks into the solid, where a triangle mesh makes no contacts,
+/// and falls through it.  Such a depth is the sphere's own reach past the
+/// face.  Any other contact with a number that is not finite, or without a
+/// unit normal, is dropped.
+bool mendContact(dContactGeom& contact)
+{
+   if (!isFinite3(contact.pos) || !isFinite3(contact.normal))
+      return false;
+   const dReal* n = contact.normal;
+   const dReal normalSquared = n[0] * n[0] + n[1] * n[1] + n[2] * n[2];
+   if (!(normalSquared > 0.81 && normalSquared < 1.21))
+      return false;
+   const int class1 = dGeomGetClass(contact.g1);
+   const int class2 = dGeomGetClass(contact.g2);
+   if (class1 == dSphereClass && class2 == dTriMeshClass)
+      mendSphereDepth(contact.g1, contact, 1);
+   else if (class2 == dSphereClass && class1 == dTriMeshClass)
+      mendSphereDepth(contact.g2, contact, -1);
+   return std::isfinite(contact.depth);
 }
 
 void nearCallback(void* data, dGeomID o1, dGeomID o2)
@@ -80,6 +129,8 @@ void nearCallback(void* data, dGeomID o1, dGeomID o2)
    for (int i = 0; i < count; ++i)
    {
       dContact& contact = contacts[i];
+      if (!mendContact(contact.geom))
+         continue;
       contact.surface.mode = dContactBounce;
       contact.surface.mu = dInfinity;
       contact.surface.bounce = 0;

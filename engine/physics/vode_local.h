@@ -43,9 +43,6 @@ inline SceneObject* ownerOf(dGeomID geom) { return static_cast<SceneObject*>(dGe
 /// geom carries (a ray for contexts only) must find it.
 void shareStandingBits(dGeomID geom);
 
-/// The identity as an ODE rotation.
-void setIdentityRotation(dReal* rotation);
-
 /// Draws an ODE geom at its place: spheres, boxes and, when allowed,
 /// capsules.
 void renderOdeGeom(dGeomID geom, bool capsules, const ColorF& lineColor, bool drawFilled,

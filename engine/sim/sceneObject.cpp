@@ -1,6 +1,7 @@
 #include "sim/sceneObject.h"
 
 #include "console/consoleTypes.h"
+#include "console/scriptVectors.h"
 #include "core/bitStream.h"
 #include "platform/platformAssert.h"
 #include "platform/platformTime.h"
@@ -26,6 +27,27 @@ void placeBox(const Box3F& objBox, const Point3F& scale, const MatrixF& transfor
    transform.mul(box);
    sphereCenter = box.getCenter();
    sphereRadius = (box.max - sphereCenter).len();
+}
+
+SceneObject* sceneObjectOf(void* object) { return static_cast<SceneObject*>(static_cast<SimObject*>(object)); }
+
+// The rotation and the scale are checked as they are written, read through
+// their own types over the current values: a number that is not finite or
+// too large for the world would reach the physics library.  A refused text
+// leaves the field as it was.  (Positions are kept to the world by
+// setTransform.)
+bool setRotationField(void* object, const char* data)
+{
+   MatrixF rotation = sceneObjectOf(object)->getTransform();
+   Con::setData(TypeMatrixRotation, &rotation, 0, 1, &data);
+   return Con::isWorldMatrix(rotation) || Con::refuseWorldText("rotation", "rotation", data);
+}
+
+bool setScaleField(void* object, const char* data)
+{
+   Point3F scale = sceneObjectOf(object)->getScale();
+   Con::setData(TypePoint3F, &scale, 0, 1, &data);
+   return Con::isWorldVector(scale) || Con::refuseWorldText("scale", "scale", data);
 }
 
 } // namespace
@@ -63,8 +85,9 @@ void SceneObject::initPersistFields()
    Parent::initPersistFields();
    addGroup("Transform");
    addField("position", TypeMatrixPosition, Offset(mObjToWorld, SceneObject));
-   addField("rotation", TypeMatrixRotation, Offset(mObjToWorld, SceneObject));
-   addField("scale", TypePoint3F, Offset(mObjScale, SceneObject));
+   addProtectedField("rotation", TypeMatrixRotation, Offset(mObjToWorld, SceneObject), &setRotationField,
+                     nullptr);
+   addProtectedField("scale", TypePoint3F, Offset(mObjScale, SceneObject), &setScaleField, nullptr);
    endGroup("Transform");
 }
 

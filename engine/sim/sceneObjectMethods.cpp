@@ -1,6 +1,8 @@
 // The script methods of SceneObject.  Vectors travel as "%g" numbers
 // separated by blanks, transforms as seven: position, rotation axis, angle
-// in radians.  A vector argument with numbers missing reads them as 0.
+// in radians.  A vector argument with numbers missing reads them as 0; one
+// with a number that is not finite or too large for the world is refused
+// with a console error and changes nothing.
 #include "sim/sceneObject.h"
 
 #include "console/console.h"
@@ -23,11 +25,12 @@ const char* formatBox(const Box3F& box)
 }
 
 /// Seven numbers over the object's current transform: those missing at the
-/// end keep the current position, axis and angle.
-MatrixF scanTransform(const SceneObject* object, const char* text)
+/// end keep the current position, axis and angle.  False (with the console
+/// error) for a transform that cannot go into the world.
+bool scanTransform(const SceneObject* object, const char* caller, const char* text, MatrixF* out)
 {
    const MatrixF& current = object->getTransform();
-   return Con::scanTransform(text, current.getPosition(), AngAxisF(current));
+   return Con::scanWorldTransform(caller, text, out, current.getPosition(), AngAxisF(current));
 }
 
 /// The direction with z dropped, of unit length unless it is about zero.
@@ -81,12 +84,16 @@ ConsoleMethod(SceneObject, getXVector, const char*, 2, 2, "")
 
 ConsoleMethod(SceneObject, setTransform, void, 3, 3, "")
 {
-   object->setTransform(scanTransform(object, argv[2]));
+   MatrixF transform;
+   if (scanTransform(object, argv[0], argv[2], &transform))
+      object->setTransform(transform);
 }
 
 ConsoleMethod(SceneObject, setTransformOnGround, void, 3, 3, "")
 {
-   MatrixF transform = scanTransform(object, argv[2]);
+   MatrixF transform;
+   if (!scanTransform(object, argv[0], argv[2], &transform))
+      return;
    const Point3F position = transform.getPosition();
    const Point3F half(0.0f, 0.0f, 0.5f);
    const Point3F reach(0.0f, 0.0f, 6.0f);
@@ -100,7 +107,9 @@ ConsoleMethod(SceneObject, setTransformOnGround, void, 3, 3, "")
 
 ConsoleMethod(SceneObject, setPosition, void, 3, 3, "")
 {
-   object->setPosition(Con::scanVector(argv[2]));
+   Point3F position;
+   if (Con::scanWorldVector(argv[0], argv[2], &position))
+      object->setPosition(position);
 }
 
 ConsoleMethod(SceneObject, getZRotation, const char*, 2, 2, "")
@@ -117,7 +126,9 @@ ConsoleMethod(SceneObject, getScale, const char*, 2, 2, "")
 
 ConsoleMethod(SceneObject, setScale, void, 3, 3, "")
 {
-   object->setScale(Con::scanVector(argv[2]));
+   Point3F scale;
+   if (Con::scanWorldVector(argv[0], argv[2], &scale))
+      object->setScale(scale);
 }
 
 ConsoleMethod(SceneObject, getWorldBox, const char*, 2, 2, "")

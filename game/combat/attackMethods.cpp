@@ -1,6 +1,7 @@
 // The attack's script methods.  Object arguments are names or ids; one that
 // finds no object of the class asked for counts as none.
 #include "console/console.h"
+#include "console/scriptVectors.h"
 #include "console/simSet.h"
 #include "game/combat/attack.h"
 #include "game/combat/attackDebugRenderer.h"
@@ -76,9 +77,9 @@ ConsoleMethod(Attack, setTargetPosition, void, 3, 3, "(object)")
 
 ConsoleMethod(Attack, setTargetPositionWithPosition, void, 3, 3, "(\"x y z\")")
 {
-   Point3F point(0.0f, 0.0f, 0.0f);
-   strScan(argv[2], "%g %g %g", &point.x, &point.y, &point.z);
-   object->setTargetPoint(point);
+   Point3F point;
+   if (Con::scanWorldVector(argv[0], argv[2], &point))
+      object->setTargetPoint(point);
 }
 
 ConsoleMethod(Attack, getNumTargets, S32, 2, 2, "()") { return S32(object->getTargetCount()); }

@@ -185,34 +185,23 @@ void CombatItem::sizeBody()
    const Point3F extent = mObjBox.getExtents() * mObjScale;
    mSize = std::max(extent.x, std::max(extent.y, extent.z));
    const F32 diameter = std::max(4.0f * mSize, MinDiameter);
-   dMass mass;
-   dMassSetSphere(&mass, 1, diameter * 0.5f);
-   dBodySetMass(mBody, &mass);
-   dGeomSphereSetRadius(mSphere, diameter * 0.5f);
+   mBody.setSphere(diameter * 0.5f, 1.0f);
 }
 
 void CombatItem::buildBody()
 {
-   mBody = dBodyCreate(vode::getWorld());
-   mSphere = dCreateSphere(nullptr, MinDiameter * 0.5f);
+   mBody.create(this, vode::BodyGeom::Sphere, vode::BodyGeom::KeepMass);
+   if (!mBody.body())
+      return;
    sizeBody();
-   dGeomSetBody(mSphere, mBody);
-   dGeomSetData(mSphere, this);
-   dGeomSetCategoryBits(mSphere, mPhysicsCategoryBits);
-   dGeomSetCollideBits(mSphere, mPhysicsCollideBits);
-   vode::updateGeomSpace(mSphere);
-   dReal position[4];
-   dReal rotation[12];
-   vode::matrixToOdeRotation(position, rotation, mObjToWorld, true);
-   dBodySetPosition(mBody, position[0], position[1], position[2]);
-   dBodySetRotation(mBody, rotation);
+   mBody.setBodyPose(mObjToWorld);
    mPhysicsActive = true;
    vode::addCollider(this);
 }
 
 void CombatItem::createPhysics()
 {
-   if (isGhost() || !vode::getWorld() || mBody)
+   if (isGhost() || !vode::getWorld() || mBody.body())
       return;
    buildBody();
 }
@@ -220,68 +209,57 @@ void CombatItem::createPhysics()
 void CombatItem::destroyPhysics()
 {
    vode::removeCollider(this);
-   vode::destroyGeomAndBody(mSphere, mBody);
+   mBody.destroy();
    mPhysicsActive = false;
 }
 
 void CombatItem::updatePhysicsTransform()
 {
-   if (!mBody)
+   if (!mBody.body())
       return;
-   dReal position[4];
-   dReal rotation[12];
-   vode::matrixToOdeRotation(position, rotation, mObjToWorld, true);
-   dBodySetPosition(mBody, position[0], position[1], position[2]);
-   dBodySetRotation(mBody, rotation);
-   dBodySetLinearVel(mBody, 0, 0, 0);
-   dBodySetAngularVel(mBody, 0, 0, 0);
+   mBody.setBodyPose(mObjToWorld);
+   mBody.setLinearVelocity(Point3F(0.0f, 0.0f, 0.0f));
+   mBody.setAngularVelocity(Point3F(0.0f, 0.0f, 0.0f));
 }
 
 void CombatItem::updatePhysicsSize()
 {
-   if (!mBody)
+   if (!mBody.body())
       return;
    sizeBody();
-   dBodySetLinearVel(mBody, 0, 0, 0);
-   dBodySetAngularVel(mBody, 0, 0, 0);
+   mBody.setLinearVelocity(Point3F(0.0f, 0.0f, 0.0f));
+   mBody.setAngularVelocity(Point3F(0.0f, 0.0f, 0.0f));
 }
 
-dBodyID CombatItem::sourceBody() const
+const vode::BodyGeom* CombatItem::sourceBody() const
 {
-   if (!isGhost())
-      return mBody;
-   auto* server = dynamic_cast<CombatItem*>(const_cast<CombatItem*>(this)->getServerObject());
-   return server ? server->mBody : nullptr;
+   const CombatItem* source = this;
+   if (isGhost())
+      source = dynamic_cast<CombatItem*>(const_cast<CombatItem*>(this)->getServerObject());
+   return source && source->mBody.body() ? &source->mBody : nullptr;
 }
 
 Point3F CombatItem::getBodyVelocity() const
 {
-   dBodyID body = sourceBody();
-   if (!body)
-      return Point3F(0.0f, 0.0f, 0.0f);
-   const dReal* v = dBodyGetLinearVel(body);
-   return Point3F(F32(v[0]), F32(v[1]), F32(v[2]));
+   const vode::BodyGeom* body = sourceBody();
+   return body ? body->getLinearVelocity() : Point3F(0.0f, 0.0f, 0.0f);
 }
 
-F32 CombatItem::getBodyMass() const
-{
-   if (!mBody)
-      return 0.0f;
-   dMass mass;
-   dBodyGetMass(mBody, &mass);
-   return F32(mass.mass);
-}
+F32 CombatItem::getBodyMass() const { return mBody.body() ? mBody.getMass() : 0.0f; }
 
 NewParticleEmitter* CombatItem::getEmitter() const { return mEmitter; }
 
-F32 CombatItem::getSphereRadius() const { return mSphere ? F32(dGeomSphereGetRadius(mSphere)) : 0.0f; }
+F32 CombatItem::getSphereRadius() const
+{
+   return mBody.geom() ? F32(dGeomSphereGetRadius(mBody.geom())) : 0.0f;
+}
 
 // --- throwing ------------------------------------------------------------------------------
 
 void CombatItem::launchTo(const Point3F& target, SceneObject* thrower)
 {
    mThrower = thrower;
-   if (!mBody || !isFinite(target))
+   if (!mBody.body() || !isFinite(target))
       return;
    const Point3F p = getPosition();
    F32 dx = p.x - target.x;
@@ -304,17 +282,17 @@ void CombatItem::launchTo(const Point3F& target, SceneObject* thrower)
    if (!(t > 0.0f))
    {
       // Already there: nothing to fly.
-      dBodySetLinearVel(mBody, 0, 0, 0);
+      mBody.setLinearVelocity(Point3F(0.0f, 0.0f, 0.0f));
       return;
    }
-   dBodySetLinearVel(mBody, -dx / t, -dy / t, g * up);
+   mBody.setLinearVelocity(Point3F(-dx / t, -dy / t, g * up));
 }
 
 void CombatItem::tossForward(const Point3F& direction, SceneObject* thrower)
 {
    mThrower = thrower;
-   if (mBody && isFinite(direction))
-      dBodySetLinearVel(mBody, 3.0f * direction.x, 3.0f * direction.y, 5.0f);
+   if (isFinite(direction))
+      mBody.setLinearVelocity(Point3F(3.0f * direction.x, 3.0f * direction.y, 5.0f));
 }
 
 bool CombatItem::canLure(const char* characterType)
@@ -330,11 +308,12 @@ bool CombatItem::canLure(const char* characterType)
 void CombatItem::advanceTime(F32 seconds)
 {
    Parent::advanceTime(seconds);
-   if (!isGhost() && mSliding && mSize > 0.0f && mSphere)
-      dGeomSphereSetRadius(mSphere, mSize * 0.5f);
+   if (!isGhost() && mSliding && mSize > 0.0f)
+      mBody.setSphereRadius(mSize * 0.5f);
 
-   if (dBodyID body = sourceBody())
+   if (const vode::BodyGeom* source = sourceBody())
    {
+      dBodyID body = source->body();
       MatrixF transform;
       vode::makeTransform(&transform, dBodyGetPosition(body), dBodyGetRotation(body));
       // Applied without moving the body back.
@@ -377,8 +356,7 @@ void CombatItem::notifyStop()
 
 void CombatItem::stopBody()
 {
-   if (mBody)
-      dBodySetLinearVel(mBody, 0, 0, 0);
+   mBody.setLinearVelocity(Point3F(0.0f, 0.0f, 0.0f));
    mStopPending = true;
 }
 
@@ -393,14 +371,13 @@ bool CombatItem::groundRule(const Point3F& v)
    }
    if (!mSliding)
    {
-      dMass mass;
-      dBodyGetMass(mBody, &mass);
+      const F32 mass = mBody.getMass();
       const F32 stopTime = mItemData->stopTime > 0.0f ? mItemData->stopTime : 0.001f;
-      mBrake.set(-v.x * F32(mass.mass) / stopTime, -v.y * F32(mass.mass) / stopTime);
+      mBrake.set(-v.x * mass / stopTime, -v.y * mass / stopTime);
       mSliding = true;
    }
    if (v.x * mBrake.x + v.y * mBrake.y < 0.0f)
-      dBodyAddForce(mBody, mBrake.x, mBrake.y, 0);
+      mBody.addForce(Point3F(mBrake.x, mBrake.y, 0.0f));
    else
       stopBody();
    return true;
@@ -408,7 +385,7 @@ bool CombatItem::groundRule(const Point3F& v)
 
 bool CombatItem::onPhysicsContact(dContact*, dxGeom* other, bool)
 {
-   if (!mBody || !mItemData)
+   if (!mBody.body() || !mItemData)
       return true;
    const U32 bits = U32(dGeomGetCategoryBits(other));
    const Point3F v = getBodyVelocity();
@@ -450,21 +427,19 @@ void CombatItem::triggerParticleEffect()
 
 void CombatItem::disableCollision()
 {
-   if (!mBody)
+   dBodyID body = mBody.body();
+   if (!body)
       return;
-   dBodySetForce(mBody, 0, 0, 0);
-   dBodySetTorque(mBody, 0, 0, 0);
-   dBodySetAngularVel(mBody, 0, 0, 0);
-   dBodySetLinearVel(mBody, 0, 0, 0);
+   mBody.stop();
    MatrixF transform;
-   vode::makeTransform(&transform, dBodyGetPosition(mBody), dBodyGetRotation(mBody));
+   vode::makeTransform(&transform, dBodyGetPosition(body), dBodyGetRotation(body));
    const bool wanted = mPhysicsEnabled;
    mPhysicsEnabled = false;
    setTransform(transform);
    mPhysicsEnabled = wanted;
-   dBodySetGravityMode(mBody, 0);
-   if (mSphere)
-      dGeomSetBody(mSphere, nullptr);
+   mBody.setGravityMode(false);
+   if (mBody.geom())
+      dGeomSetBody(mBody.geom(), nullptr);
 }
 
 // --- script ----------------------------------------------------------------------------------
@@ -484,15 +459,16 @@ PlayerMethod(throwItem, void)
    }
    object->setThrownItem(item);
    // A start that is no position leaves the item where it is.
-   const Point3F start = Con::scanVector(argv[3]);
-   if (isFinite(start))
+   Point3F start;
+   if (Con::scanWorldVector(argv[0], argv[3], &start))
    {
       MatrixF transform = item->getTransform();
       transform.setPosition(start);
       item->setTransform(transform);
    }
-   if (argc > 4)
-      item->launchTo(Con::scanVector(argv[4]), object);
-   else
+   Point3F target;
+   if (argc <= 4)
       item->tossForward(object->getRenderTransform().getColumn3(1), object);
+   else if (Con::scanWorldVector(argv[0], argv[4], &target))
+      item->launchTo(target, object);
 }

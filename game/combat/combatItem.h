@@ -17,8 +17,7 @@
 
 #include "core/iTickable.h"
 #include "game/shapeBase.h"
-
-#include <ode/common.h>
+#include "physics/vode.h"
 
 class NewParticleEmitter;
 class NewParticleEmitterDataBlock;
@@ -98,8 +97,8 @@ public:
    void disableCollision();
 
    CombatItemData* getItemData() const { return mItemData; }
-   dBodyID getBody() const { return mBody; }
-   dGeomID getSphere() const { return mSphere; }
+   dBodyID getBody() const { return mBody.body(); }
+   dGeomID getSphere() const { return mBody.geom(); }
    F32 getSize() const { return mSize; }
    NewParticleEmitter* getEmitter() const;
    bool isSliding() const { return mSliding; }
@@ -116,7 +115,7 @@ private:
    /// Mass and sphere for the current scale.
    void sizeBody();
    /// The body that moves this copy (the server copy's for a client copy).
-   dBodyID sourceBody() const;
+   const vode::BodyGeom* sourceBody() const;
    /// Stops the body; the notice follows.
    void stopBody();
    /// "onCombatItemStop", once.
@@ -124,8 +123,8 @@ private:
    bool groundRule(const Point3F& velocity);
 
    CombatItemData* mItemData = nullptr;
-   dBodyID mBody = nullptr;
-   dGeomID mSphere = nullptr;
+   /// The body and its sphere (server copy only).
+   vode::BodyGeom mBody;
    SimObjectPtr<SceneObject> mThrower;
    SimObjectPtr<NewParticleEmitter> mEmitter;
    F32 mSize = -1.0f;

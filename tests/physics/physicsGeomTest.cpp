@@ -9,6 +9,7 @@
 #include <ode/ode.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 
@@ -453,6 +454,67 @@ TEST(PhysicsGeom, SizesAndPlacesThatAreNoGoodStayHarmless)
          vode::castRay(&result, Point3F(0, 0, 0), Point3F(1e30f, 0, 0), 0xFFFFFFFF, nullptr);
       }
    vode::removeCollider(&collider);
+}
+
+// What game code hands a body (places, sizes, velocities, forces) ODE
+// would end the process on when a number is not finite: each is refused
+// with one error, and the body keeps what it had.
+TEST(PhysicsGeom, ValuesOdeCannotTakeAreRefusedWithOneErrorEach)
+{
+   PhysicsObject owner(Box3F(-0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f));
+   vode::BodyGeom sphere;
+   sphere.create(&owner, vode::BodyGeom::Sphere, 1.0f);
+   sphere.setBodyPose(turned(Point3F(0, 0, 1), 0.5f, Point3F(1, 2, 3)));
+   sphere.setSphere(0.75f, 1.0f);
+   sphere.setLinearVelocity(Point3F(1, 0, 0));
+   const dReal flat[12] = {};
+   dReal notANumber[12];
+   for (dReal& value : notANumber)
+      value = NaN;
+   const dReal* good = dBodyGetRotation(sphere.body());
+   const dReal kept[12] = {good[0], good[1], good[2], good[3], good[4], good[5],
+                           good[6], good[7], good[8], good[9], good[10], good[11]};
+   const F32 mass = sphere.getMass();
+
+   const std::function<void()> refused[] = {
+       [&] { sphere.setBodyPose(Point3F(NaN, 0, 0), kept); },
+       [&] { sphere.setBodyPose(Point3F(0, 0, 0), flat); },
+       [&] { sphere.setBodyPose(Point3F(0, 0, 0), notANumber); },
+       [&] { sphere.setGeomPose(Point3F(0, Inf, 0), kept); },
+       [&] { sphere.setSphere(NaN, 1.0f); },
+       [&] { sphere.setSphere(1.0f, Inf); },
+       [&] { sphere.setSphereRadius(Inf); },
+       [&] { sphere.setLinearVelocity(Point3F(0, NaN, 0)); },
+       [&] { sphere.setAngularVelocity(Point3F(Inf, 0, 0)); },
+       [&] { sphere.addForce(Point3F(0, 0, NaN)); },
+       [&] { sphere.setForce(Point3F(NaN, 0, 0)); },
+   };
+   for (const auto& call : refused)
+   {
+      ConsoleCapture capture;
+      call();
+      ASSERT_EQ(capture.lines.size(), 1u) << &call - refused << ": " << capture.text();
+      EXPECT_EQ(capture.lines[0].level, U32(Con::Error));
+      EXPECT_NE(capture.lines[0].text.find("ODE cannot take"), std::string::npos) << capture.text();
+   }
+   const dReal* at = dBodyGetPosition(sphere.body());
+   EXPECT_EQ(Point3F(F32(at[0]), F32(at[1]), F32(at[2])), Point3F(1, 2, 3));
+   for (S32 i = 0; i < 12; ++i)
+      EXPECT_EQ(dBodyGetRotation(sphere.body())[i], kept[i]);
+   EXPECT_EQ(dGeomSphereGetRadius(sphere.geom()), 0.75);
+   EXPECT_EQ(sphere.getMass(), mass);
+   EXPECT_EQ(sphere.getLinearVelocity(), Point3F(1, 0, 0));
+   EXPECT_EQ(sphere.getAngularVelocity(), Point3F(0, 0, 0));
+   EXPECT_EQ(sphere.getForce(), Point3F(0, 0, 0));
+
+   // A default geom whose owner's scale or place is no number keeps its own.
+   PhysicsObject odd(Box3F(-1, -1, -1, 1, 1, 1));
+   odd.setCategoryBits(0x1);
+   odd.setPosition(Point3F(4, 5, 6));
+   odd.createPhysics();
+   odd.setScale(Point3F(NaN, 1, 1));
+   EXPECT_EQ(dGeomSphereGetRadius(odd.getPhysicsGeom()), 1.0);
+   EXPECT_EQ(geomPosition(odd.getPhysicsGeom()), Point3F(4, 5, 6));
 }
 
 TEST(PhysicsGeom, TheDumpReportsFarGeomsAsErrors)

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <ode/ode.h>
 
+#include <cmath>
 #include <limits>
 #include <memory>
 
@@ -202,6 +203,49 @@ TEST(PhysicsWorld, ABallRestsOnABoxUnlessItRefusesTheContact)
          EXPECT_GT(z, 0.45);
       vode::removeCollider(&ball.owner);
    }
+}
+
+// ODE's sphere-mesh test makes a depth that is not a number, or 0, for a
+// sphere centred on a face: the first ended the process in the next step,
+// the second let the sphere sink through.  Balls put with their centre on a
+// mesh's face, at points over both of its triangles and on its diagonal,
+// are pushed out and rest on it.
+TEST(PhysicsWorld, ASphereCentredOnAMeshFaceRestsOnIt)
+{
+   emptyAccumulator();
+   // A slab 20 x 20 x 1 whose top is at z 0, as a closed triangle mesh.
+   const Point3F vertices[] = {{-10, -10, 0}, {10, -10, 0}, {10, 10, 0}, {-10, 10, 0},
+                               {-10, -10, -1}, {10, -10, -1}, {10, 10, -1}, {-10, 10, -1}};
+   const U32 indices[] = {0, 1, 2, 0, 2, 3, 4, 6, 5, 4, 7, 6, 0, 4, 5, 0, 5, 1,
+                          1, 5, 6, 1, 6, 2, 2, 6, 7, 2, 7, 3, 3, 7, 4, 3, 4, 0};
+   dTriMeshDataID data = dGeomTriMeshDataCreate();
+   dGeomTriMeshDataBuildSingle(data, vertices, sizeof(Point3F), 8, indices, 36, 3 * sizeof(U32));
+   PhysicsObject ground;
+   dGeomID mesh = dCreateTriMesh(nullptr, data, nullptr, nullptr, nullptr);
+   dGeomSetData(mesh, &ground);
+   dGeomSetCategoryBits(mesh, 0x1);
+   dGeomSetCollideBits(mesh, 0);
+   vode::updateGeomSpace(mesh);
+
+   const Point2F points[] = {{0, 0}, {-7.3f, 2.9f}, {4.1f, -6.6f}, {-2, -2}, {5.5f, 5.5f}, {8.7f, 1.3f}};
+   for (const Point2F& at : points)
+   {
+      Body ball;
+      ball.owner.setBox(Box3F(-0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f));
+      ball.owner.setPosition(Point3F(at.x, at.y, 0));
+      ball.owner.setCategoryBits(0x4000);
+      ball.owner.setCollisionBits(0x1);
+      ball.geom.create(&ball.owner, vode::BodyGeom::Sphere, 1.0f);
+      vode::addCollider(&ball.owner);
+      for (int i = 0; i < 12; ++i)
+         vode::step(1.0f);
+      const dReal* p = dBodyGetPosition(ball.geom.body());
+      EXPECT_TRUE(std::isfinite(p[0]) && std::isfinite(p[1])) << at.x << " " << at.y;
+      EXPECT_NEAR(p[2], 0.5, 0.05) << at.x << " " << at.y;
+      vode::removeCollider(&ball.owner);
+   }
+   dGeomDestroy(mesh);
+   dGeomTriMeshDataDestroy(data);
 }
 
 TEST(PhysicsWorld, CollidersMayLeaveWhileTheWorldSteps)

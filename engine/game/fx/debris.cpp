@@ -525,11 +525,11 @@ void Debris::renderObject(SceneState*, SceneRenderImage*)
 
 ConsoleMethod(Debris, init, bool, 4, 4, "(position, velocity)")
 {
-   Point3F position(0.0f, 0.0f, 0.0f);
-   Point3F velocity(0.0f, 0.0f, 0.0f);
    // Missing components count as 0.
-   strScan(argv[2], "%g %g %g", &position.x, &position.y, &position.z);
-   strScan(argv[3], "%g %g %g", &velocity.x, &velocity.y, &velocity.z);
+   Point3F position;
+   Point3F velocity;
+   if (!Con::scanWorldVector(argv[0], argv[2], &position) || !Con::scanWorldVector(argv[0], argv[3], &velocity))
+      return false;
    object->init(position, velocity);
    return true;
 }

@@ -4,6 +4,7 @@
 #include "game/fx/particleStream_local.h"
 
 #include "console/console.h"
+#include "console/scriptVectors.h"
 #include "console/consoleTypes.h"
 #include "core/bitStream.h"
 
@@ -231,6 +232,6 @@ ConsoleFunction(setWindVelocity, void, 2, 2, "")
 {
    // Components the text does not give keep their values.
    Point3F wind = getWindVelocity();
-   std::sscanf(argv[1], "%g %g %g", &wind.x, &wind.y, &wind.z);
-   setWindVelocity(wind);
+   if (Con::scanWorldVector(argv[0], argv[1], &wind))
+      setWindVelocity(wind);
 }
