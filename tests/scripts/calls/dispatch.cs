@@ -10,6 +10,8 @@ echo("qualified: ", Animal::speak(Rex), " ", Dog::speak(Rex));
 // A native method called as a namespace function acts on its first argument.
 echo("native as function: ", SimObject::getName(Rex), " ", ScriptObject::getId(Rex) == Rex.getId());
 echo("native without object: [", SimObject::getName("NoSuchThing"), "]");
+// Nor on an object of another class: its body would misread the object.
+echo("native of another class: [", SimSet::getCount(Rex), "]");
 
 // A call site found once keeps its entry until functions or packages change.
 function greet() { return "hello"; }
