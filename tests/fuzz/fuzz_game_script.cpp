@@ -9,7 +9,7 @@
 //
 // Every input starts from the same world: after each, the simulation is
 // shut down as the game shuts down (every object, datablock and queued
-// event goes), every script function the input defined is forgotten and
+// event goes, objects taken out of every group too), every script function the input defined is forgotten and
 // its variables deleted, and the simulation and the scene start again.
 //
 // Environment:
@@ -30,6 +30,8 @@
 #include "console/console.h"
 #include "console/consoleNamespace.h"
 #include "console/sim.h"
+#include "console/simObject.h"
+#include "console/simSet.h"
 #include "core/resourceManager.h"
 #include "editor/showTSCtrl.h"
 #include "game/gameTSCtrl.h"
@@ -201,8 +203,21 @@ bool isScriptText(const uint8_t* data, size_t size)
    return size >= sizeof(mark) - 1 && !std::memcmp(data, mark, sizeof(mark) - 1);
 }
 
+/// Objects a script took out of every group (SimSet::remove on their group)
+/// are still registered, ticking and listed; the shutdown frees only the
+/// tree under the root group, so they are put back there first, or they
+/// would outlive the world they point into.
+void adoptOrphans()
+{
+   SimGroup* root = Sim::getRootGroup();
+   for (SimObjectId id = DataBlockObjectIdFirst; id < Sim::getNextObjectId(); ++id)
+      if (SimObject* object = Sim::findObject(id); object && !object->getGroup())
+         root->addObject(object);
+}
+
 void resetWorld()
 {
+   adoptOrphans();
    shutdownGameWorld();
    forgetScriptNamespaces();
    Con::deleteVariables("$fz*");
