@@ -17,7 +17,10 @@
 //                              (to reproduce a saved input: the target with
 //                              the file as its argument);
 //   GAME_FUZZ_SCRIPT_REACH=N   the reach bits (scriptFuzz.h), "all" for all;
-//   GAME_FUZZ_SCRIPT_LIST=1    print the registry and stop.
+//   GAME_FUZZ_SCRIPT_LIST=1    print the registry and stop;
+//   GAME_FUZZ_SCRIPT_HISTORY=D keep the last 64 inputs in folder D (D/00 ..
+//                              D/63, D/last naming the newest), for a fault
+//                              that needs what an earlier input left behind.
 //
 // An input that begins with the line "// fuzz_game_script" is not read as
 // choices but run as the script it is: the seeds made from findings are
@@ -226,10 +229,34 @@ void resetWorld()
 
 } // namespace
 
+/// GAME_FUZZ_SCRIPT_HISTORY: the input is kept before it runs.
+void keepInHistory(const uint8_t* data, size_t size)
+{
+   static const char* folder = std::getenv("GAME_FUZZ_SCRIPT_HISTORY");
+   static U32 count = 0;
+   if (!folder)
+      return;
+   char path[1024];
+   std::snprintf(path, sizeof(path), "%s/%02u", folder, count % 64);
+   if (FILE* file = std::fopen(path, "wb"))
+   {
+      std::fwrite(data, 1, size, file);
+      std::fclose(file);
+   }
+   std::snprintf(path, sizeof(path), "%s/last", folder);
+   if (FILE* file = std::fopen(path, "w"))
+   {
+      std::fprintf(file, "%02u\n", count % 64);
+      std::fclose(file);
+   }
+   ++count;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
    static bool started = (start(), true);
    (void)started;
+   keepInHistory(data, size);
    const std::string script = isScriptText(data, size)
                                   ? std::string(reinterpret_cast<const char*>(data), size)
                                   : scriptFuzz::writeScript(sRegistry, data, size, sReach);

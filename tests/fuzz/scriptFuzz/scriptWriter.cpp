@@ -595,7 +595,13 @@ void Writer::deleteSomething(Body& body)
       break;
    case 1:
       if (on(bit) && body.inCallback)
-         line(body, "%a" + std::to_string(mIn.pick(2)) + ".delete();");
+      {
+         // A datablock's callbacks take the block first.
+         U32 param = mIn.pick(2);
+         if (param == 0 && body.thisClass >= 0 && !on(ReachDeleteDataBlocks))
+            param = 1;
+         line(body, "%a" + std::to_string(param) + ".delete();");
+      }
       else if (on(ReachDeleteObjects))
          line(body, "$" + slotName("fzO", pickSlot(mObjects, ObjectSlots)) + ".schedule(" +
                         quote(mIn.from(Delays)) + ", \"delete\");");
