@@ -90,9 +90,10 @@ struct ClassInfo
 /// defaultReach for which are on in the test command.
 enum Reach : U32
 {
-   /// Deleting, re-registering or re-datablocking an object from the
-   /// callbacks its own registration, datablock change or removal runs.
-   ReachDeleteInCallbacks = 1u << 0,
+   /// Deleting, re-datablocking or making objects from the callbacks of
+   /// an object's registration, datablock change or removal (timers are
+   /// not such callbacks).
+   ReachCallbackChanges = 1u << 0,
    /// Deleting or re-declaring a datablock while objects use it.
    ReachDeleteDataBlocks = 1u << 1,
    /// NaN, infinite and overflowing numbers and vectors.

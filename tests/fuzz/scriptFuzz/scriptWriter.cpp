@@ -159,7 +159,7 @@ private:
    {
       if (of.kind == ClassInfo::DataBlock)
          return ReachDeleteDataBlocks;
-      return body.inCallback && !body.timer ? ReachDeleteInCallbacks : ReachDeleteObjects;
+      return body.inCallback && !body.timer ? ReachCallbackChanges : ReachDeleteObjects;
    }
    const ClassInfo& info(S32 index) const { return mReg.classes()[U32(index)]; }
 
@@ -544,7 +544,7 @@ void Writer::callMethod(Body& body)
    if (deletes(method) && !on(deleteBit(body, of)))
       return;
    if (!std::strcmp(method.name, "setDataBlock") && body.inCallback && !body.timer &&
-       !on(ReachDeleteInCallbacks))
+       !on(ReachCallbackChanges))
       return;
    std::string call = object + "." + method.name + "(";
    arguments(method, body, call);
@@ -584,7 +584,7 @@ void Writer::setField(Body& body)
 
 void Writer::deleteSomething(Body& body)
 {
-   const U32 bit = body.inCallback && !body.timer ? ReachDeleteInCallbacks : ReachDeleteObjects;
+   const U32 bit = body.inCallback && !body.timer ? ReachCallbackChanges : ReachDeleteObjects;
    switch (mIn.pick(4))
    {
    case 0:
@@ -695,11 +695,20 @@ void Writer::action(Body& body)
    if (mActions >= MaxActions || mIn.done())
       return;
    ++mActions;
+   // An object made while another is being removed (at shutdown, say) is
+   // one of the changes callbacks make.
+   const bool makes = !body.inCallback || body.timer || on(ReachCallbackChanges);
    switch (mIn.pick(16))
    {
-   case 0: declareBlock(body, -1); break;
+   case 0:
+      if (makes)
+         declareBlock(body, -1);
+      break;
    case 1:
-   case 2: createObject(body); break;
+   case 2:
+      if (makes)
+         createObject(body);
+      break;
    case 3:
    case 4:
    case 5:
@@ -716,7 +725,7 @@ void Writer::action(Body& body)
    case 11:
       if (!body.inCallback)
          defineTimer(body);
-      else
+      else if (makes)
          createObject(body);
       break;
    case 12: scheduleMethod(body); break;
