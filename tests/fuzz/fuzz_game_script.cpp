@@ -9,8 +9,9 @@
 //
 // Every input starts from the same world: after each, the simulation is
 // shut down as the game shuts down (every object, datablock and queued
-// event goes, objects taken out of every group too), every script function the input defined is forgotten and
-// its variables deleted, and the simulation and the scene start again.
+// event goes, objects taken out of every group too), every script function
+// the input defined is forgotten with the links its objects' names made,
+// its variables are deleted, and the simulation and the scene start again.
 //
 // Environment:
 //   GAME_FUZZ_SCRIPT_PRINT=1   print each script and its console output
