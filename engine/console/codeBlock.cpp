@@ -380,8 +380,9 @@ void CodeBlock::markUnreadCallResults()
 
 // Each function numbers its locals: parameters by position, then the other
 // locals its selections name, in order of first use.  A function with more
-// parameters than slots gets none; locals beyond the slots keep their names
-// alone.  Globals and array elements (named at run time) have no slot.
+// parameters than slots, or with a parameter that is global, unnamed or
+// named twice, gets none; locals beyond the slots keep their names alone.
+// Globals and array elements (named at run time) have no slot.
 void CodeBlock::numberLocalSlots()
 {
    for (U32 ip = 0; ip < wordCount; ip += instructionLength(ip))
@@ -391,13 +392,22 @@ void CodeBlock::numberLocalSlots()
       const U32 parameters = U32(code[ip + 6]);
       if (parameters > Dictionary::MaxLocalSlots)
          continue;
+      // The parameters bind into cells by position, so they must be
+      // distinct locals; a function with a global or unnamed parameter, or
+      // one named twice, keeps its locals by name.
       StringTableEntry names[Dictionary::MaxLocalSlots + 1];
       U32 count = parameters;
-      for (U32 i = 0; i < parameters; ++i)
+      bool distinctLocals = true;
+      for (U32 i = 0; i < parameters && distinctLocals; ++i)
       {
          const StringTableEntry name = Compiler::identifierFromWord(code[ip + 7 + i]);
-         names[i + 1] = name && name[0] != '$' ? name : nullptr;
+         distinctLocals = name && name[0] != '$';
+         for (U32 j = 1; j <= i && distinctLocals; ++j)
+            distinctLocals = names[j] != name;
+         names[i + 1] = name;
       }
+      if (!distinctLocals)
+         continue;
       const U32 end = U32(code[ip + 5]);
       for (U32 at = ip + 7 + parameters; at < end; at += instructionLength(at))
       {

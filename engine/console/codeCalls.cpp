@@ -79,7 +79,7 @@ inline U32 nameHash(CodeWord* kindWord, StringTableEntry name)
    return U32(*kindWord >> 32);
 }
 
-/// The function name of a method call site, resolved or not.
+/// The function name of a method or parent call site, resolved or not.
 inline StringTableEntry methodName(const CodeWord* code, U32 ip)
 {
    if (code[ip + 3] & Op::CallResolved)
@@ -88,12 +88,14 @@ inline StringTableEntry methodName(const CodeWord* code, U32 ip)
    return identifier(code[ip + 1]);
 }
 
-/// The function a method call site reaches in the namespace of its object,
+/// The function a method call site reaches in the namespace of its object
+/// (a parent call site: in the parent namespace of the running function),
 /// from the site's words while they hold for that namespace, else looked up
 /// and kept there.
 Namespace::Entry* findMethod(CodeWord* code, U32 ip, StringTableEntry name, Namespace* ns)
 {
    CodeWord& kindWord = code[ip + 3];
+   const CodeWord kind = kindWord & Op::CallKindMask;
    if (kindWord & Op::CallResolved)
    {
       if (code[ip + 2] == pointerWord(ns) && U32(code[ip + 1]) == Namespace::lookupSequence())
@@ -107,12 +109,12 @@ Namespace::Entry* findMethod(CodeWord* code, U32 ip, StringTableEntry name, Name
    {
       code[ip + 1] = Compiler::wordFromIdentifier(name);
       code[ip + 2] = 0;
-      kindWord = 1 | Op::CallHashed | (CodeWord(hash) << 32);
+      kindWord = kind | Op::CallHashed | (CodeWord(hash) << 32);
       return nullptr;
    }
    code[ip + 1] = Namespace::lookupSequence() | (CodeWord(hash) << 32);
    code[ip + 2] = pointerWord(ns);
-   kindWord = pointerWord(entry) | Op::CallResolved | 1;
+   kindWord = pointerWord(entry) | Op::CallResolved | kind;
    return entry;
 }
 
@@ -178,10 +180,8 @@ U32 Interp::executeCall(Activation& act, U32 ip)
          return next;
       }
    }
-   else if (kind == 1)
-      name = methodName(code, ip);
    else
-      name = identifier(code[ip + 1]);
+      name = methodName(code, ip);
 
    U32 argc;
    const char** argv;
@@ -234,7 +234,13 @@ U32 Interp::callResolvedMethod(Activation& act, U32 ip, U32 argc, const char** a
    SimObject* const savedThis = gEvalState.thisObject;
    gEvalState.thisObject = object;
    const U32 resume = callScriptFunction(act, ip + 4, *entry, argc, argv, numberMask);
-   gEvalState.thisObject = savedThis;
+   if (resume == CallPending)
+   {
+      act.pending.restoresThis = true;
+      act.pending.savedThis = savedThis;
+   }
+   else
+      gEvalState.thisObject = savedThis;
    return resume;
 }
 
@@ -275,7 +281,7 @@ U32 Interp::continueCall(Activation& act, U32 ip, StringTableEntry name, Namespa
    else if (kind == 2)
    {
       Namespace* parent = act.thisNamespace ? act.thisNamespace->mParent : nullptr;
-      entry = parent && name ? parent->lookup(name, nameHash(&code[ip + 3], name)) : nullptr;
+      entry = parent ? findMethod(code, ip, name, parent) : nullptr;
    }
 
    // The string stack hands every call the same vector; a native that calls
@@ -393,6 +399,14 @@ U32 Interp::continueCall(Activation& act, U32 ip, StringTableEntry name, Namespa
    }
 
    if (kind == 1)
-      gEvalState.thisObject = savedThis;
+   {
+      if (resume == CallPending)
+      {
+         act.pending.restoresThis = true;
+         act.pending.savedThis = savedThis;
+      }
+      else
+         gEvalState.thisObject = savedThis;
+   }
    return resume;
 }

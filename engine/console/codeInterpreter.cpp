@@ -5,10 +5,13 @@
 // evaluate) start it.
 //
 // The dispatch loop keeps the common instructions inline: arithmetic,
-// comparisons, jumps, constants and variable access.  Variables of the
-// activation's own frame are found through its table's selection cache,
-// keyed by the interned name (see Dictionary::SelectionCache).
-// Calls, object declarations, tagged strings and tracing live out of line.
+// comparisons, jumps, constants, variable access and the calls of script
+// functions, which run as activations of the same loop.  A function's
+// slotted locals are found by slot, in the cells of its frame; other
+// variables of the activation's own frame through its table's selection
+// cache, keyed by the interned name (see Dictionary::SelectionCache).
+// Native calls, object declarations, tagged strings and tracing live out of
+// line.
 #include "console/codeBlock.h"
 
 #include "console/console.h"
@@ -153,144 +156,86 @@ typedef Dictionary::SelectionCache VariableCache;
 
 inline U32 cacheSlot(StringTableEntry name) { return Dictionary::selectionSlot(name); }
 
-/// Binds a function's parameters to the argument texts in its new frame.
-/// A frame that kept the entries of the same names (see Dictionary) sets
-/// their values (its selection cache kept them too); otherwise the entries
-/// are made, entered in the cache, and noted for keeping when the frame may
-/// keep them.  Out of
-/// line, so that the dispatch loop's registers do not depend on it.
-/// Arguments the call holds as numbers (see TextStack) bind as text
-/// variables that write their texts when read.  Few arguments, so that the
-/// call costs little.  With slotted set, the function's locals have slots
-/// (emptied already) and each parameter's entry goes into its own.
+/// Binds a function's parameters to the argument texts in its new frame,
+/// by name: for a function whose locals have no cells.  Arguments the call
+/// holds as numbers (see TextStack) bind as text variables that write their
+/// texts when read.  Out of line, so that the dispatch loop's registers do
+/// not depend on it.
 [[gnu::noinline]] void bindParameters(Dictionary& frame, const CodeWord* params, U32 count,
-                                      const Invocation& call, bool slotted)
+                                      const char** callArgv, U32 callNumberMask,
+                                      const S32* callNumbers)
 {
-   Dictionary::Entry** const slots = frame.hashTable->localSlots + 1;
-   const char** const argv = call.argv + 1;
-   const U32 numberMask = call.numberMask >> 1;
-   const S32* const numbers = gEvalState.textStack.mArgNumbers + 1;
+   const char** const argv = callArgv + 1;
+   const U32 numberMask = callNumberMask >> 1;
+   const S32* const numbers = callNumbers + 1;
    VariableCache& cache = frame.hashTable->selections;
-   if (const U32 kept = frame.keptParameters)
-   {
-      bool same = kept == count;
-      for (U32 i = 0; same && i < kept; ++i)
-         same = frame.parameterEntries[i]->name == identifier(params[i]);
-      if (same)
-      {
-         frame.keptParameters = 0;
-         frame.boundParameters = kept;
-         for (U32 i = 0; i < count; ++i)
-         {
-            // The same argument as last time (an object a method keeps
-            // being called on, a constant) is set already.
-            Dictionary::Entry* entry = frame.parameterEntries[i];
-            if (numberMask & (1u << i))
-            {
-               // A number over a number is stored without a test, whose
-               // outcome would follow the arguments and be hard to predict.
-               if (entry->type == Dictionary::Entry::TypeInternalWhole ||
-                   !entry->holdsWhole(numbers[i]))
-                  entry->setWholeValue(numbers[i]);
-            }
-            else if (!argv[i] || !entry->holdsText(argv[i]))
-               entry->setStringValue(argv[i]);
-            if (slotted)
-               slots[i] = entry;
-         }
-         return;
-      }
-      frame.reset();
-   }
-   bool keepable = count <= Dictionary::MaxKeptParameters;
    for (U32 i = 0; i < count; ++i)
    {
       StringTableEntry param = identifier(params[i]);
       if (!param)
-      {
-         keepable = false;
          continue;
-      }
+      Dictionary::Entry* entry;
       if (param[0] == '$')
+         entry = gEvalState.globalVars.add(param);
+      else
       {
-         keepable = false;
-         Dictionary::Entry* global = gEvalState.globalVars.add(param);
-         if (numberMask & (1u << i))
-            global->setWholeValue(numbers[i]);
-         else
-            global->setStringValue(argv[i]);
-         continue;
+         entry = frame.add(param);
+         const U32 index = cacheSlot(param);
+         cache.names[index] = param;
+         cache.entries[index] = entry;
       }
-      Dictionary::Entry* entry = frame.add(param);
       if (numberMask & (1u << i))
          entry->setWholeValue(numbers[i]);
       else
          entry->setStringValue(argv[i]);
-      const U32 index = cacheSlot(param);
-      cache.names[index] = param;
-      cache.entries[index] = entry;
-      if (slotted)
-         slots[i] = entry;
-      // A name bound twice is one entry: such a frame is not kept.
-      if (keepable && frame.getCount() == S32(i + 1))
-         frame.parameterEntries[i] = entry;
-      else
-         keepable = false;
    }
-   frame.boundParameters = keepable ? count : 0;
 }
 
-/// A parameter's new text, out of line: most calls pass numbers or the
-/// text the parameter holds already.
-[[gnu::noinline]] void setParameterText(Dictionary::Entry* entry, const char* text)
+/// Binds a function's parameters into the cells of its new frame, slots 1
+/// to count in order: the loader gives cells only to functions whose
+/// parameters are distinct locals.
+[[gnu::noinline]] void bindCellsSlowly(Dictionary& frame, const CodeWord* params, U32 count,
+                                       const char** callArgv, U32 callNumberMask,
+                                       const S32* callNumbers)
 {
-   entry->setStringValue(text);
-}
-
-/// bindParameters for its commonest case, kept inline: a frame that kept
-/// the entries of the same parameter names (a function calling itself, or
-/// called again at the same depth).  The kept entries' slots are set and
-/// the function's other slots emptied: a kept frame held nothing but its
-/// parameters, so no other slot can name an entry of it.  False, with
-/// nothing done, for any other call.
-[[gnu::always_inline]] inline bool bindKeptParameters(Dictionary& frame, const CodeWord* params,
-                                                      U32 count, const Invocation& call,
-                                                      U32 slotCount)
-{
-   if (frame.keptParameters != count || count == 0)
-      return false;
-   for (U32 i = 0; i < count; ++i)
-      if (frame.parameterEntries[i]->name != identifier(params[i]))
-         return false;
-   frame.keptParameters = 0;
-   frame.boundParameters = count;
-   Dictionary::Entry** const slots = frame.hashTable->localSlots;
-   const char** const argv = call.argv + 1;
-   const U32 numberMask = call.numberMask >> 1;
-   const S32* const numbers = gEvalState.textStack.mArgNumbers + 1;
-   for (U32 i = 0; i < count; ++i)
+   for (U32 slot = 1; slot <= count; ++slot)
    {
-      // The same argument as last time (an object a method keeps being
-      // called on, a constant) is set already.
-      Dictionary::Entry* const entry = frame.parameterEntries[i];
-      if (numberMask & (1u << i))
+      Dictionary::Entry* const cell = frame.takeCell(slot, identifier(params[slot - 1]));
+      if (callNumberMask & (1u << slot))
       {
-         if (entry->type == Dictionary::Entry::TypeInternalWhole)
-            entry->setUnboundWholeValue(numbers[i]);
-         else if (!entry->holdsWhole(numbers[i]))
-            entry->setWholeValue(numbers[i]);
+         cell->type = Dictionary::Entry::TypeInternalWhole;
+         cell->setUnboundWholeValue(callNumbers[slot]);
       }
-      else if (!argv[i] || !entry->holdsText(argv[i]))
-         setParameterText(entry, argv[i]);
-      slots[i + 1] = entry;
+      else
+         cell->setStringValue(callArgv[slot]);
    }
-   if (slotCount > count)
+}
+
+/// bindCellsSlowly, its commonest case inline: up to four parameters, all
+/// bound to numbers, in straight stores.
+[[gnu::always_inline]] inline void bindCells(Dictionary& frame, const CodeWord* params, U32 count,
+                                             const char** callArgv, U32 callNumberMask,
+                                             const S32* callNumbers)
+{
+   const U32 all = (2u << count) - 2;
+   if (count > 4 || (callNumberMask & all) != all)
    {
-      Dictionary::Entry* volatile* const rest = slots;
-      for (U32 i = count + 1; i <= slotCount; ++i)
-         rest[i] = nullptr;
+      bindCellsSlowly(frame, params, count, callArgv, callNumberMask, callNumbers);
+      return;
    }
-   return true;
+   auto bind = [&](U32 slot) {
+      Dictionary::Entry* const cell = frame.takeCell(slot, identifier(params[slot - 1]));
+      cell->type = Dictionary::Entry::TypeInternalWhole;
+      cell->setUnboundWholeValue(callNumbers[slot]);
+   };
+   switch (count)
+   {
+   case 4: bind(4); [[fallthrough]];
+   case 3: bind(3); [[fallthrough]];
+   case 2: bind(2); [[fallthrough]];
+   case 1: bind(1); [[fallthrough]];
+   default: break;
+   }
 }
 
 /// Rewrites a tagged string constant as its tag text the first time it runs.
@@ -427,154 +372,68 @@ const char* CodeBlock::callFunction(const Namespace::Entry& function, U32 argc,
 
 namespace {
 
-/// The dispatch loop, made twice: for a function body (FunctionBody, the
+/// Records of the function activations the dispatch loop runs, by call
+/// depth (a depth holds one activation at a time); they never move.
+Activation sFunctionRecords[EvalState::MaxCallDepth + 2];
+
+/// The dispatch loop, made twice: for function bodies (FunctionBody, the
 /// hot one: calls allowed, a frame of its own, parameters to bind) and for
 /// top-level code, so that neither pays the other's tests on every call.
+/// The loop for function bodies runs every script function they call as
+/// an activation of its own without a native call (enterFunction, back at
+/// returnToCaller): only natives that call script start another loop.
+/// Top-level code calls its functions through executeFunction.
 template <bool FunctionBody>
-inline Outcome runActivation(CodeBlock* unit, const Invocation& call)
+inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
 {
    EvalState& state = gEvalState;
    TextStack& textStack = state.textStack;
-   textStack.clearFunctionOffset();
    if (state.unwinding)
    {
       // The caller is unwinding: nothing more runs until it is out.
-      if (!unit->holders)
-         delete unit;
+      if (!entryUnit->holders)
+         delete entryUnit;
       textStack.setText(nullptr);
       return Outcome();
    }
-   // A function of the unit that runs already (a recursion, a call within
-   // one file) needs no hold of its own: its caller holds the unit until
-   // after this activation ends.
-   CodeBlock* const savedUnit = state.runningUnit;
-   const bool holdsUnit = !FunctionBody || savedUnit != unit;
-   if (holdsUnit)
-      unit->addReference();
 
-   const Namespace::Entry* const function = FunctionBody ? call.function : nullptr;
-   if (FunctionBody && !function)
-      __builtin_unreachable();
-   Activation act;
-   act.unit = unit;
-   act.code = unit->code;
-   // Top-level code goes by its file's name in messages.
-   act.functionName = function ? call.argv[0] : unit->fileName;
-   act.thisNamespace = function ? function->mNamespace : nullptr;
-   act.packageName = function ? function->mPackage : nullptr;
-   // A function body always may call: no activation that may not calls one.
-   act.noCalls = FunctionBody ? false : call.noCalls;
-   act.intBase = state.intTop;
-   act.floatBase = state.floatTop;
-   act.declarationBase = state.declarationTop;
-   act.resultWanted = call.resultWanted;
-   const TextStack::Mark textMark = textStack.mark();
-
-   CodeWord* const words = unit->code;
-   U32 ip = function ? function->mFunctionOffset : 0;
-   const bool functionCall = FunctionBody;
-   const bool noCalls = act.noCalls;
-   bool pushedFrame = false;
-   // The frame the code works on: the innermost one while it runs.
-   Dictionary* ownFrame = nullptr;
-   const char* strings;
-   const F64* floats;
-
-   if (++state.callDepth > EvalState::MaxCallDepth)
-   {
-      // Reported where the call was made: the caller's frame holds the position.
-      Dictionary* caller = state.innermostFrame();
-      const char* position = caller && caller->code ? caller->code->getFileLine(caller->ip)
-                                                    : unit->getFileLine(ip);
-      Con::errorf("%s: script calls nested deeper than %d; the script stops here.", position,
-                  S32(EvalState::MaxCallDepth));
-      state.unwinding = true;
-      --state.callDepth;
-      if (state.callDepth == 0)
-         state.unwinding = false;
-      if (holdsUnit)
-         unit->releaseReference();
-      textStack.restore(textMark);
-      return Outcome();
-   }
-
-   if (functionCall)
-   {
-      const U32 paramCount = function->mParamCount;
-      const U32 slotCount = function->mSlotCount;
-      U32 boundCount = call.argc > 0 ? call.argc - 1 : 0;
-      if (boundCount > paramCount)
-         boundCount = paramCount;
-      if (state.traceOn)
-         printTraceLine("Entering ", act.packageName, act.thisNamespace, act.functionName,
-                        boundCount, call.argv + 1, nullptr);
-      // The declaration's name word is the interned function name.
-      ownFrame = state.pushFrame(identifier(words[ip]), act.thisNamespace, true);
-      pushedFrame = true;
-      if (slotCount == 0 ||
-          !bindKeptParameters(*ownFrame, words + ip + 6, boundCount, call, slotCount))
-      {
-         // The slots of another function's activation that used this frame
-         // are emptied; binding fills the parameters'.
-         // (Stores one by one: as a block clear they would pay a string
-         // instruction's start-up for the few slots a function has.)
-         Dictionary::Entry* volatile* const slots = ownFrame->hashTable->localSlots;
-         for (U32 i = 1; i <= slotCount; ++i)
-            slots[i] = nullptr;
-         bindParameters(*ownFrame, words + ip + 6, boundCount, call, slotCount != 0);
-      }
-      ip += paramCount + 6;
-      strings = unit->bodyStrings;
-      floats = unit->bodyFloats;
-   }
-   else
-   {
-      strings = unit->scriptStrings;
-      floats = unit->scriptFloats;
-      if (!call.shareFrame)
-      {
-         ownFrame = state.pushFrame(nullptr, nullptr);
-         pushedFrame = true;
-      }
-      else if (state.getFrameCount())
-      {
-         state.pushFrameRef(S32(state.getFrameCount()) - 1);
-         ownFrame = state.innermostFrame();
-         pushedFrame = true;
-      }
-   }
-
-   setRunningUnit(unit);
-
-   // Strings are rewritten in place by tagged constants, so the block is writable.
-   char* const stringBlock = const_cast<char*>(strings);
-   // A function body always has its frame.
-   if (FunctionBody && !ownFrame)
-      __builtin_unreachable();
-   Dictionary* const locals = ownFrame;
-   Dictionary& globals = state.globalVars;
-   // Local variables are found through their table's selection cache first
-   // (code without a frame has an empty one of its own).
-   VariableCache noLocals;
-   if (!locals)
-      noLocals.clear();
-   VariableCache* const cache = locals ? &locals->hashTable->selections : &noLocals;
-   // Code without a frame has no slots (only function bodies name any).
-   static Dictionary::Entry* noSlots[1] = {nullptr};
-   Dictionary::Entry** const localSlots = locals ? locals->hashTable->localSlots : noSlots;
-
+   // The running activation and the registers of its code: set as it
+   // starts, kept in its record while a function it calls runs here, and
+   // read back from the record as that returns.
+   Activation topLevel;
+   Activation* act;
+   CodeWord* words;
+   U32 ip;
+   Dictionary::Entry** localSlots;
    S64* const ints = state.intStack;
    F64* const fls = state.floatStack;
    U32 intTop = state.intTop;
    U32 floatTop = state.floatTop;
-   const U32 intBase = act.intBase;
-   const U32 floatBase = act.floatBase;
+   Dictionary& globals = state.globalVars;
+   // A function body always may call: no activation that may not calls one.
+   const bool noCalls = FunctionBody ? false : call.noCalls;
+   // Top-level code without a frame has an empty selection cache of its own and no slots.
+   VariableCache noLocals;
+   static Dictionary::Entry* noSlots[1] = {nullptr};
+   bool pushedFrame = false;
 
-   SimObject* currentObject = nullptr;
-   StringTableEntry currentField = nullptr;
-   char fieldIndex[FieldIndexSize];
-   bool hasFieldIndex = false;
-   fieldIndex[0] = 0;
+   // A script function the loop is to run (enterFunction): what the call
+   // takes, what the caller wants of the result and where it goes on.
+   const Namespace::Entry* callEntry;
+   U32 callArgc;
+   const char** callArgv;
+   U32 callNumberMask;
+   /// The numbers of the number arguments (by argv index).
+   const S32* callNumbers = textStack.mArgNumbers;
+   U8 callWanted;
+   // The one argument of a call made as one step (FUSED_CALL): a number.
+   const char* onlyArgument[2] = {nullptr, ""};
+   S32 onlyNumber[2] = {0, 0};
+   U32 callResume = 0;
+   bool callRestoresThis = false;
+   SimObject* callSavedThis = nullptr;
+   // A call site at callAt reaching a script function (callScript).
+   U32 callAt;
 
 #define SYNC_OUT()                                                                                 \
    do                                                                                              \
@@ -605,8 +464,8 @@ inline Outcome runActivation(CodeBlock* unit, const Invocation& call)
       ip = target;                                                                                 \
       NEXT();                                                                                      \
    } while (0)
-#define POP_INT() (intTop > intBase ? ints[intTop--] : S64(0))
-#define POP_FLOAT() (floatTop > floatBase ? fls[floatTop--] : 0.0)
+#define POP_INT() (intTop > act->intBase ? ints[intTop--] : S64(0))
+#define POP_FLOAT() (floatTop > act->floatBase ? fls[floatTop--] : 0.0)
 #define PUSH_INT(value)                                                                            \
    do                                                                                              \
    {                                                                                               \
@@ -676,14 +535,14 @@ inline Outcome runActivation(CodeBlock* unit, const Invocation& call)
 #define RETURN_RESULT_IF_WANTED(intValue, floatValue, writeText, isWhole, whole)                   \
    do                                                                                              \
    {                                                                                               \
-      if ((act.resultWanted & WantsNumber) && U32(words[ip]) == Op::Return && !state.traceOn)      \
+      if ((act->resultWanted & WantsNumber) && U32(words[ip]) == Op::Return && !state.traceOn)      \
       {                                                                                            \
-         if (!(act.resultWanted & WantsArgument))                                                  \
+         if (!(act->resultWanted & WantsArgument))                                                  \
          {                                                                                         \
-            act.outcome.isNumber = true;                                                           \
-            act.outcome.asInt = (intValue);                                                        \
-            act.outcome.asFloat = (floatValue);                                                    \
-            if (act.resultWanted & TextUnread)                                                     \
+            act->outcome.isNumber = true;                                                           \
+            act->outcome.asInt = (intValue);                                                        \
+            act->outcome.asFloat = (floatValue);                                                    \
+            if (act->resultWanted & TextUnread)                                                     \
                textStack.setText(nullptr);                                                         \
             else                                                                                   \
                writeText;                                                                          \
@@ -691,9 +550,9 @@ inline Outcome runActivation(CodeBlock* unit, const Invocation& call)
          }                                                                                         \
          if ((isWhole) && (whole) > -1000000000 && (whole) < 1000000000)                           \
          {                                                                                         \
-            act.outcome.isNumber = true;                                                           \
-            act.outcome.asInt = U32(whole);                                                        \
-            act.outcome.asFloat = F64(whole);                                                      \
+            act->outcome.isNumber = true;                                                           \
+            act->outcome.asInt = U32(whole);                                                        \
+            act->outcome.asFloat = F64(whole);                                                      \
             textStack.setText(nullptr);                                                            \
             goto finish;                                                                           \
          }                                                                                         \
@@ -758,7 +617,7 @@ inline Outcome runActivation(CodeBlock* unit, const Invocation& call)
       if (U32(words[ip]) == Op::SelectObject)                                                      \
       {                                                                                            \
          ++ip;                                                                                     \
-         currentObject = Sim::lookUpObjectById(id);                                                \
+         act->currentObject = Sim::lookUpObjectById(id);                                                \
          NEXT();                                                                                   \
       }                                                                                            \
    } while (0)
@@ -766,10 +625,10 @@ inline Outcome runActivation(CodeBlock* unit, const Invocation& call)
    // The selected field's text: the empty text with no object or field.
 #define LOAD_FIELD_TEXT(text)                                                                      \
    const char* text = "";                                                                          \
-   if (currentObject && currentField)                                                              \
+   if (act->currentObject && act->currentField)                                                              \
    {                                                                                               \
       SYNC_OUT();                                                                                  \
-      text = currentObject->getDataField(currentField, hasFieldIndex ? fieldIndex : nullptr);      \
+      text = act->currentObject->getDataField(act->currentField, act->hasFieldIndex ? act->fieldIndex : nullptr);      \
       if (!text)                                                                                   \
          text = "";                                                                                \
    }
@@ -778,15 +637,15 @@ inline Outcome runActivation(CodeBlock* unit, const Invocation& call)
    // the object takes that short way (a dynamic field without index; see
    // SimObject::getDataFieldWhole).
 #define FIELD_HOLDS_WHOLE(whole)                                                                   \
-   (currentObject && currentField && !hasFieldIndex &&                                             \
-    currentObject->getDataFieldWhole(currentField, whole))
+   (act->currentObject && act->currentField && !act->hasFieldIndex &&                                             \
+    act->currentObject->getDataFieldWhole(act->currentField, whole))
 #define STORE_FIELD_WHOLE(whole)                                                                   \
    do                                                                                              \
    {                                                                                               \
-      if (currentObject && currentField && !hasFieldIndex)                                         \
+      if (act->currentObject && act->currentField && !act->hasFieldIndex)                                         \
       {                                                                                            \
          SYNC_OUT();                                                                               \
-         if (currentObject->setDataFieldWhole(currentField, whole))                                \
+         if (act->currentObject->setDataFieldWhole(act->currentField, whole))                                \
          {                                                                                         \
             if (state.unwinding)                                                                   \
                goto unwind;                                                                        \
@@ -895,21 +754,92 @@ inline Outcome runActivation(CodeBlock* unit, const Invocation& call)
    static_assert(sizeof(fusedForms) / sizeof(fusedForms[0]) == Op::Fused::FormCount);
 
    Dictionary::Entry*& currentVariable = state.currentVariable;
-   CodeWord fusedWord = 0;
    U32 op;
    StringTableEntry selectedName;
    U32 selectedSlot;
    F64 loadedFloat;
    S32 storedWhole;
    S32 lastArgument;
-   // A script function call taken by callScript: the site's position and
-   // what the call takes.
-   U32 callAt;
-   const Namespace::Entry* callEntry;
-   U32 callArgc;
-   const char** callArgv;
-   U32 callNumberMask;
-   NEXT();
+
+   if constexpr (FunctionBody)
+   {
+      // The loop's first activation: no caller runs here.
+      act = nullptr;
+      callEntry = call.function;
+      callArgc = call.argc;
+      callArgv = call.argv;
+      callNumberMask = call.numberMask;
+      callWanted = call.resultWanted;
+      goto enterFunction;
+   }
+   else
+   {
+      textStack.clearFunctionOffset();
+      act = &topLevel;
+      CodeBlock* const unit = entryUnit;
+      topLevel.savedUnit = state.runningUnit;
+      topLevel.holdsUnit = true;
+      unit->addReference();
+      topLevel.unit = unit;
+      topLevel.code = unit->code;
+      // Top-level code goes by its file's name in messages.
+      topLevel.functionName = unit->fileName;
+      topLevel.thisNamespace = nullptr;
+      topLevel.packageName = nullptr;
+      topLevel.noCalls = call.noCalls;
+      topLevel.intBase = state.intTop;
+      topLevel.floatBase = state.floatTop;
+      topLevel.declarationBase = state.declarationTop;
+      topLevel.resultWanted = call.resultWanted;
+      topLevel.pendsCalls = false;
+      topLevel.nested = false;
+      topLevel.textMark = textStack.mark();
+      words = unit->code;
+      ip = 0;
+      if (++state.callDepth > EvalState::MaxCallDepth)
+      {
+         // Reported where the call was made: the caller's frame holds the position.
+         Dictionary* caller = state.innermostFrame();
+         const char* position = caller && caller->code ? caller->code->getFileLine(caller->ip)
+                                                       : unit->getFileLine(ip);
+         Con::errorf("%s: script calls nested deeper than %d; the script stops here.", position,
+                     S32(EvalState::MaxCallDepth));
+         state.unwinding = true;
+         --state.callDepth;
+         if (state.callDepth == 0)
+            state.unwinding = false;
+         unit->releaseReference();
+         textStack.restore(topLevel.textMark);
+         return Outcome();
+      }
+      topLevel.strings = unit->scriptStrings;
+      topLevel.floats = unit->scriptFloats;
+      Dictionary* frame = nullptr;
+      if (!call.shareFrame)
+      {
+         frame = state.pushFrame(nullptr, nullptr);
+         pushedFrame = true;
+      }
+      else if (state.getFrameCount())
+      {
+         state.pushFrameRef(S32(state.getFrameCount()) - 1);
+         frame = state.innermostFrame();
+         pushedFrame = true;
+      }
+      topLevel.frame = frame;
+      setRunningUnit(unit);
+      // Local variables are found through their table's selection cache
+      // first (code without a frame has an empty one of its own).
+      if (!frame)
+         noLocals.clear();
+      topLevel.cache = frame ? &frame->hashTable->selections : &noLocals;
+      localSlots = frame ? frame->hashTable->localSlots : noSlots;
+      topLevel.currentObject = nullptr;
+      topLevel.currentField = nullptr;
+      topLevel.hasFieldIndex = false;
+      topLevel.fieldIndex[0] = 0;
+      NEXT();
+   }
    {
       L_DeclareFunction:
       {
@@ -918,7 +848,7 @@ inline Outcome runActivation(CodeBlock* unit, const Invocation& call)
             StringTableEntry name = identifier(words[ip]);
             Namespace::suspendPackages();
             Namespace* ns = Namespace::find(identifier(words[ip + 1]), identifier(words[ip + 2]));
-            ns->addScriptFunction(name, unit, words[ip + 3] ? ip : 0);
+            ns->addScriptFunction(name, act->unit, words[ip + 3] ? ip : 0);
             Namespace::resumePackages();
          }
          ip = U32(words[ip + 4]);
@@ -927,14 +857,14 @@ inline Outcome runActivation(CodeBlock* unit, const Invocation& call)
 
       L_CreateObject:
          SYNC_OUT();
-         ip = createObject(act, ip - 1);
+         ip = createObject(*act, ip - 1);
          SYNC_IN();
          if (state.unwinding)
             goto unwind;
          NEXT();
       L_AddObject:
          SYNC_OUT();
-         ip = addObject(act, ip - 1);
+         ip = addObject(*act, ip - 1);
          SYNC_IN();
          if (state.unwinding)
             goto unwind;
@@ -943,7 +873,7 @@ inline Outcome runActivation(CodeBlock* unit, const Invocation& call)
          if (!words[ip])
             (void)POP_INT();
          SYNC_OUT();
-         endObject(act, ip - 1);
+         endObject(*act, ip - 1);
          ip += 1;
          NEXT();
 
@@ -957,15 +887,15 @@ inline Outcome runActivation(CodeBlock* unit, const Invocation& call)
          JUMP_IF(POP_INT() != 0);
       L_JumpIfIntFalseKeep:
       {
-         S64 top = intTop > intBase ? ints[intTop] : 0;
+         S64 top = intTop > act->intBase ? ints[intTop] : 0;
          if (top != 0)
             --intTop;
          JUMP_IF(top == 0);
       }
       L_JumpIfIntTrueKeep:
       {
-         S64 top = intTop > intBase ? ints[intTop] : 0;
-         if (top == 0 && intTop > intBase)
+         S64 top = intTop > act->intBase ? ints[intTop] : 0;
+         if (top == 0 && intTop > act->intBase)
             --intTop;
          JUMP_IF(top != 0);
       }
@@ -1055,7 +985,6 @@ inline Outcome runActivation(CodeBlock* unit, const Invocation& call)
       {                                                                                            \
          if (selectWord >> Op::Fused::FormShift)                                                   \
          {                                                                                         \
-            fusedWord = selectWord;                                                                \
             goto* fusedForms[U8(selectWord >> Op::Fused::FormShift)];                              \
          }                                                                                         \
          ++ip;                                                                                     \
@@ -1083,16 +1012,7 @@ inline Outcome runActivation(CodeBlock* unit, const Invocation& call)
       selectVariable:
       {
          const StringTableEntry name = selectedName;
-         // Only locals are cached: a hit needs no further test.
          const U32 slot = cacheSlot(name);
-         if (cache->names[slot] == name)
-         {
-            Dictionary::Entry* const cached = cache->entries[slot];
-            if (selectedSlot)
-               localSlots[selectedSlot] = cached;
-            currentVariable = cached;
-            LOAD_AFTER_SELECT(cached);
-         }
          Dictionary::Entry* selected;
          if (name[0] == '$')
          {
@@ -1100,22 +1020,40 @@ inline Outcome runActivation(CodeBlock* unit, const Invocation& call)
             // as the frames' caches are: removals clear it).
             VariableCache& globalCache = globals.hashTable->selections;
             if (globalCache.names[slot] == name)
+            {
                selected = globalCache.entries[slot];
-            else if ((selected = globals.lookup(name)) != nullptr)
+               currentVariable = selected;
+               LOAD_AFTER_SELECT(selected);
+            }
+            if ((selected = globals.lookup(name)) != nullptr)
             {
                globalCache.names[slot] = name;
                globalCache.entries[slot] = selected;
             }
          }
-         else if (!locals)
+         // A slotted local whose slot is empty while the frame's cells are
+         // its only locals does not exist.
+         else if (selectedSlot && !act->frame->cellsLinked())
+            selected = nullptr;
+         // The frame's cache holds only its locals: a hit needs no further test.
+         else if (act->cache->names[slot] == name)
+         {
+            selected = act->cache->entries[slot];
+            if (selectedSlot)
+               localSlots[selectedSlot] = selected;
+            currentVariable = selected;
+            LOAD_AFTER_SELECT(selected);
+         }
+         else if (!act->frame)
             selected = nullptr;
          else
          {
-            selected = locals->lookup(name);
+            act->frame->linkCells();
+            selected = act->frame->lookup(name);
             if (selected)
             {
-               cache->names[slot] = name;
-               cache->entries[slot] = selected;
+               act->cache->names[slot] = name;
+               act->cache->entries[slot] = selected;
                if (selectedSlot)
                   localSlots[selectedSlot] = selected;
             }
@@ -1138,14 +1076,6 @@ inline Outcome runActivation(CodeBlock* unit, const Invocation& call)
       {
          const StringTableEntry name = selectedName;
          const U32 slot = cacheSlot(name);
-         if (cache->names[slot] == name)
-         {
-            Dictionary::Entry* const cached = cache->entries[slot];
-            if (selectedSlot)
-               localSlots[selectedSlot] = cached;
-            currentVariable = cached;
-            LOAD_AFTER_SELECT(cached);
-         }
          if (name[0] == '$')
          {
             VariableCache& globalCache = globals.hashTable->selections;
@@ -1156,23 +1086,37 @@ inline Outcome runActivation(CodeBlock* unit, const Invocation& call)
                globalCache.entries[slot] = added;
             }
             currentVariable = globalCache.entries[slot];
+            LOAD_AFTER_SELECT(currentVariable);
          }
-         else if (!locals)
+         // A new slotted local is made in its cell while the frame's cells
+         // are its only locals.
+         if (selectedSlot && !act->frame->cellsLinked())
+         {
+            currentVariable = act->frame->makeCell(selectedSlot, name);
+            LOAD_AFTER_SELECT(currentVariable);
+         }
+         if (act->cache->names[slot] == name)
+         {
+            Dictionary::Entry* const cached = act->cache->entries[slot];
+            if (selectedSlot)
+               localSlots[selectedSlot] = cached;
+            currentVariable = cached;
+            LOAD_AFTER_SELECT(cached);
+         }
+         if (!act->frame)
          {
             currentVariable = nullptr;
             Con::warnfCategory(Con::Script, "Accessing local variable in global scope... failed: %s",
                                name);
+            NEXT();
          }
-         else
-         {
-            currentVariable = locals->add(name);
-            cache->names[slot] = name;
-            cache->entries[slot] = currentVariable;
-            if (selectedSlot)
-               localSlots[selectedSlot] = currentVariable;
-            LOAD_AFTER_SELECT(currentVariable);
-         }
-         NEXT();
+         act->frame->linkCells();
+         currentVariable = act->frame->add(name);
+         act->cache->names[slot] = name;
+         act->cache->entries[slot] = currentVariable;
+         if (selectedSlot)
+            localSlots[selectedSlot] = currentVariable;
+         LOAD_AFTER_SELECT(currentVariable);
       }
 
       L_LoadVariableInt:
@@ -1314,7 +1258,7 @@ inline Outcome runActivation(CodeBlock* unit, const Invocation& call)
          Dictionary::Entry* e = currentVariable;
          if (!e)
             NEXT();
-         U32 value = U32(intTop > intBase ? ints[intTop] : 0);
+         U32 value = U32(intTop > act->intBase ? ints[intTop] : 0);
          if (e->type < 0)
          {
             e->type = Dictionary::Entry::TypeInternalInt;
@@ -1328,7 +1272,7 @@ inline Outcome runActivation(CodeBlock* unit, const Invocation& call)
             SYNC_OUT();
             e->setIntValue(value);
          }
-         DROP_AFTER_STORE(Op::DropInt, intTop, intBase);
+         DROP_AFTER_STORE(Op::DropInt, intTop, act->intBase);
          NEXT();
       }
       L_StoreVariableFloat:
@@ -1336,7 +1280,7 @@ inline Outcome runActivation(CodeBlock* unit, const Invocation& call)
          Dictionary::Entry* e = currentVariable;
          if (!e)
             NEXT();
-         F32 value = toSingle(floatTop > floatBase ? fls[floatTop] : 0.0);
+         F32 value = toSingle(floatTop > act->floatBase ? fls[floatTop] : 0.0);
          if (e->type < 0)
          {
             e->type = Dictionary::Entry::TypeInternalFloat;
@@ -1350,7 +1294,7 @@ inline Outcome runActivation(CodeBlock* unit, const Invocation& call)
             SYNC_OUT();
             e->setFloatValue(value);
          }
-         DROP_AFTER_STORE(Op::DropFloat, floatTop, floatBase);
+         DROP_AFTER_STORE(Op::DropFloat, floatTop, act->floatBase);
          NEXT();
       }
       L_StoreVariableString:
@@ -1362,20 +1306,20 @@ inline Outcome runActivation(CodeBlock* unit, const Invocation& call)
          NEXT();
 
       L_SelectObject:
-         currentObject = findObjectByText(textStack.getText());
+         act->currentObject = findObjectByText(textStack.getText());
          NEXT();
       L_SelectNewObject:
-         currentObject = currentNewObject(act);
+         act->currentObject = currentNewObject(*act);
          NEXT();
       L_SelectField:
-         currentField = identifier(words[ip++]);
-         fieldIndex[0] = 0;
-         hasFieldIndex = false;
+         act->currentField = identifier(words[ip++]);
+         act->fieldIndex[0] = 0;
+         act->hasFieldIndex = false;
          NEXT();
       L_SelectFieldIndex:
-         strCopyN(fieldIndex, textStack.getText(), sizeof(fieldIndex) - 1);
-         fieldIndex[sizeof(fieldIndex) - 1] = 0;
-         hasFieldIndex = true;
+         strCopyN(act->fieldIndex, textStack.getText(), sizeof(act->fieldIndex) - 1);
+         act->fieldIndex[sizeof(act->fieldIndex) - 1] = 0;
+         act->hasFieldIndex = true;
          NEXT();
       L_LoadFieldInt:
       {
@@ -1411,7 +1355,7 @@ inline Outcome runActivation(CodeBlock* unit, const Invocation& call)
       {
          // The text stays the current text (a function that ends here
          // gives it back), but the field keeps the number.
-         const S32 value = S32(intTop > intBase ? ints[intTop] : 0);
+         const S32 value = S32(intTop > act->intBase ? ints[intTop] : 0);
          textStack.setIntValue(value);
          if (value > -1000000000 && value < 1000000000)
             STORE_FIELD_WHOLE(value);
@@ -1420,7 +1364,7 @@ inline Outcome runActivation(CodeBlock* unit, const Invocation& call)
       L_StoreFieldFloat:
       {
          // The same for a float: a short whole number's "%g" is its "%d".
-         const F64 value = floatTop > floatBase ? fls[floatTop] : 0.0;
+         const F64 value = floatTop > act->floatBase ? fls[floatTop] : 0.0;
          S32 whole;
          if (TextStack::isShortWholeNumber(value, whole))
          {
@@ -1459,7 +1403,7 @@ inline Outcome runActivation(CodeBlock* unit, const Invocation& call)
             const CodeWord storeWord = words[ip + 8];
             textUnread = ((storeWord & Op::ResultTextUnread) ||
                           ((storeWord & Op::ResultTextUnreadUnlessReturned) &&
-                           act.finalTextUnread())) &&
+                           act->finalTextUnread())) &&
                          !state.traceOn;
          }
          // The text is made before the store, which may run script.  (One
@@ -1469,15 +1413,15 @@ inline Outcome runActivation(CodeBlock* unit, const Invocation& call)
          if (!toField)
             NEXT();
          currentVariable = e;
-         currentObject = Sim::lookUpObjectById(U32(e->ival));
-         currentField = identifier(words[ip + 6]);
-         fieldIndex[0] = 0;
-         hasFieldIndex = false;
+         act->currentObject = Sim::lookUpObjectById(U32(e->ival));
+         act->currentField = identifier(words[ip + 6]);
+         act->fieldIndex[0] = 0;
+         act->hasFieldIndex = false;
          ip += 9;
-         if (currentObject && currentField)
+         if (act->currentObject && act->currentField)
          {
             SYNC_OUT();
-            if (currentObject->setDataFieldWhole(currentField, storedWhole))
+            if (act->currentObject->setDataFieldWhole(act->currentField, storedWhole))
             {
                if (state.unwinding)
                   goto unwind;
@@ -1498,7 +1442,7 @@ inline Outcome runActivation(CodeBlock* unit, const Invocation& call)
       L_StoreFieldString:
          // A text that is exactly "%d" of a short whole number (what a
          // number assigned to a field mostly is) is stored as that number.
-         if (currentObject && textStack.mLen <= 10)
+         if (act->currentObject && textStack.mLen <= 10)
          {
             S32 whole;
             U32 length;
@@ -1509,10 +1453,10 @@ inline Outcome runActivation(CodeBlock* unit, const Invocation& call)
                STORE_FIELD_WHOLE(whole);
          }
       storeField:
-         if (currentObject && currentField)
+         if (act->currentObject && act->currentField)
          {
             SYNC_OUT();
-            currentObject->setDataField(currentField, hasFieldIndex ? fieldIndex : nullptr,
+            act->currentObject->setDataField(act->currentField, act->hasFieldIndex ? act->fieldIndex : nullptr,
                                         textStack.getText());
             if (state.unwinding)
                goto unwind;
@@ -1567,8 +1511,7 @@ inline Outcome runActivation(CodeBlock* unit, const Invocation& call)
       L_PushFloatConstant:
          if (words[ip - 1] >> Op::Fused::FormShift)
          {
-            fusedWord = words[ip - 1];
-            goto* fusedForms[U8(fusedWord >> Op::Fused::FormShift)];
+            goto* fusedForms[U8(words[ip - 1] >> Op::Fused::FormShift)];
          }
       pushFloatConstant:
       {
@@ -1579,7 +1522,7 @@ inline Outcome runActivation(CodeBlock* unit, const Invocation& call)
          // are the same).  The code ends with Return, so the words looked at
          // exist.
          static_assert((Op::SelectVariable | 1) == Op::SelectOrCreateVariable);
-         const F64 constant = floats[words[ip]];
+         const F64 constant = act->floats[words[ip]];
          if ((U32(U8(words[ip + 1])) | 1) == Op::SelectOrCreateVariable &&
              U32(words[ip + 3]) == Op::LoadVariableFloat && floatTop < StackLimit - 1)
          {
@@ -1607,6 +1550,7 @@ inline Outcome runActivation(CodeBlock* unit, const Invocation& call)
 #define FUSED_SEQUENCE_END() (ip + U32(U8(fusedWord >> Op::Fused::LengthShift)) - 1)
 #define FUSED_ARITHMETIC(constant, operation)                                                      \
    {                                                                                               \
+      const CodeWord fusedWord = words[ip - 1];                                                   \
       Dictionary::Entry* const l = FUSED_LOCAL(LeftShift);                                         \
       Dictionary::Entry* const t = FUSED_LOCAL(TargetShift);                                       \
       Dictionary::Entry* const r = constant ? nullptr : FUSED_LOCAL(RightShift);                   \
@@ -1618,7 +1562,7 @@ inline Outcome runActivation(CodeBlock* unit, const Invocation& call)
          goto selectedBySlot;                                                                      \
       }                                                                                            \
       const F64 a = F64(l->fval);                                                                  \
-      const F64 b = constant ? floats[words[ip]] : F64(r->fval);                                   \
+      const F64 b = constant ? act->floats[words[ip]] : F64(r->fval);                                   \
       currentVariable = t;                                                                         \
       storeSingle(t, toSingle(operation));                                                         \
       ip = FUSED_SEQUENCE_END();                                                                   \
@@ -1626,6 +1570,7 @@ inline Outcome runActivation(CodeBlock* unit, const Invocation& call)
    }
 #define FUSED_COMPARE(constant, expression)                                                        \
    {                                                                                               \
+      const CodeWord fusedWord = words[ip - 1];                                                   \
       Dictionary::Entry* const l = FUSED_LOCAL(LeftShift);                                         \
       Dictionary::Entry* const r = constant ? nullptr : FUSED_LOCAL(RightShift);                   \
       if (!l || l->type >= 0 || (!constant && r->type >= 0) || floatTop >= StackLimit - 1 ||      \
@@ -1636,7 +1581,7 @@ inline Outcome runActivation(CodeBlock* unit, const Invocation& call)
          goto selectedBySlot;                                                                      \
       }                                                                                            \
       const F64 a = F64(l->fval);                                                                  \
-      const F64 b = constant ? floats[words[ip]] : F64(r->fval);                                   \
+      const F64 b = constant ? act->floats[words[ip]] : F64(r->fval);                                   \
       currentVariable = l;                                                                         \
       const bool result = (expression);                                                            \
       ip = FUSED_SEQUENCE_END() - 1;                                                               \
@@ -1645,13 +1590,14 @@ inline Outcome runActivation(CodeBlock* unit, const Invocation& call)
    // The remainder's integer view and the stacks as the instructions take them.
 #define FUSED_REMAINDER_COMPARE(expression)                                                        \
    {                                                                                               \
+      const CodeWord fusedWord = words[ip - 1];                                                   \
       Dictionary::Entry* const l = FUSED_LOCAL(LeftShift);                                         \
       if (!l || l->type >= 0 || floatTop >= StackLimit - 1 || intTop >= StackLimit - 1)           \
          goto pushFloatConstant;                                                                   \
       const S64 dividend = S64(l->ival);                                                           \
       const S64 divisor = S64(U32(words[ip + 2]));                                                 \
       const F64 a = F64(divisor == 0 || divisor == -1 ? 0 : dividend % divisor);                   \
-      const F64 b = floats[words[ip]];                                                             \
+      const F64 b = act->floats[words[ip]];                                                             \
       currentVariable = l;                                                                         \
       const bool result = (expression);                                                            \
       ip = FUSED_SEQUENCE_END() - 1;                                                               \
@@ -1665,6 +1611,7 @@ inline Outcome runActivation(CodeBlock* unit, const Invocation& call)
    // call would note.
 #define FUSED_CALL(constant, operation)                                                            \
    {                                                                                               \
+      const CodeWord fusedWord = words[ip - 1];                                                   \
       Dictionary::Entry* const l = FUSED_LOCAL(LeftShift);                                         \
       Dictionary::Entry* const r = constant ? nullptr : FUSED_LOCAL(RightShift);                   \
       callAt = FUSED_SEQUENCE_END() - 4;                                                           \
@@ -1673,24 +1620,28 @@ inline Outcome runActivation(CodeBlock* unit, const Invocation& call)
           reinterpret_cast<Namespace::Entry*>(uintptr_t(kindWord & ~CodeWord(7)));                 \
       if (!l || l->type >= 0 || (!constant && r->type >= 0) || floatTop >= StackLimit - 1 ||      \
           (kindWord & (Op::CallKindMask | Op::CallResolved)) != Op::CallResolved ||                \
-          U32(words[callAt + 1]) != Namespace::lookupSequence() ||                                 \
-          entry->mType != Namespace::Entry::ScriptFunctionType || !entry->mFunctionOffset ||       \
-          !entry->mCode || noCalls || state.traceOn)                                               \
+          U32(words[callAt + 1]) != Namespace::lookupSequence() || !entry->mRunsScript ||          \
+          noCalls || state.traceOn)                                                                \
          goto pushCallFrame;                                                                       \
       const F64 a = F64(l->fval);                                                                  \
-      const F64 b = constant ? floats[words[ip + 1]] : F64(r->fval);                               \
+      const F64 b = constant ? act->floats[words[ip + 1]] : F64(r->fval);                          \
       S32 whole;                                                                                   \
-      if (!TextStack::isShortWholeNumber(operation, whole) ||                                      \
-          !textStack.takeOnlyArgumentNumber(entry->mFunctionName, whole, callArgc, callArgv,       \
-                                            callNumberMask))                                       \
+      if (!TextStack::isShortWholeNumber(operation, whole))                                        \
          goto pushCallFrame;                                                                       \
       currentVariable = l;                                                                         \
-      if (locals)                                                                                  \
+      if (act->frame)                                                                              \
       {                                                                                            \
-         locals->code = unit;                                                                      \
-         locals->ip = callAt;                                                                      \
+         act->frame->code = act->unit;                                                             \
+         act->frame->ip = callAt;                                                                  \
       }                                                                                            \
-      SYNC_OUT();                                                                                  \
+      /* The call frame opened and closed: the current text emptied. */                            \
+      textStack.mLen = 0;                                                                          \
+      onlyArgument[0] = entry->mFunctionName;                                                      \
+      onlyNumber[1] = whole;                                                                       \
+      callArgc = 2;                                                                                \
+      callArgv = onlyArgument;                                                                     \
+      callNumberMask = 2;                                                                          \
+      callNumbers = onlyNumber;                                                                    \
       callEntry = entry;                                                                           \
       goto callScript;                                                                             \
    }
@@ -1739,8 +1690,8 @@ inline Outcome runActivation(CodeBlock* unit, const Invocation& call)
          // A breakpoint armed here keeps its word; the rewrite is idempotent.
          if (words[ip - 1] == Op::PushTaggedString)
             words[ip - 1] = Op::PushStringConstant;
-         enterTaggedString(stringBlock + words[ip]);
-         textStack.setText(stringBlock + words[ip]);
+         enterTaggedString(act->strings + words[ip]);
+         textStack.setText(act->strings + words[ip]);
          ++ip;
          NEXT();
       L_PushStringConstant:
@@ -1748,7 +1699,7 @@ inline Outcome runActivation(CodeBlock* unit, const Invocation& call)
          // A constant that is "%d" of a short whole number (a count or id
          // written in the script) closed as a call argument at once goes
          // as that number, as a computed one would.
-         const char* const constant = strings + words[ip];
+         const char* const constant = act->strings + words[ip];
          ++ip;
          S32 whole;
          U32 length;
@@ -1785,7 +1736,10 @@ inline Outcome runActivation(CodeBlock* unit, const Invocation& call)
             const Dictionary::Entry* const indexEntry =
                 localSlots[U32(U16(siteWord)) >> Op::ElementIndexShift];
             S32 index;
-            Dictionary* const table = arrayName[0] == '$' ? &globals : locals;
+            Dictionary* const table = arrayName[0] == '$' ? &globals : act->frame;
+            // Elements go by name.
+            if (table)
+               table->linkCells();
             if (indexEntry && table && indexEntry->holdsWholeIndex(index))
             {
                ip += 7;
@@ -1842,10 +1796,10 @@ inline Outcome runActivation(CodeBlock* unit, const Invocation& call)
       L_Call:
       {
          // The activation's frame is the innermost one whenever its code runs.
-         if (locals)
+         if (act->frame)
          {
-            locals->code = unit;
-            locals->ip = ip - 1;
+            act->frame->code = act->unit;
+            act->frame->ip = ip - 1;
          }
          SYNC_OUT();
          // The common call, a function call resolved at this site that
@@ -1856,19 +1810,74 @@ inline Outcome runActivation(CodeBlock* unit, const Invocation& call)
              reinterpret_cast<Namespace::Entry*>(uintptr_t(kindWord & ~CodeWord(7)));
          if ((kindWord & (Op::CallKindMask | Op::CallResolved)) == Op::CallResolved &&
              U32(words[ip]) == Namespace::lookupSequence() && !noCalls &&
-             entry->mType == Namespace::Entry::ScriptFunctionType && entry->mFunctionOffset &&
-             entry->mCode && !state.traceOn)
+             entry->mRunsScript && !state.traceOn)
          {
             textStack.takeArguments(entry->mFunctionName, callArgc, callArgv, callNumberMask);
             callAt = ip - 1;
             callEntry = entry;
             goto callScript;
          }
+         if (FunctionBody && (kindWord & Op::CallResolved) && (kindWord & Op::CallKindMask) &&
+             !state.traceOn)
+         {
+            // A method or parent call resolved at this site.
+            textStack.takeArguments(entry->mFunctionName, callArgc, callArgv, callNumberMask);
+            callAt = ip - 1;
+            goto resolvedMethodCall;
+         }
          if ((kindWord & (Op::CallKindMask | Op::CallResolved)) == (Op::CallResolved | 1) &&
              !noCalls && !state.traceOn)
-            ip = executeResolvedMethodCall(act, ip - 1);
+            ip = executeResolvedMethodCall(*act, ip - 1);
          else
-            ip = executeCall(act, ip - 1);
+            ip = executeCall(*act, ip - 1);
+         if (ip == CallPending)
+            goto enterPendingCall;
+         SYNC_IN();
+         if (state.unwinding)
+            goto unwind;
+         NEXT();
+      }
+      // A method call (kind 1) or parent call (kind 2) whose site holds
+      // its function, the arguments taken: a method on an object named by
+      // its id, of the namespace the site holds, and a parent call from a
+      // function of the parent namespace the site holds, both under the
+      // site's lookup sequence, go straight to a script function; anything
+      // else takes the ordinary way from the arguments taken.
+      resolvedMethodCall: __attribute__((unused));
+      {
+         const CodeWord* const site = words + callAt;
+         Namespace::Entry* const entry =
+             reinterpret_cast<Namespace::Entry*>(uintptr_t(site[3] & ~CodeWord(7)));
+         const bool method = (site[3] & Op::CallKindMask) == 1;
+         SimObject* object = nullptr;
+         const Namespace* holder;
+         if (method)
+         {
+            object = (callNumberMask & 2) && callNumbers[1] >= 0
+                         ? Sim::lookUpObjectById(U32(callNumbers[1]))
+                         : nullptr;
+            holder = object ? object->getNamespace() : nullptr;
+         }
+         else
+            holder = act->thisNamespace ? act->thisNamespace->mParent : nullptr;
+         if (holder && site[2] == CodeWord(reinterpret_cast<uintptr_t>(holder)) &&
+             U32(site[1]) == Namespace::lookupSequence() && entry->mRunsScript)
+         {
+            callEntry = entry;
+            callResume = callAt + 4;
+            callRestoresThis = method;
+            if (method)
+            {
+               callSavedThis = state.thisObject;
+               state.thisObject = object;
+            }
+            goto callNested;
+         }
+         ip = method ? callResolvedMethod(*act, callAt, callArgc, callArgv, callNumberMask)
+                     : continueCall(*act, callAt, entry->mFunctionName, nullptr, callArgc,
+                                    callArgv, callNumberMask);
+         if (ip == CallPending)
+            goto enterPendingCall;
          SYNC_IN();
          if (state.unwinding)
             goto unwind;
@@ -1878,11 +1887,41 @@ inline Outcome runActivation(CodeBlock* unit, const Invocation& call)
       // taken and the stack tops written back: one copy of the call for
       // every way there.
       callScript:
-         ip = callScriptFunction(act, callAt + 4, *callEntry, callArgc, callArgv, callNumberMask);
+         if constexpr (FunctionBody)
+         {
+            callResume = callAt + 4;
+            callRestoresThis = false;
+            goto callNested;
+         }
+         else
+         {
+            SYNC_OUT();
+            ip = callScriptFunction(*act, callAt + 4, *callEntry, callArgc, callArgv,
+                                    callNumberMask);
+            SYNC_IN();
+            if (state.unwinding)
+               goto unwind;
+            NEXT();
+         }
+      // A call a helper left to the loop (see PendingCall).
+      enterPendingCall:
+      {
+         const PendingCall& pending = act->pending;
+         callEntry = pending.function;
+         callArgc = pending.argc;
+         callArgv = pending.argv;
+         callNumberMask = pending.numberMask;
+         callResume = pending.next;
+         callRestoresThis = pending.restoresThis;
+         callSavedThis = pending.savedThis;
          SYNC_IN();
          if (state.unwinding)
             goto unwind;
-         NEXT();
+      }
+      // The caller keeps what its code goes on with; the function starts.
+      callNested: __attribute__((unused));
+         callWanted = resultWantedAt(*act, callResume);
+         goto enterFunction;
 
       // A number closing the last argument of a call that follows at
       // once: the common call (as L_Call takes it) gets it without the
@@ -1895,33 +1934,45 @@ inline Outcome runActivation(CodeBlock* unit, const Invocation& call)
              reinterpret_cast<Namespace::Entry*>(uintptr_t(kindWord & ~CodeWord(7)));
          if ((kindWord & (Op::CallKindMask | Op::CallResolved)) == Op::CallResolved &&
              U32(words[ip + 1]) == Namespace::lookupSequence() && !noCalls &&
-             entry->mType == Namespace::Entry::ScriptFunctionType && entry->mFunctionOffset &&
-             entry->mCode && !state.traceOn &&
+             entry->mRunsScript && !state.traceOn &&
              textStack.takeArgumentsWithNumber(entry->mFunctionName, lastArgument, callArgc,
                                                callArgv, callNumberMask))
          {
-            if (locals)
+            if (act->frame)
             {
-               locals->code = unit;
-               locals->ip = ip;
+               act->frame->code = act->unit;
+               act->frame->ip = ip;
             }
-            SYNC_OUT();
             callAt = ip;
             callEntry = entry;
             goto callScript;
          }
+         if (FunctionBody && (kindWord & Op::CallResolved) && (kindWord & Op::CallKindMask) &&
+             !state.traceOn &&
+             textStack.takeArgumentsWithNumber(entry->mFunctionName, lastArgument, callArgc,
+                                               callArgv, callNumberMask))
+         {
+            // A method or parent call resolved at this site.
+            act->frame->code = act->unit;
+            act->frame->ip = ip;
+            SYNC_OUT();
+            callAt = ip;
+            goto resolvedMethodCall;
+         }
          if ((kindWord & (Op::CallKindMask | Op::CallResolved)) == (Op::CallResolved | 1) &&
              !noCalls && !state.traceOn)
          {
-            if (locals)
+            if (act->frame)
             {
-               locals->code = unit;
-               locals->ip = ip;
+               act->frame->code = act->unit;
+               act->frame->ip = ip;
             }
             SYNC_OUT();
-            if (const U32 resume = executeResolvedMethodCallWithNumber(act, ip, lastArgument))
+            if (const U32 resume = executeResolvedMethodCallWithNumber(*act, ip, lastArgument))
             {
                ip = resume;
+               if (ip == CallPending)
+                  goto enterPendingCall;
                SYNC_IN();
                if (state.unwinding)
                   goto unwind;
@@ -1929,6 +1980,132 @@ inline Outcome runActivation(CodeBlock* unit, const Invocation& call)
             }
          }
          textStack.advanceWithNumber(lastArgument);
+         NEXT();
+      }
+
+      // A script function starts (callEntry and the other call registers
+      // set, the caller's stack tops current): its record is the next
+      // depth's, its frame gets its parameters, and its code runs here.
+      enterFunction:
+      {
+         textStack.clearFunctionOffset();
+         CodeBlock* const calleeUnit = callEntry->mCode;
+         const U32 depth = state.callDepth + 1;
+         if (depth > EvalState::MaxCallDepth)
+         {
+            // Reported where the call was made: the caller's frame holds the position.
+            Dictionary* const callerFrame = state.innermostFrame();
+            const char* position = callerFrame && callerFrame->code
+                                       ? callerFrame->code->getFileLine(callerFrame->ip)
+                                       : calleeUnit->getFileLine(callEntry->mFunctionOffset);
+            Con::errorf("%s: script calls nested deeper than %d; the script stops here.",
+                        position, S32(EvalState::MaxCallDepth));
+            state.unwinding = state.callDepth != 0;
+            if (!act)
+               return Outcome();
+            if (callRestoresThis)
+               state.thisObject = callSavedThis;
+            goto unwind;
+         }
+         state.callDepth = depth;
+         Activation* const callee = &sFunctionRecords[depth];
+         callee->nested = act != nullptr;
+         callee->resumeAt = callResume;
+         callee->restoresThis = callRestoresThis;
+         callee->savedThis = callSavedThis;
+         callee->unit = calleeUnit;
+         words = calleeUnit->code;
+         callee->code = words;
+         callee->functionName = callArgv[0];
+         Namespace* const ns = callEntry->mNamespace;
+         callee->thisNamespace = ns;
+         callee->packageName = callEntry->mPackage;
+         callee->intBase = intTop;
+         callee->floatBase = floatTop;
+         callee->declarationBase = state.declarationTop;
+         callee->resultWanted = callWanted;
+         callee->outcome.isNumber = false;
+         // Unwinding goes back through every activation of the loop: the
+         // first one puts the string stack back as it found it.
+         if (!act)
+            callee->textMark = textStack.mark();
+         // A function of the unit that runs already (a recursion, a call
+         // within one file) needs no hold of its own: its caller holds the
+         // unit until after this activation ends.
+         callee->holdsUnit = state.runningUnit != calleeUnit;
+         if (callee->holdsUnit)
+         {
+            callee->savedUnit = state.runningUnit;
+            calleeUnit->addReference();
+            setRunningUnit(calleeUnit);
+         }
+         ip = callEntry->mFunctionOffset;
+         const U32 paramCount = callEntry->mParamCount;
+         const U32 slotCount = callEntry->mSlotCount;
+         U32 boundCount = callArgc - 1;
+         if (boundCount > paramCount)
+            boundCount = paramCount;
+         if (state.traceOn)
+            printTraceLine("Entering ", callee->packageName, ns, callee->functionName, boundCount,
+                           callArgv + 1, nullptr);
+         // The declaration's name word is the interned function name.
+         Dictionary* const frame = state.pushFrame(identifier(words[ip]), ns, slotCount);
+         if (slotCount)
+            bindCells(*frame, words + ip + 6, boundCount, callArgv, callNumberMask, callNumbers);
+         else
+            bindParameters(*frame, words + ip + 6, boundCount, callArgv, callNumberMask,
+                           callNumbers);
+         callNumbers = textStack.mArgNumbers;
+         ip += paramCount + 6;
+         callee->frame = frame;
+         callee->cache = &frame->hashTable->selections;
+         localSlots = frame->hashTable->localSlots;
+         callee->strings = calleeUnit->bodyStrings;
+         callee->floats = calleeUnit->bodyFloats;
+         callee->currentObject = nullptr;
+         callee->currentField = nullptr;
+         callee->hasFieldIndex = false;
+         act = callee;
+         NEXT();
+      }
+
+      // A function that ended (see finish) goes back to the activation
+      // that called it in this loop, which takes its result.
+      returnToCaller: __attribute__((unused));
+      {
+         const Activation* const callee = act;
+         act = sFunctionRecords + (callee - sFunctionRecords) - 1;
+         words = act->code;
+         localSlots = act->frame->hashTable->localSlots;
+         intTop = state.intTop;
+         floatTop = state.floatTop;
+         if (callee->restoresThis)
+            state.thisObject = callee->savedThis;
+         if (state.unwinding)
+            goto unwind;
+         ip = callee->resumeAt;
+         const Outcome& result = callee->outcome;
+         if (result.isNumber)
+         {
+            const U32 after = U32(U8(words[ip]));
+            if (after == Op::StringToFloat)
+            {
+               ++ip;
+               PUSH_FLOAT(result.asFloat);
+            }
+            else if (after == Op::StringToInt)
+            {
+               ++ip;
+               PUSH_INT(S64(result.asInt));
+            }
+            else if (after == Op::PushArgument)
+            {
+               ++ip;
+               textStack.advanceWithNumber(S32(result.asInt));
+            }
+            else
+               act->outcome = result;
+         }
          NEXT();
       }
 
@@ -1961,8 +2138,7 @@ inline Outcome runActivation(CodeBlock* unit, const Invocation& call)
       L_PushCallFrame:
          if (words[ip - 1] >> Op::Fused::FormShift)
          {
-            fusedWord = words[ip - 1];
-            goto* fusedForms[U8(fusedWord >> Op::Fused::FormShift)];
+            goto* fusedForms[U8(words[ip - 1] >> Op::Fused::FormShift)];
          }
       pushCallFrame:
          textStack.openCallFrame();
@@ -1972,11 +2148,11 @@ inline Outcome runActivation(CodeBlock* unit, const Invocation& call)
       {
          if (Dictionary* frame = state.innermostFrame())
          {
-            frame->code = unit;
+            frame->code = act->unit;
             frame->ip = ip - 1;
          }
          U32 line, instruction;
-         unit->lineAtPosition(ip - 1, line, instruction);
+         act->unit->lineAtPosition(ip - 1, line, instruction);
          if (instruction >= Op::Breakpoint)
             goto finish;
          op = instruction;
@@ -1987,20 +2163,21 @@ inline Outcome runActivation(CodeBlock* unit, const Invocation& call)
 
 intOverflow:
    SYNC_OUT();
-   abortScript(act, ip - 1, "integer stack overflow");
+   abortScript(*act, ip - 1, "integer stack overflow");
    goto unwind;
 floatOverflow:
    SYNC_OUT();
-   abortScript(act, ip - 1, "float stack overflow");
+   abortScript(*act, ip - 1, "float stack overflow");
    goto unwind;
 textOverflow:
    SYNC_OUT();
-   abortScript(act, ip - 1, "string stack overflow");
+   abortScript(*act, ip - 1, "string stack overflow");
    goto unwind;
 
 unwind:
-   closeDeclarations(act.declarationBase);
-   textStack.restore(textMark);
+   closeDeclarations(act->declarationBase);
+   if (!act->nested)
+      textStack.restore(act->textMark);
 
 finish:
 #undef SYNC_OUT
@@ -2029,34 +2206,43 @@ finish:
 #undef JUMP_IF
 #undef NEXT
    // Whatever this activation left on the value stacks is its own.
-   state.intTop = act.intBase;
-   state.floatTop = act.floatBase;
-   if (state.declarationTop > act.declarationBase)
-      closeDeclarations(act.declarationBase);
+   state.intTop = act->intBase;
+   state.floatTop = act->floatBase;
+   if (state.declarationTop > act->declarationBase)
+      closeDeclarations(act->declarationBase);
 
-   if (pushedFrame)
-      state.popFrame();
-   if (!functionCall)
+   if constexpr (FunctionBody)
    {
-      memFree(unit->scriptStrings);
-      memFree(unit->scriptFloats);
-      unit->scriptStrings = nullptr;
-      unit->scriptFloats = nullptr;
-      unit->scriptStringsSize = 0;
-      unit->scriptFloatCount = 0;
+      state.popFunctionFrame();
+      if (state.traceOn)
+         printTraceLine("Leaving ", act->packageName, act->thisNamespace, act->functionName, 0,
+                        nullptr, textStack.getText());
    }
-   else if (state.traceOn)
-      printTraceLine("Leaving ", act.packageName, act.thisNamespace, act.functionName, 0, nullptr,
-                     textStack.getText());
+   else
+   {
+      if (pushedFrame)
+         state.popFrame();
+      memFree(act->unit->scriptStrings);
+      memFree(act->unit->scriptFloats);
+      act->unit->scriptStrings = nullptr;
+      act->unit->scriptFloats = nullptr;
+      act->unit->scriptStringsSize = 0;
+      act->unit->scriptFloatCount = 0;
+   }
 
-   setRunningUnit(savedUnit);
    if (--state.callDepth == 0)
       state.unwinding = false;
    if (state.unwinding)
-      act.outcome.isNumber = false;
-   if (holdsUnit)
-      unit->releaseReference();
-   return act.outcome;
+      act->outcome.isNumber = false;
+   if (act->holdsUnit)
+   {
+      setRunningUnit(act->savedUnit);
+      act->unit->releaseReference();
+   }
+   if constexpr (FunctionBody)
+      if (act->nested)
+         goto returnToCaller;
+   return act->outcome;
 }
 
 } // namespace

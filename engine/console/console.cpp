@@ -278,6 +278,7 @@ const char* getLocalVariable(const char* name)
    Dictionary* frame = gEvalState.innermostFrame();
    if (!frame)
       return "";
+   frame->linkCells();
    return frame->getVariable(internVariableName(name, '%'));
 }
 
@@ -286,6 +287,7 @@ bool setLocalVariable(const char* name, const char* value)
    Dictionary* frame = gEvalState.innermostFrame();
    if (!frame)
       return false;
+   frame->linkCells();
    if (StringTableEntry interned = internVariableName(name, '%'))
       frame->setVariable(interned, value);
    return true;

@@ -15,8 +15,7 @@
 
 namespace {
 
-/// Texts with no value of their own point here; it is never written or freed.
-char sEmptyText[1] = {0};
+char* const sEmptyText = Dictionary::sEmptyText;
 
 // Entries are created and destroyed with every script call's locals, so freed
 // entries are kept for reuse instead of going back to the heap.  The pool is
@@ -233,6 +232,8 @@ void Dictionary::Entry::setAnyStringValue(const char* value)
       memMove(block, value, len + 1);
       sval = block;
       bufferLen = needed;
+      if (isCell)
+         static_cast<HashTableData*>(dataPtr)->heapCells = true;
       return;
    }
    memMove(sval, value, len + 1);
@@ -287,6 +288,12 @@ void Dictionary::initOwnTable()
    mOwnTable.elements = nullptr;
    for (Entry*& slot : mOwnTable.localSlots)
       slot = nullptr;
+   mOwnTable.cells = nullptr;
+   mOwnTable.cellCount = 0;
+   mOwnTable.cellCapacity = 0;
+   mOwnTable.cellBytes = 0;
+   mOwnTable.cellsLinked = true;
+   mOwnTable.heapCells = false;
    mOwnTable.data = mInitialBuckets;
    for (Entry*& bucket : mInitialBuckets)
       bucket = nullptr;
@@ -302,10 +309,15 @@ Dictionary::~Dictionary()
 {
    if (hashTable->owner != this)
       return;
+   if (!hashTable->cellsLinked)
+      releaseCells();
    freeEntries();
    releaseBuckets();
    delete hashTable->elements;
+   memFree(hashTable->cells);
 }
+
+char Dictionary::sEmptyText[1] = {0};
 
 void Dictionary::freeEntries()
 {
@@ -320,7 +332,10 @@ void Dictionary::freeEntries()
          Entry* next = e->nextEntry;
          if (e == selected)
             selected = nullptr;
-         deleteEntry(e);
+         if (e->isCell)
+            e->releaseText();
+         else
+            deleteEntry(e);
          e = next;
       }
    };
@@ -342,8 +357,43 @@ void Dictionary::freeEntries()
    hashTable->usedBuckets = 0;
    hashTable->count = 0;
    hashTable->removals = 0;
-   boundParameters = 0;
-   keptParameters = 0;
+   // The cells linked are out of the buckets now: the frame holds no local.
+   hashTable->heapCells = false;
+   if (const U32 cellCount = hashTable->cellCount)
+   {
+      for (U32 i = 1; i <= cellCount; ++i)
+         hashTable->localSlots[i] = nullptr;
+      hashTable->cellsLinked = false;
+   }
+}
+
+void Dictionary::growCells(U32 slotCount)
+{
+   U32 capacity = hashTable->cellCapacity ? hashTable->cellCapacity * 2 : 8;
+   while (capacity <= slotCount)
+      capacity *= 2;
+   // Only a frame that holds no local grows its cells: none is in use.
+   memFree(hashTable->cells);
+   Entry* const cells = static_cast<Entry*>(memAlloc(capacity * sizeof(Entry)));
+   for (U32 i = 0; i < capacity; ++i)
+      new (&cells[i]) Entry(nullptr);
+   for (U32 i = 0; i < capacity; ++i)
+   {
+      cells[i].isCell = true;
+      cells[i].dataPtr = hashTable;
+   }
+   hashTable->cells = cells;
+   hashTable->cellCapacity = capacity;
+   hashTable->cellBytes = capacity * U32(sizeof(Entry));
+}
+
+void Dictionary::linkCellsSlowly()
+{
+   HashTableData* const table = hashTable;
+   for (U32 i = 1; i <= table->cellCount; ++i)
+      if (table->localSlots[i] == &table->cells[i])
+         insertEntry(&table->cells[i]);
+   table->cellsLinked = true;
 }
 
 void Dictionary::grow()
@@ -401,6 +451,17 @@ Dictionary::Entry* Dictionary::add(StringTableEntry name)
    return e;
 }
 
+void Dictionary::insertEntry(Entry* entry)
+{
+   hashTable->count++;
+   if (hashTable->count > hashTable->size * 2)
+      grow();
+   const U32 b = bucketOf(entry->name, hashTable->size);
+   entry->nextEntry = hashTable->data[b];
+   hashTable->data[b] = entry;
+   markBucketUsed(hashTable, b);
+}
+
 void Dictionary::remove(Entry* entry)
 {
    Entry** link = &hashTable->data[bucketOf(entry->name, hashTable->size)];
@@ -416,7 +477,10 @@ void Dictionary::remove(Entry* entry)
       slot = nullptr;
    if (gEvalState.currentVariable == entry)
       gEvalState.currentVariable = nullptr;
-   deleteEntry(entry);
+   if (entry->isCell)
+      entry->releaseText();
+   else
+      deleteEntry(entry);
    hashTable->count--;
    hashTable->removals++;
 }
@@ -713,7 +777,11 @@ void EvalState::pushFrameRef(S32 stackIndex)
 {
    Dictionary::HashTableData* shared = nullptr;
    if (stackIndex >= 0 && U32(stackIndex) < frameCount)
+   {
+      // Code sharing a function's frame reaches its locals by name.
+      frames[U32(stackIndex)]->linkCells();
       shared = frames[U32(stackIndex)]->hashTable;
+   }
    Dictionary* frame = new Dictionary(shared);
    // A kept frame at this depth moves to the end.
    if (frameCount < frames.size())

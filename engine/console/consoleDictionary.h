@@ -12,6 +12,17 @@
 // more than twice as many entries as buckets.  A frame made by
 // EvalState::pushFrameRef shares the table of an outer frame; only the
 // frame that made a table frees it.
+//
+// Local cells: a function whose locals have slots (the loader numbers them,
+// console/opcodes.h) keeps each slotted local in a cell of its frame, an
+// entry made in place, so that a call binds its parameters and makes its
+// locals without a search, an allocation or a bucket.  While nothing has
+// asked the frame for a variable by name, its buckets are empty and its
+// cells are its only variables; the first lookup by name (an array element,
+// eval on the frame, the console's local-variable functions) links every
+// cell made so far into the buckets (linkCells), and from then on the table
+// is the one authority, as for any frame: a slot that is empty is looked up
+// by name and a new local is made there.
 
 #include "console/textStack.h"
 #include "platform/platform.h"
@@ -68,6 +79,10 @@ public:
       /// A text value of one to nine digits and nothing else (an object id,
       /// most often): ival is the number it spells.
       bool digitsOnly;
+      /// One of a function frame's local cells (see HashTableData): it
+      /// belongs to the frame, which never frees it on its own.
+      bool isCell = false;
+      /// A bound variable's native variable; a cell's table.
       void* dataPtr;
       /// Holds texts of up to 15 characters (most values: numbers, ids,
       /// short names), so that setting one allocates nothing.
@@ -392,8 +407,6 @@ public:
    enum
    {
       InitialBuckets = 15,
-      /// Parameters a function frame can keep between activations.
-      MaxKeptParameters = 4,
       /// Local variables of one function that get a slot (see localSlots).
       MaxLocalSlots = 63,
    };
@@ -412,11 +425,22 @@ public:
       SelectionCache selections;
       /// The running function's locals by slot (1 to its slot count; the
       /// loader numbers a function's locals, console/opcodes.h): each holds
-      /// the entry of its name once found, or null.  The function clears its
-      /// slots as it starts; removing any entry clears them all.
+      /// the entry of its name once found or made, or null.  The function
+      /// clears its slots as it starts; removing any entry clears them all.
       Entry* localSlots[MaxLocalSlots + 1];
       /// Made on the first element noted; freed with the table.
       ElementIndex* elements;
+      /// The running function's local cells, by slot (cells[0] unused), and
+      /// its slot count (0: its locals have no cells).
+      Entry* cells;
+      U32 cellCount;
+      U32 cellCapacity;
+      /// sizeof the cells.
+      U32 cellBytes;
+      /// Every cell made is in the buckets (always so without cells).
+      bool cellsLinked;
+      /// A cell may hold a text of its own on the heap.
+      bool heapCells;
    };
 
    Dictionary();
@@ -426,6 +450,8 @@ public:
    Dictionary(const Dictionary&) = delete;
    Dictionary& operator=(const Dictionary&) = delete;
 
+   /// Lookups by name: a frame with local cells must have them linked
+   /// first (linkCells).
    Entry* lookup(StringTableEntry name) const
    {
       for (Entry* e = hashTable->data[bucketOf(name, hashTable->size)]; e; e = e->nextEntry)
@@ -456,6 +482,78 @@ public:
    }
    void remove(Entry* entry);
    bool removeVariable(StringTableEntry name);
+
+   // --- local cells ----------------------------------------------------------------
+   /// Gives the frame cells for a function of slotCount slotted locals, all
+   /// empty (its slots cleared); 0: none, every local by name.
+   void prepareCells(U32 slotCount)
+   {
+      HashTableData* const table = hashTable;
+      table->cellCount = slotCount;
+      if (!slotCount)
+      {
+         table->cellsLinked = true;
+         return;
+      }
+      if (slotCount >= table->cellCapacity)
+         growCells(slotCount);
+      table->cellsLinked = false;
+      // (Stores one by one: as a block clear they would pay a string
+      // instruction's start-up for the few slots a function has.)
+      Entry* volatile* const slots = table->localSlots;
+      switch (slotCount)
+      {
+      default:
+         for (U32 i = 5; i <= slotCount; ++i)
+            slots[i] = nullptr;
+         [[fallthrough]];
+      case 4: slots[4] = nullptr; [[fallthrough]];
+      case 3: slots[3] = nullptr; [[fallthrough]];
+      case 2: slots[2] = nullptr; [[fallthrough]];
+      case 1: slots[1] = nullptr;
+      }
+   }
+   /// Makes the cell of a slot a new variable of that name, empty, and
+   /// puts it in its slot (the frame's cells unlinked).
+   Entry* makeCell(U32 slot, StringTableEntry name)
+   {
+      Entry* const cell = takeCell(slot, name);
+      cell->type = Entry::TypeInternalString;
+      cell->textLength = 0;
+      cell->sval = emptyText();
+      cell->ival = 0;
+      cell->fval = 0.0f;
+      cell->bufferLen = 0;
+      cell->digitsOnly = false;
+      return cell;
+   }
+   /// The cell of a slot for a new variable of that name, in its slot, its
+   /// value still to be set: by setStringValue or setWholeValue, which set
+   /// all of it.  (A cell at rest holds no text of its own on the heap.)
+   Entry* takeCell(U32 slot, StringTableEntry name)
+   {
+      Entry* const cell = &hashTable->cells[slot];
+      cell->name = name;
+      hashTable->localSlots[slot] = cell;
+      return cell;
+   }
+   bool cellsLinked() const { return hashTable->cellsLinked; }
+   /// Puts every cell made so far into the buckets: the table then answers
+   /// for them by name.
+   void linkCells()
+   {
+      if (!hashTable->cellsLinked)
+         linkCellsSlowly();
+   }
+   /// Whether an entry is one of this table's cells.
+   bool holdsCell(const Entry* entry) const
+   {
+      const Entry* const cells = hashTable->cells;
+      return entry >= cells && entry < cells + hashTable->cellCapacity;
+   }
+   /// Texts with no value of their own point here; it is never written or freed.
+   static char sEmptyText[1];
+   static char* emptyText() { return sEmptyText; }
    /// Frees every entry and returns to 15 buckets.
    void reset();
 
@@ -477,6 +575,16 @@ public:
    /// Best name for tab completion (see isBetterCompletion), or nullptr.
    StringTableEntry tabComplete(const char* text, U32 baseLen, bool forward) const;
 
+   /// Empties the frame of a function call that ends: its cells give back
+   /// their texts, its table (when anything went by name) its entries.
+   void clearFrame()
+   {
+      if (!hashTable->cellsLinked)
+         releaseCells();
+      else
+         reset();
+   }
+
    HashTableData* getTable() const { return hashTable; }
    S32 getBucketCount() const { return hashTable->size; }
    S32 getCount() const { return hashTable->count; }
@@ -487,18 +595,6 @@ public:
    Namespace* scopeNamespace = nullptr;
    CodeBlock* code = nullptr;
    U32 ip = 0;
-
-   // A function frame whose activation created no variable but its
-   // parameters (at most MaxKeptParameters, bound in order, all distinct)
-   // keeps those entries when it is popped, and the next activation that
-   // binds the same names in the same order sets their values instead of
-   // creating them: the table is then exactly as fresh binding leaves it.
-   // A kept frame is a spare frame; nothing can reach its entries.
-   /// The running activation's parameter entries that may be kept (0: none).
-   U32 boundParameters = 0;
-   /// Entries kept from the last activation (0: the frame is empty).
-   U32 keptParameters = 0;
-   Entry* parameterEntries[MaxKeptParameters];
 
 private:
    // A dictionary's own table and its first buckets live in the dictionary:
@@ -519,6 +615,30 @@ private:
    }
    void grow();
    void freeEntries();
+   /// Puts an entry not in the table into its bucket (the count included).
+   void insertEntry(Entry* entry);
+   [[gnu::noinline]] void growCells(U32 slotCount);
+   [[gnu::noinline]] void linkCellsSlowly();
+   /// Gives back the texts of the cells made (the cells unlinked); a
+   /// caller never reads the variables of a call that has ended, so none
+   /// stays selected.
+   void releaseCells()
+   {
+      HashTableData* const table = hashTable;
+      if (table->heapCells)
+      {
+         table->heapCells = false;
+         Entry* const* const slots = table->localSlots;
+         for (U32 i = 1, count = table->cellCount; i <= count; ++i)
+         {
+            Entry* const cell = slots[i];
+            if (cell && cell->ownsHeapText())
+               cell->releaseText();
+         }
+      }
+      forgetSelectedCell();
+   }
+   void forgetSelectedCell();
 };
 
 /// The completion rule shared by variables, functions and methods: whether

@@ -76,6 +76,7 @@ void Namespace::Entry::clear()
    if (mCode)
       mCode->releaseReference();
    mCode = nullptr;
+   mRunsScript = false;
 }
 
 const char* Namespace::Entry::execute(S32 argc, const char** argv, EvalState* evalState)
@@ -195,6 +196,7 @@ void Namespace::addScriptFunction(StringTableEntry name, CodeBlock* code, U32 fu
    e->mParamCount = U32(countWord);
    e->mSlotCount = U32(U8(countWord >> Op::LocalSlotCountShift));
    e->mType = Entry::ScriptFunctionType;
+   e->mRunsScript = code && functionOffset;
 }
 
 #define NAMESPACE_ADD_NATIVE(CallbackType, kind, member)                                          \

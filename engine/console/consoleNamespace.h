@@ -61,6 +61,9 @@ public:
       /// declaration gives them, so that a call need not read them there.
       U32 mParamCount = 0;
       U32 mSlotCount = 0;
+      /// A script function with a body and its unit: what a call can run
+      /// (the interpreter's one test for it).
+      bool mRunsScript = false;
       union {
          StringCallback mStringCallbackFunc;
          IntCallback mIntCallbackFunc;

@@ -56,9 +56,8 @@ public:
    bool traceOn = false;
    Dictionary globalVars;
    /// Local frames: the first frameCount are the live ones, innermost
-   /// last; the rest are popped frames kept for reuse.  A frame comes back
-   /// at the depth it was popped from, so a recursive function meets the
-   /// frame (and the kept parameters) of its own earlier call at that depth.
+   /// last; the rest are popped frames kept for reuse (with their cells and
+   /// buckets), each at the depth it was popped from.
    Vector<Dictionary*> frames;
    U32 frameCount = 0;
 
@@ -85,19 +84,15 @@ public:
    EvalState(const EvalState&) = delete;
    EvalState& operator=(const EvalState&) = delete;
 
-   /// Gives the new innermost frame.  Frames come and go with every script
-   /// call, so emptied ones are kept and reused.  A function call may take a
-   /// frame that still holds the parameter entries it kept (see Dictionary);
-   /// every other frame comes empty.
-   Dictionary* pushFrame(StringTableEntry frameName, Namespace* ns, bool mayKeepParameters = false)
+   /// Gives the new innermost frame, empty.  Frames come and go with every
+   /// script call, so emptied ones are kept and reused.  slotCount: the
+   /// function's slotted locals, which get cells of the frame (see
+   /// Dictionary); 0 for code whose locals go by name.
+   Dictionary* pushFrame(StringTableEntry frameName, Namespace* ns, U32 slotCount = 0)
    {
       Dictionary* frame;
       if (frameCount < frames.size())
-      {
          frame = frames[frameCount];
-         if (frame->keptParameters && !mayKeepParameters)
-            frame->reset();
-      }
       else
       {
          frame = new Dictionary();
@@ -106,6 +101,7 @@ public:
       ++frameCount;
       frame->scopeName = frameName;
       frame->scopeNamespace = ns;
+      frame->prepareCells(slotCount);
       return frame;
    }
    /// Pushes a frame that shares the variables of the live frame at that index.
@@ -114,25 +110,21 @@ public:
    {
       if (!frameCount)
          return;
-      Dictionary* frame = frames[--frameCount];
+      Dictionary* frame = frames[frameCount - 1];
       if (frame->hashTable->owner != frame)
       {
+         --frameCount;
          dropSharingFrame();
          return;
       }
-      const U32 parameters = frame->boundParameters;
-      if (parameters && frame->getCount() == S32(parameters) && !frame->hashTable->removals)
-      {
-         // Only the parameters: kept for the next activation, and like
-         // freed entries never left selected.
-         for (U32 i = 0; i < parameters; ++i)
-            if (currentVariable == frame->parameterEntries[i])
-               currentVariable = nullptr;
-         frame->keptParameters = parameters;
-         frame->boundParameters = 0;
-      }
-      else
-         frame->reset();
+      popFunctionFrame();
+   }
+   /// popFrame of the innermost frame, which is a frame of its own (a
+   /// function's always is).
+   void popFunctionFrame()
+   {
+      Dictionary* frame = frames[--frameCount];
+      frame->clearFrame();
       // The scope names of a spare frame are never read: a push sets them.
       // Its position is, by a depth error reported where the frame's next
       // activation has made no call yet.
@@ -152,3 +144,10 @@ private:
 
 /// The program's one evaluation state.
 extern EvalState gEvalState;
+
+inline void Dictionary::forgetSelectedCell()
+{
+   Entry*& selected = gEvalState.currentVariable;
+   if (std::uintptr_t(selected) - std::uintptr_t(hashTable->cells) < hashTable->cellBytes)
+      selected = nullptr;
+}

@@ -25,6 +25,12 @@
 // The loop keeps its stack tops in locals: it writes them back (syncOut)
 // before anything that can run other script, and reads them again (syncIn)
 // after a helper that may push.
+//
+// Calls: the loop that runs function bodies runs the script functions they
+// call itself, each as an activation with a record of its own (by call
+// depth), and goes back to the caller's record as the callee returns; the
+// out-of-line helpers leave such a call to it (PendingCall).  Natives that
+// call script, and top-level code, start the loop anew.
 
 #include "console/codeBlock.h"
 #include "console/compiler.h"
@@ -103,6 +109,25 @@ Outcome execute(CodeBlock* unit, const Invocation& call);
 /// execute for a function call (call.function set, calls allowed).
 Outcome executeFunction(CodeBlock* unit, const Invocation& call);
 
+/// A call of a script function that an out-of-line helper leaves to the
+/// dispatch loop (see Activation::pendsCalls), which runs it as an
+/// activation of its own without a native call: what the call takes.
+struct PendingCall
+{
+   const Namespace::Entry* function;
+   U32 argc;
+   const char** argv;
+   U32 numberMask;
+   /// Where the caller goes on.
+   U32 next;
+   /// A method call: the this object to put back as the call ends.
+   bool restoresThis;
+   SimObject* savedThis;
+};
+
+/// What a helper gives instead of a position when it left a call pending.
+enum : U32 { CallPending = ~0u };
+
 /// One running activation: its unit and registers.
 struct Activation
 {
@@ -111,17 +136,48 @@ struct Activation
    const char* functionName;
    Namespace* thisNamespace;
    StringTableEntry packageName;
-   bool noCalls;
    U32 intBase;
    U32 floatBase;
    U32 declarationBase;
    /// How the caller takes the result (ResultWanted; see Outcome).
    U8 resultWanted;
+   bool noCalls = false;
+   /// A function body: the helpers leave the script functions it calls to
+   /// the dispatch loop (pending), untraced; top-level code calls them.
+   bool pendsCalls = true;
    /// Nothing reads the text the activation leaves current as it ends.
    bool finalTextUnread() const { return (resultWanted & (WantsNumber | TextUnread)) == TextUnread; }
    /// Kept here rather than in a local of the loop, where it would hold
    /// registers for the whole activation.
    Outcome outcome;
+
+   // --- kept by the dispatch loop -------------------------------------------------------
+   /// Whether the activation holds its unit (another unit was running: the
+   /// one in savedUnit, running again when it ends).
+   bool holdsUnit;
+   /// A function called by the activation below it in the same loop,
+   /// which goes on at resumeAt (and puts back savedThis when
+   /// restoresThis).
+   bool nested;
+   bool restoresThis;
+   U32 resumeAt;
+   CodeBlock* savedUnit;
+   SimObject* savedThis;
+   TextStack::Mark textMark;
+   /// The frame its code works on (none for top-level code run without
+   /// one), and the frame's selection cache (an empty one then).
+   Dictionary* frame;
+   Dictionary::SelectionCache* cache;
+   /// The constant tables its code reads (strings are rewritten in place
+   /// by tagged constants, so the block is writable).
+   char* strings;
+   const F64* floats;
+   /// The object and field its code selected.
+   SimObject* currentObject;
+   StringTableEntry currentField;
+   bool hasFieldIndex;
+   char fieldIndex[FieldIndexSize];
+   PendingCall pending;
 };
 
 /// Reports a fatal script error at a position and starts unwinding.
@@ -176,39 +232,39 @@ inline bool pushFloat(Activation& act, U32 ip, F64 value)
    return true;
 }
 
-/// Runs a script function (entry has code) for the call ending at next, with
-/// its arguments (argv[0] the name; numberMask as Invocation's); gives the
-/// position to continue at.  A call whose result the activation returns at
-/// once (`return f(...);`) asks for the result as its own caller does, and
-/// a number it gets back becomes the activation's outcome: the Return that
-/// follows hands it on without any text made in between.
-inline U32 callScriptFunction(Activation& act, U32 next, const Namespace::Entry& entry, U32 argc,
-                              const char** argv, U32 numberMask)
+/// What the caller whose call ends at next does with the result
+/// (ResultWanted flags).  A call whose result the activation returns at
+/// once (`return f(...);`) asks for it as its own caller does.
+inline U8 resultWantedAt(const Activation& act, U32 next)
 {
    const CodeWord afterWord = act.code[next];
    const U32 after = U32(U8(afterWord));
-   Invocation call;
-   call.function = &entry;
-   call.argc = argc;
-   call.argv = argv;
-   call.numberMask = numberMask;
    // StringToInt and StringToFloat are neighbours in the opcode list.
    static_assert(Op::StringToFloat == Op::StringToInt + 1);
    if (after - Op::StringToInt < 2)
-      call.resultWanted = WantsNumber | U8((afterWord & Op::ResultTextUnread) ? TextUnread : 0);
-   else if (after == Op::PushArgument)
-      call.resultWanted = WantsNumber | WantsArgument;
-   else if (after == Op::Return)
-      call.resultWanted = act.resultWanted;
-   else if (afterWord & Op::ResultTextUnread)
-      call.resultWanted = TextUnread;
+      return WantsNumber | U8((afterWord & Op::ResultTextUnread) ? TextUnread : 0);
+   if (after == Op::PushArgument)
+      return WantsNumber | WantsArgument;
+   if (after == Op::Return)
+      return act.resultWanted;
+   if (afterWord & Op::ResultTextUnread)
+      return TextUnread;
    // A result read only as the caller's own result is unread when that is
    // (a caller that gives a number reads its text for it).
-   else if ((afterWord & Op::ResultTextUnreadUnlessReturned) && act.finalTextUnread())
-      call.resultWanted = TextUnread;
-   const Outcome result = executeFunction(entry.mCode, call);
+   if ((afterWord & Op::ResultTextUnreadUnlessReturned) && act.finalTextUnread())
+      return TextUnread;
+   return 0;
+}
+
+/// Leaves a script function's result where the caller's code at next wants
+/// it; gives the position to go on at.  A number for a `return f(...);`
+/// becomes the activation's own outcome: the Return that follows hands it on
+/// without any text made in between.
+inline U32 takeOutcome(Activation& act, U32 next, const Outcome& result)
+{
    if (!result.isNumber)
       return next;
+   const U32 after = U32(U8(act.code[next]));
    if (after == Op::StringToFloat)
    {
       pushFloat(act, next, result.asFloat);
@@ -226,6 +282,27 @@ inline U32 callScriptFunction(Activation& act, U32 next, const Namespace::Entry&
    }
    act.outcome = result;
    return next;
+}
+
+/// Runs a script function (entry has code) for the call ending at next, with
+/// its arguments (argv[0] the name; numberMask as Invocation's); gives the
+/// position to continue at.  A function body leaves an untraced call to its
+/// dispatch loop instead (CallPending, the call in act.pending).
+inline U32 callScriptFunction(Activation& act, U32 next, const Namespace::Entry& entry, U32 argc,
+                              const char** argv, U32 numberMask)
+{
+   if (act.pendsCalls && !gEvalState.traceOn)
+   {
+      act.pending = {&entry, argc, argv, numberMask, next, false, nullptr};
+      return CallPending;
+   }
+   Invocation call;
+   call.function = &entry;
+   call.argc = argc;
+   call.argv = argv;
+   call.numberMask = numberMask;
+   call.resultWanted = resultWantedAt(act, next);
+   return takeOutcome(act, next, executeFunction(entry.mCode, call));
 }
 
 /// Truncation toward zero to 64 bits, with NaN as 0 and the ends clamped.

@@ -194,9 +194,12 @@ static_assert(Count == 80, "the compiled-file version fixes the opcode numbers")
 // that finds nothing puts back o1 the function name, o2 none and o3 kind 1
 // with CallHashed and the name's hash in its upper 32 bits.
 //
-// Parent calls (kind 2), and method calls before they find a function, look
-// their function up on every run and keep o1 and o2; the first run adds
-// CallHashed to o3 and the hash of the function name in o3's upper 32 bits.
+// A parent call (kind 2) keeps its function the same way, for the parent
+// namespace of the running function (o2), with kind 2 in o3.
+//
+// Method and parent calls before they find a function look it up on every
+// run and keep o1 and o2; the first run adds CallHashed to o3 and the hash
+// of the function name in o3's upper 32 bits.
 enum : CodeWord
 {
    CallKindMask = 3,
@@ -241,9 +244,12 @@ enum : CodeWord
 //   local slot        on SelectVariable and SelectOrCreateVariable in a
 //                     function body, bits 8 to 15: the slot (1 to 63) of the
 //                     local it names; 0 for none (globals, array elements,
-//                     top-level code, a function with more locals).  Slots
+//                     top-level code, a function with more locals, or one
+//                     whose parameters are not distinct locals).  Slots
 //                     number a function's parameters by position (1 to n),
-//                     then its other locals in order of first use.
+//                     then its other locals in order of first use; a
+//                     function's slotted locals live in cells of its frame
+//                     (console/consoleDictionary.h).
 //   sequence form     on the first word of a common sequence of a function
 //                     body's slotted locals, bits 16 to 63 (see Fused
 //                     below): the interpreter runs the sequence as one step

@@ -1,11 +1,11 @@
-// A function called again at the same depth finds the parameter entries its
-// frame kept.  Where every argument is a number the entries take the numbers
+// Functions called one after another at the same depth reuse its frame and
+// its cells.  Where every argument is a number the cells take the numbers
 // at once; these are the calls that must take the longer way, or whose
 // other locals must start empty.
 
 // Two parameters, then one under another name at the same depth, then one
 // under the first name with a second local: that local starts empty, though
-// the frame's number for it named an entry two calls ago.
+// its cell held a value two calls ago.
 function pair(%p, %q) { return %p @ "+" @ %q; }
 function single(%x) { return %x; }
 function withLocal(%x) { %before = "[" @ %y @ "]"; %y = %x * 2; return %before @ %y; }
