@@ -2,6 +2,7 @@
 // which updates carry a storm.
 #include "game/fx/precipitation.h"
 
+#include "../console/consoleCapture.h"
 #include "../dgl/testBitmaps.h"
 #include "app/glueConnection.h"
 #include "console/console.h"
@@ -47,6 +48,8 @@ TEST(Precipitation, DropCounts)
        {"-1", "5000", "200", 0},      {"1", "-5", "200", 0},      {"nan", "5000", "200", 0},
        // A box without width could never wrap its drops: none.
        {"1", "5000", "0", 0},         {"1", "5000", "-3", 0},
+       // A client makes at most MaxDrops, whatever the preference asks.
+       {"2000", "5000", "200", Precipitation::MaxDrops},
    };
    for (const Case& c : cases)
    {
@@ -160,16 +163,18 @@ TEST(Precipitation, BadUpdatesStayDefined)
    client.fillDropList();
    EXPECT_EQ(client.getDropCount(), 0u);
 
-   // A server may ask for at most MaxDrops (its count times its percentage);
-   // more is an invalid packet that leaves the client's rain as it was.
+   // Any count and percentage a server sends is kept; a client makes at
+   // most MaxDrops drops, with one warning for as long as more are asked.
    struct Case
    {
       const char* numDrops;
       F32 percentage;
-      U32 drops; // 0: refused
+      U32 drops;
+      U32 warnings;
    };
-   const Case cases[] = {{"65536", 1.0f, 65536}, {"65537", 1.0f, 0},      {"2147483647", 1.0f, 0},
-                         {"5000", 13.0f, 65000}, {"5000", 14.0f, 0},      {"-2147483647", -1.0f, 0}};
+   const Case cases[] = {{"65536", 1.0f, 65536, 0},      {"65537", 1.0f, 65536, 1},
+                         {"2147483647", 1.0f, 65536, 1}, {"5000", 13.0f, 65000, 0},
+                         {"5000", 20.0f, 65536, 1},      {"-2147483647", -1.0f, 65536, 1}};
    for (const Case& c : cases)
    {
       Precipitation big;
@@ -177,15 +182,16 @@ TEST(Precipitation, BadUpdatesStayDefined)
       big.setPercentage(c.percentage);
       ClientPrecipitation rain;
       NetConnection::clearLastError();
+      ConsoleCapture capture;
       sendUpdate(big, 0xFFFFFFFF, rain);
-      EXPECT_EQ(NetConnection::hasLastError(), c.drops == 0) << c.numDrops << " " << c.percentage;
+      rain.fillDropList();
+      EXPECT_FALSE(NetConnection::hasLastError()) << c.numDrops << " " << c.percentage;
       EXPECT_EQ(rain.getDropCount(), c.drops) << c.numDrops << " " << c.percentage;
-      if (c.drops == 0)
-      {
-         EXPECT_EQ(rain.getPercentage(), 1.0f);
-      }
+      EXPECT_EQ(rain.getPercentage(), c.percentage);
+      // Filled again as storms do every tick: no second warning.
+      rain.fillDropList();
+      EXPECT_EQ(capture.lines().size(), c.warnings) << c.numDrops;
    }
-   NetConnection::clearLastError();
 
    // Cut short at every byte.
    U8 bytes[256] = {};

@@ -15,7 +15,9 @@
 // owns a ParticlePool of blocks of 512 particles chained through their free
 // links; released particles are reused last in, first out, and blocks live
 // as long as their datablock.  The base datablock (and the texture particle
-// datablock) yields no particle at all.
+// datablock) yields no particle at all.  Every pool counts the particles it
+// hands out against the ceilings of NewParticleEmitter (so many for one
+// emitter, so many for all), and yields none beyond them.
 //
 // Age and lifetime are 16-bit milliseconds: they wrap at 65536.  Every
 // random number comes from the global generator, drawn in a fixed order so
@@ -194,6 +196,13 @@ public:
 void setWindVelocity(const Point3F& velocity);
 const Point3F& getWindVelocity();
 
+/// Counts a particle for the emitter (null: for none) against the ceilings
+/// of live particles (particleEmitter.h); false, counting nothing, when the
+/// emitter or all emitters together hold their most.
+bool admitParticle(NewParticleEmitter* emitter);
+/// Counts one of the emitter's particles back.
+void dismissParticle(NewParticleEmitter* emitter);
+
 /// The particle pool of one datablock: blocks of BlockSize particles of
 /// kind P, handed out through an intrusive free list.
 template <class P>
@@ -204,6 +213,8 @@ public:
 
    P* allocate(NewParticleEmitter* emitter)
    {
+      if (!admitParticle(emitter))
+         return nullptr;
       if (!mFree)
       {
          mBlocks.emplace_back(new P[BlockSize]);
@@ -221,6 +232,7 @@ public:
    }
    void release(NewParticle* particle)
    {
+      dismissParticle(particle->emitter);
       particle->nextFree = mFree;
       mFree = particle;
    }

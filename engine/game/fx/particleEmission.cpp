@@ -25,6 +25,7 @@ void NewParticleEmitter::emitParticles(bool useLastPosition, const MatrixF& tran
    if ((lifetime != 0 && U32(lifetime) < mAge) || !mEmitting)
       return;
    mHasEmitted = true;
+   mStepParticles = 0;
 
    const Point3F end = transform.getPosition();
    const Point3F start = useLastPosition && mHasLastPosition ? mLastPosition : end;
@@ -108,7 +109,14 @@ void NewParticleEmitter::emitBatch(NewParticleDataBlock* data, const MatrixF& tr
    const S64 draw = globalRandom.randI();
    const S64 variance = data->particlesPerPeriodVariance;
    const S64 wanted = S64(data->particlesPerPeriod) + (variance > 0 ? draw % (variance + 1) : 0);
-   const U64 count = wanted > 0 ? U64(wanted) : 0;
+   U64 count = wanted > 0 ? U64(wanted) : 0;
+   const U32 room = MaxParticlesPerStep - mStepParticles;
+   if (count > room)
+   {
+      warnOfCeiling("the most one step makes", MaxParticlesPerStep);
+      count = room;
+   }
+   mStepParticles += U32(count);
 
    Point3F point;
    point.interpolate(start, end, F32(offset) / F32(dt));
@@ -120,8 +128,10 @@ void NewParticleEmitter::emitBatch(NewParticleDataBlock* data, const MatrixF& tr
    {
       NewParticle** head = data->isLocalSpace ? spawnLocalParticle(data, group)
                                               : spawnParticle(birth, velocity, data, group);
+      // None now means none for the rest of the batch: the datablock yields
+      // no particles, or a ceiling is met.
       if (!head)
-         continue;
+         break;
       NewParticle* particle = *head;
       if (!age)
          continue;

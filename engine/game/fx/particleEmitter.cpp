@@ -13,6 +13,62 @@
 
 IMPLEMENT_CONOBJECT(NewParticleEmitter);
 
+namespace {
+
+/// Live particles of every pool.
+U32 gLiveParticles = 0;
+/// The shared ceiling was met and reported; again only below half of it.
+bool gTotalCeilingWarned = false;
+
+} // namespace
+
+// --- the ceilings ----------------------------------------------------------------------
+
+void NewParticleEmitter::warnOfCeiling(const char* what, U32 most)
+{
+   if (mCeilingWarned)
+      return;
+   mCeilingWarned = true;
+   Con::warnf("Particle emitter %d (%s): %s of %u particles met; no more are made until some die",
+              S32(getId()), mDataBlock && mDataBlock->getName() ? mDataBlock->getName() : "", what, most);
+}
+
+bool admitParticle(NewParticleEmitter* emitter)
+{
+   if (gLiveParticles >= NewParticleEmitter::MaxParticles)
+   {
+      if (!gTotalCeilingWarned)
+         Con::warnf("Particles: the most of %u live particles of all emitters met; no more are made until "
+                    "some die",
+                    NewParticleEmitter::MaxParticles);
+      gTotalCeilingWarned = true;
+      return false;
+   }
+   if (emitter && emitter->mLiveParticles >= NewParticleEmitter::MaxParticlesPerEmitter)
+   {
+      emitter->warnOfCeiling("the most one emitter holds", NewParticleEmitter::MaxParticlesPerEmitter);
+      return false;
+   }
+   ++gLiveParticles;
+   if (emitter)
+      ++emitter->mLiveParticles;
+   return true;
+}
+
+void dismissParticle(NewParticleEmitter* emitter)
+{
+   if (gLiveParticles > 0)
+      --gLiveParticles;
+   if (gLiveParticles <= NewParticleEmitter::MaxParticles / 2)
+      gTotalCeilingWarned = false;
+   if (emitter && emitter->mLiveParticles > 0)
+      --emitter->mLiveParticles;
+}
+
+U32 NewParticleEmitter::getLiveParticleTotal() { return gLiveParticles; }
+
+// --- the emitter -----------------------------------------------------------------------
+
 NewParticleEmitter::NewParticleEmitter()
 {
    // Emitters are client-side effects: no physics geometry of their own.

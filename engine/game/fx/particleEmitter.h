@@ -20,6 +20,16 @@
 // deleteWhenEmpty: the emitter joins "ParticleCleanup" (when it belongs to
 // no group) and deletes itself one tick after its last particle died.  An
 // emitter that never emitted never ages, so it waits in that group.
+//
+// Ceilings.  A datablock's numbers (a period of 1 ms, a count of millions a
+// period, a node's time multiple) can ask for any number of particles, and
+// each is memory and work.  An emitter holds at most MaxParticlesPerEmitter
+// live particles, all emitters together at most MaxParticles, and one
+// emission step makes at most MaxParticlesPerStep (counting those that die
+// within the step).  Particles asked for beyond them are not made; the first
+// time an emitter meets one it prints one console warning, and so does the
+// first emitter to meet the shared ceiling (again only after the live total
+// has fallen to half of it).
 
 #include "core/iTickable.h"
 #include "math/mColor.h"
@@ -38,6 +48,9 @@ class NewParticleEmitter : public SceneObject, public virtual ITickable
 public:
    static constexpr U32 SlotCount = 4;
    static constexpr U32 MaxOverrideColors = 6;
+   static constexpr U32 MaxParticlesPerEmitter = 16384;
+   static constexpr U32 MaxParticles = 131072;
+   static constexpr U32 MaxParticlesPerStep = MaxParticlesPerEmitter;
 
    NewParticleEmitter();
    ~NewParticleEmitter() override;
@@ -110,6 +123,9 @@ public:
    NewParticle* getLocalParticles() const { return mLocalParticles; }
    /// Live particles of the three lists.
    U32 getParticleCount() const;
+   /// Live particles the pools handed this emitter, and all emitters.
+   U32 getLiveParticleCount() const { return mLiveParticles; }
+   static U32 getLiveParticleTotal();
 
 protected:
    /// The schedule of one slot for one step (particleEmission.cpp).
@@ -122,11 +138,22 @@ protected:
                   bool age);
    /// Returns every particle of the list to its pool.
    static void clearList(NewParticle*& head);
+   /// The one warning of a ceiling met (what it is, and its number).
+   void warnOfCeiling(const char* what, U32 most);
    /// Whether a particle datablock of the emitter's datablock is translucent.
    bool hasTransparency() const;
    void renderDebug();
 
+   friend bool admitParticle(NewParticleEmitter* emitter);
+   friend void dismissParticle(NewParticleEmitter* emitter);
+
    bool mDeleteWhenEmpty = false;
+   /// Counted by the particle pools.
+   U32 mLiveParticles = 0;
+   /// Particles this emission step made so far.
+   U32 mStepParticles = 0;
+   /// The warning of a ceiling met was printed.
+   bool mCeilingWarned = false;
    bool mDeletePending = false;
    U32 mAge = 0;
    U32 mPendingTime[SlotCount] = {};

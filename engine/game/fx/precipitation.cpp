@@ -283,13 +283,7 @@ void Precipitation::unpackUpdate(NetConnection* connection, BitStream* stream)
    }
    if (stream->readFlag())
       stream->read(&percentage);
-   // The client makes every drop the count asks for: a count beyond any
-   // rain's would take its memory.
-   if (F32(numDrops) * percentage > F32(MaxDrops))
-   {
-      NetConnection::setLastError("Invalid packet Precipitation::unpackUpdate()");
-      return;
-   }
+   // Any count is the server's to send; the client keeps at most MaxDrops.
    mNumDrops = numDrops;
    mPercentage = percentage;
    if (stream->readFlag())
@@ -360,6 +354,16 @@ void Precipitation::freeDrops()
 void Precipitation::fillDropList()
 {
    U32 wanted = getWantedDropCount();
+   if (wanted > MaxDrops)
+   {
+      if (!mDropCeilingWarned)
+         Con::warnf("Precipitation %d: %u drops asked for; a client makes at most %u", S32(getId()), wanted,
+                    MaxDrops);
+      mDropCeilingWarned = true;
+      wanted = MaxDrops;
+   }
+   else
+      mDropCeilingWarned = false;
    // A box without width or height could never wrap its drops.
    if (!(mBoxWidth > 0.0f) || !(mBoxHeight > 0.0f))
       wanted = 0;

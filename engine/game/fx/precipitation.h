@@ -13,7 +13,8 @@
 // drop texture, splashes as quads of the 4 cells of the splash texture.
 //
 // The number of drops is trunc(max(numDrops x percentage x
-// $pref::precipitationDensity, 0)); a storm fades the percentage on the
+// $pref::precipitationDensity, 0)), at most MaxDrops on a client (which
+// warns once when more are asked for); a storm fades the percentage on the
 // clients to a new value over a time of the virtual clock, refilling the
 // drops every tick.
 //
@@ -74,8 +75,9 @@ class Precipitation : public GameBase
    typedef GameBase Parent;
 
 public:
-   /// The most drops an update may ask a client for (numDrops times the
-   /// percentage): thirteen times the default rain.
+   /// The most drops a client makes, whatever the server's count and
+   /// percentage and the density preference ask: thirteen times the
+   /// default rain.  The server's values are kept as they are.
    static constexpr U32 MaxDrops = 65536;
 
    enum PrecipitationMasks : U32
@@ -108,9 +110,10 @@ public:
    /// on the server, started on a client copy.
    void modifyStorm(F32 percentage, U32 ms);
 
-   /// The drops wanted now.
+   /// The drops the settings ask for now.
    U32 getWantedDropCount() const;
-   /// Frees or adds drops until the list holds the wanted number.
+   /// Frees or adds drops until the list holds the wanted number (at most
+   /// MaxDrops).
    void fillDropList();
    void spawnDrop(Raindrop* drop);
    void findDropCutoff(Raindrop* drop);
@@ -153,6 +156,9 @@ private:
    TextureRef mSplashHandle;
    F32 mPercentage = 1.0f;
    Storm mStormData;
+   /// More than MaxDrops were asked for and reported; again after a count
+   /// within it.
+   bool mDropCeilingWarned = false;
 
    F32 mMinSpeed = 1.5f;
    F32 mMaxSpeed = 2.0f;
