@@ -459,7 +459,8 @@ bool PlayerData::preload(bool server, char errorBuffer[PreloadErrorSize])
       pickupRadius = reach;
    else if (pickupRadius > 2.0f * reach)
       pickupRadius = 2.0f * reach;
-   pickupDelta = S32(pickupRadius - reach);
+   // A radius that is no number passed both tests above.
+   pickupDelta = mTruncS32(pickupRadius - reach);
 
    if (minJumpSpeed >= maxJumpSpeed)
       maxJumpSpeed = minJumpSpeed + 0.1f;

@@ -5,6 +5,7 @@
 #include "console/consoleTypes.h"
 #include "core/stringTable.h"
 #include "gui/controls/guiControls_local.h"
+#include "math/mMathFn.h"
 #include "platform/platform.h"
 #include "platform/platformTime.h"
 #include "platformSDL/platformVideo.h"
@@ -144,7 +145,10 @@ void GuiBitmapCtrl::resetSpin()
 
 void GuiBitmapCtrl::setInterpolatedColor(const ColorI& a, const ColorI& b, F32 t)
 {
-   auto mix = [t](U8 from, U8 to) { return U8(S32(F32(from) * (1.0f - t) + F32(to) * t + 0.5f)); };
+   // t is not clamped: a far one saturates before the low byte is kept.
+   auto mix = [t](U8 from, U8 to) {
+      return U8(mTruncS32(F32(from) * (1.0f - t) + F32(to) * t + 0.5f));
+   };
    mColorOverride = ColorI(mix(a.red, b.red), mix(a.green, b.green), mix(a.blue, b.blue),
                            mix(a.alpha, b.alpha));
 }
