@@ -1,9 +1,9 @@
-// A chest east of the box: the first hero to walk up to it finds a charm,
+// A chest east of the road: the first hero to walk up to it finds a charm,
 // which the presentation manager presents (the in-game item presentation):
 // its name and tooltip come from the sample's language file (lang/items.lng,
 // made from sample/lang/items.txt), its icon lands in its slot with a splat,
 // the bar shakes, and a prompt fades in; the party stands still until a
-// click (or space, through the items' action map) goes on.
+// click, or Space or Return (through the items' action map), puts it away.
 
 new LangTable(SampleItemStrings);
 SampleItemStrings.addLanguage("./lang/items.lng", "English");
@@ -45,7 +45,8 @@ function addSampleItemPresentation(%layer)
    %layer.add(new GuiMouseEventCtrl(InGameItemPresentationClick) { Profile = SampleItemClickProfile;
       Extent = "1280 800"; Visible = false; });
    %layer.add(new GuiMLTextCtrl(InGameItemPresentationClickToContinue) { Profile = SampleItemTextProfile;
-      Position = "560 630"; Extent = "400 24"; Visible = false; text = "Click to go on"; });
+      Position = "500 630"; Extent = "400 24"; Visible = false;
+      text = "Click, or press Space, to go on"; });
 }
 
 function InGameItemPresentationClick::onMouseUp(%this, %modifier, %point, %clicks)
@@ -59,19 +60,15 @@ datablock TriggerData(SampleChestData) { tickPeriodMS = 100; };
 function placeSampleChest()
 {
    new SimGroup(SampleChestGroup) {
-      new StaticShape(SampleChest) { dataBlock = SampleChestShape; position = "12 10 0"; scale = "1.5 1 0.8"; };
-      new Trigger(SampleChestTrigger) {
-         dataBlock = SampleChestData;
-         position = "10 8 0";
-         polyhedron = "0 0 0 4 0 0 0 4 0 0 0 3";
-      };
+      new StaticShape(SampleChest) { dataBlock = SampleChestShape; scale = "1.5 1 0.8"; };
    };
-   SampleChest.setTransformOnGround("12 10 5 0 0 1 0");
+   SampleChestGroup.add(sampleTrigger(SampleChestTrigger, SampleChestData, "8 -14 -3", "4 4 6"));
+   SampleChest.setTransformOnGround("10 -12 3 0 0 1 0");
 }
 
 function SampleChestData::onEnterTrigger(%data, %trigger, %obj)
 {
-   if ($SampleChestOpened || !isObject(Vorn) || SampleDirector.combatIsActive() ||
+   if ($SampleChestOpened || !$SampleStoryStarted || SampleDirector.combatIsActive() ||
        (%obj != Vorn.getId() && %obj != Oskel.getId() && %obj != Prane.getId()))
       return;
    $SampleChestOpened = true;
@@ -80,11 +77,6 @@ function SampleChestData::onEnterTrigger(%data, %trigger, %obj)
 }
 
 // --- what the item presentation calls ----------------------------------------------------
-
-function isAgencyScreenUp() { return 0; }
-// The sample keeps no record of items seen before: every item is presented.
-function testAndSetForFirstTimeReceivingItem(%name) { return 0; }
-function ShowAdventureItemPopup(%name) {}
 
 // The party stands still while the item is shown.
 function lockPlayerParty()
@@ -110,36 +102,22 @@ function unlockPlayerParty()
    }
    if (isObject(SampleItemsMap))
       SampleItemsMap.pop();
+   if (!$SampleChestOpened || $SampleChestShown)
+      return;
+   $SampleChestShown = true;
    echo("Client: the charm is put away; the party moves again.");
+   if (!$SampleGateOpen)
+      setSampleHint("Two guards hold the gate to the north: walk up to them and fight.");
 }
 
-// Space goes on as a click does.
+// Space and Return go on as a click does.
 function enableInGameItemsActionMap()
 {
    if (!isObject(SampleItemsMap))
    {
       new ActionMap(SampleItemsMap);
       SampleItemsMap.bindCmd(keyboard, "space", "PresentationManager_InGameItemPresentationClick();", "");
+      SampleItemsMap.bindCmd(keyboard, "return", "PresentationManager_InGameItemPresentationClick();", "");
    }
    SampleItemsMap.push();
-}
-
-// The prompt fades in by a step every 16 ms.
-function FadeTextInML(%control, %alpha, %step)
-{
-   if (!isObject(%control))
-      return;
-   %alpha = %alpha + %step;
-   if (%alpha > 1)
-      %alpha = 1;
-   %control.setAlpha(%alpha);
-   if (%alpha < 1)
-      schedule(16, 0, "FadeTextInML", %control, %alpha, %step);
-}
-
-// The context pop-up closes while the item is shown.
-function xbContextPopupWorldClear()
-{
-   if (isObject(SampleContextPopup))
-      SampleContextPopup.setVisible(false);
 }

@@ -1,15 +1,13 @@
-// The dock: the encounter "Dock" with the sample's two guards and the marks
-// they stand on.  Once the client sees the world, Oskel becomes the
-// character the client controls (the view stays with the circling camera)
-// and walks to the dock where the player clicks (playGui.cs), Prane and
-// Vorn following him: the guards taunt
-// him as he comes near, the first one he reaches starts the encounter, and
-// the encounter's script opens the combat transition, whose end begins the
-// combat (and the fight's end runs the exit transition): Oskel throws a lure bottle that
-// draws both guards, then the fighters' initiative timers (initiative.cs)
-// fight it out through the director's queue, with the attacks of
-// attacks.cs (Oskel's punches walked up and landed by his attack
-// animation), until one side is dead.
+// The gate: the encounter "Dock" with the sample's two guards and the marks
+// they stand on.  The guards taunt Oskel as he comes near; the first one he
+// reaches starts the encounter, whose script opens the combat transition
+// (the world freezes and darkens, a caption is unveiled), whose end begins
+// the fight: Oskel against the two guards on initiative timers
+// (initiative.cs), with the attacks of attacks.cs, until one side is down.
+// A won fight goes on to the victory screen (victory.cs) and then back to
+// play through the combat-exit transition; a lost one goes straight through
+// that transition, and Oskel wakes up down the road with his hit points
+// back, the guards on their marks, to try again.
 
 new ScriptObject(DockFight);
 new CombatDirector(SampleDirector);
@@ -30,8 +28,8 @@ function placeDock()
    new SimGroup(DockArea) {
       new Encounter(Dock) { active = true; };
       new SimGroup(DockGuards) {
-         new Marker(DockMark1) { position = SampleGuard1.getPosition(); rotation = "0 0 1 90"; };
-         new Marker(DockMark2) { position = SampleGuard2.getPosition(); rotation = "0 0 1 90"; };
+         new Marker(DockMark1) { position = SampleGuard1.getPosition(); rotation = "0 0 1 180"; };
+         new Marker(DockMark2) { position = SampleGuard2.getPosition(); rotation = "0 0 1 180"; };
          new CombatChoreographer(DockStaging) { dataBlock = DockStagingData; jumpPlayers = "SampleGuard*";
                                                 jumpTime = 0.5; };
          new AIBehaviourModifier(DockTactics) { dataBlock = DockGuardTactics; };
@@ -39,7 +37,7 @@ function placeDock()
       new SimGroup(DockCover);
    };
    // A crate beside the second guard's mark covers it (weapons.cs).
-   DockCover.add(placeSampleCover(DockCrate, DockMark2, "1.5 0 0"));
+   DockCover.add(placeSampleCover(DockCrate, DockMark2, "1.5 0.5 0"));
    Dock.setScript(DockFight);
    DockGuards.add(SampleGuard1);
    DockGuards.add(SampleGuard2);
@@ -48,100 +46,62 @@ function placeDock()
    prepareInitiative();
 }
 
-function startDockTour(%client)
+// The guards on their marks, alive and well, and out of the enemy party
+// (a party member never starts an encounter).
+function resetSampleGuards()
 {
-   $SampleDockTour = true;
-   SampleHeroes.addMember(Oskel);
-   %client.setControlObject(Oskel);
-   %client.setCameraObject(SampleCamera);
-   // On the play screen the player walks him there; the demo clicks the
-   // ground at the first guard.
-   if (!isObject(PlayGui))
-      Oskel.setMoveDestination(SampleGuard1.getPosition());
-   else if ($SampleDemo)
-      schedule(100, 0, sampleDemoWalk, SampleGuard1.getPosition());
-   // Prane and Vorn follow him as companions until the fight.
-   SampleHeroes.addMember(Prane);
-   SampleHeroes.addMember(Vorn);
-   Prane.setAsComrade();
-   Vorn.setAsComrade();
-   echo("Server: Oskel is the controlled character now and walks to the dock; Prane and Vorn follow him.");
+   SampleEnemies.flush();
+   for (%i = 1; %i <= 2; %i++)
+   {
+      %guard = "SampleGuard" @ %i;
+      placeSampleCharacter(%guard, 3.1415927);
+      %guard.setIdleState();
+      %guard.hasTaunted = false;
+   }
+   Dock.active = true;
 }
 
 function GuardData::onTaunt(%data, %id)
 {
    echo("Server: " @ %id.getName() @ " taunts Oskel.");
+   setSampleHint("\"Turn back, or fight!\" shouts a guard at the gate.");
 }
 
 // The encounter opens with the combat-entry transition: the world freezes,
-// a caption is unveiled over a screenshot, and "start" begins the fight.
+// darkens and a caption is unveiled over a screenshot; "start" begins the
+// fight.  Vorn waits while Oskel fights.
 function DockFight::beginTransition(%this, %group, %player)
 {
-   echo("Server: " @ %player.getName() @ " starts the encounter of " @ %group.getName() @ ".");
+   echo("Server: " @ %player.getName() @ " walks into the guards at the gate; the fight begins.");
    %player.stop();
+   Vorn.disableAIFollowMode();
+   SampleHeroes.removeMember(Vorn);
    PresentationManager_BeginCombatEncounterTransition(%this, %group, %player);
 }
 
 function DockFight::start(%this, %group, %player)
 {
-   echo("Server: the combat transition hands over to the fight.");
-   // Prane and Vorn wait while Oskel fights alone.
-   Prane.disableAIFollowMode();
-   Vorn.disableAIFollowMode();
-   SampleHeroes.removeMember(Prane);
-   SampleHeroes.removeMember(Vorn);
-   // Seeded, so that the guards' choices of attack do not hang on what
-   // the particles and the caption drew before.
-   setRandomSeed(65);
    SampleDirector.beginCombat(DockGuards);
    DockStaging.enable();
 }
 
-function DockStaging::onAttackPhaseStart(%this)
-{
-   echo("Server: the guards stand on their marks.");
-}
+function DockStaging::onAttackPhaseStart(%this) {}
 
-// Before the timers run, Oskel throws a lure bottle between the guards:
-// the "throwItem" of his throw animation lets go of the bottle in his hand,
-// and where it comes to rest it draws both guards.
+// The timers start full: the first blows come a few seconds in.
 function CombatDirector::onCombatStart(%director)
 {
-   echo("Server: the fight at the dock begins, " @ SampleHeroes.getPartySize() @ " against " @
-        SampleEnemies.getPartySize() @ "; the guards chose " @ nameOfChoice(SampleGuard1) @ " and " @
-        nameOfChoice(SampleGuard2) @ ".");
-   SampleDirector.stopInitiative();
-   // The guards' outlines show they can be picked; the one Oskel goes for
-   // wears the selection rings.
+   echo("Server: the fight at the gate begins, " @ SampleHeroes.getPartySize() @ " against " @
+        SampleEnemies.getPartySize() @ ".");
+   $SampleFightStart = getSimTime();
+   $SampleOskelReady[Punch] = "";
+   $SampleOskelReady[Sweep] = "";
+   // The guards' outlines show they can be picked.
    SampleGuard1.showSelectibleHighlight(true);
    SampleGuard2.showSelectibleHighlight(true);
-   Oskel.mountImage(BottleImage, 1);
-   Oskel.setThrowState();
-}
-
-function HeroData::throwItem(%data, %id, %position)
-{
-   new CombatItem(SampleLureBottle) { dataBlock = Lure; };
-   %aim = VectorScale(VectorAdd(SampleGuard1.getPosition(), SampleGuard2.getPosition()), 0.5);
-   %id.throwItem(SampleLureBottle, %position, %aim);
-   echo("Server: Oskel throws a lure bottle between the guards.");
-}
-
-function Lure::onCombatItemStop(%data, %item)
-{
-   echo("Server: the bottle lands and lures " @ SampleEnemies.lureMembersToItem(%item, 1) @ " guards to it.");
    SampleDirector.maxInitiative();
    SampleDirector.restartInitiative();
 }
 
-function nameOfChoice(%guard)
-{
-   %attack = %guard.getNextAttackID();
-   return isObject(%attack) ? %attack.getName() : "nothing";
-}
-
-// A ready fighter's request comes back from the director's queue when it
-// is due; a fighter or target that fell meanwhile makes it go by.
 // A ready fighter's request comes back from the director's queue when it
 // is due; a fighter or target that fell meanwhile makes it go by.  Oskel's
 // punch plays out on his animations (below); every other attack lands at
@@ -150,7 +110,8 @@ function AttackDequeued(%button, %attackers, %opponent, %aux, %flag, %deferred, 
 {
    if (isObject(%opponent) && %opponent.isEnemy() && %opponent.getHitPoints() <= 0)
       %opponent = firstLivingGuard();
-   if (isObject(%attackers) && %attackers.getHitPoints() > 0 && isObject(%opponent))
+   if (isObject(%attackers) && %attackers.getHitPoints() > 0 && isObject(%opponent) &&
+       %opponent.getHitPoints() > 0)
    {
       if (%attackers == Oskel.getId() && %aux $= "Punch")
       {
@@ -160,7 +121,6 @@ function AttackDequeued(%button, %attackers, %opponent, %aux, %flag, %deferred, 
       performAttack(SampleDirector, %aux, %attackers, %opponent, DockCover);
       echo("Server: " @ %attackers.getName() @ " uses " @ %aux @ " on " @ %opponent.getName() @ ", " @
            %opponent.getHitPoints() @ " hit points left.");
-      chargeInitiative(%attackers);
    }
    nextSampleAttack();
 }
@@ -168,7 +128,8 @@ function AttackDequeued(%button, %attackers, %opponent, %aux, %flag, %deferred, 
 function nextSampleAttack()
 {
    SampleDirector.doNextAttack();
-   if (SampleHeroes.areAllPlayersDead() || SampleEnemies.areAllPlayersDead())
+   if (SampleDirector.combatIsActive() &&
+       (SampleHeroes.areAllPlayersDead() || SampleEnemies.areAllPlayersDead()))
    {
       SampleDirector.stopInitiative();
       SampleDirector.endCombat();
@@ -185,7 +146,6 @@ function startSampleMelee(%opponent)
    Oskel.setCurrentAttack(Punch);
    Oskel.setOpponent(%opponent);
    Oskel.doAttackMove(400, 1.5, true, %opponent, false);
-   echo("Server: Oskel walks up to " @ %opponent.getName() @ ".");
 }
 
 function Punch::onAnticipateStart(%attack, %id) { %id.setAttackState(); }
@@ -197,7 +157,7 @@ function HeroData::onHitOpponent(%data, %lastHit, %zero)
       return;
    performAttack(SampleDirector, Punch, Oskel, %target, DockCover, true);
    echo("Server: Oskel uses Punch on " @ %target.getName() @ ", " @ %target.getHitPoints() @
-        " hit points left; blood sprays.");
+        " hit points left.");
 }
 
 function HeroData::animationDone(%data, %id)
@@ -206,46 +166,74 @@ function HeroData::animationDone(%data, %id)
       return;
    if (%id.getState() $= "CombatAttack")
       %id.finishMeleeAttack(400);
-   else if (%id.getState() $= "CombatThrow")
-      %id.setIdleState();
 }
 
 function HeroData::onAttackComplete(%data, %id)
 {
-   echo("Server: Oskel is back from the exchange.");
    if (isObject($SampleMeleeTarget))
       $SampleMeleeTarget.markAsSelected(false, true);
    $SampleMeleeTarget = "";
-   chargeInitiative(%id);
    nextSampleAttack();
 }
 
-function onCoverDestroyed() { echo("Server: the crate at the dock breaks."); }
+function onCoverDestroyed() { echo("Server: the crate at the gate breaks."); }
 
 // A fallen fighter's requests leave the queue; nothing waits on them here.
 function onAttackRemovedFromQueue(%id) {}
 
-// The fight closes with the combat-exit transition, which reports back
-// through combatEndPresentationDone.
+// The fight's end: a won fight shows the victory screen first, a lost one
+// goes straight through the combat-exit transition.  Either way the exit
+// transition reports back through combatEndPresentationDone.
 function CombatDirector::onCombatEnd(%director)
 {
-   echo("Server: the fight at the dock is over; the guards are " @
-        (SampleEnemies.areAllPlayersDead() ? "beaten." : "standing."));
-   PresentationManager_EndOfCombatEncounterTransition(!SampleEnemies.areAllPlayersDead() ? 0 : 1);
+   %won = SampleEnemies.areAllPlayersDead();
+   echo("Server: the fight at the gate is over after " @ mFloor((getSimTime() - $SampleFightStart) / 1000) @
+        " seconds; " @ (%won ? "the guards are beaten." : "Oskel is down."));
+   SampleGuard1.showSelectibleHighlight(false);
+   SampleGuard2.showSelectibleHighlight(false);
+   endSampleCombatInput();
+   if (%won)
+      sampleShowVictory();
+   else
+      PresentationManager_EndOfCombatEncounterTransition(0);
 }
 
-// A won fight goes on to the victory screen (victory.cs), whose end calls
-// this again.
+// Called by the victory screen's end (victory.cs), which then runs the exit
+// transition, and by the exit transition's end, where play goes on.
 function combatEndPresentationDone(%won)
 {
    if (sampleVictoryEnded())
    {
-      $SampleDockDone = true;
+      PresentationManager_EndOfCombatEncounterTransition(1);
       return;
    }
-   echo("Server: the combat transition is over (won " @ %won @ ").");
    if (%won)
-      sampleShowVictory();
+      openSampleGate();
    else
-      $SampleDockDone = true;
+      restoreSampleParty();
+   Vorn.enableAIFollowMode();
+   SampleHeroes.addMember(Vorn);
+}
+
+// Server: the gate is open for good.
+function openSampleGate()
+{
+   $SampleGateOpen = true;
+   Dock.active = false;
+   KXAGameState.Encounter_Dock = 1;
+   echo("Server: the gate is open; Prane waits by the campfire.");
+   setSampleHint("The gate is open.  Prane waits by the campfire beyond it: walk up to her.");
+}
+
+// Server: a lost fight.  The party gets its hit points back (without a
+// resurrection, as a new fight's start would give them), Oskel stands up
+// down the road, and the guards go back to their marks.
+function restoreSampleParty()
+{
+   SampleHeroes.refreshMemberHitPoints();
+   Oskel.setIdleState();
+   Oskel.setTransformOnGround("0 -14 3 0 0 1 0");
+   resetSampleGuards();
+   echo("Server: Oskel wakes up down the road with " @ Oskel.getHitPoints() @ " hit points.");
+   setSampleHint("Oskel was beaten.  Try again: pick each attack as soon as its button lights.");
 }

@@ -1,27 +1,29 @@
-// The level intro and the conversation camera.  Play opens with the level
-// intro: a still picture covers the screen while the play screen becomes
-// the content, fades away, and the intro camera levelIntroCam flies from
-// the marker SampleIntroStart above the harbour down to the sample's camera
-// over two seconds.  After the fight at the dock the demo holds a short
-// conversation: the intro camera flies to SampleTalkMarker by Prane and,
-// once the talk is over, back to the follow camera on Oskel, with the
-// cursor off and input disabled on the way back.
+// The level intro and the cameras of play.  Play opens with the level
+// intro: a still picture of the harbour (ui/introHarbour, made at build
+// time) covers the screen while the play screen becomes the content, then
+// fades away into the world.  From then on the view is the follow camera
+// on Oskel: it stands behind him and above the party's heads, so it never
+// passes through anyone.  The intro camera levelIntroCam carries the
+// conversation camera's flights (talk.cs).
 
 // Client: the still picture that covers the screen, on the presentation
-// layer (presentation.cs).  Its fade takes no time, so the frames the intro
-// lasts do not depend on the machine.
+// layer (presentation.cs): it holds for a moment and fades out over a
+// second once the manager reveals the world.
 function showSampleIntroParts()
 {
    if (!isObject(SamplePresentationLayer))
       return;
    SamplePresentationLayer.add(new GuiFadeoutBitmapCtrl(FullScreenFadeoutBitmap) {
-      Extent = "1280 800"; Visible = false; bitmap = "./ui/pane"; waitTime = 0; fadeoutTime = 0; });
+      Extent = "1280 800"; Visible = false; bitmap = "./ui/introHarbour"; waitTime = 1200;
+      fadeoutTime = 1000; });
+   PresentationManager_UponLevelEntryInitObjects();
 }
 
-// Server: the intro camera, its two-marker path, the markers the flights
-// start from and a follow camera on Oskel named in the client's "Camera"
-// field.
-function placeSampleIntroCameras(%client)
+// Server: the intro camera and its two-marker path, and the follow camera
+// on Oskel, named in the client's "Camera" field, where the conversation
+// camera returns to.
+datablock FollowCameraData(SampleFollowCameraData) { targetOffset = "0 0 1"; ray = "0 -9 6.5"; };
+function placeSampleCameras(%client)
 {
    MissionGroup.add(new SimGroup(SampleIntroCameras) {
       // The last marker's msToNext is 0: a path that does not loop travels
@@ -31,8 +33,6 @@ function placeSampleIntroCameras(%client)
          new Marker(levelStartInterpolationPath_m0) { smoothingType = "Linear"; };
          new Marker(levelStartInterpolationPath_m1) { smoothingType = "Linear"; msToNext = 0; };
       };
-      new Marker(SampleIntroStart) { position = "8 -16 12"; rotation = "0 0 1 20"; };
-      new Marker(SampleTalkMarker) { position = "-4 -2 4"; rotation = "0 0 1 120"; };
    });
    new Camera(levelIntroCam) { dataBlock = SampleCameraData; };
    new FollowCamera(SampleFollowCamera) { dataBlock = SampleFollowCameraData; };
@@ -40,63 +40,30 @@ function placeSampleIntroCameras(%client)
    %client.Camera = SampleFollowCamera.getId();
    PresentationManager_UponLevelEntryInitObjects();
 }
-datablock FollowCameraData(SampleFollowCameraData) { ray = "0 -8 5"; };
 
-// Client: play begins with the intro (from showSamplePlayScreen).
-function beginSampleLevelIntro()
+// Client: the picture covers the screen as the cut scene ends, so that the
+// title does not show again between the movie and the intro.
+function coverSampleScreen()
 {
-   $SampleIntroStarted = true;
-   echo("Client: the level intro flies in from SampleIntroStart.");
-   PresentationManager_BeginLevelIntro(SampleIntroStart, SampleCamera);
+   FullScreenFadeoutBitmap.setBitmap("./ui/introHarbour");
+   FullScreenFadeoutBitmap.setVisible(true);
+   FullScreenFadeoutBitmap.resetWakeTime();
 }
 
-// --- what the intro and the conversation camera call -------------------------------------
+// Client: the intro runs once the cut scene's panel has gone.
+function beginSampleLevelIntro()
+{
+   echo("Client: the level intro shows the harbour.");
+   PresentationManager_BeginLevelIntro();
+}
 
-new ScriptObject(moveMap);
-function moveMap::push(%this) {}
-function StopLoadingGuiFlash() {}
-function TestForNarratorCommentsOnLevelReEntry() {}
-function TestToTurnOnTutorial() {}
-function HACK_ProtectPauseMenuFromGuiPresentationManager() {}
-function resetJoystickInput() {}
-
-// The sample's own camera comes back after each flight.
+// The follow camera comes back after each flight.
 function setNormalGameplayCamera()
 {
-   LocalClientConnection.setCameraObject(SampleCamera);
+   LocalClientConnection.setCameraObject(SampleFollowCamera);
 }
 
 function DoneLevelIntro()
 {
-   echo("Client: the play screen shows the world; the mouse walks and fights.");
-}
-
-// --- the conversation ------------------------------------------------------------------------
-
-// The demo's talk after the fight; then %done runs.
-function startSampleConversation(%done)
-{
-   $SampleConversationDone = %done;
-   echo("Client: a conversation with Prane; the camera flies to SampleTalkMarker.");
-   SetConversationCamera(SampleTalkMarker);
-   schedule(32, 0, waitSampleConversationCamera);
-}
-
-function waitSampleConversationCamera()
-{
-   if (!ConversationCamInPosition())
-      return schedule(32, 0, waitSampleConversationCamera);
-   echo("Client: the camera looks on from SampleTalkMarker; the talk is over, it flies back.");
-   ConversationDoneRestoreCamera();
-   schedule(32, 0, waitSampleCameraBack);
-}
-
-function waitSampleCameraBack()
-{
-   if (inConversationDoneRestoreCamera())
-      return schedule(32, 0, waitSampleCameraBack);
-   echo("Client: the camera is back; input is enabled: " @ isInputEnabled() @ ".");
-   %done = $SampleConversationDone;
-   $SampleConversationDone = "";
-   eval(%done);
+   beginSamplePlay();
 }

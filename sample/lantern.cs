@@ -23,11 +23,3 @@ function mountSampleLantern(%hero)
 {
    %hero.mountImage(SampleLantern, 0);
 }
-
-// The demo's report: the lantern's state on the server and on Vorn's copy.
-function reportSampleLantern()
-{
-   %ghost = ServerConnection.resolveGhostID(LocalClientConnection.getGhostID(Vorn));
-   echo("Client: Vorn's lantern is " @ (isObject(%ghost) ? %ghost.getImageState(0) : "not here yet") @
-        " (server: " @ Vorn.getImageState(0) @ "), in the light set: " @ LightSet.isMember(Vorn) @ ".");
-}

@@ -1,8 +1,9 @@
-// The sample's options screen, shown on layer 2 with the O key (bound in
-// the global map): a tab book of two pages.  The first page holds a window
-// with a frame set of two frames, the second a collapsible pane; the second
-// page also holds a grid of items in a pan control that its arrow buttons
-// (and the wheel and the pad) move.
+// The sample's options screen, shown on layer 2 by the title's Options
+// button or the O key (bound in the global map), and put away by its Close
+// button or the O key again: a tab book of two pages.  The first page holds
+// a window with a frame set of two frames, the second a collapsible pane;
+// the second page also holds a grid of items in a pan control that its
+// arrow buttons (and the wheel and the pad) move.
 
 new GuiControlProfile(GuiTabBookProfile) { bitmap = "./ui/tabBook"; fontSize = 16; modal = true; };
 new GuiControlProfile(GuiTabPageProfile) { opaque = true; modal = true; };
@@ -77,6 +78,8 @@ function makeOptionsScreen()
          };
       };
    };
+   SampleOptions.add(new GuiButtonCtrl(SampleOptionsClose) { Profile = SampleButtonProfile;
+      text = "Close"; Position = "920 690"; Extent = "120 36"; Command = "toggleSampleOptions(1);"; });
    for (%i = 0; %i < 24; %i++)
       SampleItems.add(new GuiControl() { Profile = SampleItemProfile; });
    SampleFrames.addColumn();

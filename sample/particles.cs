@@ -100,18 +100,9 @@ function showSampleCampfire()
    };
    // Every client sees the fire from the start, wherever its camera is.
    SampleCampfire.setScopeAlways();
-   new Light(SampleSun) { position = "3 3 12"; scale = "40 40 40"; color = "1 1 0.9 1"; shadowCaster = true; };
-   echo("Server: a campfire smokes and crackles at " @ SampleCampfire.getPosition() @
-        ", its sparks light the hero and the sun above casts its shadow.");
-}
-
-// The demo's look at what reached the client of the campfire and the lights.
-function showSampleFireGhosts(%client)
-{
-   %names = "SampleCampfire SampleSparks SampleStormLight SampleSun";
-   %text = "";
-   for (%i = 0; %i < getWordCount(%names); %i++)
-      if (isObject(ServerConnection.resolveGhostID(%client.getGhostID(getWord(%names, %i)))))
-         %text = %text SPC getWord(%names, %i);
-   echo("Client: the fire and its lights arrived:" @ %text @ ".");
+   // The sun over the first cell casts the shadows; a second light lights
+   // the north road.
+   new Light(SampleSun) { position = "0 0 30"; scale = "90 90 90"; color = "1 1 0.9 1"; shadowCaster = true; };
+   new Light(SampleNorthSun) { position = "100 5 30"; scale = "90 90 90"; color = "1 0.95 0.85 1";
+      shadowCaster = true; };
 }

@@ -1,15 +1,13 @@
-// The play screen "PlayGui": the world through the client's camera, where
-// the mouse plays.  Once the client controls Oskel the play screen replaces
-// the title screen.  The view casts the pointer into the world every frame
-// and asks for one of five cursors (made by mkskin from tools/skins): the
-// ground (a held button walks Oskel there, his companions following), a
-// person with something to do (a click opens a pop-up with the context's
-// icon: Prane offers TalkCtx, Vorn UseCtx), a guard while Oskel's punch
-// waits for its target in the fight at the dock (a click on a guard sends
-// Oskel's punch at it, initiative.cs), the plain arrow and the disabled one.
-// The health bars and Oskel's initiative buttons (initiative.cs) lie over
-// the view.  The client asks the server through commands: the server moves
-// and fights the characters.
+// The play screen "PlayGui": the world through the follow camera, where the
+// mouse plays.  The view casts the pointer into the world every frame and
+// asks for one of five cursors (made by mkskin from tools/skins): the ground
+// (a click walks Oskel there, a held button steers him, Vorn following), a
+// person with something to do (Prane: a click shows her talk icon and, once
+// the gate is open, starts the talk, talk.cs), a guard while Oskel's attack
+// waits for its target in a fight (initiative.cs), the plain arrow and the
+// disabled one.  A hint line along the bottom says what to do next; in a
+// fight the combat HUD takes its place.  The client asks the server through
+// commands: the server moves and fights the characters.
 
 new GuiCursor(GroundCursor) { bitmapName = "./ui/GroundCursor"; hotSpot = "16 24"; };
 new GuiCursor(ContextCursor) { bitmapName = "./ui/ContextCursor"; hotSpot = "4 28"; };
@@ -19,13 +17,11 @@ new GuiCursor(DisabledCursor) { bitmapName = "./ui/DisabledCursor"; hotSpot = "1
 // Talking with Prane is no door to go through: the view blinks no border
 // for it.
 datablock ContextDatablock(TalkCtx) { Icon = "./ui/talkIcon"; Direction = "map"; };
-datablock ContextDatablock(UseCtx) { Icon = "./ui/useIcon"; Direction = "door"; };
 
-// Server: the two people who offer something to do.
+// Server: Prane offers her talk.
 function offerSampleContexts()
 {
    Prane.addContext(TalkCtx);
-   Vorn.addContext(UseCtx);
 }
 
 function makeSamplePlayScreen()
@@ -34,6 +30,10 @@ function makeSamplePlayScreen()
       return;
    // Only a modal control hears the mouse.
    new GuiControlProfile(SamplePlayProfile) { modal = true; };
+   new GuiControlProfile(SampleHintProfile) { opaque = true; fillColor = "16 24 48 200";
+      border = 1; borderColor = "150 190 255"; };
+   new GuiControlProfile(SampleHintTextProfile) { fontType = "DejaVu Sans"; fontSize = 16;
+      fontColor = "255 245 210"; justify = "center"; };
    // The play screen is PlayGuiBase, which the level intro makes the
    // content; the view slides inside PlayGuiSlider when the presentation
    // manager stages a screen (presentation.cs).
@@ -45,19 +45,46 @@ function makeSamplePlayScreen()
             Position = "0 0";
             Extent = "1280 800";
             new GuiBitmapCtrl(SampleContextPopup) { Position = "0 0"; Extent = "48 48"; Visible = false; };
+            new GuiControl(SampleHintBar) { Profile = SampleHintProfile; Position = "190 744";
+               Extent = "900 36";
+               new GuiTextCtrl(SampleHintText) { Profile = SampleHintTextProfile; Position = "8 6";
+                  Extent = "884 24"; };
+            };
          };
       };
    };
 }
 
-// The client's first view of the world it plays in, opened by the level
-// intro (intro.cs).
-function showSamplePlayScreen()
+// Client: the hint line.
+function setSampleHint(%text)
 {
-   $SamplePlayWanted = true;
-   if (!isObject(PlayGuiBase) || $SampleIntroStarted || sampleSplashScreensUp())
+   SampleHintText.setText(%text);
+}
+
+// Client: the title's Start button.  The server gives the client Oskel and
+// the follow camera; the cut scene and the level intro lead into play.
+function sampleStart()
+{
+   if (!$SampleWorldReady || $SampleStage !$= "title")
       return;
-   beginSampleLevelIntro();
+   $SampleStage = "intro";
+   echo("Start: the story begins.");
+   Canvas.pushDialog(SamplePresentationLayer, 4);
+   commandToServer('SampleBegin');
+   playSampleCutScene();
+}
+
+function serverCmdSampleBegin(%client)
+{
+   startSampleStory(%client);
+}
+
+// Client: the level intro is over.
+function beginSamplePlay()
+{
+   $SampleStage = "play";
+   echo("Client: play begins: the camera follows Oskel.");
+   setSampleHint("Click the ground to walk; hold the button to steer.  A chest lies east of the path.");
 }
 
 function PlayGui::onSleep(%this)
@@ -70,27 +97,37 @@ function PlayGui::onSleep(%this)
 
 function PlayGui::setContextCursor(%this, %object) { Canvas.setCursor(ContextCursor); }
 function PlayGui::setGroundCursor(%this) { Canvas.setCursor(GroundCursor); }
-function PlayGui::setAttackCursor(%this) { Canvas.setCursor(AttackCursor); }
+// A health bar asks for this cursor by the name returned.
+function PlayGui::setAttackCursor(%this)
+{
+   Canvas.setCursor(AttackCursor);
+   return "AttackCursor";
+}
 function PlayGui::setDefaultCursor(%this) { Canvas.setCursor(DefaultCursor); }
 function PlayGui::setDisabledCursor(%this) { Canvas.setCursor(DisabledCursor); }
 
 // Raised every frame while the button is held over the ground: the server
-// hears of each new point only.
+// hears of each new point; a press after a pause begins a new walk.
 function PlayGui::clientClickedMoveTo(%this, %point)
 {
-   if (%point $= $SampleMovePoint)
+   %now = getSimTime();
+   %newWalk = %now - $SampleLastMoveTime > 150;
+   $SampleLastMoveTime = %now;
+   if (%point $= $SampleMovePoint && !%newWalk)
       return;
    $SampleMovePoint = %point;
-   commandToServer('SampleMoveTo', %point);
+   commandToServer('SampleMoveTo', %point, %newWalk);
 }
 
-function serverCmdSampleMoveTo(%client, %point)
+function serverCmdSampleMoveTo(%client, %point, %newWalk)
 {
    %hero = %client.getControlObject();
-   if (!isObject(%hero) || %hero.getClassName() !$= "Player" || SampleDirector.combatIsActive())
+   if (!isObject(%hero) || %hero.getClassName() !$= "Player" || SampleDirector.combatIsActive() ||
+       !%hero.isPlayerMovementLocked())
       return;
    %hero.setMoveDestination(%point);
-   echo("Server: " @ %hero.getName() @ " walks to " @ %point @ ".");
+   if (%newWalk)
+      echo("Server: " @ %hero.getName() @ " walks to " @ %point @ ".");
 }
 
 // The pop-up beside the pointer shows the icon of the person's first
@@ -113,49 +150,14 @@ function PlayGui::disableContext(%this)
    SampleContextPopup.setVisible(false);
 }
 
-// In the fight a click on a guard sends Oskel's waiting attacks at it;
-// out of it a click on Prane, who offers her talk, plays the cut scene
-// (presentation.cs).
+// In a fight a click on a guard sends Oskel's chosen attack at it
+// (initiative.cs); out of one a click on Prane asks for her talk.
 function PlayGui::onPlayerClicked(%this, %player, %x, %y)
 {
    if (!isObject(%player))
       return;
    if (SampleDirector.combatIsActive())
-      commandToServer('SampleAttack', %player.getGhostID());
+      sampleTargetClicked(%player);
    else if (isObject(%player.getContext(0)) && %player.getContext(0).getId() == TalkCtx.getId())
-      playSampleCutScene();
-}
-
-function serverCmdSampleAttack(%client, %ghostIndex)
-{
-   %target = %client.resolveObjectFromGhostIndex(%ghostIndex);
-   if (!isObject(%target) || %target.getClassName() !$= "Player" || !%target.isEnemy() ||
-       %target.getHitPoints() <= 0)
-      return;
-   sendOskelAttacks(%target);
-}
-
-// The demo's player: walks Oskel to the dock and clicks the first guard
-// still standing whenever Oskel's attack waits, through the view's own
-// click on its selected player.
-function sampleDemoWalk(%point)
-{
-   // The player waits for the level intro, which holds the party still.
-   if (PresentationManager_DoingPresentation())
-      return schedule(32, 0, sampleDemoWalk, %point);
-   if (isObject(PlayGui) && PlayGui.isAwake())
-      PlayGui.clientClickedMoveTo(%point);
-}
-
-function sampleDemoClick()
-{
-   %guard = firstLivingGuard();
-   if (!isObject(%guard) || !isObject(PlayGui) || !PlayGui.isAwake())
-      return;
-   %ghost = ServerConnection.resolveGhostID(LocalClientConnection.getGhostID(%guard));
-   if (!isObject(%ghost))
-      return;
-   echo("Client: the player clicks " @ %guard.getName() @ ".");
-   PlayGui.setSelectedPlayer(%ghost);
-   PlayGui.clickSelectedPlayer();
+      commandToServer('SampleTalk');
 }

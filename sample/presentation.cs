@@ -1,16 +1,18 @@
 // The sample's presentation screens, staged by the presentation manager:
-// two splash screens before the title screen (the demo skips them on its
-// first tick); the border, the screenshot, the combat caption and the movie
-// panel on a layer of their own over whatever screen shows, while the play
-// screen's view slides inside PlayGuiSlider (playGui.cs); two map cells,
-// north and south, joined by exits whose triggers call
-// TriggerCellTransition; Prane's context and the Start button play the cut
-// scene through the Flash transition; the dock's battle opened and closed
-// by the combat transitions (dock.cs); and the chest's item presentation
-// (chest.cs).
+// the two splash screens before the title screen (a key or a click skips
+// them); the border, the screenshot, the combat gloom and caption and the
+// movie panel on a layer of their own over whatever screen shows, while the
+// play screen's view slides inside PlayGuiSlider (playGui.cs); the exit of
+// the first cell, whose trigger calls TriggerCellTransition (ending.cs
+// places the second cell); the cut scene of the Start button; the combat
+// transitions around the fight (dock.cs); and the item presentation of the
+// chest (chest.cs).  Every script function the manager calls is defined
+// here, once.
 
-// The objects the manager binds by name.  The layer lies over every screen
-// and hears no mouse itself (its profile is not modal); what it holds stays
+// The objects the manager binds by name.  The layer lies over the play
+// screen while the story runs (over the title it would take the title's
+// Tab keys, which move between the controls of the top-most layer) and
+// hears no mouse itself (its profile is not modal); what it holds stays
 // hidden until a sequence shows it.
 function showSamplePresentation()
 {
@@ -20,11 +22,10 @@ function showSamplePresentation()
       new GuiSlideInCtrl(ScreenShotGuiSlider) { Extent = "1280 800"; Visible = false;
          new GuiBitmapCtrl(ScreenShotGui) { Extent = "1280 800"; Visible = false; };
       };
-      // The gloom is there at once: a fade on the real clock would make the
-      // frames the world stands still depend on the machine, and the world's
-      // virtual clock runs on meanwhile, so the demo's fight would differ.
+      // The gloom darkens the frozen world before a fight: a dark veil that
+      // fades in over a third of a second and stays until the fight begins.
       new GuiFadeinAlphaBitmapCtrl(CombatEntryGloomOverlay) { Extent = "1280 800";
-         Visible = false; bitmap = "./ui/pane"; waitTime = 0; fadeinTime = 0; holdTime = 0; fadeOutTime = 0; };
+         Visible = false; bitmap = "./ui/gloom"; waitTime = 0; fadeinTime = 350; holdTime = 0; fadeOutTime = 0; };
       new GuiUnveilChildCtrl(CombatEntryUnveilCtrl) { Position = "512 368"; Extent = "256 64";
          Visible = false; timeToUnveil = 0.4; wipeTime = 0.3; wipeScale = 2;
          new GuiBitmapCtrl(SampleCombatCaption) { Extent = "256 64"; };
@@ -39,8 +40,6 @@ function showSamplePresentation()
       };
    };
    addSampleItemPresentation(SamplePresentationLayer);
-   Canvas.pushDialog(SamplePresentationLayer, 4);
-   new ScriptObject(CombatMap);
    PresentationManager_UponLevelEntryInitObjects();
    showSampleSplashScreens();
 }
@@ -51,94 +50,99 @@ function showSampleSplashScreens()
 {
    new GuiBitmapCtrl(TWSplashScreenGui) { bitmap = "./ui/splashMaker"; Extent = "1280 800";
       new GuiFadeinBitmapCtrl(TWSplashScreenFadeIn) { Extent = "1280 800";
-         fadeinTime = 1000; waitTime = 3000; fadeoutTime = 1000; };
+         fadeinTime = 800; waitTime = 1800; fadeoutTime = 800; };
    };
    new GuiBitmapCtrl(KXSplashScreenGui) { bitmap = "./ui/splashSeries"; Extent = "1280 800"; Visible = false;
       new GuiFadeinBitmapCtrl(KXSplashScreenFadeIn) { Extent = "1280 800";
-         fadeinTime = 1000; waitTime = 2000; fadeoutTime = 1000; };
+         fadeinTime = 800; waitTime = 1400; fadeoutTime = 800; };
    };
    Canvas.setContent(TWSplashScreenGui);
+   // The cursor is off while they show, so the mouse reaches the maps.
+   new ActionMap(SampleSplashMap);
+   SampleSplashMap.bindCmd(keyboard, "space", "SkipSplashScreens();", "");
+   SampleSplashMap.bindCmd(keyboard, "return", "SkipSplashScreens();", "");
+   SampleSplashMap.bindCmd(keyboard, "escape", "SkipSplashScreens();", "");
+   SampleSplashMap.bindCmd(mouse0, "button0", "SkipSplashScreens();", "");
+   SampleSplashMap.push();
    DoingSplashScreens();
 }
 
 function SplashScreensDone()
 {
-   Canvas.setContent(SampleScreen);
-   Canvas.showCursorAndEnableMovement(true);
-   echo("The splash screens are over: the title screen shows.");
-   // Play that began behind the splash screens shows now.
-   if ($SamplePlayWanted)
-      showSamplePlayScreen();
-}
-
-// Whether a splash screen is still up (the play screen waits for them).
-function sampleSplashScreensUp()
-{
-   return (isObject(TWSplashScreenGui) && TWSplashScreenGui.isAwake() && TWSplashScreenGui.isVisible()) ||
-          (isObject(KXSplashScreenGui) && KXSplashScreenGui.isAwake() && KXSplashScreenGui.isVisible());
+   SampleSplashMap.pop();
+   echo("The splash screens are over.");
+   showSampleTitle();
 }
 
 // --- what the manager calls ---------------------------------------------------------------
 
-function ClearPopups() {}
+function ClearPopups()
+{
+   if (isObject(SampleContextPopup))
+      SampleContextPopup.setVisible(false);
+}
 function isPauseMenuActive() { return 0; }
-function PlayGUI::enableMainGUI() {}
-function PlayGUI::enableCombatGui() {}
-function CombatMap::push(%this) {}
+function isAgencyScreenUp() { return 0; }
+function StopLoadingGuiFlash() {}
+function TestForNarratorCommentsOnLevelReEntry() {}
+function TestToTurnOnTutorial() {}
+function HACK_ProtectPauseMenuFromGuiPresentationManager() {}
+function resetJoystickInput() {}
+function CombatVictorySetNormalCrap() {}
+function CombatVictorySetHappyCrap() { echo("Client: Vorn cheers: he rose a level."); }
 
-// --- map cells ---------------------------------------------------------------------------------
+// The play screen's two faces: in a fight the combat HUD shows, out of one
+// the hint line (playGui.cs, initiative.cs).
+function PlayGUI::enableMainGUI() { showSampleCombatHud(false); }
+function PlayGUI::enableCombatGui() { showSampleCombatHud(true); }
 
-// The north cell and the south cell; each exit sends the party to the
-// other cell's arrival point, facing away from the exit it came through.
-datablock TriggerData(SampleExitData) { tickPeriodMS = 100; };
-function placeSampleExits()
+// The maps the manager pushes: the fight's keys once the combat entry is
+// over (initiative.cs), and play's keys after the level intro, which
+// needs none beyond the sample's own map.
+new ScriptObject(moveMap);
+function moveMap::push(%this) {}
+
+// The sample keeps no pop-up menus of its own but the context icon.
+function xbContextPopupWorldClear() { ClearPopups(); }
+
+// Items: the chest's charm is presented as it is found (chest.cs); the
+// spoils of a fight are announced in a pop-up the first time their kind is
+// won (victory.cs).  Every item received is remembered.
+function testAndSetForFirstTimeReceivingItem(%name)
 {
-   new SimGroup(SampleCells) {
-      new Trigger(SampleExitSouth) {
-         dataBlock = SampleExitData;
-         position = "-3 -30 0";
-         polyhedron = "0 0 0 6 0 0 0 2 0 0 0 3";
-         destination = "0 22 0 0 0 1 3.1415927";
-         direction = "up";
-      };
-      new Trigger(SampleExitNorth) {
-         dataBlock = SampleExitData;
-         position = "-3 28 0";
-         polyhedron = "0 0 0 6 0 0 0 2 0 0 0 3";
-         destination = "0 -24 0 0 0 1 0";
-         direction = "down";
-      };
-   };
-   new Party(PlayerParty);
+   %known = strstr(" " @ $SampleItemsReceived @ " ", " " @ %name @ " ") >= 0;
+   if (!%known)
+      $SampleItemsReceived = trim($SampleItemsReceived SPC %name);
+   return !%known && $SampleVictoryRunning;
 }
 
-function SampleExitData::onEnterTrigger(%data, %trigger, %obj)
+// A click prompt fades in, a step every 16 ms.
+function FadeTextInML(%control, %alpha, %step)
 {
-   // Any of the three heroes takes the party through, but not in a fight.
-   if (!isObject(Vorn) || SampleDirector.combatIsActive() ||
-       (%obj != Vorn.getId() && %obj != Oskel.getId() && %obj != Prane.getId()))
+   if (!isObject(%control))
       return;
-   echo("Server: " @ %obj.getName() @ " takes the " @ %trigger.getName() @ " to the other cell.");
-   // The party the cell transition carries: Vorn leads (the transition
-   // finds him by name), Oskel and Prane follow behind him.
-   PlayerParty.flush();
-   PlayerParty.addMember(Vorn);
-   PlayerParty.addMember(Oskel);
-   PlayerParty.addMember(Prane);
-   TriggerCellTransition(%trigger.destination, %trigger.direction, "dovik_ep2/sample/chime");
+   %alpha = %alpha + %step;
+   if (%alpha > 1)
+      %alpha = 1;
+   %control.setAlpha(%alpha);
+   if (%alpha < 1)
+      schedule(16, 0, "FadeTextInML", %control, %alpha, %step);
 }
-
-function DoneCellTransition() { echo("Server: the party stands in the other cell."); }
 
 // --- the cut scene ---------------------------------------------------------------------------------
 
-// The cut scene (ui/flash/cutscene.swf) slides in over the screen; when it
-// ends the play screen slides back.  The Start button and a click on Prane
-// (her talk context, playGui.cs) play it.
+// The cut scene (ui/flash/cutscene.swf) slides in over the screen; as it
+// ends the level intro's still picture is already up (intro.cs), and once
+// the panel has slid away the intro runs.
 function playSampleCutScene()
 {
-   if (PresentationManager_DoingPresentation())
-      return;
    echo("Playing the cut scene: ui/flash/cutscene.swf");
-   PresentationManager_BeginFlashSlideTransition("ui/flash/cutscene.swf", "echo(\"The cut scene is over.\");");
+   PresentationManager_BeginFlashSlideTransition("ui/flash/cutscene.swf", "sampleCutSceneEnded();", false,
+                                                 "beginSampleLevelIntro();");
+}
+
+function sampleCutSceneEnded()
+{
+   echo("The cut scene is over.");
+   coverSampleScreen();
 }

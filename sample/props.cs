@@ -67,7 +67,6 @@ function placeSampleDoor()
 {
    new StatePropInstance(SampleGateDoor) { prop = SampleDoor; stateName = "closed"; position = "3 -2 0"; };
    SampleGateDoor.stateName = "open";
-   echo("Server: the door is " @ SampleGateDoor.stateName @ ".");
    // On its side, so it rolls once it lands.
    new StatePropInstance(SampleLedgeBarrel)
    {

@@ -10,16 +10,16 @@ new SimGroup(LevelStatObjects) {
                       toughness = 10; speed = 4; attack1 = "Slash"; attack2 = "Lunge"; };
    new SimGroup(SampleFighters) {
       new LevelStats() { name = "hero"; level = 1; XP = 0; hitPoints = 100; combat = 5; speed = 1;
-                         attackInitiativePoints = 2; specialAttackInitiativePoints = 2;
+                         attackInitiativePoints = 2; specialAttackInitiativePoints = 6;
                          attack1 = "Punch"; attack2 = "Sweep"; };
       new LevelStats() { name = "hero"; level = 2; XP = 100; hitPoints = 130; combat = 7; };
       new LevelStats() { name = "hero"; level = 3; XP = 250; hitPoints = 160; combat = 9; };
       // A hard game's guards start stronger.
       new LevelStats() { name = "guard"; level = 1; difficulty = 3; XP = 0; hitPoints = 90;
                          combat = 6; toughness = 4; };
-      new LevelStats() { name = "guard"; level = 1; XP = 0; hitPoints = 60; combat = 4; speed = 1;
-                         attack1 = "Punch"; attack2 = "Punch"; attack3 = "Punch"; attack4 = "Punch";
-                         attack5 = "Punch"; attack6 = "Punch"; };
+      new LevelStats() { name = "guard"; level = 1; XP = 0; hitPoints = 70; combat = 4; speed = 1;
+                         attack1 = "Blow"; attack2 = "Blow"; attack3 = "Blow"; attack4 = "Blow";
+                         attack5 = "Blow"; attack6 = "Blow"; };
       new LevelStats() { name = "guard"; level = 2; XP = 100; hitPoints = 80; combat = 5; };
       new LevelStats() { name = "guard"; level = 3; XP = 250; hitPoints = 100; combat = 6; };
    };
@@ -45,21 +45,11 @@ datablock PlayerData(SampleHeroData)
    category = "sample";
 };
 
-// The hero stands on the ground beside the box and says what it is made of.
-// Named Vorn, it dresses from the game state's creator record.
+// Vorn, the third hero, stands on the road beside Oskel.  Named Vorn, he
+// dresses from the game state's creator record.
 function showHero()
 {
    %hero = new Player(Vorn) { dataBlock = SampleHeroData; };
-   %hero.setTransformOnGround("3 5 5 0 0 1 0");
+   %hero.setTransformOnGround($SampleStart[Vorn] @ " 3 0 0 1 0");
    %hero.setHitPoints(%hero.getMaxHitPoints());
-   echo("Server: Vorn stands at " @ %hero.getPosition() @ ", level " @ %hero.getLevel() @ ", " @
-        %hero.getHitPoints() @ " of " @ %hero.getMaxHitPoints() @ " hit points, toughness " @
-        %hero.getToughness() @ ".");
-   setRandomSeed(1);
-   %hero.calculateDamage(20, 0, true, false, 0);
-   echo("Server: a blow of 20 would hurt Vorn: " @ %hero.isBeingDamaged() @ ", fatally: " @
-        %hero.currentAttackIsFatal() @ ".");
-   %hero.calculateDamage(500, 0, true, false, 0);
-   echo("Server: a blow of 500 would be fatal: " @ %hero.currentAttackIsFatal() @ ".");
-   %hero.clearPrecalculatedDamage();
 }

@@ -1,10 +1,11 @@
-// The victory screen after the won fight at the dock: the presentation
+// The victory screen after the won fight at the gate: the presentation
 // manager awards the heroes their experience and replays it on three
 // panels, one bar each, with the level-ups' stamps and stat gains, the
 // weapon bonus pips and the two kinds of item the guards left, which drop
-// into the item bar; a click leads on (the demo clicks for the player)
-// through Vorn's new special attack and the popups of the items found for
-// the first time back to the play screen.
+// into the item bar; a click, or Space or Return, leads on through Vorn's
+// new special attack and a pop-up for each kind of item won for the first
+// time (its OK button, Space or Return close it), back to play through the
+// combat-exit transition (dock.cs).
 
 datablock ShapeBaseData(SampleTonic) { shapeFile = "shapes/box.dts"; iconBitmap = "dovik/data/ui/items/tonic"; };
 
@@ -12,7 +13,6 @@ new GuiControlProfile(SampleVictoryTextProfile) { fontSize = 18; };
 new GuiControlProfile(CombatVictoryGuiNameTextProfile) { fontSize = 22; };
 new GuiControlProfile(CombatVictoryGuiNameTextProfileSmall) { fontSize = 16; };
 new GuiControlProfile(SampleVictoryClickProfile) { modal = true; };
-
 // One hero's panel; its controls carry the names the manager binds.
 function sampleVictoryPanel(%hero, %x)
 {
@@ -66,11 +66,14 @@ function showSampleVictoryScreen()
    if (!isObject(SamplePresentationLayer))
       return;
    %screen = new GuiControl(CombatVictoryGui) { Extent = "1280 800"; Visible = false;
+      // The world darkens behind the panels.
+      new GuiBitmapCtrl() { bitmap = "./ui/gloom"; Extent = "1280 800"; };
       // A click anywhere on the screen.
       new GuiButtonBaseCtrl() { Profile = SampleVictoryClickProfile; Extent = "1280 800";
          Command = "PresentationManager_CombatVictoryGuiClick();"; };
-      new GuiTextCtrl() { text = "Victory!"; Profile = CombatVictoryGuiNameTextProfile; Position = "580 60"; Extent = "200 40"; };
-      new GuiMLTextCtrl(CombatVictoryClickToContinue) { text = "Click to continue"; Position = "560 740"; Extent = "200 30"; Visible = false; };
+      new GuiTextCtrl() { text = "Victory!"; Profile = CombatVictoryGuiNameTextProfile; Position = "590 60"; Extent = "200 40"; };
+      new GuiMLTextCtrl(CombatVictoryClickToContinue) { Profile = SampleItemTextProfile;
+         text = "Click, or press Space, to continue"; Position = "480 740"; Extent = "400 30"; Visible = false; };
    };
    %screen.add(sampleVictoryPanel("Oskel", 20));
    %screen.add(sampleVictoryPanel("Vorn", 450));
@@ -91,23 +94,26 @@ function showSampleVictoryScreen()
          new GuiTextCtrl() { text = "A new special attack!"; Profile = CombatVictoryGuiNameTextProfile; Position = "40 100"; Extent = "420 40"; };
       };
    });
-   // The popup of an item found for the first time.
-   %screen.add(new GuiPanelCtrl(SampleItemPopup) { bitmap = "./ui/panel"; Position = "440 300"; Extent = "400 160"; Visible = false;
-      new GuiTextCtrl(SampleItemPopupText) { Profile = SampleVictoryTextProfile; Position = "30 40"; Extent = "340 30"; };
-      new GuiButtonCtrl() { text = "OK"; Position = "150 100"; Extent = "100 36"; Command = "sampleItemPopupClosed();"; };
-   });
    SamplePresentationLayer.add(%screen);
+   // The pop-up of an item won for the first time: on the presentation
+   // layer itself, so that it shows once the victory screen has gone.
+   SamplePresentationLayer.add(new GuiPanelCtrl(SampleItemPopup) { bitmap = "./ui/panel";
+      Position = "440 300"; Extent = "400 160"; Visible = false;
+      new GuiTextCtrl(SampleItemPopupText) { Profile = SampleVictoryTextProfile; Position = "30 40"; Extent = "340 30"; };
+      new GuiButtonCtrl(SampleItemPopupOK) { Profile = SampleButtonProfile; text = "OK"; Position = "150 100";
+         Extent = "100 36"; Command = "sampleItemPopupClosed();"; };
+   });
+   new ActionMap(SampleVictoryMap);
+   SampleVictoryMap.bindCmd(keyboard, "space", "sampleVictoryKey();", "");
+   SampleVictoryMap.bindCmd(keyboard, "return", "sampleVictoryKey();", "");
    PresentationManager_UponLevelEntryInitObjects();
 }
 
 // --- the fight's end --------------------------------------------------------------------
 
-// The won fight's exit transition is over (dock.cs): the victory screen
-// follows once the transition has put its screenshot away.
+// The won fight (dock.cs): the victory screen, then the exit transition.
 function sampleShowVictory()
 {
-   if (PresentationManager_DoingPresentation())
-      return schedule(32, 0, sampleShowVictory);
    // The screen finds the heroes in the party by name.
    PlayerParty.flush();
    PlayerParty.addMember(Oskel);
@@ -115,34 +121,35 @@ function sampleShowVictory()
    PlayerParty.addMember(Prane);
    PresentationManager_UponLevelEntryInitObjects();
    $SampleVictoryRunning = true;
+   SampleVictoryMap.push();
    echo("Server: the victory screen shows: 120 experience for each hero, two tonics and a charm.");
    PresentationManager_CombatVictory(120, "SampleTonic 2 SampleCharm MAX");
-   if ($SampleDemo)
-      schedule(32, 0, sampleVictoryDemoClick);
 }
 
-// The screen's own end calls combatEndPresentationDone as well: true when
-// this call was that end.
+// The screen's end calls combatEndPresentationDone: true when this call
+// was that end.
 function sampleVictoryEnded()
 {
    if (!$SampleVictoryRunning)
       return false;
    $SampleVictoryRunning = false;
+   SampleVictoryMap.pop();
    echo("Server: the victory screen is over: Oskel level " @ Oskel.getLevel() @ " (" @ Oskel.getXP() @
         " experience), Vorn level " @ Vorn.getLevel() @ " (" @ Vorn.getXP() @ "), Prane level " @
         Prane.getLevel() @ " (" @ Prane.getXP() @ ").");
    return true;
 }
 
-// --- what the screen calls ---------------------------------------------------------------
-
-function testAndSetForFirstTimeReceivingItem(%name)
+// Space or Return: the pop-up's OK when it shows, else a click on the screen.
+function sampleVictoryKey()
 {
-   if (strstr(" " @ $SampleItemsReceived @ " ", " " @ %name @ " ") >= 0)
-      return 0;
-   $SampleItemsReceived = trim($SampleItemsReceived SPC %name);
-   return 1;
+   if (SampleItemPopup.isVisible())
+      sampleItemPopupClosed();
+   else
+      PresentationManager_CombatVictoryGuiClick();
 }
+
+// --- what the screen calls ---------------------------------------------------------------
 
 function ShowAdventureItemPopup(%name)
 {
@@ -154,41 +161,9 @@ function ShowAdventureItemPopup(%name)
 
 function sampleItemPopupClosed()
 {
+   if (!SampleItemPopup.isVisible())
+      return;
    SampleItemPopup.setVisible(false);
+   echo("Client: the pop-up is closed.");
    PresentationManager_AdventureItemPopupClicked();
-}
-
-function CombatVictorySetHappyCrap() { echo("Client: Vorn cheers: he rose a level."); }
-function CombatVictorySetNormalCrap() {}
-function xbContextPopupWorldClear() {}
-
-// Fades a markup text in, a step every 16 ms.
-function FadeTextInML(%control, %alpha, %step)
-{
-   if (!isObject(%control))
-      return;
-   %control.setAlpha(%alpha > 1 ? 1 : %alpha);
-   if (%alpha < 1)
-      schedule(16, 0, FadeTextInML, %control, %alpha + %step, %step);
-}
-
-function sampleVictoryPromptShown()
-{
-   return CombatVictoryGui.isVisible() && CombatVictoryClickToContinue.isVisible();
-}
-
-// The demo's player: clicks whenever the screen asks for a click and closes
-// each item popup, until the screen is over.
-function sampleVictoryDemoClick()
-{
-   if (!$SampleVictoryRunning)
-      return;
-   if (SampleItemPopup.isVisible())
-      sampleItemPopupClosed();
-   else if ($SampleVictoryPromptSeen && sampleVictoryPromptShown())
-      PresentationManager_CombatVictoryGuiClick();
-   // A prompt counts once it has stood a poll, so that a click never lands
-   // in the frame that shows it.
-   $SampleVictoryPromptSeen = sampleVictoryPromptShown();
-   schedule(250, 0, sampleVictoryDemoClick);
 }

@@ -16,7 +16,7 @@ datablock LightningData(SampleLightning)
 
 function startSampleWeather()
 {
-   new Precipitation(SampleRainfall) { dataBlock = SampleRain; numDrops = 1500; boxWidth = 40; boxHeight = 20; };
+   new Precipitation(SampleRainfall) { dataBlock = SampleRain; numDrops = 300; boxWidth = 40; boxHeight = 20; };
    new Lightning(SampleStorm)
    {
       dataBlock = SampleLightning;

@@ -6,10 +6,14 @@
 # game's.
 #
 # With DISPLAY set the game opens its window there, as any program would.
-# Without one it plays its scripted demo (-demo: the title screen, the
-# dialog, the options, a screenshot, quit) on a private Xvfb with Mesa's
-# software OpenGL, then says where the screenshots are.  The server is
-# stopped when the game ends, also when the run is interrupted.
+# Without one it plays its demo (-demo) on a private Xvfb of 1280 x 800,
+# the layout's size, with Mesa's software OpenGL: the game plays itself
+# from the title to the ending and back by queued mouse and key input (the
+# options opened and closed, Start, a walk to the chest and its charm, the
+# fight at the gate, the victory screen, the talk with Prane, the road
+# north and the ending), saving a screenshot at each stage, and quits; then
+# this script names the screenshots.  The server is stopped when the game
+# ends, also when the run is interrupted.
 set -uo pipefail
 
 if [ $# -lt 2 ]; then
@@ -44,8 +48,8 @@ stop() {
 }
 trap stop EXIT
 
-bash "$here/tests/display/xvfb.sh" start "$state" > /dev/null || exit 1
-echo "No DISPLAY: playing the scripted demo on a private Xvfb ($(cat "$state/display"))."
+bash "$here/tests/display/xvfb.sh" start "$state" 1280x800 > /dev/null || exit 1
+echo "No DISPLAY: the game plays its demo on a private Xvfb ($(cat "$state/display"))."
 touch "$state/started"
 
 # The game runs beside the shell so that a SIGTERM to this script reaches it

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
-# xvfb.sh start|stop STATE_DIR
+# xvfb.sh start|stop STATE_DIR [WIDTHxHEIGHT]
 #
 # The X server of one build folder's OpenGL tests (the CTest fixture
 # "display", see display.cmake): Xvfb with one screen of 1920 x 1200 x 24
-# and Mesa's software OpenGL.  Xvfb picks a free display number itself
-# (-displayfd), so several builds on one machine run their OpenGL tests at
-# the same time; start writes it to STATE_DIR/display (":N") for
-# with_display.sh and the test programs, and the server's id to
-# STATE_DIR/pid for stop.
+# (or the size given to start) and Mesa's software OpenGL.  Xvfb picks a
+# free display number itself (-displayfd), so several builds on one machine
+# run their OpenGL tests at the same time; start writes it to
+# STATE_DIR/display (":N") for with_display.sh and the test programs, and
+# the server's id to STATE_DIR/pid for stop.
 #
 # -noreset: an X server that resets whenever its last client leaves drops
 # the connections that arrive during the reset, and tests come and go all
@@ -18,11 +18,16 @@
 # earlier run of the same build folder left.
 set -uo pipefail
 
-if [ $# -ne 2 ] || { [ "$1" != start ] && [ "$1" != stop ]; }; then
-  echo "usage: xvfb.sh start|stop STATE_DIR" >&2
+if [ $# -lt 2 ] || [ $# -gt 3 ] || { [ "$1" != start ] && [ "$1" != stop ]; }; then
+  echo "usage: xvfb.sh start|stop STATE_DIR [WIDTHxHEIGHT]" >&2
   exit 2
 fi
 state=$2
+size=${3:-1920x1200}
+if ! [[ $size =~ ^[0-9]+x[0-9]+$ ]]; then
+  echo "xvfb.sh: the screen size is WIDTHxHEIGHT, not $size" >&2
+  exit 2
+fi
 mkdir -p "$state"
 
 stop_server() {
@@ -51,7 +56,7 @@ if ! command -v Xvfb > /dev/null; then
   exit 1
 fi
 rm -f "$state/number"
-setsid timeout 7200 Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp -noreset +bs \
+setsid timeout 7200 Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset +bs \
   3> "$state/number" < /dev/null > "$state/xvfb.log" 2>&1 &
 echo $! > "$state/pid"
 for _ in $(seq 100); do

@@ -18,6 +18,7 @@ import ctypes
 import ctypes.util
 import os
 import pty
+import queue
 import re
 import shutil
 import signal
@@ -25,7 +26,9 @@ import struct
 import subprocess
 import sys
 import tempfile
+import threading
 import time
+import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -105,29 +108,207 @@ def expect_golden(name, actual):
     return True
 
 
+def read_png(path):
+    """(width, height, rows of (r, g, b) tuples) of an 8-bit RGB or RGBA PNG, decoded with zlib."""
+    with open(path, "rb") as f:
+        data = f.read()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise ValueError("%s is no PNG" % path)
+    pos, idat, header = 8, b"", None
+    while pos < len(data):
+        length, kind = struct.unpack_from(">I4s", data, pos)
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            header = struct.unpack(">IIBBBBB", body)
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    width, height, depth, colour, _, _, interlace = header
+    if depth != 8 or colour not in (2, 6) or interlace:
+        raise ValueError("%s: unexpected PNG format %s" % (path, header))
+    step = 3 if colour == 2 else 4
+    raw = zlib.decompress(idat)
+    stride = width * step
+    rows, previous, at = [], bytearray(stride), 0
+    for _ in range(height):
+        kind, line = raw[at], bytearray(raw[at + 1:at + 1 + stride])
+        at += 1 + stride
+        for i in range(stride):
+            left = line[i - step] if i >= step else 0
+            up = previous[i]
+            corner = previous[i - step] if i >= step else 0
+            if kind == 1:
+                line[i] = (line[i] + left) & 255
+            elif kind == 2:
+                line[i] = (line[i] + up) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (left + up) // 2) & 255
+            elif kind == 4:
+                p = left + up - corner
+                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
+                line[i] = (line[i] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 255
+        rows.append([tuple(line[x * step:x * step + 3]) for x in range(width)])
+        previous = line
+    return width, height, rows
+
+
+# The demo's stages in order: the console lines of each (each a prefix of a
+# line; later lines of a stage may come with others between them) and the
+# time the first of them may take to come.  A lost fight sends the demo back
+# to the gate, so the fight's stage only requires that it is won in the end.
+SAMPLE_STAGES = [
+    ("title", 240, ["The splash screens are over.", "The title screen shows: Start, Options and Quit.",
+                    "Demo: screenshot demo-1-title.png", "The options are up", "The options are down."]),
+    ("intro", 120, ["Start: the story begins.", "Playing the cut scene: ui/flash/cutscene.swf",
+                    "The cut scene is over.", "Client: the level intro shows the harbour.",
+                    "Client: play begins: the camera follows Oskel."]),
+    ("walking", 120, ["Server: Oskel walks to ", "Demo: screenshot demo-2-walking.png"]),
+    ("chest", 120, ["Server: Oskel opens the chest and finds a charm.", "Demo: screenshot demo-3-chest.png",
+                    "Client: the charm is put away; the party moves again."]),
+    ("battle", 180, ["Server: Oskel walks into the guards at the gate; the fight begins.",
+                     "Server: the fight at the gate begins, 1 against 2.", "Client: Oskel's Punch is ready.",
+                     "Server: Oskel goes for SampleGuard", "Server: Oskel uses Punch on SampleGuard",
+                     "Demo: screenshot demo-4-battle.png", "Server: SampleGuard"]),
+    ("victory", 600, ["Server: the victory screen shows", "Demo: screenshot demo-5-victory.png",
+                      "Client: a new item: SampleTonic.", "Client: the pop-up is closed.",
+                      "Server: the victory screen is over", "Server: the gate is open"]),
+    ("talk", 180, ["Server: Oskel and Prane meet by the campfire.", "Client: Prane talks with Oskel.",
+                   "Demo: screenshot demo-6-talk.png", "Server: the talk is over; Prane joins the party."]),
+    ("cell", 240, ["Server: Oskel takes the road north to the next cell.",
+                   "Server: the party stands on the north road.", "Demo: screenshot demo-7-cell.png"]),
+    ("ending", 180, ["Server: Oskel opens the door of home.", "Client: the ending shows: home at last.",
+                     "Demo: screenshot demo-8-ending.png"]),
+    ("title again", 120, ["The title screen shows: Start, Options and Quit.",
+                          "Demo: back at the title; Escape quits.", "Goodbye."]),
+]
+# Texts of lines that say something went wrong, whatever the stage: the
+# demo gave up, a script called what does not exist, a sound event the
+# sound project lacks, a script that did not compile.
+SAMPLE_FAULTS = ("Demo: stuck", "Unable to find", "couldn't find event", "Syntax error", "Can't find")
+
+# What each stage's screenshot shows where its controls are (layout points of
+# the 1280 x 800 window, with the colour there), besides not being black.
+SAMPLE_PIXELS = {
+    "demo-1-title.png": [((790, 310), (30, 50, 100)),       # the Start button's plate
+                         ((470, 460), (30, 50, 100)),       # Options, grown under the pointer
+                         ((650, 500), (250, 236, 190))],    # and its tooltip
+    "demo-2-walking.png": [((640, 744), (150, 190, 255))],   # the hint bar's frame
+    "demo-3-chest.png": [((364, 570), (200, 190, 150))],     # the item bar's rim
+    "demo-4-battle.png": [((640, 650), (150, 190, 255)),     # the attack panel's frame
+                          ((360, 744), (150, 190, 255))],    # a timer bar's frame
+    "demo-5-victory.png": [((30, 150), (140, 180, 255))],    # Oskel's panel's rim
+    "demo-6-talk.png": [((260, 680), (60, 200, 90))],        # Prane's portrait
+    "demo-7-cell.png": [((460, 110), (20, 60, 40))],         # the banner's green plate
+    "demo-8-ending.png": [((640, 30), (50, 30, 90)),         # the evening sky
+                          ((600, 520), (255, 210, 110))],    # the lit window of home
+}
+
+
+def check_sample_screenshot(path, points):
+    """Problems with one stage's screenshot: its size, black, or the colours where its controls are."""
+    width, height, rows = read_png(path)
+    if (width, height) != (1280, 800):
+        return ["%s is %d x %d, not 1280 x 800" % (path, width, height)]
+    problems = []
+    sample = [rows[y][x] for y in range(0, height, 40) for x in range(0, width, 40)]
+    if sum(1 for pixel in sample if max(pixel) > 24) < len(sample) // 4 or len(set(sample)) < 8:
+        problems.append("%s is (nearly) black" % os.path.basename(path))
+    for (x, y), want in points:
+        got = rows[y][x]
+        if max(abs(a - b) for a, b in zip(got, want)) > 12:
+            problems.append("%s at %d,%d: %s, not %s" % (os.path.basename(path), x, y, got, want))
+    return problems
+
+
 def case_sample(r):
-    # A copy: the sample writes its note into its own folder under -nouserdir.
+    """The run command without a display plays the sample's demo on a private Xvfb: every stage's
+    console lines come in order, each stage within its time, the fight lasts tens of seconds and
+    a walk is told once, the screenshots show each stage and are named, the notes and the
+    input-map file are in the game folder (-nouserdir), the game quits with 0 and no X server
+    is left."""
     folder = os.path.join(r.root, "sample")
     shutil.copytree(r.sample, folder)
-    # The tour ends with the dock fight, which under the sanitizers on a busy
-    # machine takes most of a minute.
-    out, _ = r.run(folder, ["-nouserdir", "a.tmp", "-demo"], timeout=180)
-    ok = expect_golden("sample", out)
-    if not os.path.isfile(os.path.join(folder, "notes", "visit.cs")):
-        sys.stderr.write("the note is not in the game folder\n")
-        ok = False
+    here = os.path.join(r.root, "play")
+    os.makedirs(here)
+    env = r.environment(env_extra=NO_LEAK_CHECK)
+    env.pop("DISPLAY", None)
+    env.pop("SDL_VIDEODRIVER", None)
+    process = subprocess.Popen(["bash", PLAY, r.game, folder, "-nouserdir"], env=env, cwd=here,
+                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
+                               stdin=subprocess.DEVNULL, start_new_session=True)
+    lines = queue.Queue()
+    threading.Thread(target=lambda: [lines.put(line) for line in process.stdout] + [lines.put(None)],
+                     daemon=True).start()
+    seen, problems = [], []
+
+    def line_starting(text, deadline):
+        """Reads up to the next line that starts with text; false at the deadline or the end."""
+        while True:
+            try:
+                line = lines.get(timeout=max(0.1, deadline - time.monotonic()))
+            except queue.Empty:
+                return False
+            if line is None:
+                lines.put(None)
+                return False
+            seen.append(line)
+            if any(fault in line for fault in SAMPLE_FAULTS):
+                problems.append(line.rstrip())
+            if line.startswith(text):
+                return True
+
+    try:
+        for stage, seconds, wanted in SAMPLE_STAGES:
+            deadline = time.monotonic() + seconds
+            missing = next((text for text in wanted if not line_starting(text, deadline)), None)
+            if missing is not None:
+                problems.append("stage %s: no line \"%s\" within %d s" % (stage, missing, seconds))
+                break
+        line_starting("\0", time.monotonic() + 60)
+        process.wait(timeout=60)
+    except subprocess.TimeoutExpired:
+        problems.append("the run did not end")
+    finally:
+        if process.poll() is None:
+            os.killpg(process.pid, signal.SIGKILL)
+            process.wait()
+    out = "".join(seen)
+    if problems:
+        sys.stderr.write("%s\n--- the run's output:\n%s" % ("\n".join(problems), out))
+        return False
+
+    fights = [int(m.group(1)) for m in re.finditer(r"fight at the gate is over after (\d+) seconds", out)]
+    walks = out.count("Server: Oskel walks to ")
+    shots = sorted(SAMPLE_PIXELS)
+    checks = [
+        (process.returncode == 0, "exit status %s" % process.returncode),
+        (fights and fights[-1] >= 10, "the won fight took %s seconds, not tens" % fights),
+        (0 < walks < 40, "%d walks told: one line a walk, not one a frame" % walks),
+        ("Screenshots of this run:\n" + "".join("  %s\n" % os.path.join(folder, name) for name in shots)
+         in out, "the screenshots are not named"),
+        ("private Xvfb" in out, "no private Xvfb named"),
+        (not servers_started_in(here), "the Xvfb still runs"),
+        (os.path.isfile(os.path.join(folder, "notes", "visit.cs")), "the note is not in the game folder"),
+    ]
+    for good, what in checks:
+        if not good:
+            problems.append(what)
+    for name in shots:
+        path = os.path.join(folder, name)
+        problems += check_sample_screenshot(path, SAMPLE_PIXELS[name]) if os.path.isfile(path) else \
+            ["no screenshot %s" % name]
     controls = os.path.join(folder, "controls.cs")
     expected = ["// Vextor Input Map File",
                 "if (isObject(sampleMap)) sampleMap.delete();",
                 "new ActionMap(sampleMap);",
                 'sampleMap.bind(keyboard, "space", sampleJump);',
-                'sampleMap.bindCmd(keyboard, "escape", "quit();", "");',
-                'sampleMap.bind(mouse0, "xaxis", S, 0.5, sampleLook);']
+                'sampleMap.bindCmd(keyboard, "escape", "quit();", "");']
     written = open(controls).read().split("\n") if os.path.isfile(controls) else None
     if written != expected + [""]:
-        sys.stderr.write("the input-map file is not as expected: %r\n" % written)
-        ok = False
-    return ok
+        problems.append("the input-map file is not as expected: %r" % written)
+    if problems:
+        sys.stderr.write("%s\n--- the run's output:\n%s" % ("\n".join(problems), out))
+    return not problems
 
 
 def case_missing_main_script(r):
@@ -204,34 +385,15 @@ def servers_started_in(folder):
 
 
 def case_play_no_display(r):
-    """scripts/play.sh without DISPLAY: the demo on a private Xvfb, the screenshot it names,
-    the game's status and no server left; then a Ctrl+C during a game that never quits by
-    itself ends the game cleanly and stops the server too."""
-    ok = True
+    """scripts/play.sh without DISPLAY, a Ctrl+C during a game that never quits by itself: the
+    terminal signals the whole foreground group, script and game; the game ends cleanly and the
+    private X server is stopped too (the sample's whole run through play.sh is case_sample)."""
     env = r.environment(env_extra=NO_LEAK_CHECK)
     env.pop("DISPLAY", None)
     env.pop("SDL_VIDEODRIVER", None)
-    sample = os.path.join(r.root, "sample")
-    shutil.copytree(r.sample, sample)
     here = os.path.join(r.root, "play")
     os.makedirs(here)
-    done = subprocess.run(["bash", PLAY, r.game, sample, "extra"], env=env, capture_output=True,
-                          text=True, timeout=120, stdin=subprocess.DEVNULL, cwd=here)
-    shot = os.path.join(r.home, "Library/Preferences/TernwickGames/MudgraveEp2/screenshot.png")
-    checks = [
-        (done.returncode == 0, "exit status %d" % done.returncode),
-        ("  2: extra" in done.stdout, "the argument did not reach the game"),
-        ("Screenshots of this run:\n  %s\n" % shot in done.stdout, "the screenshot is not named"),
-        (os.path.isfile(shot), "no screenshot at " + shot),
-        ("private Xvfb" in done.stdout, "no private Xvfb named"),
-        (not servers_started_in(here), "the Xvfb still runs"),
-    ]
-    for good, what in checks:
-        if not good:
-            sys.stderr.write("play.sh: %s\n%s%s" % (what, done.stdout, done.stderr))
-            ok = False
-
-    # Ctrl+C: the terminal signals the whole foreground group, script and game.
+    ok = True
     process = subprocess.Popen(["bash", PLAY, r.game, r.folder("endless", "endless")], env=env,
                                stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
                                stdin=subprocess.DEVNULL, start_new_session=True, cwd=here)
