@@ -1,8 +1,10 @@
-// The object inspector: I opens a window on the control under the cursor
-// (the screen itself when there is none) and closes it again.  Its rows use
-// the profiles the inspector names, made on first use; the colour rows'
-// pick buttons call getColorHSVI and getColorHSVF, which here only say what
-// they were given.
+// The object inspector: I opens a window on the control or object under
+// the cursor (on the tools screen, the GUI editor's selection; over the
+// world, the character or prop under the cursor; the screen itself when
+// nothing else is there) and closes it again.  While it shows it follows
+// the editor's selection.  Its rows use the profiles the inspector names
+// (ui/profiles.cs); the colour rows' pick buttons call getColorHSVI and
+// getColorHSVF, which here only say what they were given.
 
 function getColorHSVI(%color, %onOk, %onCancel)
 {
@@ -16,30 +18,46 @@ function getColorHSVF(%color, %onOk, %onCancel)
 
 function makeSampleInspector()
 {
-   new GuiControlProfile(GuiInspectorFieldProfile) { fontType = "DejaVu Sans"; fontSize = 14;
-      fontColor = "20 20 20"; fillColor = "228 228 228"; borderColor = "160 160 160";
-      fillColorNA = "200 200 200"; borderColorNA = "90 90 90"; opaque = true; };
-   new GuiControlProfile(GuiInspectorTextEditProfile) { fontType = "DejaVu Sans"; fontSize = 14;
-      fontColor = "0 0 0"; fillColor = "255 255 255"; opaque = true; canKeyFocus = true; };
-   new GuiControlProfile(InspectorTypeEnumProfile) { fontType = "DejaVu Sans"; fontSize = 14;
-      fontColor = "0 0 0"; fillColor = "245 245 245"; opaque = true; border = 1; };
-   new GuiControlProfile(InspectorTypeCheckboxProfile) { fontType = "DejaVu Sans"; fontSize = 14;
-      fontColor = "0 0 0"; };
-   new GuiControlProfile(GuiInspectorTypeFileNameProfile) { fontType = "DejaVu Sans";
-      fontSize = 14; fontColor = "0 0 0"; fillColor = "210 210 210"; opaque = true; border = 1;
-      justify = "center"; };
    new GuiControl(SampleInspectorLayer)
    {
       Extent = "1280 800";
-      new GuiWindowCtrl(SampleInspectorWindow) { text = "Inspector"; Position = "820 40";
-         Extent = "440 720";
-         new GuiScrollCtrl(SampleInspectorScroll) { Position = "10 30"; Extent = "420 680";
-            hScrollBar = "alwaysOff"; vScrollBar = "alwaysOn";
-            new GuiInspector(SampleInspector) { Position = "0 0"; Extent = "400 20";
+      new GuiWindowCtrl(SampleInspectorWindow) { Profile = SampleToolWindowProfile;
+         text = "Inspector"; Position = "700 40"; Extent = "560 720"; canMinimize = false;
+         canMaximize = false; resizeWidth = false; resizeHeight = false;
+         closeCommand = "toggleSampleInspector(1);";
+         new GuiScrollCtrl(SampleInspectorScroll) { Profile = SampleToolScrollProfile;
+            Position = "8 28"; Extent = "544 684"; hScrollBar = "alwaysOff"; vScrollBar = "alwaysOn";
+            new GuiInspector(SampleInspector) { Position = "0 0"; Extent = "520 20";
                Profile = GuiInspectorFieldProfile; };
          };
       };
    };
+}
+
+/// What I inspects: the editor's first selected control on the tools
+/// screen (its edited GUI when nothing is selected), the character or prop
+/// under the cursor in a world view, else the control under the cursor, or
+/// the screen when the cursor is over none.
+function sampleInspectTarget()
+{
+   %control = Canvas.getMouseControl();
+   if (isObject(SampleEditor) && SampleEditor.isAwake() &&
+       (%control == SampleEditor.getId() || !isObject(%control) || %control == Canvas.getId()))
+   {
+      %selected = getWord(SampleEditor.getSelected(), 0);
+      return %selected !$= "" ? %selected : SampleTestGui.getId();
+   }
+   if (isObject(%control) && %control.isMemberOfClass("GameTSCtrl"))
+   {
+      %object = %control.getSelectedPlayer();
+      if (!isObject(%object))
+         %object = %control.getSelectedProp();
+      if (isObject(%object))
+         return %object;
+   }
+   if (!isObject(%control) || %control == Canvas.getId())
+      %control = Canvas.getContent();
+   return %control;
 }
 
 // Bound to I.
@@ -54,10 +72,24 @@ function toggleSampleInspector(%pressed)
       Canvas.popDialog(SampleInspectorLayer);
       return;
    }
-   %target = Canvas.getMouseControl();
-   if (!isObject(%target))
-      %target = Canvas.getContent();
+   %target = sampleInspectTarget();
    Canvas.pushDialog(SampleInspectorLayer, 2);
    SampleInspector.inspect(%target);
    echo("Inspecting " @ %target.getClassName() @ " " @ %target.getName());
+}
+
+// The editor's selection is shown in the open inspector; while a drag moves
+// a control the rows are refreshed once it rests.
+function followSampleSelection(%id)
+{
+   if (!isObject(SampleInspectorLayer) || !SampleInspectorLayer.isAwake())
+      return;
+   cancel($SampleInspectorFollow);
+   $SampleInspectorFollow = schedule(100, 0, inspectSampleSelection, %id);
+}
+
+function inspectSampleSelection(%id)
+{
+   if (isObject(%id) && SampleInspectorLayer.isAwake())
+      SampleInspector.inspect(%id);
 }

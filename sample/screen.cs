@@ -108,9 +108,8 @@ function showSampleScreen()
    GlobalActionMap.bind(keyboard, "o", toggleSampleOptions);
    GlobalActionMap.bind(keyboard, "p", sampleScreenShot);
    GlobalActionMap.bind(keyboard, "f", toggleSampleFps);
-   GlobalActionMap.bind(keyboard, "v", toggleSampleViewer);
-   GlobalActionMap.bind(keyboard, "i", toggleSampleInspector);
-   GlobalActionMap.bind(keyboard, "t", toggleSampleTools);
+   // The tools' keys come after the controls (tools.cs).
+   bindSampleToolKeys(sampleMap);
 }
 
 // A menu button in the menu's row %row: its picture grows under the cursor

@@ -2,24 +2,66 @@
 // ("File", "Edit", "View" with a submenu, accelerators and a check group),
 // a pair of rulers along a scroll control that holds a small test GUI, the
 // GUI editor lying over that GUI, and the pop-up of control classes whose
-// choice the editor adds.  Everything is made the first time it opens.
+// choice the editor adds.  Everything is made the first time it opens; the
+// profiles are the tools' own (ui/profiles.cs).
+//
+// In the editor a click selects a control (Shift adds or removes one), a
+// drag on empty space selects by rectangle, a drag moves the selection, the
+// knobs of a single selected control resize it, the arrow keys nudge the
+// selection by one unit (ten with Shift), Delete deletes it.  File copies
+// and pastes the selection and saves the test GUI to the user folder
+// ("tools/testGui.gui") and loads it back.  Closing the tools returns to
+// the screen the player left.
+
+$SampleToolGuiFile = "tools/testGui.gui";
+
+// The tools' keys are taken after the screen's controls, so that a key
+// typed into a text box stays there: the sample binds them in its own map.
+function bindSampleToolKeys(%map)
+{
+   %map.bind(keyboard, "t", toggleSampleTools);
+   %map.bind(keyboard, "i", toggleSampleInspector);
+   %map.bind(keyboard, "v", toggleSampleViewer);
+}
+
+// While the tools show, the arrows nudge the editor's selection; keys the
+// map does not bind go on to the maps below it.
+new ActionMap(SampleEditorMap);
+SampleEditorMap.bindCmd(keyboard, "left", "nudgeSampleSelection(-1, 0);", "");
+SampleEditorMap.bindCmd(keyboard, "right", "nudgeSampleSelection(1, 0);", "");
+SampleEditorMap.bindCmd(keyboard, "up", "nudgeSampleSelection(0, -1);", "");
+SampleEditorMap.bindCmd(keyboard, "down", "nudgeSampleSelection(0, 1);", "");
+SampleEditorMap.bindCmd(keyboard, "shift left", "nudgeSampleSelection(-10, 0);", "");
+SampleEditorMap.bindCmd(keyboard, "shift right", "nudgeSampleSelection(10, 0);", "");
+SampleEditorMap.bindCmd(keyboard, "shift up", "nudgeSampleSelection(0, -10);", "");
+SampleEditorMap.bindCmd(keyboard, "shift down", "nudgeSampleSelection(0, 10);", "");
+SampleEditorMap.allowPass(true);
+
+function nudgeSampleSelection(%dx, %dy)
+{
+   if (SampleEditor.getSelected() !$= "")
+      SampleEditor.moveSelection(%dx, %dy);
+}
+
+function makeSampleTestGui()
+{
+   return new GuiControl(SampleTestGui)
+   {
+      Extent = "1200 900";
+      new GuiButtonCtrl() { Profile = SampleToolButtonProfile; text = "First";
+         Position = "40 40"; Extent = "160 40"; };
+      new GuiButtonCtrl() { Profile = SampleToolButtonProfile; text = "Second";
+         Position = "40 100"; Extent = "160 40"; };
+      new GuiTextCtrl() { Profile = SampleEditedProfile; text = "A label to move about.";
+         Position = "240 48"; Extent = "240 24"; };
+   };
+}
 
 function makeSampleTools()
 {
-   // Bitmap 0 is the check mark, bitmap 1 the title icon (ui/menuBar).
-   new GuiControlProfile(SampleMenuProfile)
-   {
-      bitmap = "./ui/menuBar";
-      opaque = true;
-      border = 1;
-      canKeyFocus = true;
-      modal = true;
-   };
-   new GuiControlProfile(SampleRulerProfile) { modal = true; };
-
    new GuiControl(SampleTools)
    {
-      Profile = SamplePanelProfile;
+      Profile = SampleToolPanelProfile;
       Extent = "1280 800";
       new GuiMenuBar(SampleMenuBar) { Profile = SampleMenuProfile; Extent = "1280 24"; Padding = 4; };
       new GuiEditorRuler(SampleTopRuler)
@@ -38,31 +80,32 @@ function makeSampleTools()
       };
       new GuiScrollCtrl(SampleToolScroll)
       {
-         Profile = SampleScrollProfile;
+         Profile = SampleToolScrollProfile;
          Position = "120 60";
          Extent = "800 600";
          hScrollBar = "dynamic";
          vScrollBar = "dynamic";
-         new GuiControl(SampleTestGui)
-         {
-            Extent = "1200 900";
-            new GuiButtonCtrl() { Profile = SampleButtonProfile; text = "First";
-               Position = "40 40"; Extent = "160 40"; };
-            new GuiButtonCtrl() { Profile = SampleButtonProfile; text = "Second";
-               Position = "40 100"; Extent = "160 40"; };
-            new GuiTextCtrl() { text = "A label to move about."; Position = "240 48";
-               Extent = "240 24"; };
-         };
-         new GuiEditCtrl(SampleEditor) { Extent = "1200 900"; };
       };
-      new GuiControlListPopUp(SampleClassList) { Position = "960 60"; Extent = "240 24"; };
+      new GuiTextCtrl() { Profile = SampleToolTextProfile; text = "Add a control of the class:";
+         Position = "960 40"; Extent = "240 18"; };
+      new GuiControlListPopUp(SampleClassList) { Profile = SampleClassListProfile;
+         Position = "960 60"; Extent = "240 22"; };
+      new GuiTextCtrl(SampleToolStatus) { Profile = SampleToolTextProfile; Position = "120 668";
+         Extent = "800 18"; };
    };
+   SampleToolScroll.add(makeSampleTestGui());
+   SampleToolScroll.add(new GuiEditCtrl(SampleEditor) { Profile = SampleEditorProfile;
+      Extent = "1200 900"; });
+   SampleClassList.setText("(choose)");
 
    %bar = SampleMenuBar;
    %bar.addMenu("File", 1);
    %bar.addMenuItem("File", "Copy selection", 1, "ctrl c");
    %bar.addMenuItem("File", "Paste selection", 2, "ctrl v");
    %bar.addMenuItem("File", "-", 3);
+   %bar.addMenuItem("File", "Save GUI", 5, "ctrl s");
+   %bar.addMenuItem("File", "Load GUI", 6, "ctrl o");
+   %bar.addMenuItem("File", "-", 7);
    %bar.addMenuItem("File", "Close tools", 4, "ctrl q");
    %bar.addMenu("Edit", 2);
    %bar.addMenuItem("Edit", "Select all", 1, "ctrl a");
@@ -95,6 +138,10 @@ function SampleMenuBar::onMenuItemSelect(%this, %menuId, %menu, %itemId, %item)
       SampleEditor.saveSelection("clipboard.gui");
    case "File" TAB "Paste selection":
       SampleEditor.loadSelection("clipboard.gui");
+   case "File" TAB "Save GUI":
+      saveSampleTestGui();
+   case "File" TAB "Load GUI":
+      loadSampleTestGui();
    case "File" TAB "Close tools":
       toggleSampleTools(1);
    case "Edit" TAB "Select all":
@@ -124,15 +171,72 @@ function SampleMenuBar::onMenuItemSelect(%this, %menuId, %menu, %itemId, %item)
    }
 }
 
-// The class chosen in the pop-up joins the edited GUI, selected.
+// The test GUI as a GUI file in the user folder, written from the top of
+// the scroll so that its own position is kept.
+function saveSampleTestGui()
+{
+   SampleToolScroll.scrollToTop();
+   if (SampleTestGui.save($SampleToolGuiFile))
+      echo("The test GUI is saved to " @ $SampleToolGuiFile @ ".");
+   else
+      echo("The test GUI could not be saved to " @ $SampleToolGuiFile @ ".");
+}
+
+// The saved test GUI replaces the one in the editor, under the editor's
+// surface (the scroll shows its first child).
+function loadSampleTestGui()
+{
+   if (!isFile($SampleToolGuiFile))
+   {
+      echo("No test GUI is saved in " @ $SampleToolGuiFile @ ".");
+      return;
+   }
+   SampleToolScroll.scrollToTop();
+   SampleEditor.clearSelection();
+   SampleTestGui.delete();
+   exec($SampleToolGuiFile);
+   if (!isObject(SampleTestGui))
+   {
+      echo("The saved test GUI did not load; a new one takes its place.");
+      makeSampleTestGui();
+   }
+   SampleToolScroll.add(SampleTestGui);
+   SampleToolScroll.reorderChild(SampleTestGui, SampleEditor);
+   SampleEditor.setRoot(SampleTestGui);
+   echo("The test GUI is loaded from " @ $SampleToolGuiFile @ " with " @
+        SampleTestGui.getCount() @ " controls.");
+}
+
+// The class chosen in the pop-up joins the edited GUI, selected, and the
+// keys go back to the editor.  A plain control (one of the default profile)
+// is shown as a framed box that the editor's clicks find again.
 function SampleClassList::onSelect(%this, %id, %text)
 {
    %control = eval("return new " @ %text @ "();");
-   if (isObject(%control))
-      SampleEditor.addNewCtrl(%control);
+   if (!isObject(%control))
+   {
+      echo("A " @ %text @ " cannot be made on its own.");
+      return;
+   }
+   SampleEditor.addNewCtrl(%control);
+   if (isObject(%control) && %control.profile $= "GuiDefaultProfile")
+      %control.setProfile(SampleNewControlProfile);
+   SampleEditor.makeFirstResponder(true);
 }
 
-// Bound to T: the tools screen replaces the title screen, or gives it back.
+// The status line names the single selected control and its bounds; the
+// inspector, when it shows, follows the selection.
+function SampleEditor::onSelect(%this, %id)
+{
+   SampleToolStatus.setText(%id.getClassName() @ " " @ %id @ " at " @ %id.getPosition() @
+                            ", " @ %id.getExtent());
+   followSampleSelection(%id);
+}
+function SampleEditor::onAddSelected(%this, %id) { %this.onSelect(%id); }
+function SampleEditor::onClearSelected(%this) { SampleToolStatus.setText(""); }
+
+// Bound to T: the tools screen replaces the screen the player is on, or
+// gives that screen back.
 function toggleSampleTools(%pressed)
 {
    if (!%pressed)
@@ -141,12 +245,24 @@ function toggleSampleTools(%pressed)
       makeSampleTools();
    if (SampleTools.isAwake())
    {
-      Canvas.setContent(SampleScreen);
+      SampleEditorMap.pop();
+      if (isObject($SampleToolsLeft))
+         Canvas.setContent($SampleToolsLeft);
+      if ($SampleToolsHidCursor)
+         Canvas.showCursorAndEnableMovement(false);
+      if ($SampleToolsCursorWasOff)
+         Canvas.cursorOff();
       echo("The tools are put away.");
       return;
    }
+   // The tools are worked by the mouse, also over a screen that had it off.
+   $SampleToolsLeft = Canvas.getContent();
+   $SampleToolsCursorWasOff = !Canvas.isCursorOn();
+   $SampleToolsHidCursor = !Canvas.isCursorShown();
+   Canvas.cursorOn();
+   Canvas.showCursorAndEnableMovement(true);
    Canvas.setContent(SampleTools);
+   SampleEditorMap.push();
    SampleEditor.setRoot(SampleTestGui);
-   echo("The tools show the test GUI with " @ SampleTestGui.getCount() @ " controls and " @
-        SampleClassList.size() @ " control classes to add.");
+   echo("The tools show the test GUI with " @ SampleTestGui.getCount() @ " controls.");
 }

@@ -1,0 +1,202 @@
+// The object inspector of the sample's tools, worked by the mouse and the
+// keys: on the tools screen I inspects the GUI editor's selection; a value
+// typed into a row's box and confirmed with Return moves the control; a
+// check box row draws its box from the check box skin and a click clears
+// and sets the field; a click on a section's header collapses it and
+// another opens it; the enumeration and profile rows pick from their
+// lists; the field names fit their column.
+exec("./toolSteps.cs");
+
+function first() { return SampleTestGui.getObject(0); }
+
+/// The row of the inspector for a field, or 0.
+function rowOf(%field)
+{
+   for (%g = 0; %g < SampleInspector.getCount(); %g++)
+   {
+      %stack = SampleInspector.getObject(%g).getObject(0);
+      for (%r = 0; %r < %stack.getCount(); %r++)
+         if (testInspectorRowName(%stack.getObject(%r)) $= %field)
+            return %stack.getObject(%r);
+   }
+   return 0;
+}
+function sectionOf(%caption)
+{
+   for (%g = 0; %g < SampleInspector.getCount(); %g++)
+      if (SampleInspector.getObject(%g).caption $= %caption)
+         return SampleInspector.getObject(%g);
+   return 0;
+}
+function editorOf(%field) { return rowOf(%field).getObject(0); }
+/// A click at the centre of a control.
+function clickOn(%control)
+{
+   %c = centreOf(%control);
+   clickAt(getWord(%c, 0), getWord(%c, 1));
+}
+/// A click on an entry of the open pop-up list.
+function pickFromList(%text)
+{
+   %list = Canvas.getObject(Canvas.getCount() - 1).getObject(0).getObject(0);
+   %row = %list.findTextIndex(%text);
+   %height = getWord(%list.getExtent(), 1) / %list.rowCount();
+   %p = %list.getGlobalPosition();
+   moveTo(getWord(%p, 0) + 30, getWord(%p, 1) + (%row + 0.5) * %height);
+   clickAt(getWord(%p, 0) + 30, getWord(%p, 1) + (%row + 0.5) * %height);
+}
+/// The colour of the screenshot at a canvas point, as "r g b".
+function pixelAt(%image, %x, %y)
+{
+   %pixel = testImagePixel(%image, windowX(%x), windowY(%y) - 50);
+   return getWords(%pixel, 0, 2);
+}
+/// Whether a colour "r g b" is within 8 of another on every channel.
+function near(%colour, %want)
+{
+   for (%i = 0; %i < 3; %i++)
+      if (mAbs(getWord(%colour, %i) - getWord(%want, %i)) > 8)
+         return false;
+   return true;
+}
+
+$steps = "openTools selectFirst openInspector clickPosition typePosition confirmed shootBox " @
+         "clickVisible shootCleared clickVisibleAgain clickHeader wait wait wait wait collapsed " @
+         "wait wait wait wait openSizing pickSizing openProfile pickProfile checkNames closeInspector done";
+
+function openTools()
+{
+   moveTo(640, 400);
+   tap("t");
+   next();
+}
+function selectFirst()
+{
+   clickOn(first());
+   next();
+}
+function openInspector()
+{
+   tap("i");
+   next();
+}
+function clickPosition()
+{
+   echo("I inspects the editor's selection: " @ (SampleInspector.getInspectObject() == first().getId()) @
+        ", sections:");
+   for (%g = 0; %g < SampleInspector.getCount(); %g++)
+      echo("  " @ SampleInspector.getObject(%g).caption @ " " @ getWord(SampleInspector.getObject(%g).getExtent(), 1) @ " high");
+   echo("the position row reads " @ editorOf("position").getText());
+   clickOn(editorOf("position"));
+   next();
+}
+function typePosition()
+{
+   // Ctrl+U clears the box.
+   tap("u", "ctrl");
+   typeText("3 0 0 space 2 0 0");
+   next();
+}
+function confirmed()
+{
+   echo("typed: " @ editorOf("position").getText() @ "; the control is still at " @ first().getPosition());
+   tap("return");
+   schedule(200, 0, next);
+}
+function shootBox()
+{
+   echo("Return: the control is at " @ first().getPosition() @ ", the row reads " @ editorOf("position").getText());
+   screenShot("ticked.png", "PNG");
+   next();
+}
+/// The box of a check box row (drawn 4 units in from the row's editor,
+/// centred on its height): a point of its fill below the mark.
+function boxPixel(%image)
+{
+   %p = editorOf("Visible").getGlobalPosition();
+   %h = getWord(editorOf("Visible").getExtent(), 1);
+   return pixelAt(%image, getWord(%p, 0) + 12, getWord(%p, 1) + %h / 2 + 4);
+}
+function clickVisible()
+{
+   echo("the Visible box is drawn ticked (the skin's blue): " @ near(boxPixel("ticked.png"), "60 120 220"));
+   clickOn(editorOf("Visible"));
+   schedule(200, 0, next);
+}
+function shootCleared()
+{
+   echo("a click on it: the control is visible " @ first().isVisible());
+   screenShot("cleared.png", "PNG");
+   next();
+}
+function clickVisibleAgain()
+{
+   echo("the box is drawn empty (the skin's white): " @ near(boxPixel("cleared.png"), "250 250 250"));
+   clickOn(editorOf("Visible"));
+   next();
+}
+function clickHeader()
+{
+   echo("a second click: visible " @ first().isVisible());
+   %p = sectionOf("ToolTip").getGlobalPosition();
+   clickAt(getWord(%p, 0) + 120, getWord(%p, 1) + 9);
+   next();
+}
+function wait() { next(); }
+function collapsed()
+{
+   echo("a click on the ToolTip header: " @ getWord(sectionOf("ToolTip").getExtent(), 1) @ " high");
+   %p = sectionOf("ToolTip").getGlobalPosition();
+   clickAt(getWord(%p, 0) + 120, getWord(%p, 1) + 9);
+   next();
+}
+function openSizing()
+{
+   echo("another click: " @ getWord(sectionOf("ToolTip").getExtent(), 1) @ " high");
+   clickOn(editorOf("HorizSizing"));
+   next();
+}
+function pickSizing()
+{
+   pickFromList("center");
+   next();
+}
+function openProfile()
+{
+   echo("HorizSizing picked from its list: " @ first().HorizSizing @ ", the row shows " @ editorOf("HorizSizing").getText());
+   clickOn(editorOf("Profile"));
+   next();
+}
+function pickProfile()
+{
+   pickFromList("SampleEditedProfile");
+   next();
+}
+function checkNames()
+{
+   echo("Profile picked from its list: " @ first().profile);
+   // A name cut by its column leaves dark text pixels at the column's right
+   // edge; the longest name of a control's fields is canSaveDynamicFields.
+   screenShot("names.png", "PNG");
+   %row = rowOf("canSaveDynamicFields");
+   %p = %row.getGlobalPosition();
+   %column = mFloor(getWord(%row.getExtent(), 0) * 0.35);
+   %dark = 0;
+   for (%x = %column - 8; %x <= %column - 2; %x += 2)
+      for (%y = 3; %y < 18; %y += 2)
+         if (getWord(pixelAt("names.png", getWord(%p, 0) + %x, getWord(%p, 1) + %y), 0) < 120)
+            %dark++;
+   echo("the canSaveDynamicFields caption fits its column: " @ (%dark == 0));
+   next();
+}
+function closeInspector()
+{
+   tap("i");
+   next();
+}
+function done()
+{
+   echo("I again: the inspector shows " @ SampleInspectorLayer.isAwake());
+   quit();
+}
+next();
