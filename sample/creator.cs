@@ -158,7 +158,7 @@ function serverCmdMakeVorn(%client)
 // sparkles rising from the title; N for the creator.
 function showSampleCreatorParts()
 {
-   GlobalActionMap.bind(keyboard, "n", toggleSampleCreator);
+   sampleMap.bind(keyboard, "n", toggleSampleCreator);
    if (!isObject(SampleScreen))
       return;
    SampleScreen.add(new GuiParticleEffect(SampleTitleSparkles) { Position = "640 150"; Extent = "4 4";

@@ -105,10 +105,11 @@ function showSampleScreen()
             "A letter waits at the inn." TAB "The ferry runs twice a day now.";
    for (%i = 0; %i < getFieldCount(%lines); %i++)
       SampleNewsLines.add(new GuiTextCtrl() { text = getField(%lines, %i); Extent = "296 20"; });
-   GlobalActionMap.bind(keyboard, "o", toggleSampleOptions);
-   GlobalActionMap.bind(keyboard, "p", sampleScreenShot);
-   GlobalActionMap.bind(keyboard, "f", toggleSampleFps);
-   // The tools' keys come after the controls (tools.cs).
+   // The screen's letter keys are taken after the controls, so that a letter
+   // typed into a text box stays there; so are the tools' keys (tools.cs).
+   sampleMap.bind(keyboard, "o", toggleSampleOptions);
+   sampleMap.bind(keyboard, "p", sampleScreenShot);
+   sampleMap.bind(keyboard, "f", toggleSampleFps);
    bindSampleToolKeys(sampleMap);
 }
 
