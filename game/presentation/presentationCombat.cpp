@@ -24,10 +24,13 @@
 void GuiPresentationManager::beginCombatEncounterTransition(SimObject* script, SimObject* group,
                                                             SimObject* object)
 {
+   // Watched: the transition this one takes over from runs script as it ends.
+   SimObjectPtr<SimObject> heldScript = script, heldGroup = group, heldObject = object;
+   endTakenOverCombat();
    startRun();
-   encounterScript = script;
-   encounterGroup = dynamic_cast<SimGroup*>(group);
-   encounterObject = object;
+   encounterScript = heldScript;
+   encounterGroup = dynamic_cast<SimGroup*>(heldGroup.getObject());
+   encounterObject = heldObject;
    // The first Encounter in member order; a group with no members keeps the
    // previous one, a group with members but none clears it (no music then).
    if (SimGroup* members = encounterGroup; members && members->size() > 0)
@@ -53,6 +56,7 @@ void GuiPresentationManager::beginCombatEncounterTransition(SimObject* script, S
 
 void GuiPresentationManager::endOfCombatEncounterTransition(bool outcome)
 {
+   endTakenOverCombat();
    startRun();
    exitOutcome = outcome;
    Player::resetLeftThumbstickInputs();
@@ -207,25 +211,30 @@ void GuiPresentationManager::stepCombat(F32 dt)
       break;
    }
    case 45:
-      slide(ScreenShotGuiSlider, false, 0.0f);
-      setVisible(ScreenShotGui, false);
-      if (GuiUnveilChildCtrl* unveil = need<GuiUnveilChildCtrl>(CombatEntryUnveilCtrl))
-      {
-         unveil->resetAfterWipe();
-         unveil->setVisible(false);
-      }
-      setVisible(CombatEntryGloomOverlay, false);
-      SoundSystem::setIgnorePlayRequests(false);
-      setCursorShown(true);
-      state = 0;
-      if (enteringCombat)
-      {
-         if (hasMusic(encounterMusic))
-            SoundSystem::playEvent(encounterMusic);
-         evaluateScript("CombatMap.push();");
-      }
+      finishCombat(true);
       break;
    default:
       break;
+   }
+}
+
+void GuiPresentationManager::finishCombat(bool fightStarted)
+{
+   slide(ScreenShotGuiSlider, false, 0.0f);
+   setVisible(ScreenShotGui, false);
+   if (GuiUnveilChildCtrl* unveil = need<GuiUnveilChildCtrl>(CombatEntryUnveilCtrl))
+   {
+      unveil->resetAfterWipe();
+      unveil->setVisible(false);
+   }
+   setVisible(CombatEntryGloomOverlay, false);
+   SoundSystem::setIgnorePlayRequests(false);
+   setCursorShown(true);
+   state = 0;
+   if (enteringCombat && fightStarted)
+   {
+      if (hasMusic(encounterMusic))
+         SoundSystem::playEvent(encounterMusic);
+      evaluateScript("CombatMap.push();");
    }
 }

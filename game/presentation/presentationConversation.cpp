@@ -81,6 +81,11 @@ void GuiPresentationManager::advanceCameraRestore(F32)
    Camera* camera = need<Camera>(LevelIntroCam);
    if (camera && !camera->reachedEndOfPath())
       return;
+   finishCameraRestore();
+}
+
+void GuiPresentationManager::finishCameraRestore()
+{
    state = 0;
    Con::executef("HACK_ProtectPauseMenuFromGuiPresentationManager");
    setCursorShown(true);

@@ -21,6 +21,7 @@ void GuiPresentationManager::beginFlashSlideTransition(const char* movie,
                                                        const char* final)
 {
    // Takes over whatever runs.
+   endTakenOverCombat();
    startRun();
    storeText(cutSceneMovie, sizeof(cutSceneMovie), movie, "the movie");
    storeText(afterMovieScript, sizeof(afterMovieScript), afterMovie, "the after-movie script");
@@ -168,23 +169,34 @@ void GuiPresentationManager::stepFlash(F32 dt)
          state = 26;
       break;
    case 26:
-   {
-      if (GuiFlash* flash = need<GuiFlash>(FlashSlideInScreen))
-         flash->closeMovie();
-      if (isMiniGame)
-         evaluateScript(afterMovieScript);
-      flashMouseShow();
-      if (nisPending)
-         evaluateScript("PlayGUI::enableMainGUI();");
-      nisPending = false;
-      nisMovie[0] = '\0';
-      state = 0;
-      isMiniGame = false;
-      if (finalScript[0])
-         evaluateScript(finalScript);
+      finishFlash(isMiniGame);
       break;
-   }
    default:
       break;
    }
+}
+
+void GuiPresentationManager::finishFlash(bool runAfterMovie)
+{
+   if (GuiFlash* flash = need<GuiFlash>(FlashSlideInScreen))
+      flash->closeMovie();
+   flashMouseShow();
+   const bool enableMainGui = nisPending;
+   nisPending = false;
+   nisMovie[0] = '\0';
+   isMiniGame = false;
+   // The transition has ended before its scripts run: a sequence one of
+   // them starts is not ended here, and one that starts only from idle
+   // (a cell transition, an item presentation) can start.  The texts are
+   // copied, as that sequence may store its own.
+   state = 0;
+   char afterMovie[sizeof(afterMovieScript)], final[sizeof(finalScript)];
+   strCopy(afterMovie, afterMovieScript);
+   strCopy(final, finalScript);
+   if (runAfterMovie)
+      evaluateScript(afterMovie);
+   if (enableMainGui)
+      evaluateScript("PlayGUI::enableMainGUI();");
+   if (final[0])
+      evaluateScript(final);
 }

@@ -115,6 +115,7 @@ void GuiPresentationManager::startLevelIntroRun(const char* markerName, const ch
 
 void GuiPresentationManager::beginLevelIntro(const char* markerName, const char* cameraName)
 {
+   endTakenOverCombat();
    startLevelIntroRun(markerName, cameraName, 94);
 }
 
@@ -122,6 +123,7 @@ void GuiPresentationManager::beginFirstTimeLevelIntro(const char* text, const ch
                                                       const char* markerName,
                                                       const char* cameraName)
 {
+   endTakenOverCombat();
    startRun();
    storeText(introText, sizeof(introText), text, "the intro text");
    storeText(introSound, sizeof(introSound), sound, "the intro sound");
@@ -133,6 +135,7 @@ void GuiPresentationManager::beginFirstTimeLevelIntro(const char* text, const ch
 
 void GuiPresentationManager::beginHoodIntro(S32 pathId, const char* cameraName)
 {
+   endTakenOverCombat();
    startRun();
    hoodCamera = findNamed<ShapeBase>(cameraName);
    hoodPathId = pathId;

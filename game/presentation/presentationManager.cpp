@@ -55,12 +55,19 @@ GuiPresentationManager::~GuiPresentationManager() = default;
 
 void GuiPresentationManager::advanceTime(F32 dt)
 {
-   // Nothing runs before the level's GUI is bound; losing PlayGuiBase cancels
-   // a running sequence without its end steps.
+   // Nothing runs without the level's play screen: a sequence that runs
+   // when it is not bound (deleted, with its parent or alone, or not yet
+   // bound when the sequence began) ends through its end steps, so that
+   // nothing it holds is kept for good (presentationEnd.cpp).
    if (!mBound[PlayGuiBase])
    {
       if (state != 0)
-         state = 0;
+      {
+         // The border blink is no sequence: it only closes again.
+         if (isDoingPresentation())
+            warnMissing("PlayGuiBase");
+         endSequence();
+      }
       return;
    }
    if (pausedByPauseMenu)

@@ -21,8 +21,8 @@
 // level that lacks one must not crash or hang the game.  Each step tests the
 // object it touches: a step on a missing object is skipped, a wait on one
 // counts as finished, and the first miss of a sequence run prints one warning.
-// The one exception is PlayGuiBase: while it is unbound every frame sets the
-// state back to 0, so nothing runs before the level's GUI is bound.
+// The one exception is PlayGuiBase: nothing runs while it is unbound, and a
+// sequence that runs then ends through its end steps (presentationEnd.cpp).
 //
 // The lower layers (the characters, the game view) reach the flags and the
 // border blink through engine/game/presentationHooks.h, filled by
@@ -349,6 +349,19 @@ private:
    void bindSplashScreens();
    /// A new sequence run: its first miss warns again.
    void startRun() { mWarned = false; }
+
+   /// Ends the running sequence through its end steps: what it holds is
+   /// let go and its last state runs (presentationEnd.cpp).
+   void endSequence();
+   /// A sequence that begins while the combat transition waits on the
+   /// fight's start or end (states 38-44) ends that transition first.
+   void endTakenOverCombat();
+   /// A slider put where it belongs at once: a running slide ends first.
+   void settleSlider(Bound slider, bool in);
+   // The last states' steps, shared with endSequence.
+   void finishFlash(bool runAfterMovie);
+   void finishCombat(bool fightStarted);
+   void finishCameraRestore();
 
    void stepCell(F32 dt);
    void teleportParty();

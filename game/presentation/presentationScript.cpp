@@ -12,10 +12,25 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 namespace {
 
 GuiPresentationManager* manager() { return GuiPresentationManager::getInstance(); }
+
+/// The arguments as texts of their own: a start that takes over from the
+/// combat transition first ends it, and the script that ending runs reuses
+/// the buffers argv points into.
+struct HeldArgs
+{
+   std::string text[5];
+   HeldArgs(S32 argc, const char** argv)
+   {
+      for (S32 i = 0; i < argc && i < 5; i++)
+         text[i] = argv[i];
+   }
+   const char* operator[](S32 i) const { return text[i].c_str(); }
+};
 
 /// "x y z ax ay az angle": the rotation of the angle (radians) about the axis,
 /// with the position as translation.  Numbers the text lacks are 0; a zero
@@ -79,8 +94,8 @@ ConsoleFunction(SkipSplashScreens, void, 1, 1, "") { manager()->skipSplashScreen
 
 ConsoleFunction(PresentationManager_BeginFlashSlideTransition, void, 3, 5, "")
 {
-   manager()->beginFlashSlideTransition(argv[1], argv[2], argc > 3 && strToBool(argv[3]),
-                                        argc > 4 ? argv[4] : "");
+   const HeldArgs args(argc, argv);
+   manager()->beginFlashSlideTransition(args[1], args[2], argc > 3 && strToBool(args[3]), args[4]);
 }
 
 ConsoleFunction(PresentationManager_SkipFlashCutScene, void, 1, 1, "")
@@ -108,7 +123,8 @@ ConsoleFunction(PresentationManager_EndOfCombatEncounterTransition, void, 2, 2, 
 
 ConsoleFunction(PresentationManager_CombatVictory, void, 3, 3, "")
 {
-   manager()->beginCombatVictory(strToInt(argv[1]), argv[2]);
+   const HeldArgs args(argc, argv);
+   manager()->beginCombatVictory(strToInt(args[1]), args[2]);
 }
 
 ConsoleFunction(PresentationManager_CombatVictoryGuiClick, void, 1, 1, "")
@@ -140,22 +156,25 @@ ConsoleFunction(PresentationManager_InGameItemPresentationClick, void, 1, 1, "")
 // The first argument is not read.
 ConsoleFunction(PresentationManager_BeginYourHoodIntro, void, 4, 4, "")
 {
-   manager()->beginHoodIntro(strToInt(argv[2]), argv[3]);
+   const HeldArgs args(argc, argv);
+   manager()->beginHoodIntro(strToInt(args[2]), args[3]);
 }
 
 // No arguments: no flight; a marker and a camera object name: a flight from
 // the one to the other; one argument alone does nothing.
 ConsoleFunction(PresentationManager_BeginLevelIntro, void, 1, 3, "")
 {
+   const HeldArgs args(argc, argv);
    if (argc == 1)
       manager()->beginLevelIntro(nullptr, nullptr);
    else if (argc == 3)
-      manager()->beginLevelIntro(argv[1], argv[2]);
+      manager()->beginLevelIntro(args[1], args[2]);
 }
 
 ConsoleFunction(PresentationManager_BeginFirstTimeLevelIntro, void, 5, 5, "")
 {
-   manager()->beginFirstTimeLevelIntro(argv[1], argv[2], argv[3], argv[4]);
+   const HeldArgs args(argc, argv);
+   manager()->beginFirstTimeLevelIntro(args[1], args[2], args[3], args[4]);
 }
 
 // The optional second argument has no effect.

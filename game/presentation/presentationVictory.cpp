@@ -135,6 +135,7 @@ Player* GuiPresentationManager::victoryMember(S32 hero) const
 
 void GuiPresentationManager::beginCombatVictory(S32 experience, const char* items)
 {
+   endTakenOverCombat();
    startRun();
    victoryXP = experience;
    storeText(itemList, sizeof(itemList), items, "the victory item list");

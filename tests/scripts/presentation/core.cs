@@ -1,7 +1,9 @@
 // The manager's core: the flag functions, wrong argument counts, binding
 // (the missing click-to-continue text, an object of the right name and the
 // wrong class), the pause by the pause menu, the reset during a sequence,
-// and PlayGuiBase deleted while a sequence runs and missing when one starts.
+// and PlayGuiBase (or its parent) deleted while a sequence runs and missing
+// when one starts: the sequence ends through its end steps, letting go of
+// what it holds.
 exec("./mission.cs");
 function watchText() { return "border " @ getWord(testPresentationFields(), 3); }
 
@@ -87,25 +89,52 @@ function onPresentationFrame(%frame, %state)
    }
    if ($phase == 3 && %state == 0)
    {
-      echo("-- PlayGuiBase deleted during a Flash transition");
-      PresentationManager_BeginFlashSlideTransition("cutscene.swf", "echo(\"never\");", false, "echo(\"never\");");
+      echo("-- PlayGuiBase deleted while a cut scene plays: the transition ends through its end steps");
+      PresentationManager_BeginFlashSlideTransition("cutscene.swf", "echo(\"  after-movie script\");", false,
+                                                    "echo(\"  final script\");");
       $phase = 4;
-      $phaseFrame = %frame;
    }
-   if ($phase == 4 && %frame == $phaseFrame + 4)
+   if ($phase == 4 && %state == 22)
    {
+      echo("  in state 22: " @ holds());
       PlayGuiBase.delete();
-      echo("  deleted in state " @ %state);
+      $phase = 5;
    }
-   if ($phase == 4 && %frame == $phaseFrame + 6)
+   if ($phase == 5 && %state == 0)
    {
+      echo("  next frame: " @ holds());
       echo("-- a start with no PlayGuiBase");
       TriggerCellTransition("0 0 0", "up", "");
-      echo("  state " @ testPresentationState() @ ", border shown " @ RegularBorderGui.visible);
+      echo("  state " @ testPresentationState() @ ", " @ holds());
+      $phase = 6;
+      $phaseFrame = %frame;
    }
-   if ($phase == 4 && %frame == $phaseFrame + 7)
+   if ($phase == 6 && %frame == $phaseFrame + 1)
    {
-      echo("  next frame: state " @ %state @ ", border shown " @ RegularBorderGui.visible);
+      echo("  next frame: state " @ %state @ ", " @ holds());
+      new GuiControl(PlayGuiBase) { extent = "1280 800"; };
+      PlayGuiSlider.add(PlayGuiBase);
+      PresentationManager_UponLevelEntryInitObjects();
+      echo("-- PlayGuiBase's parent deleted during a combat entry");
+      PresentationManager_BeginCombatEncounterTransition(EncounterScript, FightGroup, FightObject);
+      $phase = 7;
+   }
+   if ($phase == 7 && %state == 32)
+   {
+      echo("  in state 32: " @ holds() @ ", gloom shown " @ CombatEntryGloomOverlay.visible);
+      PlayGuiSlider.delete();
+      $phase = 8;
+   }
+   if ($phase == 8 && %state == 0)
+   {
+      echo("  next frame: " @ holds() @ ", gloom shown " @ CombatEntryGloomOverlay.visible);
       quit();
    }
+}
+// What a sequence may hold of the whole game.
+function holds()
+{
+   return "world drawn " @ getWord(testPresentationFields(), 0) @ ", processes paused " @ testProcessListPaused() @
+          ", cursor shown " @ Canvas.isCursorShown() @ ", border shown " @ RegularBorderGui.visible SPC
+          CombatBorderGui.visible @ ", movie panel shown " @ FlashSlideInMovieGuiSlider.visible;
 }
