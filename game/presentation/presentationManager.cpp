@@ -113,10 +113,17 @@ bool isPauseMenuActive() { return Con::executef("isPauseMenuActive")[0] == '1'; 
 
 void GuiPresentationManager::warnMissing(const char* name)
 {
+   char text[256];
+   snprintf(text, sizeof(text), "GuiPresentationManager: %s is missing in state %d", name, state);
+   warnOnce(text);
+}
+
+void GuiPresentationManager::warnOnce(const char* text)
+{
    if (mWarned)
       return;
    mWarned = true;
-   Con::warnf("GuiPresentationManager: %s is missing in state %d", name, state);
+   Con::warnf("%s", text);
 }
 
 void GuiPresentationManager::storeText(char* field, U32 size, const char* text, const char* what)
@@ -126,11 +133,9 @@ void GuiPresentationManager::storeText(char* field, U32 size, const char* text, 
    const size_t length = strLength(text);
    if (length >= size)
    {
-      if (!mWarned)
-      {
-         mWarned = true;
-         Con::warnf("GuiPresentationManager: %s is cut to %u characters", what, size - 1);
-      }
+      char warning[128];
+      snprintf(warning, sizeof(warning), "GuiPresentationManager: %s is cut to %u characters", what, size - 1);
+      warnOnce(warning);
    }
    const size_t n = length < size ? length : size - 1;
    memcpy(field, text, n);

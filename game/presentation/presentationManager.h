@@ -344,6 +344,8 @@ private:
       return dynamic_cast<T*>(mSplash[which].getObject());
    }
    void warnMissing(const char* name);
+   /// The text, when it is the first warning of this sequence run.
+   void warnOnce(const char* text);
    /// activeBorder = the bound border (warning when it is missing and warn is set).
    void useBorder(Bound which, bool warn);
    void bindSplashScreens();

@@ -574,16 +574,19 @@ S32 GuiPresentationManager::beginAwardItems()
    char barName[64];
    snprintf(barName, sizeof(barName), "CombatVictoryGuiItemBar%d", itemCount);
    itemBar = findNamed<GuiControl>(barName);
-   setVisible(CombatVictoryGuiItems, true);
-   if (itemBar)
-      itemBar->setVisible(true);
-   else
+   // Without its bar no item can land: the items are left out.
+   if (!itemBar)
+   {
       warnMissing(barName);
+      return 58;
+   }
+   setVisible(CombatVictoryGuiItems, true);
+   itemBar->setVisible(true);
    itemsLeft = itemCount;
    victoryTimer = victoryBeat;
    barShakeTimer = barShakeTime;
-   barRestX = itemBar ? S32(itemBar->getPosition().x) : 0;
-   barRestY = itemBar ? S32(itemBar->getPosition().y) : 0;
+   barRestX = S32(itemBar->getPosition().x);
+   barRestY = S32(itemBar->getPosition().y);
    splatInProgress = false;
    mCurrentSplatCtrl = nullptr;
    startBarShake();
@@ -603,24 +606,20 @@ void GuiPresentationManager::dropNextItem(F32 dt)
       GuiSplatCtrl* background = dynamic_cast<GuiSplatCtrl*>(child(bar, 2 * i));
       GuiTextCtrl* countText = dynamic_cast<GuiTextCtrl*>(child(iconSplat, 1));
       GuiBitmapCtrl* icon = dynamic_cast<GuiBitmapCtrl*>(child(iconSplat, 0));
-      if (!iconSplat)
+      const char* missing = !iconSplat    ? "icon splat"
+                            : !background ? "background splat"
+                            : !countText  ? "icon text"
+                            : !icon       ? "icon image"
+                                          : nullptr;
+      // An item whose slot lacks a control is left out (waiting for the
+      // control would hold the screen for good); the next comes a beat later.
+      if (missing)
       {
-         Con::warnf("AwardItemsSplat: can't find icon splat control!");
-         return;
-      }
-      if (!background)
-      {
-         Con::warnf("AwardItemsSplat: can't find background splat control!");
-         return;
-      }
-      if (!countText)
-      {
-         Con::warnf("AwardItemsSplat: can't find icon text control!");
-         return;
-      }
-      if (!icon)
-      {
-         Con::warnf("AwardItemsSplat: can't find icon image control!");
+         char text[96];
+         snprintf(text, sizeof(text), "AwardItemsSplat: can't find %s control!", missing);
+         warnOnce(text);
+         victoryTimer = 0.0f;
+         itemsLeft--;
          return;
       }
       if (const ShapeBaseData* data = itemData[i])
@@ -667,7 +666,7 @@ void GuiPresentationManager::dropNextItem(F32 dt)
       {
          // The control went during its splat: the item has landed all the
          // same, and waiting for it would hold the screen for good.
-         Con::warnf("AwardItemsSplat: can't find mCurrentSplatCtrl!");
+         warnOnce("AwardItemsSplat: can't find mCurrentSplatCtrl!");
          splatInProgress = false;
          return;
       }

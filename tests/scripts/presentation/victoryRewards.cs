@@ -2,8 +2,8 @@
 // none at the cap with the bonus text still multiplied, three on a level 2
 // weapon, no text without a weapon), the awarded items dropping into the bar
 // that shakes after each (bar positions per frame), more than five kinds,
-// repeats adding up, MAX; a missing icon splat warning every frame; bad
-// lists and experience.
+// repeats adding up, MAX; a missing icon splat and a missing bar each leave
+// their step out with one warning; bad lists and experience.
 exec("./mission.cs");
 exec("./victoryGui.cs");
 $DOVIK::Combat::OverKillBonus = 2;
@@ -72,7 +72,9 @@ function onPresentationFrame(%frame, %state)
    }
    if (%state == 58 && %changed)
       flushMoves();
-   if (%state == 58 && %changed)
+   if (%state == 58 && %changed && ($run $= "nobar" || $run $= "missing"))
+      echo("  " @ testVictoryFields() @ "; items shown " @ CombatVictoryGuiItems.visible);
+   else if (%state == 58 && %changed)
       echo("  " @ testVictoryFields() @ "; bar at " @ ("CombatVictoryGuiItemBar" @ getWord(testVictoryFields(), 3)).getPosition() @ " " @ barText(getWord(testVictoryFields(), 3)));
    if (%state == 61 && %changed)
       echo("  after the click: items shown " @ CombatVictoryGuiItems.visible @ ", pips shown " @
@@ -85,18 +87,11 @@ function onPresentationFrame(%frame, %state)
       PresentationManager_AdventureItemPopupClicked();
    if (%state == 0 && %changed && %frame > 1)
       call("after" @ $run);
-   if ($run $= "missing" && %state == 57 && %changed)
-      $missingFrom = %frame;
-   if ($run $= "missing" && %state == 57 && %frame == $missingFrom + 5)
-   {
-      echo("  still in 57; hidden");
-      InterruptAndHideCombatVictoryPresentation();
-   }
 }
 
 function afterpips()
 {
-   echo("-- a missing icon splat: its warning every frame, the screen waits");
+   echo("-- a missing icon splat: one warning, the item is left out and the screen goes on");
    $run = "missing";
    CombatVictoryGuiItemBar1.getObject(1).delete();
    KXAGameState.PlayerCurrentWeapon = 0;
@@ -107,6 +102,16 @@ function afterpips()
 function aftermissing()
 {
    CombatVictoryGuiItemBar1.add(iconSplat(0));
+   echo("-- a missing item bar: one warning, no item lands");
+   $run = "nobar";
+   CombatVictoryGuiItemBar2.setName("");
+   PresentationManager_CombatVictory(10, "Shield 1 Potion 2");
+   PresentationManager_CombatVictoryGuiClick();
+}
+
+function afternobar()
+{
+   CombatVictoryGuiItems.getObject(1).setName("CombatVictoryGuiItemBar2");
    echo("-- bad lists: an unknown name, a count abc, a name without a count; experience -50");
    $run = "bad";
    $received = "";
