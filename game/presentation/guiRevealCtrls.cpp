@@ -52,8 +52,19 @@ void GuiUnveilChildCtrl::resize(const Point2F& newPosition, const Point2F& newEx
    setUpdate();
 }
 
+void GuiUnveilChildCtrl::followBounds()
+{
+   mBaseExtent = getExtent();
+   mBasePosition = getPosition();
+}
+
+// Idle, the base rectangle follows the bounds: an unveil or a wipe started
+// takes them at once, not from the last frame, so that one started before
+// the control's first frame is about its own rectangle.
 void GuiUnveilChildCtrl::prepareToUnveil()
 {
+   if (isIdle())
+      followBounds();
    mPrepared = true;
    mUnveiling = false;
    mUnveilRate = forwardRate(mBaseExtent.x / mTimeToUnveil);
@@ -71,6 +82,8 @@ void GuiUnveilChildCtrl::doWipe()
 {
    if (mPrepared || mUnveiling)
       return;
+   if (isIdle())
+      followBounds();
    mWiping = true;
    mWipeTargetExtent = mBaseExtent * mWipeScale;
    mWipeTargetPosition = mBasePosition - (mWipeTargetExtent - mBaseExtent) * 0.5f;
@@ -124,10 +137,7 @@ void GuiUnveilChildCtrl::advanceTime(F32 timeDelta)
       }
    }
    else if (!mWiped)
-   {
-      mBaseExtent = getExtent();
-      mBasePosition = getPosition();
-   }
+      followBounds();
 }
 
 ConsoleMethod(GuiUnveilChildCtrl, prepareToUnveil, void, 2, 2, "") { object->prepareToUnveil(); }

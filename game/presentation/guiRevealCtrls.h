@@ -44,6 +44,10 @@ public:
    bool isWiping() const { return mWiping; }
 
 private:
+   bool isIdle() const { return !mPrepared && !mUnveiling && !mWiping && !mWiped; }
+   /// The base rectangle becomes the control's bounds (while idle).
+   void followBounds();
+
    Point2F mBaseExtent{100, 100};
    Point2F mBasePosition{0, 0};
    F32 mTimeToUnveil = 1.0f;

@@ -81,8 +81,19 @@ void GuiSplatCtrl::resizeScaled(F32 scale)
    resize(position, extent);
 }
 
+void GuiSplatCtrl::followBounds()
+{
+   mBaseExtent = getExtent();
+   mBasePosition = getPosition();
+}
+
 void GuiSplatCtrl::splat()
 {
+   // Idle, the base rectangle follows the bounds: taken now, not at the
+   // last frame, so that a splat started before the control's first frame
+   // (or after a resize in the same frame) is about its own rectangle.
+   if (!mSplatting)
+      followBounds();
    resizeScaled(mScaleFactor);
    mSplatting = true;
    mCurrentScale = mScaleFactor;
@@ -92,8 +103,7 @@ void GuiSplatCtrl::advanceTime(F32 timeDelta)
 {
    if (!mSplatting)
    {
-      mBaseExtent = getExtent();
-      mBasePosition = getPosition();
+      followBounds();
       return;
    }
    const F32 rate = mScaleFactor / mTimeToSplat;

@@ -67,6 +67,8 @@ public:
 private:
    /// Resizes to the base rectangle scaled about its centre.
    void resizeScaled(F32 scale);
+   /// The base rectangle becomes the control's bounds (while idle).
+   void followBounds();
 
    Point2F mBaseExtent{100, 100};
    Point2F mBasePosition{0, 0};

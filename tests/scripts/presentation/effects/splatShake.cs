@@ -1,6 +1,6 @@
 // Splat and shake controls, frames of 125 ms; `at(T, ...)` shows the state
-// after T ms of frames.  A splat control takes its base rectangle on its
-// first frame.
+// after T ms of frames.  A splat control's base rectangle is its bounds
+// while no splat runs, also before its first frame.
 function at(%ms, %text) { schedule(%ms + 125, 0, eval, %text); }
 
 new GuiSplatCtrl(Splat) { position = "200 100"; extent = "100 50"; scaleFactor = 1.5; };
@@ -21,6 +21,8 @@ at(2750, "showSplat(\"after 1 s\");");
 at(2875, "Splat.scaleFactor = 3; Splat.timeToSplat = 0; Splat.splat();");
 at(3000, "showSplat(\"timeToSplat 0, one frame on\"); Splat.timeToSplat = \"nan\"; Splat.scaleFactor = -2; Splat.splat(); showSplat(\"factor -2\");");
 at(3125, "showSplat(\"factor -2, one frame on\");");
+at(3250, "new GuiSplatCtrl(Fresh) { position = \"10 10\"; extent = \"40 20\"; scaleFactor = 1.5; }; Fresh.splat();" @
+         "echo(\"1.5 from 40 x 20 before its first frame: \" @ Fresh.position SPC Fresh.extent);");
 
 // The y offset starts at a random phase: only x is shown.
 new GuiShakeCtrl(Shake) { position = "40 30"; extent = "10 10"; };

@@ -1,6 +1,6 @@
 // Unveil and drift controls, frames of 125 ms; `at(T, ...)` shows the state
-// after T ms of frames.  The unveil control takes its base rectangle on its
-// first frame.
+// after T ms of frames.  The unveil control's base rectangle is its bounds
+// while it is idle, also before its first frame.
 function at(%ms, %text) { schedule(%ms + 125, 0, eval, %text); }
 
 new GuiUnveilChildCtrl(Unveil) { position = "100 100"; extent = "400 60"; timeToUnveil = 0.5;
@@ -23,6 +23,10 @@ at(1750, "showUnveil(\"wipeScale 0.5, one frame\"); Unveil.resetAfterWipe();");
 at(1875, "Unveil.wipeTime = 0; Unveil.wipeScale = \"nan\"; Unveil.doWipe();");
 at(2000, "showUnveil(\"wipeTime 0, wipeScale nan, one frame\"); Unveil.resetAfterWipe(); Unveil.timeToUnveil = 0; Unveil.prepareToUnveil(); Unveil.unveil();");
 at(2125, "showUnveil(\"timeToUnveil 0, one frame\");");
+at(2250, "new GuiUnveilChildCtrl(FreshUnveil) { position = \"20 30\"; extent = \"200 40\"; }; FreshUnveil.prepareToUnveil();" @
+         "echo(\"prepared before its first frame: \" @ FreshUnveil.position SPC FreshUnveil.extent);" @
+         "new GuiUnveilChildCtrl(FreshWipe) { position = \"20 30\"; extent = \"200 40\"; wipeScale = 2; wipeTime = 0; }; FreshWipe.doWipe();");
+at(2375, "echo(\"wiped to twice its size about its centre from before its first frame: \" @ FreshWipe.position SPC FreshWipe.extent);");
 
 new GuiDriftCtrl(Drift) { position = "10 20"; visible = 0; driftVector = "100 -40"; };
 function showDrift(%label) { echo(%label @ ": " @ Drift.position); }
