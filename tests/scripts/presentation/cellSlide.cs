@@ -10,8 +10,6 @@ exec("./mission.cs");
 new GuiControlProfile(OldViewProfile) { opaque = true; fillColor = "255 0 0 255"; };
 new GuiControlProfile(NewViewProfile) { opaque = true; fillColor = "0 0 255 255"; };
 PlayGuiBase.setProfile(OldViewProfile);
-// The border frames the screen; its centre shows what lies beneath.
-RegularBorderGui.backgroundColor = "0 0 0 0";
 
 function isRed(%image, %row) { return getWord(testImagePixel(%image, 400, %row), 0) > 200; }
 // The first red row from the top in the middle column (blue above it).

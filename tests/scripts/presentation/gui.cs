@@ -8,7 +8,12 @@ createCanvas("Presentation");
 $fontPath = "fonts";
 new GuiControlProfile(GuiDefaultProfile) {};
 
-function panel(%name) { return new GuiPanelCtrl(%name) { extent = "1280 800"; visible = false; }; }
+// The borders frame the screen as the game's do: their centre shows what
+// lies beneath (no fill).
+function panel(%name)
+{
+   return new GuiPanelCtrl(%name) { extent = "1280 800"; visible = false; backgroundColor = "0 0 0 0"; };
+}
 function member(%hero, %suffix, %class)
 {
    eval("new " @ %class @ "(CombatVictory" @ %hero @ %suffix @ ");");
