@@ -4,6 +4,7 @@
 // window, RGBA, top row first.
 
 #include "dgl/fontFixtures.h"
+#include "display/displayEnvironment.h"
 
 #include "console/consoleCapture.h"
 #include "console/sim.h"
@@ -34,6 +35,7 @@ struct CanvasWindowFixture : FontFolder
 {
    void SetUp() override
    {
+      SKIP_WITHOUT_DISPLAY();
       FontFolder::SetUp();
       mountFallback();
       Sim::init();
@@ -46,6 +48,8 @@ struct CanvasWindowFixture : FontFolder
    }
    void TearDown() override
    {
+      if (IsSkipped())
+         return;
       Sim::shutdown();
       unbindShader();
       Video::destroy();

@@ -228,6 +228,7 @@ struct X11Clipboard : WindowTest
 {
    void SetUp() override
    {
+      SKIP_WITHOUT_DISPLAY();
       WindowTest::SetUp();
       if (HasFatalFailure())
          return;
@@ -235,6 +236,8 @@ struct X11Clipboard : WindowTest
    }
    void TearDown() override
    {
+      if (IsSkipped())
+         return;
       other.stop();
       Clipboard::clear();
       WindowTest::TearDown();

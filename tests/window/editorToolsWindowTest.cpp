@@ -24,6 +24,7 @@ struct EditorToolsWindow : CanvasWindowFixture
 {
    void SetUp() override
    {
+      SKIP_WITHOUT_DISPLAY();
       CanvasWindowFixture::SetUp();
       cachePage("solid.png", 64, 64, 255);
       mountFonts({{"Solid 10.fnt",

@@ -5,6 +5,7 @@
 #include "core/fileStream.h"
 #include "core/frameAllocator.h"
 #include "dgl/gBitmap.h"
+#include "display/displayEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +58,7 @@ void expectPixels(int frame, std::initializer_list<Probe> probes)
 
 TEST(FlashRenderWindow, ShapesBitmapFillsTransformsAndMasksReachTheScreen)
 {
+   SKIP_WITHOUT_DISPLAY();
    expectPixels(0, {{"inside the red square", 40, 40, 255, 0, 0},
                     {"the background", 10, 10, 0, 0, 255}});
    // Inside the bitmap both fills agree; beyond it the clamped fill repeats

@@ -32,6 +32,7 @@ struct FontWindow : TextureWindowTest, TestFolderTree
 {
    void SetUp() override
    {
+      SKIP_WITHOUT_DISPLAY();
       enterTestFolders();
       FrameAllocator::init();
       TextureWindowTest::SetUp();
@@ -47,6 +48,8 @@ struct FontWindow : TextureWindowTest, TestFolderTree
    }
    void TearDown() override
    {
+      if (IsSkipped())
+         return;
       unbindShader();
       // Cached fonts hold textures: the cache goes before the texture manager.
       ResourceMgr::destroyShared();

@@ -62,6 +62,7 @@ struct ControlsWindow : CanvasWindowFixture
 {
    void SetUp() override
    {
+      SKIP_WITHOUT_DISPLAY();
       CanvasWindowFixture::SetUp();
       // Red, green, blue and white quarters: every flip and turn shows.
       GBitmap* quad = cacheBitmap("ui/quad.png", 32, 32);

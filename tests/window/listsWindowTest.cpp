@@ -19,6 +19,7 @@ struct ListsWindow : CanvasWindowFixture
 {
    void SetUp() override
    {
+      SKIP_WITHOUT_DISPLAY();
       CanvasWindowFixture::SetUp();
       // One opaque white page; 'W' and '_' cover 10 x 16 of it.
       cachePage("solid.png", 64, 64, 255);

@@ -20,6 +20,7 @@ struct LoadingScreen : TextureWindowTest
 {
    void SetUp() override
    {
+      SKIP_WITHOUT_DISPLAY();
       TextureWindowTest::SetUp();
       installLoadingScreen();
       // The background red, the cog green, the text blue.
@@ -30,6 +31,8 @@ struct LoadingScreen : TextureWindowTest
    }
    void TearDown() override
    {
+      if (IsSkipped())
+         return;
       releaseLoadingAdjunct(true);
       TextureWindowTest::TearDown();
    }

@@ -39,6 +39,7 @@ struct MarkupWindow : CanvasWindowFixture
 {
    void SetUp() override
    {
+      SKIP_WITHOUT_DISPLAY();
       CanvasWindowFixture::SetUp();
       cachePage("solid.png", 16, 16, 255);
       mountFonts({{"Fixed 10.fnt", fontDescriptor("Fixed", 10, 0, 16, 12, {"solid.png"},

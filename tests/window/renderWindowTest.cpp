@@ -32,6 +32,7 @@ struct RenderWindow : WindowTest
 {
    void SetUp() override
    {
+      SKIP_WITHOUT_DISPLAY();
       FrameAllocator::init();
       WindowTest::SetUp();
       installShaderHooks();
@@ -39,6 +40,8 @@ struct RenderWindow : WindowTest
    }
    void TearDown() override
    {
+      if (IsSkipped())
+         return;
       unbindShader();
       WindowTest::TearDown();  // closing the device shuts the shaders down
       FrameAllocator::destroy();
@@ -248,6 +251,7 @@ struct CursorWindow : RenderWindow
 {
    void SetUp() override
    {
+      SKIP_WITHOUT_DISPLAY();
       RenderWindow::SetUp();
       TextureManager::create();
       TextureManager::setDevice(getRenderTextureDevice());
@@ -255,6 +259,8 @@ struct CursorWindow : RenderWindow
    }
    void TearDown() override
    {
+      if (IsSkipped())
+         return;
       Con::evaluate("if (isObject(Wide)) Wide.delete(); if (isObject(Square)) Square.delete();");
       TextureManager::destroy();
       TextureManager::setDevice(nullptr);

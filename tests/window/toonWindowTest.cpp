@@ -30,6 +30,7 @@ struct ToonWindow : WindowTest
 
    void SetUp() override
    {
+      SKIP_WITHOUT_DISPLAY();
       mHome = std::make_unique<TemporaryHome>();
       ASSERT_FALSE(mHome->path().empty());
       const std::string make =
@@ -49,6 +50,8 @@ struct ToonWindow : WindowTest
 
    void TearDown() override
    {
+      if (IsSkipped())
+         return;
       unbindShader();
       for (int i = 0; i < ToonProgramCount; ++i)
          toonProgramTexts()[i] = kToonProgramTexts[i];

@@ -48,6 +48,7 @@ struct TreeViewWindow : CanvasWindowFixture
 {
    void SetUp() override
    {
+      SKIP_WITHOUT_DISPLAY();
       CanvasWindowFixture::SetUp();
       cacheGlyphs("ui/treeglyphs.png");
       cachePage("solid.png", 64, 64, 255);

@@ -7,6 +7,7 @@
 #include "platformSDL/sdlGLDevice.h"
 
 #include "dgl/testBitmaps.h"
+#include "display/displayEnvironment.h"
 
 #include "console/consoleCapture.h"
 #include "console/sim.h"
@@ -24,6 +25,7 @@ struct WindowTest : ::testing::Test
 {
    void SetUp() override
    {
+      SKIP_WITHOUT_DISPLAY();
       Sim::init();
       ConsoleCapture quiet;
       initSdl();
@@ -36,6 +38,8 @@ struct WindowTest : ::testing::Test
    }
    void TearDown() override
    {
+      if (IsSkipped())
+         return;
       lockMouseInput(false);
       Video::destroy();
       Video::init();
@@ -52,6 +56,7 @@ struct TextureWindowTest : WindowTest
 {
    void SetUp() override
    {
+      SKIP_WITHOUT_DISPLAY();
       WindowTest::SetUp();
       TextureManager::create();
       TextureManager::setDevice(getRenderTextureDevice());
@@ -59,6 +64,8 @@ struct TextureWindowTest : WindowTest
    }
    void TearDown() override
    {
+      if (IsSkipped())
+         return;
       TextureManager::destroy();
       TextureManager::setDevice(nullptr);
       ResourceMgr::destroyShared();

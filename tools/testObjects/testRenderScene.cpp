@@ -14,6 +14,11 @@
 //   testImagePixel(fileName, x, y)
 //      "red green blue alpha" of a pixel of a PNG file (x right, y down from
 //      the top); "" with an error when the file or the pixel is missing.
+//   testImageLit(fileName, left, top, right, bottom)
+//      "lit redOnly greenOnly" of the pixels of a PNG file with left <= x <
+//      right and top <= y < bottom (clipped to the image): how many are not
+//      black, and of those how many have only red or only green; "" with an
+//      error when the file is missing.
 #include "console/console.h"
 #include "console/gamePath.h"
 #include "console/scriptVectors.h"
@@ -25,6 +30,7 @@
 #include "render/renderDevice.h"
 #include "sceneGraph/sceneGraph.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -99,19 +105,32 @@ ConsoleFunction(testRenderScene, bool, 6, 6,
    return writePng(bitmap, argv[5]);
 }
 
-ConsoleFunction(testImagePixel, const char*, 4, 4, "testImagePixel(fileName, x, y)")
+namespace {
+
+/// A PNG file of the game folders read as an RGBA bitmap; false, with an
+/// error naming the caller, when it cannot be.
+bool readRgbaPng(const char* fileName, GBitmap& bitmap, const char* caller)
 {
    char path[1024];
-   if (!Con::expandGamePath(path, sizeof(path), argv[1], "testImagePixel"))
-      return "";
+   if (!Con::expandGamePath(path, sizeof(path), fileName, caller))
+      return false;
    FileStream stream;
-   GBitmap bitmap;
    if (!stream.open(path, FileStream::ModeRead) || !bitmap.readPNG(stream) ||
        bitmap.getFormat() != GBitmap::RGBA)
    {
-      Con::errorf("testImagePixel: cannot read %s as an RGBA image", argv[1]);
-      return "";
+      Con::errorf("%s: cannot read %s as an RGBA image", caller, fileName);
+      return false;
    }
+   return true;
+}
+
+} // namespace
+
+ConsoleFunction(testImagePixel, const char*, 4, 4, "testImagePixel(fileName, x, y)")
+{
+   GBitmap bitmap;
+   if (!readRgbaPng(argv[1], bitmap, "testImagePixel"))
+      return "";
    const S32 x = strToInt(argv[2]), y = strToInt(argv[3]);
    if (x < 0 || y < 0 || x >= S32(bitmap.getWidth()) || y >= S32(bitmap.getHeight()))
    {
@@ -121,5 +140,29 @@ ConsoleFunction(testImagePixel, const char*, 4, 4, "testImagePixel(fileName, x, 
    const U8* pixel = bitmap.getBits() + (U32(y) * bitmap.getWidth() + U32(x)) * 4;
    char* result = Con::getReturnBuffer(32);
    std::snprintf(result, 32, "%d %d %d %d", pixel[0], pixel[1], pixel[2], pixel[3]);
+   return result;
+}
+
+ConsoleFunction(testImageLit, const char*, 6, 6, "testImageLit(fileName, left, top, right, bottom)")
+{
+   GBitmap bitmap;
+   if (!readRgbaPng(argv[1], bitmap, "testImageLit"))
+      return "";
+   const S32 width = S32(bitmap.getWidth()), height = S32(bitmap.getHeight());
+   const S32 left = std::max(strToInt(argv[2]), 0), top = std::max(strToInt(argv[3]), 0);
+   const S32 right = std::min(strToInt(argv[4]), width), bottom = std::min(strToInt(argv[5]), height);
+   U32 lit = 0, redOnly = 0, greenOnly = 0;
+   for (S32 y = top; y < bottom; ++y)
+      for (S32 x = left; x < right; ++x)
+      {
+         const U8* p = bitmap.getBits() + (U32(y) * U32(width) + U32(x)) * 4;
+         if (p[0] + p[1] + p[2] == 0)
+            continue;
+         lit++;
+         redOnly += p[1] == 0 && p[2] == 0;
+         greenOnly += p[0] == 0 && p[2] == 0;
+      }
+   char* result = Con::getReturnBuffer(48);
+   std::snprintf(result, 48, "%u %u %u", lit, redOnly, greenOnly);
    return result;
 }
