@@ -1,5 +1,6 @@
 // The demo ("-demo" on the command line): the game plays itself from the
-// title to the ending and back, by input alone.  Each step waits until the
+// title to the ending and back, by input alone; it loses its first fight
+// at the gate on purpose and wins the second.  Each step waits until the
 // screen shows what a player would wait for (a button, a prompt, a guard in
 // reach) and then queues what a player's hand would do there, mouse moves,
 // clicks, drags and keys, into the platform's event queue
@@ -281,20 +282,22 @@ function sampleDemoStep8()
    return sampleDemoWalk(0, -7, SampleDirector.combatIsActive());
 }
 
-// The fight: whenever an attack lights up, a click on its button and then
-// on the first guard still standing; the screenshot once a blow has landed.
+// The fights: the first one the demo loses, standing still while the
+// guards strike, to show that a lost fight sends Oskel back down the road;
+// in the second, whenever an attack lights up, a click on its button (or
+// its key) and then on the first guard still standing.  The screenshot is
+// taken in the first, once a blow has landed.
 function sampleDemoStep9()
 {
    if (!SampleDirector.combatIsActive())
       return $SampleDemoInFight;
    $SampleDemoInFight = true;
-   if (!$SampleDemoFought && SampleGuard1.getHitPoints() + SampleGuard2.getHitPoints() <
-       SampleGuard1.getMaxHitPoints() + SampleGuard2.getMaxHitPoints())
+   if (!$SampleDemoFought && Oskel.getHitPoints() < Oskel.getMaxHitPoints() && SampleCombatHud.isVisible())
    {
       $SampleDemoFought = true;
       sampleDemoShot(4, "battle");
    }
-   if (getRealTime() - $SampleDemoWait < 400 || !SampleCombatHud.isVisible())
+   if (getRealTime() - $SampleDemoWait < 400 || !SampleCombatHud.isVisible() || !$SampleDemoLostOnce)
       return false;
    if ($SampleChosenAttack !$= "")
    {
@@ -320,6 +323,7 @@ function sampleDemoStep10()
        !SampleDirector.combatIsActive() && !PresentationManager_DoingPresentation())
    {
       echo("Demo: the fight was lost; back to the gate.");
+      $SampleDemoLostOnce = true;
       $SampleDemoInFight = false;
       $SampleDemoStep = 7;
       $SampleDemoStepStart = getRealTime();

@@ -9,10 +9,10 @@
 # Without one it plays its demo (-demo) on a private Xvfb of 1280 x 800,
 # the layout's size, with Mesa's software OpenGL: the game plays itself
 # from the title to the ending and back by queued mouse and key input (the
-# options opened and closed, Start, a walk to the chest and its charm, the
-# fight at the gate, the victory screen, the talk with Prane, the road
-# north and the ending), saving a screenshot at each stage, and quits; then
-# this script names the screenshots.  The server is stopped when the game
+# options opened and closed, Start, a walk to the chest and its charm, a
+# fight at the gate lost by standing still and one won, the victory screen,
+# the talk with Prane, the road north and the ending), saving a screenshot
+# at each stage, and quits; then this script names the screenshots.  The server is stopped when the game
 # ends, also when the run is interrupted.
 set -uo pipefail
 

@@ -154,8 +154,8 @@ def read_png(path):
 
 # The demo's stages in order: the console lines of each (each a prefix of a
 # line; later lines of a stage may come with others between them) and the
-# time the first of them may take to come.  A lost fight sends the demo back
-# to the gate, so the fight's stage only requires that it is won in the end.
+# time the stage may take.  The demo loses its first fight on purpose (it
+# stands still) and wins the second.
 SAMPLE_STAGES = [
     ("title", 240, ["The splash screens are over.", "The title screen shows: Start, Options and Quit.",
                     "Demo: screenshot demo-1-title.png", "The options are up", "The options are down."]),
@@ -167,8 +167,13 @@ SAMPLE_STAGES = [
                     "Client: the charm is put away; the party moves again."]),
     ("battle", 180, ["Server: Oskel walks into the guards at the gate; the fight begins.",
                      "Server: the fight at the gate begins, 1 against 2.", "Client: Oskel's Punch is ready.",
-                     "Server: Oskel goes for SampleGuard", "Server: Oskel uses Punch on SampleGuard",
-                     "Demo: screenshot demo-4-battle.png", "Server: SampleGuard"]),
+                     "Server: SampleGuard", "Demo: screenshot demo-4-battle.png"]),
+    ("defeat", 240, ["Server: the fight at the gate is over after",
+                     "Server: Oskel wakes up down the road with 100 hit points.",
+                     "Demo: the fight was lost; back to the gate."]),
+    ("second fight", 240, ["Server: Oskel walks into the guards at the gate; the fight begins.",
+                           "Server: the fight at the gate begins, 1 against 2.",
+                           "Server: Oskel goes for SampleGuard", "Server: Oskel uses Punch on SampleGuard"]),
     ("victory", 600, ["Server: the victory screen shows", "Demo: screenshot demo-5-victory.png",
                       "Client: a new item: SampleTonic.", "Client: the pop-up is closed.",
                       "Server: the victory screen is over", "Server: the gate is open"]),
@@ -222,8 +227,8 @@ def check_sample_screenshot(path, points):
 
 def case_sample(r):
     """The run command without a display plays the sample's demo on a private Xvfb: every stage's
-    console lines come in order, each stage within its time, the fight lasts tens of seconds and
-    a walk is told once, the screenshots show each stage and are named, the notes and the
+    console lines come in order, each stage within its time, a lost fight and a won one of tens of
+    seconds each, a walk told once, the screenshots show each stage and are named, the notes and the
     input-map file are in the game folder (-nouserdir), the game quits with 0 and no X server
     is left."""
     folder = os.path.join(r.root, "sample")
@@ -277,12 +282,15 @@ def case_sample(r):
         sys.stderr.write("%s\n--- the run's output:\n%s" % ("\n".join(problems), out))
         return False
 
-    fights = [int(m.group(1)) for m in re.finditer(r"fight at the gate is over after (\d+) seconds", out)]
+    fights = re.findall(r"fight at the gate is over after (\d+) seconds; (the guards are beaten|Oskel is down)",
+                        out)
     walks = out.count("Server: Oskel walks to ")
     shots = sorted(SAMPLE_PIXELS)
     checks = [
         (process.returncode == 0, "exit status %s" % process.returncode),
-        (fights and fights[-1] >= 10, "the won fight took %s seconds, not tens" % fights),
+        ([outcome for _, outcome in fights] == ["Oskel is down", "the guards are beaten"] and
+         all(int(seconds) >= 10 for seconds, _ in fights), "the fights were not a defeat and a victory "
+         "of tens of seconds each: %s" % fights),
         (0 < walks < 40, "%d walks told: one line a walk, not one a frame" % walks),
         ("Screenshots of this run:\n" + "".join("  %s\n" % os.path.join(folder, name) for name in shots)
          in out, "the screenshots are not named"),
