@@ -189,7 +189,7 @@ private:
    S32 pickBlockClass();
    S32 blockFor(AbstractClassRep* blockClass);
    U32 pickSlot(const S32* slots, U32 count);
-   std::string target(Body& body, S32& cls);
+   std::string target(Body& body, S32& cls, bool* anyValue = nullptr);
    bool allowed(const ClassInfo& cls) const;
    void line(Body& body, const std::string& text) { body.text += body.indent + text + "\n"; }
 
@@ -498,8 +498,13 @@ void Writer::createObject(Body& body)
    mObjects[slot] = cls;
 }
 
-std::string Writer::target(Body& body, S32& cls)
+/// An object to act on, with the class the writer expects of it (-1: any).
+/// anyValue: it is a parameter that may hold any value at run time, a
+/// number naming a datablock among them.
+std::string Writer::target(Body& body, S32& cls, bool* anyValue)
 {
+   if (anyValue)
+      *anyValue = false;
    U32 way = mIn.pick(body.inCallback ? 8 : 6);
    if (way == 0)
    {
@@ -520,6 +525,10 @@ std::string Writer::target(Body& body, S32& cls)
       // A callback's parameters: its datablock, its object, the rest.
       U32 param = way - 6 + (mIn.chance(3) ? 2 : 0);
       cls = param == 0 && body.thisClass >= 0 ? body.thisClass : pickObjectClass();
+      // A timer's first parameter is an object reference, the rest any
+      // value; an engine callback's first two name its objects.
+      if (anyValue)
+         *anyValue = body.timer ? param > 0 : param > 1;
       return "%a" + std::to_string(param);
    }
    U32 slot = pickSlot(mObjects, ObjectSlots);
@@ -530,7 +539,8 @@ std::string Writer::target(Body& body, S32& cls)
 void Writer::callMethod(Body& body)
 {
    S32 cls;
-   const std::string object = target(body, cls);
+   bool anyValue;
+   const std::string object = target(body, cls, &anyValue);
    if (cls < 0)
       cls = pickObjectClass();
    if (cls < 0)
@@ -541,7 +551,7 @@ void Writer::callMethod(Body& body)
    if (methods.empty())
       return;
    const MethodInfo& method = methods[mIn.pick(U32(methods.size()))];
-   if (deletes(method) && !on(deleteBit(body, of)))
+   if (deletes(method) && (!on(deleteBit(body, of)) || (anyValue && !on(ReachDeleteDataBlocks))))
       return;
    if (!std::strcmp(method.name, "setDataBlock") && body.inCallback && !body.timer &&
        !on(ReachCallbackChanges))
@@ -600,6 +610,9 @@ void Writer::deleteSomething(Body& body)
          U32 param = mIn.pick(2);
          if (param == 0 && body.thisClass >= 0 && !on(ReachDeleteDataBlocks))
             param = 1;
+         // A timer's second parameter is any value: a number may name a block.
+         if (param == 1 && body.timer && !on(ReachDeleteDataBlocks))
+            param = 0;
          line(body, "%a" + std::to_string(param) + ".delete();");
       }
       else if (on(ReachDeleteObjects))
@@ -663,11 +676,13 @@ void Writer::defineTimer(Body& body)
 void Writer::scheduleMethod(Body& body)
 {
    S32 cls;
-   const std::string object = target(body, cls);
+   bool anyValue;
+   const std::string object = target(body, cls, &anyValue);
    if (cls < 0 || info(cls).methods.empty())
       return;
    const MethodInfo& method = info(cls).methods[mIn.pick(U32(info(cls).methods.size()))];
-   if (deletes(method) && !on(deleteBit(body, info(cls))))
+   if (deletes(method) &&
+       (!on(deleteBit(body, info(cls))) || (anyValue && !on(ReachDeleteDataBlocks))))
       return;
    std::string call = object + ".schedule(" + quote(mIn.from(Delays)) + ", " + quote(method.name);
    std::string rest = "(";
