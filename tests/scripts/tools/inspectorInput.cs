@@ -4,7 +4,8 @@
 // check box row draws its box from the check box skin and a click clears
 // and sets the field; a click on a section's header collapses it and
 // another opens it; the enumeration and profile rows pick from their
-// lists; the field names fit their column.
+// lists; the field names fit their column; a colour row's button opens the
+// colour picker, whose clicks pick the colour the row takes.
 exec("./toolSteps.cs");
 
 function first() { return SampleTestGui.getObject(0); }
@@ -29,6 +30,16 @@ function sectionOf(%caption)
    return 0;
 }
 function editorOf(%field) { return rowOf(%field).getObject(0); }
+/// The child of a row of a class: a colour row holds its "..." button and
+/// its text box.
+function childOf(%field, %class)
+{
+   %row = rowOf(%field);
+   for (%i = 0; %i < %row.getCount(); %i++)
+      if (%row.getObject(%i).getClassName() $= %class)
+         return %row.getObject(%i);
+   return 0;
+}
 /// A click at the centre of a control.
 function clickOn(%control)
 {
@@ -45,24 +56,12 @@ function pickFromList(%text)
    moveTo(getWord(%p, 0) + 30, getWord(%p, 1) + (%row + 0.5) * %height);
    clickAt(getWord(%p, 0) + 30, getWord(%p, 1) + (%row + 0.5) * %height);
 }
-/// The colour of the screenshot at a canvas point, as "r g b".
-function pixelAt(%image, %x, %y)
-{
-   %pixel = testImagePixel(%image, windowX(%x), windowY(%y) - 50);
-   return getWords(%pixel, 0, 2);
-}
-/// Whether a colour "r g b" is within 8 of another on every channel.
-function near(%colour, %want)
-{
-   for (%i = 0; %i < 3; %i++)
-      if (mAbs(getWord(%colour, %i) - getWord(%want, %i)) > 8)
-         return false;
-   return true;
-}
 
 $steps = "openTools selectFirst openInspector clickPosition typePosition confirmed shootBox " @
          "clickVisible shootCleared clickVisibleAgain clickHeader wait wait wait wait collapsed " @
-         "wait wait wait wait openSizing pickSizing openProfile pickProfile checkNames closeInspector done";
+         "wait wait wait wait openSizing pickSizing openProfile pickProfile checkNames closeInspector " @
+         "openClassList pickPicker inspectPicker scrollToColour openColours wait pickHue wait wait pickShade wait " @
+         "wait confirmColour done";
 
 function openTools()
 {
@@ -194,9 +193,72 @@ function closeInspector()
    tap("i");
    next();
 }
-function done()
+// A control with colour fields, added from the class pop-up and inspected.
+function openClassList()
 {
    echo("I again: the inspector shows " @ SampleInspectorLayer.isAwake());
+   clickOn(SampleClassList);
+   next();
+}
+function pickPicker()
+{
+   pickFromList("GuiColorPickerCtrl");
+   next();
+}
+function inspectPicker()
+{
+   $picker = getWord(SampleEditor.getSelected(), 0);
+   echo("a " @ $picker.getClassName() @ " added, its BaseColor " @ $picker.BaseColor);
+   tap("i");
+   next();
+}
+// The wheel over the inspector until the BaseColor row is in its view.
+function scrollToColour()
+{
+   %view = canvasRect(SampleInspectorScroll);
+   %row = canvasRect(rowOf("BaseColor"));
+   %c = centreOf(SampleInspectorScroll);
+   if (getWord(%row, 1) + getWord(%row, 3) > getWord(%view, 1) + getWord(%view, 3) - 4)
+   {
+      queueInputEvent("wheel", -1, windowX(getWord(%c, 0)), windowY(getWord(%c, 1)));
+      schedule(32, 0, scrollToColour);
+      return;
+   }
+   next();
+}
+function openColours()
+{
+   echo("I inspects it: " @ (SampleInspector.getInspectObject() == $picker.getId()));
+   clickOn(childOf("BaseColor", "GuiButtonCtrl"));
+   next();
+}
+function pickHue()
+{
+   echo("its BaseColor row's button opens the colour picker: " @ SampleColorLayer.isAwake());
+   // Half way along the strip of hues: between cyan and green.
+   %r = canvasRect(SampleColorHue);
+   clickAt(getWord(%r, 0) + getWord(%r, 2) / 2, getWord(%r, 1) + getWord(%r, 3) / 2);
+   next();
+}
+function pickShade()
+{
+   // The top right corner of the square: that hue at its full strength.
+   %r = canvasRect(SampleColorShade);
+   clickAt(getWord(%r, 0) + getWord(%r, 2) - 3, getWord(%r, 1) + 3);
+   next();
+}
+function confirmColour()
+{
+   echo(SampleColorText.getText() $= "" ? "nothing picked" : "a colour picked");
+   clickOn(SampleColorWindow.getObject(3));
+   schedule(100, 0, done);
+}
+function done()
+{
+   %c = $picker.BaseColor;
+   echo("OK: the picker is down " @ !SampleColorLayer.isAwake() @ "; BaseColor is green, a little blue: " @
+        (getWord(%c, 0) < 0.1 && getWord(%c, 1) > 0.9 && getWord(%c, 2) > 0.3 && getWord(%c, 2) < 0.7) @
+        ", the row shows it: " @ (childOf("BaseColor", "GuiTextEditCtrl").getText() $= %c));
    quit();
 }
 next();

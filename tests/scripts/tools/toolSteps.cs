@@ -30,10 +30,19 @@ function next()
    $step += 1;
 }
 
-// The window pixel of a point of the canvas (the 1280 x 800 layout is
-// fitted into the window, here 800 x 600).
-function windowX(%x) { return mFloor(%x * 0.625); }
-function windowY(%y) { return mFloor(%y * 0.625 + 50); }
+// The window pixel of a point of the canvas: the 1280 x 800 layout is fitted
+// into the window (800 x 600 here), its scale and bands read from the
+// canvas's own conversion the other way.
+function windowX(%x)
+{
+   %origin = getWord(screenToGlobalCoord("0 0"), 0);
+   return mFloor((%x - %origin) * 100 / (getWord(screenToGlobalCoord("100 0"), 0) - %origin));
+}
+function windowY(%y)
+{
+   %origin = getWord(screenToGlobalCoord("0 0"), 1);
+   return mFloor((%y - %origin) * 100 / (getWord(screenToGlobalCoord("0 100"), 1) - %origin));
+}
 
 function moveTo(%x, %y) { queueInputEvent("move", windowX(%x), windowY(%y)); }
 function pressAt(%x, %y, %button)
@@ -79,4 +88,19 @@ function centreOf(%control)
    %p = %control.getGlobalPosition();
    %e = %control.getExtent();
    return getWord(%p, 0) + getWord(%e, 0) / 2 SPC getWord(%p, 1) + getWord(%e, 1) / 2;
+}
+
+/// The colour of a screenshot at a canvas point, as "r g b" (a screenshot
+/// holds the part of the window that shows the layout).
+function pixelAt(%image, %x, %y)
+{
+   return getWords(testImagePixel(%image, windowX(%x) - windowX(0), windowY(%y) - windowY(0)), 0, 2);
+}
+/// Whether a colour "r g b" is within 8 of another on every channel.
+function near(%colour, %want)
+{
+   for (%i = 0; %i < 3; %i++)
+      if (mAbs(getWord(%colour, %i) - getWord(%want, %i)) > 8)
+         return false;
+   return true;
 }

@@ -26,17 +26,6 @@ function clickOn(%control)
    %c = centreOf(%control);
    clickAt(getWord(%c, 0), getWord(%c, 1));
 }
-function pixelAt(%image, %x, %y)
-{
-   return getWords(testImagePixel(%image, windowX(%x), windowY(%y) - 50), 0, 2);
-}
-function near(%colour, %want)
-{
-   for (%i = 0; %i < 3; %i++)
-      if (mAbs(getWord(%colour, %i) - getWord(%want, %i)) > 8)
-         return false;
-   return true;
-}
 /// The lines of the shown script, to find a line's row in the source view.
 function lineCount()
 {
