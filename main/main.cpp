@@ -7,6 +7,7 @@
 #include "app/demoGame.h"
 #include "console/console.h"
 #include "platform/platform.h"
+#include "platform/platformSystem.h"
 #include "platformSDL/platformInit.h"
 #include "sim/netInterface.h"
 
@@ -35,5 +36,6 @@ int main(int argc, char** argv)
 
    std::setvbuf(stdout, nullptr, _IOLBF, 0);
    Con::addOutputListener(printConsoleLine);
+   setConsoleEchoStream(stdout);
    return runPlatformEntry(argc, const_cast<const char**>(argv));
 }

@@ -312,6 +312,7 @@ int main(int argc, char** argv)
    // window's opening) are not the script's output: they go to standard
    // error, and so do the shutdown's.
    Con::addOutputListener(printToStderr);
+   setConsoleEchoStream(stderr);
    if (!startEngine())
       return 1;
    Sim::init();
@@ -337,6 +338,7 @@ int main(int argc, char** argv)
       initVideo(Point2I(800, 600), "scriptrun");
    Con::removeOutputListener(printToStderr);
    Con::addOutputListener(printToStdout);
+   setConsoleEchoStream(stdout);
    // A fatal assertion ends the run with status 1 instead of asking.
    Con::setBoolVariable("$FP::DisableAsserts", true);
    for (const auto& [name, value] : settings)
@@ -349,6 +351,7 @@ int main(int argc, char** argv)
    std::fflush(stdout);
    Con::removeOutputListener(printToStdout);
    Con::addOutputListener(printToStderr);
+   setConsoleEchoStream(stderr);
    shutdownEngine();
    Con::removeOutputListener(printToStderr);
    std::fflush(stdout);

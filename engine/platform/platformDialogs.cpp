@@ -13,16 +13,31 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <sys/stat.h>
 
 namespace {
 
 bool gInteractive = true;
 
+std::FILE* gConsoleEcho = nullptr;
+
+/// Whether the two streams write to one file (a terminal, or a file both
+/// are redirected to).
+bool sameFile(std::FILE* a, std::FILE* b)
+{
+   struct stat first;
+   struct stat second;
+   return ::fstat(::fileno(a), &first) == 0 && ::fstat(::fileno(b), &second) == 0 &&
+          first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 void printDialogLine(const char* title, const char* message)
 {
-   if (Log::isConsoleActive())
+   const bool console = Log::isConsoleActive();
+   if (console)
       Log::errorf("%s: %s", title, message);
-   std::fprintf(stderr, "%s: %s\n", title, message);
+   if (!console || !gConsoleEcho || !sameFile(gConsoleEcho, stderr))
+      std::fprintf(stderr, "%s: %s\n", title, message);
 }
 
 void (*gFullScreenLeaver)() = nullptr;
@@ -116,6 +131,8 @@ bool chooseFile(const char* title, const char* filter, char* buffer, U32 size)
 } // namespace
 
 void setDialogsInteractive(bool interactive) { gInteractive = interactive; }
+
+void setConsoleEchoStream(std::FILE* stream) { gConsoleEcho = stream; }
 
 void setFullScreenLeaver(void (*leave)()) { gFullScreenLeaver = leave; }
 

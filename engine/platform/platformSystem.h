@@ -6,16 +6,26 @@
 // window system can show them (no display, or SDL_VIDEODRIVER=dummy for a
 // run without windows), where nobody would answer them (see
 // setDialogsInteractive) or once a quit signal arrived, each prints one line
-// (to the console while it is active, and to standard error) and gives its
-// default answer: an alert nothing, a question "OK" (false), a file chooser
+// (to the console while it is active, and to standard error unless the
+// console's lines go there already) and gives its default answer: an alert nothing, a question "OK" (false), a file chooser
 // "cancelled" (false).  A quit signal closes an open one the same way.
 
 #include "platform/types.h"
+
+#include <cstdio>
+
+#include <cstdio>
 
 /// A run that nobody watches (a tool, a test, a run with no terminal or a
 /// scripted demo) shows no dialogs even where a display exists: each prints
 /// its line and gives its default answer.
 void setDialogsInteractive(bool interactive);
+/// The stream the program copies every console line to (standard output in
+/// the game), or null.  A dialog that prints instead of showing writes its
+/// line through the console, and to standard error only when that is not
+/// the same file: a reader of both sees it once, and a run whose output
+/// goes to a file still shows its failure on the terminal.
+void setConsoleEchoStream(std::FILE* stream);
 /// Whether a dialog would show as a window (an interactive run with a
 /// display that opens); where not, nobody is there to look at a browser
 /// either.

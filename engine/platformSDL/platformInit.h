@@ -38,8 +38,16 @@ int runPlatformEntry(int argc, const char** argv);
 void initProcessor();
 /// Prints "Math Init:" and installs the math routine table.
 void initMath();
-/// Starts SDL's timer, video and joystick services.
+/// Starts SDL's timer, video and joystick services.  Video runs on SDL's X11
+/// driver unless SDL_VIDEODRIVER names another.
 void initSdl();
+/// Starts SDL's video services when they do not run yet; false when they do
+/// not start.  With waitForDisplay it tries again for a few seconds while an
+/// X display may still be coming up.
+bool startVideoServices(bool waitForDisplay);
+/// The one-sentence reason the video services did not start: the display
+/// (or that none is set) and SDL's own words.
+void describeVideoFailure(char* buffer, U32 size);
 /// Prints "Platform Init:", sets $platform and $isConsolePlatform, starts
 /// SDL, makes and activates the input manager, and leaves the video manager
 /// without a display device.

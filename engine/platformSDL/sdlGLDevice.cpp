@@ -89,6 +89,11 @@ const char NoDisplayMessage[] =
    "    (EXT/SGIS)_texture_edge_clamp\n\n"
    "The console.log file should contain more information on the actual error,\n"
    "trying to open it in your web browser...";
+/// The message's first line, and what a run without a display is told to do.
+const char NoDisplayHeading[] = "Could not find a compatible display device!";
+const char NoDisplayHint[] =
+   "To watch the game without a display, run scripts/run.sh with DISPLAY unset:\n"
+   "it plays the scripted demo on a private X server.";
 /// The end of the message that a run without a browser replaces by the log's path.
 const char TryingBrowser[] = "trying to open it in your web browser...";
 
@@ -368,6 +373,18 @@ void SDLDevice::clearBuffers()
 void initVideo(Point2I, const char* title)
 {
    Con::printf("Video Init:");
+   // Without a display there is no device to test: the one message says
+   // which display failed and how to play without one.  The platform's
+   // start-up has waited for the display already; one more try covers a
+   // display that came up since.
+   if (!startVideoServices(false))
+   {
+      char reason[512];
+      describeVideoFailure(reason, sizeof(reason));
+      std::string message = std::string(NoDisplayHeading) + "\n\n" + reason + "\n" + NoDisplayHint;
+      alertDialog("Error", message.c_str());
+      std::exit(1);
+   }
    setWindowTitle(title);
    Video::init();
    Video::destroy();

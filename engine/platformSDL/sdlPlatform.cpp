@@ -81,6 +81,68 @@ void initMath()
    Con::printf(" ");
 }
 
+namespace {
+
+/// Why SDL's video services last failed to start ("" once they run).
+char gVideoFailure[256] = "";
+
+/// SDL's text cells in a terminal and its framebuffer console give no
+/// OpenGL window, and a terminal they take over is garbled: the X11 driver
+/// is the only one the game can draw with, so SDL falls back to no other.
+/// SDL_VIDEODRIVER still chooses one on purpose (dummy for runs that open
+/// no window).
+void useX11UnlessChosen() { ::setenv("SDL_VIDEODRIVER", "x11", 0); }
+
+bool talksToX()
+{
+   const char* driver = std::getenv("SDL_VIDEODRIVER");
+   const char* display = std::getenv("DISPLAY");
+   return driver && strCompare(driver, "x11") == 0 && display && display[0];
+}
+
+} // namespace
+
+bool startVideoServices(bool waitForDisplay)
+{
+   if (SDL_WasInit(SDL_INIT_VIDEO))
+      return true;
+   // An X server that has just started, or that a loaded machine keeps
+   // busy, may refuse the first connections: the tries spread over about
+   // three seconds.  Without a display to wait for, one try tells.
+   const U32 waitsMs[] = {0, 100, 200, 400, 800, 1500};
+   for (U32 waitMs : waitsMs)
+   {
+      if (waitMs)
+      {
+         if (!waitForDisplay || !talksToX())
+            break;
+         SDL_Delay(waitMs);
+      }
+      if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
+      {
+         gVideoFailure[0] = 0;
+         return true;
+      }
+      strFormat(gVideoFailure, sizeof(gVideoFailure), "%s", SDL_GetError());
+   }
+   return false;
+}
+
+void describeVideoFailure(char* buffer, U32 size)
+{
+   const char* driver = std::getenv("SDL_VIDEODRIVER");
+   const char* display = std::getenv("DISPLAY");
+   const char* reason = gVideoFailure[0] ? gVideoFailure : "unknown";
+   if (driver && strCompare(driver, "x11") != 0)
+      strFormat(buffer, size, "SDL's video driver \"%s\" did not start; SDL says: %s.", driver,
+                reason);
+   else if (!display || !display[0])
+      strFormat(buffer, size, "No X display is set (DISPLAY is empty); SDL says: %s.", reason);
+   else
+      strFormat(buffer, size, "The X display \"%s\" could not be opened; SDL says: %s.", display,
+                reason);
+}
+
 void initSdl()
 {
    // The loading screen's thread draws and swaps on SDL's display while the
@@ -92,14 +154,15 @@ void initSdl()
    static char centered[] = "SDL_VIDEO_CENTERED=1";
    ::putenv(noPosition);
    ::putenv(centered);
-   // SDL sometimes fails to open the X display on the first try.
+   useX11UnlessChosen();
+   // Without video no window can open later (the display device says why
+   // when a script asks for one); the game still runs, and a quit request
+   // then reaches the game interface directly.
    const U32 services = SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK;
-   if (SDL_Init(services) != 0 && SDL_Init(services) != 0)
+   if (SDL_Init(services) != 0)
    {
-      // Without video no window can open later; the game still runs (a quit
-      // request then reaches the game interface directly).
-      Con::errorf("  ! SDL could not start its video services: %s", SDL_GetError());
       SDL_Init(SDL_INIT_TIMER | SDL_INIT_JOYSTICK);
+      startVideoServices(true);
    }
    SDL_ShowCursor(SDL_DISABLE);
    SDL_EnableUNICODE(1);

@@ -11,6 +11,12 @@ missing_extension  a driver without EXT_texture_compression_s3tc (hidden
                    through Mesa's MESA_EXTENSION_OVERRIDE) is refused: the
                    missing line, the alert, exit status 1, and the script
                    never runs
+no_display         an X display that does not exist, and no display at all:
+                   one message naming the display, SDL's reason and what to
+                   run instead; exit status 1, and SDL's other video drivers
+                   (text in the terminal) are never tried
+late_display       an X server that starts only after the program: the
+                   window opens once the server answers
 """
 import os
 import re
@@ -18,6 +24,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 
 # The capability record's extensions in the order the report lists them.
 RECORD = [
@@ -50,7 +57,9 @@ START_LINES = [
 ]
 
 
-def run_scriptrun(scriptrun, extra_env=None):
+def run_scriptrun(scriptrun, extra_env=None, unset=(), started=None):
+    """Runs `scriptrun --window` on a one-line script; `started` is called
+    once the program runs."""
     root = tempfile.mkdtemp(prefix="videoStart")
     try:
         os.makedirs(os.path.join(root, "home"))
@@ -59,11 +68,25 @@ def run_scriptrun(scriptrun, extra_env=None):
             f.write('echo("the script ran");\n')
         env = dict(os.environ, HOME=os.path.join(root, "home"))
         env.update(extra_env or {})
-        done = subprocess.run([scriptrun, "--window", script], env=env, capture_output=True,
-                              timeout=120)
-        return done.returncode, done.stdout.decode(), done.stderr.decode()
+        for name in unset:
+            env.pop(name, None)
+        child = subprocess.Popen([scriptrun, "--window", script], env=env,
+                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        if started:
+            started()
+        out, err = child.communicate(timeout=120)
+        return child.returncode, out.decode(), err.decode()
     finally:
         shutil.rmtree(root, ignore_errors=True)
+
+
+def free_display():
+    """A display number no X server holds, above the ones Xvfb -displayfd picks."""
+    for number in range(240, 400):
+        if not (os.path.exists("/tmp/.X11-unix/X%d" % number)
+                or os.path.exists("/tmp/.X%d-lock" % number)):
+            return ":%d" % number
+    raise RuntimeError("no free display number")
 
 
 def matches(expected, line):
@@ -157,13 +180,65 @@ def case_missing_extension(scriptrun):
     return failures, err
 
 
+def case_no_display(scriptrun):
+    failures, errors = [], ""
+    display = free_display()
+    # SDL's X11 driver is the program's own choice: no SDL_VIDEODRIVER.
+    for env, unset, named in (({"DISPLAY": display}, ["SDL_VIDEODRIVER"], '"%s"' % display),
+                              ({}, ["SDL_VIDEODRIVER", "DISPLAY"], "DISPLAY is empty")):
+        status, out, err = run_scriptrun(scriptrun, env, unset)
+        errors += err
+        text = out + err
+        if status != 1:
+            failures.append("%s: exit status %d, expected 1" % (named, status))
+        if "the script ran" in text:
+            failures.append("%s: the script ran" % named)
+        if text.count("Could not find a compatible display device!") != 1:
+            failures.append("%s: the alert is not shown exactly once" % named)
+        if named not in text or "SDL says: " not in text:
+            failures.append("%s: the message does not name the display and SDL's reason" % named)
+        if "run scripts/run.sh with DISPLAY unset" not in text:
+            failures.append("%s: no hint of the run command" % named)
+        for wrong in ("bit depth", "24bpp", "OpenGL extension", "\x1b"):
+            if wrong in text:
+                failures.append("%s: the output holds %r" % (named, wrong))
+    return failures, errors
+
+
+def case_late_display(scriptrun):
+    display = free_display()
+    server = []
+
+    def start_server():
+        time.sleep(0.5)
+        server.append(subprocess.Popen(
+            ["Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"],
+            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+
+    try:
+        status, out, err = run_scriptrun(scriptrun, {"DISPLAY": display}, ["SDL_VIDEODRIVER"],
+                                         start_server)
+    finally:
+        for child in server:
+            child.terminate()
+            child.wait()
+    failures = []
+    if status != 0 or out != "the script ran\n":
+        failures.append("exit status %d, output %r" % (status, out))
+    if "  > Clearing front and back buffers." not in err.split("\n"):
+        failures.append("the window did not open")
+    return failures, err
+
+
 def main():
     if len(sys.argv) != 3:
         print(__doc__, file=sys.stderr)
         return 2
     scriptrun, case = os.path.abspath(sys.argv[1]), sys.argv[2]
     failures, err = {"startup": case_startup,
-                     "missing_extension": case_missing_extension}[case](scriptrun)
+                     "missing_extension": case_missing_extension,
+                     "no_display": case_no_display,
+                     "late_display": case_late_display}[case](scriptrun)
     for failure in failures:
         print("FAIL: " + failure)
     if failures:
