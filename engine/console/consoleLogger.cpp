@@ -105,7 +105,16 @@ bool ConsoleLogger::detach()
 void ConsoleLogger::logLine(const char* line)
 {
    ensureListener();
-   mStream.writeLine(line);
+   writeAndFlush(line);
+}
+
+// Each message reaches the file as it is printed, so that a reader
+// following the file (tail -f) sees the game as it runs, and a crash loses
+// nothing printed before it.
+void ConsoleLogger::writeAndFlush(const char* text)
+{
+   mStream.writeLine(text);
+   mStream.flush();
 }
 
 void ConsoleLogger::onConsoleOutput(U32 level, const char* text)
@@ -113,7 +122,7 @@ void ConsoleLogger::onConsoleOutput(U32 level, const char* text)
    ensureListener();
    for (ConsoleLogger* logger : loggers().attached)
       if (logger->mLevel <= S32(level))
-         logger->mStream.writeLine(text);
+         logger->writeAndFlush(text);
 }
 
 ConsoleMethod(ConsoleLogger, attach, bool, 2, 2, "")

@@ -41,6 +41,8 @@ public:
 private:
    static void ensureListener();
    static void onConsoleOutput(U32 level, const char* text);
+   /// One line into the file, on disk before the call returns.
+   void writeAndFlush(const char* text);
 
    bool mLogging = false;
    FileStream mStream;

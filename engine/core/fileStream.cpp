@@ -102,9 +102,9 @@ bool FileStream::flush()
 {
    if (!mDirty)
       return true;
-   if (!seekFile(U32(mBufferHead)))
+   if (!seekFile(U32(mDirtyHead)))
       return false;
-   mFile.write(U32(mBufferTail - mBufferHead + 1), mBuffer + blockOffset(U64(mBufferHead)));
+   mFile.write(U32(mBufferTail - mDirtyHead + 1), mBuffer + blockOffset(U64(mDirtyHead)));
    setStatus();
    if (getStatus() == StreamEOS)
       mEOF = true;
@@ -226,6 +226,8 @@ bool FileStream::_write(U32 size, const void* buffer)
       U32 count = remaining < room ? remaining : room;
       if (count > 0)
       {
+         if (!mDirty || S64(mStreamPos) < mDirtyHead)
+            mDirtyHead = mStreamPos;
          memCopy(mBuffer + blockOffset(mStreamPos), in, count);
          mStreamPos += count;
          if (S64(mStreamPos) - 1 > mBufferTail)
@@ -252,6 +254,7 @@ bool FileStream::_write(U32 size, const void* buffer)
 
    memCopy(mBuffer + blockOffset(position), in, remaining);
    mBufferHead = position;
+   mDirtyHead = position;
    mStreamPos = position + remaining;
    mBufferTail = S64(mStreamPos) - 1;
    mDirty = true;

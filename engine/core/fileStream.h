@@ -38,7 +38,9 @@ public:
    bool open(const char* path, AccessMode mode);
    /// Flushes and closes; nothing when already closed.
    void close();
-   /// Writes the dirty buffer back; the buffer stays loaded.
+   /// Writes the buffer's bytes changed since the last flush back; the
+   /// buffer stays loaded.  Only those bytes are written, so a file opened
+   /// to append gets each of them once however often it is flushed.
    bool flush();
 
    bool hasCapability(Capability capability) const override;
@@ -72,6 +74,9 @@ private:
    S64 mBufferHead = -1;
    U32 mStreamPos = 0;
    S64 mBufferTail = 0;
+   /// While dirty: the first buffered byte not yet written (the dirty bytes
+   /// run from it to the tail).
+   S64 mDirtyHead = 0;
    bool mDirty = false;
    bool mEOF = false;
    U8 mBuffer[BufferSize];

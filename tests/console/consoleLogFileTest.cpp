@@ -81,6 +81,19 @@ TEST_F(ConsoleLogFile, KeptOpenModeEmptiesTheFile)
    EXPECT_TRUE(std::regex_match(lines[1], std::regex(R"(\d\d\.\d\d\.\d\d  stamped)"))) << lines[1];
 }
 
+TEST_F(ConsoleLogFile, KeptOpenFileHoldsEachLineAsItIsPrinted)
+{
+   // What a reader following the log sees while the game keeps it open.
+   Con::setLogMode(2);
+   Con::printf("one\ntwo");
+   std::vector<std::string> lines = logLines();
+   ASSERT_EQ(lines.size(), 3u);
+   EXPECT_EQ(lines[1], "one");
+   EXPECT_EQ(lines[2], "two");
+   Con::printf("three");
+   EXPECT_EQ(logLines().back(), "three");
+}
+
 TEST_F(ConsoleLogFile, UnwritableLogStillReachesListenersAndBuffer)
 {
    std::filesystem::create_directories(logPath());  // a folder where the file should be

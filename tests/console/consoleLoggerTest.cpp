@@ -60,6 +60,17 @@ TEST_F(ConsoleLoggerTest, LevelsAppendAndDetach)
    EXPECT_EQ(logText("warn.log"), "old\r\ncareful\r\nbroken\r\nlate\r\n");
 }
 
+TEST_F(ConsoleLoggerTest, EveryMessageIsInTheFileAsItIsPrinted)
+{
+   // What a reader following the file sees while the logger stays attached.
+   ConsoleLogger* logger = create({"follow.log"});
+   Con::printf("first");
+   EXPECT_EQ(logText("follow.log"), "first\r\n");
+   logger->logLine("second");
+   EXPECT_EQ(logText("follow.log"), "first\r\nsecond\r\n");
+   logger->deleteObject();
+}
+
 TEST_F(ConsoleLoggerTest, AttachNeedsAFileName)
 {
    auto* logger = new ConsoleLogger;

@@ -113,8 +113,14 @@ TEST_F(FileStreamTest, AccessFollowsTheMode)
       FileStream stream;
       ASSERT_TRUE(stream.open(path.c_str(), FileStream::ModeAppend));
       stream.write(2, "yo");
+      // Each flush writes only what came since the last one, once.
+      EXPECT_TRUE(stream.flush());
+      EXPECT_EQ(readText(path), "hiyo");
+      stream.write(1, "!");
+      EXPECT_TRUE(stream.flush());
+      EXPECT_EQ(readText(path), "hiyo!");
    }
-   EXPECT_EQ(readText(path), "hiyo");
+   EXPECT_EQ(readText(path), "hiyo!");
 }
 
 TEST_F(FileStreamTest, MissingFileAndClosing)
@@ -176,6 +182,10 @@ TEST_F(FileStreamTest, MixedTransfersMatchAModel)
       if (random() % 3 == 0)
       {
          ASSERT_TRUE(stream.setPosition(at)) << step;
+      }
+      if (random() % 5 == 0)
+      {
+         ASSERT_TRUE(stream.flush()) << step;
       }
       U32 position = stream.getPosition();
       if (random() % 2)
