@@ -7,12 +7,11 @@
 // run without windows), where nobody would answer them (see
 // setDialogsInteractive) or once a quit signal arrived, each prints one line
 // (to the console while it is active, and to standard error unless the
-// console's lines go there already) and gives its default answer: an alert nothing, a question "OK" (false), a file chooser
-// "cancelled" (false).  A quit signal closes an open one the same way.
+// console's lines go there already) and gives its default answer: an alert
+// nothing, a question "OK" (false), a file chooser "cancelled" (false).  A
+// quit signal closes an open one the same way.
 
 #include "platform/types.h"
-
-#include <cstdio>
 
 #include <cstdio>
 
