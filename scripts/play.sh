@@ -12,8 +12,8 @@
 # options opened and closed, Start, a walk to the chest and its charm, a
 # fight at the gate lost by standing still and one won, the victory screen,
 # the talk with Prane, the road north and the ending), saving a screenshot
-# at each stage, and quits; then this script names the screenshots.  The server is stopped when the game
-# ends, also when the run is interrupted.
+# at each stage, and quits; then this script names the screenshots.  The
+# server is stopped when the game ends, also when the run is interrupted.
 set -uo pipefail
 
 if [ $# -lt 2 ]; then

@@ -19,7 +19,7 @@
 //   bench_flash_draw [SECONDS_PER_ROUND]
 //
 // It opens the game's window, so it needs a display (DISPLAY, with
-// SDL_VIDEODRIVER=x11; README).
+// SDL_VIDEODRIVER=x11; docs/benchmarks.md).
 #include "../benchFrames.h"
 #include "game/presentation/flash/flashRenderHandler.h"
 #include "scenes/renderScenes.h"

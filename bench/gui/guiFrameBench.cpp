@@ -17,7 +17,7 @@
 //   bench_gui_frame [SECONDS]
 //
 // It opens the game's window, so it needs a display (DISPLAY, with
-// SDL_VIDEODRIVER=x11; README) with room for a 1280 x 800 window at least;
+// SDL_VIDEODRIVER=x11; docs/benchmarks.md) with room for a 1280 x 800 window at least;
 // it reads the sample's fonts from the build folder.  With Mesa's llvmpipe, LP_NUM_THREADS=0 keeps rasterising on the
 // drawing thread, so its CPU time is the whole cost.
 #include "console/console.h"

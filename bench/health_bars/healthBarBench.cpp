@@ -8,7 +8,7 @@
 //   bench_health_bars [SECONDS]
 //
 // It opens the game's window, so it needs a display (DISPLAY, with
-// SDL_VIDEODRIVER=x11; README); it reads the sample's fonts from the build
+// SDL_VIDEODRIVER=x11; docs/benchmarks.md); it reads the sample's fonts from the build
 // folder.  With Mesa's llvmpipe, LP_NUM_THREADS=0 keeps rasterising on the
 // drawing thread, so its CPU time is the whole cost.
 #include "console/console.h"

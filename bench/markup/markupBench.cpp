@@ -8,7 +8,7 @@
 // Peer: FLTK 1.3's Fl_Help_View laying out the equivalent HTML (font
 // colours, links, <br>) at the same width with a 14-point system font, one
 // value() call a layout; it measures with the X server's fonts, so it needs
-// a display (DISPLAY; under Xvfb in the test machine, README) and is skipped
+// a display (DISPLAY; under Xvfb in the test machine, docs/benchmarks.md) and is skipped
 // without one.  Target: the same order of time as the peer (within 2x).
 //
 //   bench_markup [ROUNDS]

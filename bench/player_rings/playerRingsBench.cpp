@@ -8,7 +8,7 @@
 //   bench_player_rings [SECONDS]
 //
 // It opens the game's window, so it needs a display (DISPLAY, with
-// SDL_VIDEODRIVER=x11; README), and reads the sample's HUD textures from
+// SDL_VIDEODRIVER=x11; docs/benchmarks.md), and reads the sample's HUD textures from
 // the build folder.  With Mesa's llvmpipe, LP_NUM_THREADS=0 keeps
 // rasterising on the drawing thread, so its CPU time is the whole cost.
 #include "bench/benchCharacters.h"

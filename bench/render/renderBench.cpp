@@ -18,7 +18,7 @@
 //   bench_render [SECONDS_PER_PATH [PATH]]
 //
 // It opens the game's window, so it needs a display (DISPLAY, with
-// SDL_VIDEODRIVER=x11; README).  PATH picks the paths whose names begin
+// SDL_VIDEODRIVER=x11; docs/benchmarks.md).  PATH picks the paths whose names begin
 // with it (for profiling).  With Mesa's llvmpipe, LP_NUM_THREADS=0 keeps
 // rasterising on the drawing thread, so its CPU time is the whole cost.
 #include "../benchFrames.h"

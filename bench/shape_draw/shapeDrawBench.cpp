@@ -17,7 +17,7 @@
 //   bench_shape_draw [SECONDS_PER_PATH]
 //
 // It opens the game's window, so it needs a display (DISPLAY, with
-// SDL_VIDEODRIVER=x11; README).
+// SDL_VIDEODRIVER=x11; docs/benchmarks.md).
 #include "../benchCounting.h"
 #include "../benchFrames.h"
 #include "core/resourceManager.h"

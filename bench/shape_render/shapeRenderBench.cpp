@@ -15,7 +15,7 @@
 //   bench_shape_render [SECONDS_PER_PATH]
 //
 // It opens the game's window, so it needs a display (DISPLAY, with
-// SDL_VIDEODRIVER=x11; README).
+// SDL_VIDEODRIVER=x11; docs/benchmarks.md).
 #include "../benchCounting.h"
 #include "../benchFrames.h"
 #include "render/draw2D.h"

@@ -12,7 +12,7 @@
 // with the driver's draws dropped: drawText's own share), and the device's
 // OpenGL calls and draws per frame.  Target: no call per glyph; one
 // draw per run from one page.  The window needs a display (DISPLAY, with
-// SDL_VIDEODRIVER=x11; README); without one the drawing half is skipped.
+// SDL_VIDEODRIVER=x11; docs/benchmarks.md); without one the drawing half is skipped.
 // With Mesa's llvmpipe, LP_NUM_THREADS=0 keeps rasterising on the drawing
 // thread, so its CPU time is the whole cost.
 //

@@ -9,7 +9,7 @@
 // Peer: FLTK 1.3's Fl_Tree adding the same 5000 items and redrawing them
 // (Fl_Tree draws and lays out every open item in its draw) 100 times in a
 // shown window; it needs a display (DISPLAY; under Xvfb in the test
-// machine, README) and is skipped without one.  The timing starts only
+// machine, docs/benchmarks.md) and is skipped without one.  The timing starts only
 // after the window's first exposure drew the tree and a read-back of its
 // pixels finds the rows' text, and every timed redraw must reach the
 // tree's draw.  Target: a rebuild no slower than the peer's redraw of the
