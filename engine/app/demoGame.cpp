@@ -15,6 +15,7 @@
 #include "console/sim.h"
 #include "console/simSet.h"
 #include "core/fileStream.h"
+#include "core/iTickable.h"
 #include "dgl/materialPropertyMap.h"
 #include "dgl/textureManager.h"
 #include "editor/showTSCtrl.h"
@@ -235,6 +236,9 @@ void shutdownGameWorld()
    delete gDetailLevelCache;
    gDetailLevelCache = nullptr;
    Sim::shutdown();
+   // Effects let go by objects the simulation just deleted (a prop's light)
+   // wait for a frame that will not come: they leave the scene now.
+   ITickable::processDeleteList();
    // Every reference the manager holds has cleared itself with the objects.
    GuiPresentationManager::destroyInstance();
    destroyScene();

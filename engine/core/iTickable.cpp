@@ -49,12 +49,8 @@ bool ITickable::isRegistered(ITickable* obj)
    return gNewList.contains(obj) || gProcessList.contains(obj) || gDeleteList.contains(obj);
 }
 
-bool ITickable::advanceAllTime(U32 timeDelta)
+void ITickable::processDeleteList()
 {
-   U32 t = gLastTime + timeDelta;
-   U32 target = (t + TickMs - 1) & ~U32(TickMs - 1);
-   U32 tickCount = (target - gLastTick) / TickMs;
-
    // onDelete is expected to take its object out of the list (normally by
    // deleting it); one that does not is dropped from the list rather than
    // called forever.
@@ -65,6 +61,15 @@ bool ITickable::advanceAllTime(U32 timeDelta)
       if (!gDeleteList.empty() && gDeleteList[0] == doomed)
          gDeleteList.erase(U32(0));
    }
+}
+
+bool ITickable::advanceAllTime(U32 timeDelta)
+{
+   U32 t = gLastTime + timeDelta;
+   U32 target = (t + TickMs - 1) & ~U32(TickMs - 1);
+   U32 tickCount = (target - gLastTick) / TickMs;
+
+   processDeleteList();
 
    for (U32 i = 0; i < gNewList.size(); ++i)
       gProcessList.push_back(gNewList[i]);

@@ -54,6 +54,10 @@ public:
 
    /// Queues the object for onDelete; it keeps ticking until it is destroyed.
    static void moveToDeleteList(ITickable* obj);
+   /// Runs onDelete for every object waiting in the delete list: each frame
+   /// does, and shutdown does once the simulation is gone, so nothing that
+   /// waited for the next frame outlives the world it lives in.
+   static void processDeleteList();
    static void removeFromAllLists(ITickable* obj);
    static void removeFromProcessList(ITickable* obj);
    static bool isRegistered(ITickable* obj);

@@ -60,6 +60,7 @@ function settled()
 function restarted()
 {
    echo("the state entered again: " @ embers(395, 405) @ " near it, " @ embers(-1000, 394) @ " elsewhere");
-   Fire.prop = "";
+   // Quits with the light's event still running: the light must leave the
+   // scene with the world.
    schedule(64, 0, quit);
 }
