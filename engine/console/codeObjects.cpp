@@ -188,18 +188,18 @@ U32 Interp::addObject(Activation& act, U32 ip)
 
    if (!object->isProperlyAdded())
    {
-      // A refused registration leaves the object allocated (and unregistered,
-      // which also clears the level's reference); a successful one may run
-      // script that deletes the object, and then the reference reads none.
+      // A failed registration leaves the object allocated (and unregistered,
+      // which also clears the level's reference).  One that script deleted
+      // from a callback of its onAdd fails too, without the warning: the
+      // script asked for it.
       if (!object->registerObject())
       {
-         Con::warnf("%s: Register object failed for object %s of class %s.",
-                    act.unit->getFileLine(ip), object->getName() ? object->getName() : "",
-                    object->getClassName());
+         if (!object->isDeleted())
+            Con::warnf("%s: Register object failed for object %s of class %s.",
+                       act.unit->getFileLine(ip), object->getName() ? object->getName() : "",
+                       object->getClassName());
          return discardObject(object);
       }
-      if (!innermost().object)
-         return failDeclaration();
    }
 
    static KnownCast<SimDataBlock> asDataBlock;
@@ -240,15 +240,22 @@ U32 Interp::addObject(Activation& act, U32 ip)
       if (!group)
          group = Sim::getRootGroup();
    }
+   // Joining a group or set runs the object's and the members' hooks, which
+   // may call script that deletes the object: the level's reference then
+   // reads none and the declaration gives 0.
    if (group)
       group->addObject(object);
+   if (!innermost().object)
+      return failDeclaration();
    // A group may refuse a member (a GUI control takes only controls): the
    // root group then owns the object, which would else belong to no group
    // and never be freed.
    if (!object->getGroup())
       Sim::getRootGroup()->addObject(object);
-   if (set)
+   if (set && innermost().object)
       set->addObject(object);
+   if (!innermost().object)
+      return failDeclaration();
 
    const S64 id = S64(object->getId());
    EvalState& state = gEvalState;

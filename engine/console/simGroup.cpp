@@ -114,6 +114,15 @@ void SimGroup::onRemove()
       SimObject* member = mObjectList[i];
       if (member->isRemoved())
          continue;
+      if (member->mRegistering)
+      {
+         // Its onAdd (the script it called) is deleting the group: the
+         // member is only marked, leaves the group, and its registration
+         // fails and hands it back to its caller to free.
+         member->deleteObject();
+         removeObject(member);
+         continue;
+      }
       member->onGroupRemove();
       // Cleared so that the member does not leave the list being walked.
       member->mGroup = nullptr;

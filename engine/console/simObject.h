@@ -107,8 +107,10 @@ public:
    // --- registration (simObjectRegister.cpp) --------------------------------------------
 
    /// Gives the object an id (the next one when it has none), enters it in
-   /// the dictionaries and calls onAdd.  False when the id is taken or onAdd
-   /// refuses; the object then stays allocated for the caller to delete.
+   /// the dictionaries and calls onAdd.  False when the id is taken, onAdd
+   /// refuses or script deleted the object from a callback of its onAdd
+   /// (isDeleted then tells); the object then stays allocated, unregistered,
+   /// for the caller to delete.
    bool registerObject();
    bool registerObject(SimObjectId id);
    bool registerObject(const char* name);
@@ -116,7 +118,13 @@ public:
    bool registerObjectWithId(SimObjectId id) { return registerObject(id); }
    bool registerObjectWithName(const char* name) { return registerObject(name); }
    void unregisterObject();
-   /// Unregisters and frees the object.
+   /// Unregisters and frees the object.  Asked while the object registers
+   /// or unregisters (from a script callback of onAdd or onRemove), it marks
+   /// the object deleted and leaves the rest to the step under way, which
+   /// still works on the object: a registration then undoes itself once onAdd
+   /// returns and fails, and whoever runs the registration or unregistration
+   /// frees the object, as it would anyway.  So no onAdd or onRemove ever
+   /// runs on freed memory, and none runs twice.
    void deleteObject();
 
    /// A registered object moves in the id dictionary (refused when the id is
@@ -276,6 +284,11 @@ private:
    StringTableEntry mInternalName = nullptr;
    /// Set when a datablock id could not be given: such an object never registers.
    bool mIdRefused = false;
+   /// While onAdd or the unregistration runs: a delete asked meanwhile
+   /// (script called from there) only marks the object, and the step under
+   /// way finishes on it (see deleteObject).
+   bool mRegistering = false;
+   bool mUnregistering = false;
 
    friend class SimDataBlock;
 };

@@ -92,7 +92,12 @@ bool SimObject::registerObjectHere()
    if (mObjectName)
       sim.nameDictionary->insert(this);
 
-   if (!onAdd())
+   mRegistering = true;
+   const bool added = onAdd();
+   mRegistering = false;
+   // A delete asked while onAdd ran waited for it to finish: the object is
+   // taken out again as after a refusal, and the caller frees it.
+   if (!added || (mFlags & Deleted))
    {
       unregisterObject();
       return false;
@@ -127,6 +132,7 @@ void SimObject::unregisterObject()
 {
    mFlags |= Removed;
    Sim::gObjectRemovals++;
+   mUnregistering = true;
    onRemove();
    clearAllNotifications();
    if (mGroup)
@@ -139,6 +145,7 @@ void SimObject::unregisterObject()
    if (sim.idDictionary)
       sim.idDictionary->remove(this);
    Sim::cancelPendingEvents(this);
+   mUnregistering = false;
 }
 
 void SimObject::deleteObject()
@@ -148,6 +155,16 @@ void SimObject::deleteObject()
    if (mFlags & Deleted)
       return;
    mFlags |= Deleted;
+   if (mRegistering || mUnregistering)
+      return;
+   // Unregistered already: a member of a group being removed waits for the
+   // group to free it; any other such object has nothing left to undo.
+   if (mFlags & Removed)
+   {
+      if (!mGroup)
+         delete this;
+      return;
+   }
    unregisterObject();
    delete this;
 }

@@ -46,7 +46,10 @@ bool GameBase::onAdd()
       gClientProcessList.addObject(this);
       return true;
    }
-   if (!onNewDataBlock(mDataBlock))
+   // Script that the binding called may have deleted the object: its
+   // registration then fails once this returns (see deleteObject), and the
+   // object's own onAdd steps are not worth running.
+   if (!onNewDataBlock(mDataBlock) || isDeleted())
       return false;
    gServerProcessList.addObject(this);
    // Scripts may define methods on the object's own name.

@@ -215,6 +215,53 @@ TEST_F(SimTest, FailedOnAddLeavesNothingRegistered)
    delete thing;
 }
 
+// Script called from onAdd or onRemove may delete the object (or its group):
+// the step under way finishes on live memory, onRemove runs once, and the
+// object is freed once, by whoever frees it after that step.
+TEST_F(SimTest, DeletesAskedWhileAnObjectRegistersOrUnregistersWaitForTheStep)
+{
+   simTestLog().clear();
+   auto* added = new SimTestThing;
+   added->whileAdding = [](SimTestThing* self) {
+      self->deleteObject();
+      simTestLog().push_back("onAdd goes on");
+   };
+   EXPECT_FALSE(added->registerObject("Doomed"));
+   const std::string id = idText(added);
+   EXPECT_TRUE(added->isDeleted());
+   EXPECT_EQ(Sim::findObject("Doomed"), nullptr);
+   delete added;
+   EXPECT_EQ(simTestLog(), (std::vector<std::string>{"onAdd goes on", "remove " + id, "free " + id}));
+
+   // The group it stands in is deleted from its onAdd.
+   simTestLog().clear();
+   auto* group = make<SimGroup>("Doomsday");
+   auto* member = new SimTestThing;
+   group->addObject(member);
+   member->whileAdding = [](SimTestThing*) { Sim::findObject("Doomsday")->deleteObject(); };
+   EXPECT_FALSE(member->registerObject());
+   EXPECT_EQ(Sim::findObject("Doomsday"), nullptr);
+   EXPECT_EQ(member->getGroup(), nullptr);
+   const std::string memberId = idText(member);
+   delete member;
+   EXPECT_EQ(simTestLog(), (std::vector<std::string>{"remove " + memberId, "free " + memberId}));
+
+   // Members that delete themselves again while their group is removed.
+   simTestLog().clear();
+   auto* stack = make<SimGroup>("Stack");
+   SimTestThing* lower = make<SimTestThing>();
+   SimTestThing* upper = make<SimTestThing>();
+   for (SimTestThing* thing : {lower, upper})
+   {
+      stack->addObject(thing);
+      thing->whileRemoving = [](SimTestThing* self) { self->deleteObject(); };
+   }
+   const std::string low = idText(lower), up = idText(upper);
+   stack->deleteObject();
+   EXPECT_EQ(simTestLog(), (std::vector<std::string>{"remove " + up, "remove " + low, "free " + up,
+                                                     "free " + low}));
+}
+
 TEST_F(SimTest, ReferencesAndWatchesEndWithTheObject)
 {
    simTestLog().clear();

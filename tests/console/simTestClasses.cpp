@@ -29,12 +29,16 @@ bool SimTestThing::onAdd()
 {
    if (failAdd || !Parent::onAdd())
       return false;
+   if (whileAdding)
+      whileAdding(this);
    return true;
 }
 
 void SimTestThing::onRemove()
 {
    simTestLog().push_back("remove " + std::to_string(getId()));
+   if (whileRemoving)
+      whileRemoving(this);
    Parent::onRemove();
 }
 

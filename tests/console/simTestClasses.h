@@ -5,6 +5,7 @@
 #include "console/simDatablock.h"
 #include "console/simObject.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,9 @@ public:
    S32 dynamicChanges = 0;
    S32 groupMemberAdds = 0;
    bool failAdd = false;
+   /// Run inside onAdd and inside onRemove, standing for the script they may call.
+   std::function<void(SimTestThing*)> whileAdding;
+   std::function<void(SimTestThing*)> whileRemoving;
 
    ~SimTestThing() override;
    bool onAdd() override;
