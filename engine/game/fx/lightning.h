@@ -142,7 +142,7 @@ public:
    void unpack(NetConnection* connection, BitStream* stream) override;
    void process(NetConnection* connection) override;
 
-   Lightning* getLightning() const { return mLightning; }
+   Lightning* getLightning() const { return mLightning.getObject(); }
    SceneObject* getTarget() const { return mTarget; }
    F32 getStrikeX() const { return mStrikeX; }
    F32 getStrikeY() const { return mStrikeY; }
@@ -150,7 +150,9 @@ public:
    DECLARE_CONOBJECT(LightningStrikeEvent);
 
 private:
-   Lightning* mLightning = nullptr;
+   /// Both read none once their object is deleted: the strike is then
+   /// dropped (a queued event may wait several packets).
+   SimObjectPtr<Lightning> mLightning;
    F32 mStrikeX = 0.0f;
    F32 mStrikeY = 0.0f;
    SimObjectPtr<SceneObject> mTarget;

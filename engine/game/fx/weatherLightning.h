@@ -135,5 +135,7 @@ public:
 private:
    F32 mStrikeX = 0.0f;
    F32 mStrikeY = 0.0f;
-   WeatherLightning* mLightning = nullptr;
+   /// Reads none once the object is deleted: the strike is then dropped (a
+   /// queued event may wait several packets).
+   SimObjectPtr<WeatherLightning> mLightning;
 };
