@@ -218,12 +218,14 @@ void Player::onRemove()
 
 bool Player::onNewDataBlock(GameBaseData* block)
 {
-   mDataBlock = dynamic_cast<PlayerData*>(block);
-   if (!mDataBlock || !Parent::onNewDataBlock(block))
-   {
-      mDataBlock = nullptr;
+   // Checked first: a datablock of another class leaves the character as
+   // it was (its datablock, its actions, its contacts).
+   auto* data = dynamic_cast<PlayerData*>(block);
+   if (!data)
       return false;
-   }
+   mDataBlock = data;
+   if (!Parent::onNewDataBlock(block))
+      return false;
 
    const Point3F& size = mDataBlock->boundingBox;
    if (size.x > 0.0f && size.y > 0.0f && size.z > 0.0f)

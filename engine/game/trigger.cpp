@@ -126,8 +126,12 @@ void Trigger::initPersistFields()
 
 bool Trigger::onNewDataBlock(GameBaseData* block)
 {
-   mTriggerData = dynamic_cast<TriggerData*>(block);
-   if (!mTriggerData || !Parent::onNewDataBlock(block))
+   // Checked first: a datablock of another class leaves the object as it was.
+   auto* data = dynamic_cast<TriggerData*>(block);
+   if (!data)
+      return false;
+   mTriggerData = data;
+   if (!Parent::onNewDataBlock(block))
       return false;
    scriptOnNewDataBlock();
    return true;

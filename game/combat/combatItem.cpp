@@ -132,14 +132,19 @@ CombatItem::~CombatItem() = default;
 
 bool CombatItem::onNewDataBlock(GameBaseData* block)
 {
-   mItemData = dynamic_cast<CombatItemData*>(block);
-   if (!mItemData || !Parent::onNewDataBlock(block))
+   // Checked first: a datablock of another class leaves the object as it was.
+   auto* data = dynamic_cast<CombatItemData*>(block);
+   if (!data)
       return false;
-   scriptOnNewDataBlock();
+   mItemData = data;
+   if (!Parent::onNewDataBlock(block))
+      return false;
    if (mItemData->collideWithProps)
       mPhysicsCollideBits |= PropBits;
    else
       mPhysicsCollideBits &= ~PropBits;
+   // Last: the script may delete the item.
+   scriptOnNewDataBlock();
    return true;
 }
 

@@ -289,8 +289,12 @@ void Debris::initPersistFields()
 
 bool Debris::onNewDataBlock(GameBaseData* block)
 {
-   mDebrisData = dynamic_cast<DebrisData*>(block);
-   if (!mDebrisData || !Parent::onNewDataBlock(block))
+   // Checked first: a datablock of another class leaves the object as it was.
+   auto* data = dynamic_cast<DebrisData*>(block);
+   if (!data)
+      return false;
+   mDebrisData = data;
+   if (!Parent::onNewDataBlock(block))
       return false;
    scriptOnNewDataBlock();
    return true;

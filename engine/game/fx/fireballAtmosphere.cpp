@@ -78,8 +78,12 @@ void FireballAtmosphere::initPersistFields()
 
 bool FireballAtmosphere::onNewDataBlock(GameBaseData* block)
 {
-   mAtmosphereData = dynamic_cast<FireballAtmosphereData*>(block);
-   if (!mAtmosphereData || !Parent::onNewDataBlock(block))
+   // Checked first: a datablock of another class leaves the object as it was.
+   auto* data = dynamic_cast<FireballAtmosphereData*>(block);
+   if (!data)
+      return false;
+   mAtmosphereData = data;
+   if (!Parent::onNewDataBlock(block))
       return false;
    scriptOnNewDataBlock();
    return true;

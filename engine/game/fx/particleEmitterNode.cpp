@@ -76,8 +76,12 @@ void NewParticleEmitterNode::initPersistFields()
 
 bool NewParticleEmitterNode::onNewDataBlock(GameBaseData* block)
 {
-   mNodeData = dynamic_cast<NewParticleEmitterNodeData*>(block);
-   if (!mNodeData || !Parent::onNewDataBlock(block))
+   // Checked first: a datablock of another class leaves the object as it was.
+   auto* data = dynamic_cast<NewParticleEmitterNodeData*>(block);
+   if (!data)
+      return false;
+   mNodeData = data;
+   if (!Parent::onNewDataBlock(block))
       return false;
    if (mNodeData->activeOnStartup != mActive)
    {
