@@ -11,14 +11,15 @@
 //     '%s' data block class" is printed with the text and the class name;
 //   - getting gives the datablock's name, else its id, else "" for none.
 //
-// The member is a plain pointer (an element of pointer width); it does not
-// follow the datablock's deletion.  One instance per type claims the type's
-// slot of the fixed id list (consoleTypes.h):
+// The member is a DataBlockRef (an element of pointer width), so the
+// datablock it names counts it as a user (simDatablock.h).  One instance per
+// type claims the type's slot of the fixed id list (consoleTypes.h):
 //
 //   IMPLEMENT_DATABLOCK_PTR_TYPE(TypeGameBaseDataPtr, GameBaseData);
 
 #include "console/consoleTypes.h"
 #include "console/sim.h"
+#include "console/simDatablock.h"
 
 class SimObject;
 
@@ -37,7 +38,7 @@ class DataBlockPtrType : public ConsoleBaseType
 {
 public:
    DataBlockPtrType(S32 typeId, const char* typeName, const char* className)
-       : ConsoleBaseType(S32(sizeof(T*)), typeId, typeName), mClassName(className)
+       : ConsoleBaseType(S32(sizeof(DataBlockRef<T>)), typeId, typeName), mClassName(className)
    {
    }
 
@@ -49,11 +50,11 @@ public:
       T* block = dynamic_cast<T*>(found);
       if (found && !block)
          DataBlockPtr::reportWrongClass(argv[0], mClassName);
-      *static_cast<T**>(dptr) = block;
+      static_cast<DataBlockUse*>(dptr)->set(block);
    }
    const char* getData(void* dptr, const EnumTable*, U32) override
    {
-      return DataBlockPtr::getText(*static_cast<T**>(dptr));
+      return DataBlockPtr::getText(static_cast<DataBlockUse*>(dptr)->getBlock());
    }
    const char* getTypeClassName() override { return mClassName; }
    bool isDatablock() override { return true; }

@@ -75,24 +75,71 @@ void SimDataBlock::onStaticModified(const char*)
    mModifiedKey = ++counters().lastKey;
 }
 
+bool SimDataBlock::refusesDeletion()
+{
+   if (!mUserCount)
+      return false;
+   Con::errorf("Cannot delete data block %s (%d) while it is in use (users: %u).",
+               getName() ? getName() : "", S32(getId()), mUserCount);
+   return true;
+}
+
+void SimDataBlock::destroyAsMember()
+{
+   if (!mUserCount)
+   {
+      delete this;
+      return;
+   }
+   // The group is going: nothing may lead back to it.
+   mGroup = nullptr;
+   mFreeWhenUnused = true;
+}
+
 void SimDataBlock::resetCounters() { counters() = DataBlockCounters(); }
 
 U32 SimDataBlock::getLastObjectKey() { return counters().lastKey; }
 
 void SimDataBlock::deleteDataBlocks()
 {
-   if (SimDataBlockGroup* group = Sim::getDataBlockGroup())
+   SimDataBlockGroup* group = Sim::getDataBlockGroup();
+   if (group)
    {
-      while (!group->empty())
+      // From the last to the first, and again while any went: a block that
+      // another uses goes once that one has gone.
+      for (bool gone = true; gone && !group->empty();)
       {
-         U32 before = group->size();
-         group->last()->deleteObject();
-         // A member that stays put (it never left the group) ends the loop.
-         if (group->size() >= before)
-            break;
+         gone = false;
+         for (U32 i = group->size(); i-- > 0;)
+         {
+            if (i >= group->size())
+               continue;
+            SimObject* member = (*group)[i];
+            SimDataBlock* block = dynamic_cast<SimDataBlock*>(member);
+            if (block && block->mUserCount)
+               continue;
+            const U32 before = group->size();
+            member->deleteObject();
+            gone = gone || group->size() < before;
+         }
       }
+      // What stays is in use: each refusal is reported once.
+      for (U32 i = group->size(); i-- > 0;)
+         if (i < group->size())
+            (*group)[i]->deleteObject();
    }
    resetCounters();
+   // Blocks that stayed keep their ids and keys: new ones follow them.
+   if (group)
+      for (SimObject* member : *group)
+         if (SimDataBlock* block = dynamic_cast<SimDataBlock*>(member))
+         {
+            DataBlockCounters& c = counters();
+            if (inDataBlockRange(block->getId()) && block->getId() >= c.nextId)
+               c.nextId = block->getId() + 1;
+            if (block->getModifiedKey() > c.lastKey)
+               c.lastKey = block->getModifiedKey();
+         }
 }
 
 void SimDataBlockGroup::sortByKey()

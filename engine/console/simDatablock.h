@@ -9,6 +9,24 @@
 // a static field by name take the next key, so later changes carry higher
 // keys.  A datablock outside the range
 // (made on one side only) stays out of the group.
+//
+// Datablocks in use.  Objects, other datablocks, their client copies and
+// the particles and effects made from them point at datablocks; every such
+// pointer kept beyond the call that reads it is a DataBlockRef, and each
+// counts as one user of its datablock.  A datablock with users is never
+// freed while they point at it:
+//   - deleting it (script's delete, deleteDataBlocks, a preload that fails,
+//     a group's duplicate rule, a block from the server replacing it) is
+//     refused with one console error naming its users' count, and the
+//     datablock stays as it is;
+//   - a group removed with it (the client's connection, the simulation at
+//     shutdown) unregisters it with the rest and leaves it to its last user
+//     to free.
+// So a mission that deletes its objects before its datablocks, and the
+// client that drops its connection, free everything as before, and script
+// that deletes a datablock too early gets an error instead of objects that
+// read freed memory.  A datablock named by id or name only (a field text, a
+// self-clearing SimObjectPtr) is no user.
 
 #include "console/simSet.h"
 
@@ -17,6 +35,7 @@ class BitStream;
 class SimDataBlock : public SimObject
 {
    typedef SimObject Parent;
+   friend class DataBlockUse;
 
 public:
    /// Room for the reason preload gives when it fails.
@@ -39,6 +58,10 @@ public:
 
    bool onAdd() override;
    void onStaticModified(const char* slotName) override;
+   /// Refused, with the error, while the datablock has users.
+   bool refusesDeletion() override;
+   /// The DataBlockRefs that point here.
+   U32 getUserCount() const { return mUserCount; }
 
    /// Every datablock group member deleted, the id and key counters reset.
    static void deleteDataBlocks();
@@ -49,9 +72,78 @@ public:
 
    DECLARE_CONOBJECT(SimDataBlock);
 
+protected:
+   /// Its group is freed: a datablock with users waits for the last of them.
+   void destroyAsMember() override;
+
 private:
+   void addUser() { ++mUserCount; }
+   void dropUser()
+   {
+      if (--mUserCount == 0 && mFreeWhenUnused)
+         delete this;
+   }
+
    U32 mModifiedKey = 0;
+   U32 mUserCount = 0;
+   /// Unregistered with its group while in use: the last user frees it.
+   bool mFreeWhenUnused = false;
 };
+
+/// The untyped part of a DataBlockRef: one pointer, counted as a user of
+/// the datablock it points at.  The datablock field types write through it.
+class DataBlockUse
+{
+public:
+   DataBlockUse() = default;
+   DataBlockUse(const DataBlockUse& other) { set(other.mBlock); }
+   DataBlockUse& operator=(const DataBlockUse& other)
+   {
+      set(other.mBlock);
+      return *this;
+   }
+   ~DataBlockUse() { set(nullptr); }
+
+   void set(SimDataBlock* block)
+   {
+      if (block == mBlock)
+         return;
+      if (block)
+         block->addUser();
+      // Let go last: the old block may be freed by it.
+      SimDataBlock* old = mBlock;
+      mBlock = block;
+      if (old)
+         old->dropUser();
+   }
+   SimDataBlock* getBlock() const { return mBlock; }
+
+private:
+   SimDataBlock* mBlock = nullptr;
+};
+
+/// A pointer to a datablock of class T that counts as one of its users (see
+/// the top of this file).  Reads like a T*.
+template <class T>
+class DataBlockRef : public DataBlockUse
+{
+public:
+   DataBlockRef() = default;
+   DataBlockRef(T* block) { set(block); }
+   DataBlockRef& operator=(T* block)
+   {
+      set(block);
+      return *this;
+   }
+
+   T* get() const { return static_cast<T*>(getBlock()); }
+   operator T*() const { return get(); }
+   T* operator->() const { return get(); }
+   /// Tests need no complete T.
+   explicit operator bool() const { return getBlock() != nullptr; }
+};
+static_assert(sizeof(DataBlockRef<SimDataBlock>) == sizeof(SimDataBlock*),
+              "a datablock field's element is one pointer wide");
 
 /// The one group of registered datablocks.  Not a script class: scripts see
 /// it as a SimGroup.

@@ -31,7 +31,7 @@ SimGroup::~SimGroup()
    // of ours to change while we walk it.
    SimObjectList members = std::move(mObjectList);
    for (U32 i = members.size(); i-- > 0;)
-      delete members[i];
+      members[i]->destroyAsMember();
 }
 
 bool SimGroup::processArguments(S32, const char**) { return true; }
@@ -70,8 +70,13 @@ void SimGroup::addObject(SimObject* object)
          {
             Con::errorf("SimObject '%s' already exists in SimGroup '%s'", object->getName(),
                         groupNameForMessage(this));
-            removeObject(older);
-            older->deleteObject();
+            // One that may not be deleted (a datablock in use) stays a
+            // member beside the new one.
+            if (!older->refusesDeletion())
+            {
+               removeObject(older);
+               older->deleteObject();
+            }
          }
       }
 

@@ -103,6 +103,9 @@ public:
    /// 4 "datablock" blocks instead of "new".
    virtual void write(Stream& stream, U32 tabStop, U32 flags);
    virtual void registerLights(bool) {}
+   /// Whether a delete asked now is refused (a datablock that something
+   /// still uses); the object reports the refusal itself.
+   virtual bool refusesDeletion() { return false; }
 
    // --- registration (simObjectRegister.cpp) --------------------------------------------
 
@@ -257,6 +260,10 @@ protected:
    /// Type bits set by subclasses (scene queries read them).
    U32 mTypeMask = 0;
    Namespace* mNameSpace = nullptr;
+
+   /// Frees an unregistered member of a group that is being freed (see
+   /// SimDataBlock for the one class that waits).
+   virtual void destroyAsMember() { delete this; }
 
 private:
    bool registerObjectHere();

@@ -152,7 +152,7 @@ void SimObject::deleteObject()
 {
    // A callback run by this deletion (onRemove, a watcher's notice) that
    // deletes the object again must not free it twice.
-   if (mFlags & Deleted)
+   if ((mFlags & Deleted) || refusesDeletion())
       return;
    mFlags |= Deleted;
    if (mRegistering || mUnregistering)

@@ -191,7 +191,10 @@ protected:
    /// render transform and the scale.
    void readAndApplyPlacement(BitStream* stream);
 
-   GameBaseData* mDataBlock = nullptr;
+   /// Holds the datablock for the object (a user of it, simDatablock.h).
+   /// Subclasses keep a typed copy that their onNewDataBlock sets with it,
+   /// having checked the class first; this reference holds it for them.
+   DataBlockRef<GameBaseData> mDataBlock;
    StringTableEntry mNameTag;
    /// Stamp of the ordering pass that last placed the object.
    U32 mProcessTag = 0;

@@ -11,7 +11,6 @@
 #include "math/mPoint.h"
 #include "sim/netStringTable.h"
 
-#include <cstdint>
 #include <memory>
 
 class TSShapeInstance;
@@ -34,16 +33,13 @@ struct MountedImage
       Point3F direction = Point3F(0.0f, 0.0f, 0.0f);
    };
 
-   /// The marker of "nothing pending" (none is a datablock pending too: an
-   /// unmount waiting for its state).
-   static ShapeBaseImageData* invalidImagePtr()
-   {
-      return reinterpret_cast<ShapeBaseImageData*>(static_cast<std::uintptr_t>(1));
-   }
-
-   ShapeBaseImageData* dataBlock = nullptr;
+   DataBlockRef<ShapeBaseImageData> dataBlock;
+   /// A state of dataBlock's.
    const ShapeBaseImageData::StateData* state = nullptr;
-   ShapeBaseImageData* nextImage = invalidImagePtr();
+   /// The image waiting to be mounted, when one waits (none waiting is an
+   /// unmount waiting for its state).
+   DataBlockRef<ShapeBaseImageData> nextImage;
+   bool hasNextImage = false;
    NetStringHandle skinNameHandle;
    NetStringHandle nextSkinNameHandle;
    bool loaded = false;
@@ -53,9 +49,15 @@ struct MountedImage
    /// (when the call that unmounts mounts nothing itself).
    bool unmounting = false;
    bool hasFollowUp = false;
-   ShapeBaseImageData* followUpImage = nullptr;
+   DataBlockRef<ShapeBaseImageData> followUpImage;
    NetStringHandle followUpSkin;
    bool followUpLoaded = false;
+   void clearNextImage()
+   {
+      nextImage = nullptr;
+      hasNextImage = false;
+   }
+
    /// Seconds left in the current state.
    F32 delayTime = 0.0f;
    U32 fireCount = 0;

@@ -48,7 +48,7 @@ private:
    /// Tells the group's members that it changed.
    void readdToGroup();
 
-   GameBaseData* PlayerDatablock = nullptr;
+   DataBlockRef<GameBaseData> PlayerDatablock;
    bool testAgainstThisGuyForCombat = false;
    bool manualDeathAnimation = false;
    F32 combatProximityRadius = 4.0f;
@@ -56,7 +56,7 @@ private:
    StringTableEntry adventureItemDistributor = nullptr;
    StringTableEntry combatProxyPositionMarker = nullptr;
    StringTableEntry wanderingPathName = nullptr;
-   ContextDatablock* Contexts[MaxContexts] = {};
+   DataBlockRef<ContextDatablock> Contexts[MaxContexts];
    bool SpawnTiny = false;
    bool SpawnAsleep = false;
    bool SpawnImmediately = true;

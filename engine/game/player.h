@@ -702,6 +702,7 @@ private:
    SpeechTexts& speechTexts();
 
    Player* mNextPlayer = nullptr;
+   /// GameBase's datablock as a PlayerData (held by GameBase's).
    PlayerData* mDataBlock = nullptr;
    Player* mClientObject = nullptr;
    /// The capsule's body and geom (server copy only).
@@ -762,7 +763,7 @@ private:
    SimObjectPtr<SimObject> mReturnMarker;
    SimObjectPtr<SimObject> mThrownItem;
    SimObjectPtr<Player> mLastTouchedCorpse;
-   SimDataBlock* mFootprintBlood = nullptr;
+   DataBlockRef<SimDataBlock> mFootprintBlood;
    bool mTouchingCorpse = false;
    S32 mBloodyFootprints = 0;
    Point3F mStickMove{0.0f, 0.0f, 0.0f};

@@ -100,7 +100,7 @@ void readFloats(BitStream* stream, std::initializer_list<F32*> values)
 /// Resolves a received id into a datablock of the named class; reports a
 /// wrong one.
 template <class T>
-void resolveReceived(U32 id, T** slot, const char* className, const char* fieldName)
+void resolveReceived(U32 id, DataBlockRef<T>* slot, const char* className, const char* fieldName)
 {
    if (*slot || id == 0)
       return;

@@ -151,10 +151,10 @@ public:
    bool noPhysics = false;
    StringTableEntry attackSound;
    Point3F boundingBox{0.0f, 0.0f, 0.0f};
-   DecalData* decalData = nullptr;
+   DataBlockRef<DecalData> decalData;
    /// A NewParticleEmitterDataBlock; the effects layer sits above this one,
    /// so it is held (and checked, by class name) as its datablock base.
-   SimDataBlock* dustEmitter = nullptr;
+   DataBlockRef<SimDataBlock> dustEmitter;
    Point3F bubbleOffset{0.0f, 0.0f, 2.5f};
    Point3F somethingToSayOffset{0.0f, 0.0f, 2.5f};
    F32 somethingToSayScale = 1.0f;
@@ -168,7 +168,7 @@ public:
    StringTableEntry bloodPoolDecal;
    StringTableEntry bloodPoolNode;
    ColorF bloodColor[NumBloodColors];
-   DecalData* bloodDecalData[NumBloodDecals] = {};
+   DataBlockRef<DecalData> bloodDecalData[NumBloodDecals];
    StringTableEntry hairPivot;
    F32 pivotAngle = 0.0f;
    StringTableEntry leftFacePart[NumFaceParts];

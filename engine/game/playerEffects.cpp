@@ -56,7 +56,7 @@ SimDataBlock* findEmitterData(const char* name)
    if (!name || !name[0])
       return nullptr;
    SimObject* object = Sim::findObject(name);
-   return object && ShapeBaseImageData::asEmitterData(object) ? static_cast<SimDataBlock*>(object) : nullptr;
+   return ShapeBaseImageData::asEmitterData(object);
 }
 
 S32 findNodeIn(TSShape* shape, const char* name)
@@ -447,7 +447,7 @@ void Player::placeFootstep(bool left, bool right, F32 sideOffset)
       if (!foot || !vode::castRay(&contact, top, bottom, FootprintRayMask, this))
          continue;
       ColorF color(0.0f, 0.0f, 0.0f, 1.0f);
-      auto* blood = dynamic_cast<PlayerData*>(mFootprintBlood);
+      auto* blood = dynamic_cast<PlayerData*>(mFootprintBlood.get());
       if (mBloodyFootprints > 0 && blood)
       {
          color = blood->getRandomBloodColor();
@@ -460,7 +460,7 @@ void Player::placeFootstep(bool left, bool right, F32 sideOffset)
 
 void Player::playFootfallSound(U32 surfaceFlags)
 {
-   auto* blood = dynamic_cast<PlayerData*>(mFootprintBlood);
+   auto* blood = dynamic_cast<PlayerData*>(mFootprintBlood.get());
    if (mBloodyFootprints == BloodyFootprintCount && blood)
    {
       SoundSystem::playEventAtTransform(blood->fleshFootstepSound ? blood->fleshFootstepSound : "", getTransform());

@@ -61,7 +61,7 @@ bool ShapeBase::mountImage(ShapeBaseImageData* image, U32 slot, bool loaded, Net
    if (!mounted.unmounting && mounted.dataBlock == image &&
        mounted.skinNameHandle.getIndex() == skin.getIndex())
    {
-      mounted.nextImage = MountedImage::invalidImagePtr();
+      mounted.clearNextImage();
       return true;
    }
    SimObjectPtr<ShapeBase> self = this;
@@ -109,7 +109,7 @@ void ShapeBase::setImage(U32 slot, ShapeBaseImageData* image, NetStringHandle& s
 
    if (mounted.dataBlock == image)
    {
-      mounted.nextImage = MountedImage::invalidImagePtr();
+      mounted.clearNextImage();
       if (mounted.skinNameHandle.getIndex() != skin.getIndex())
       {
          mounted.skinNameHandle = skin;
@@ -122,6 +122,7 @@ void ShapeBase::setImage(U32 slot, ShapeBaseImageData* image, NetStringHandle& s
    if (!isGhost() && mounted.dataBlock && image && !mounted.state->allowImageChange)
    {
       mounted.nextImage = image;
+      mounted.hasNextImage = true;
       mounted.nextSkinNameHandle = skin;
       mounted.nextLoaded = loaded;
       return;
@@ -212,7 +213,7 @@ void ShapeBase::resetImageSlot(U32 slot)
       emitter.direction.set(0.0f, 0.0f, 0.0f);
    }
    mounted.dataBlock = nullptr;
-   mounted.nextImage = MountedImage::invalidImagePtr();
+   mounted.clearNextImage();
    mounted.skinNameHandle = NetStringHandle();
    mounted.nextSkinNameHandle = NetStringHandle();
    mounted.state = nullptr;
@@ -289,7 +290,7 @@ void ShapeBase::enterImageState(U32 slot, U32 newState, bool force)
    const ShapeBaseImageData::StateData* lastState = mounted.state;
    mounted.state = &next;
 
-   if (mounted.nextImage != MountedImage::invalidImagePtr() && next.allowImageChange)
+   if (mounted.hasNextImage && next.allowImageChange)
    {
       NetStringHandle skin = mounted.nextSkinNameHandle;
       setImage(slot, mounted.nextImage, skin, mounted.nextLoaded);
@@ -537,8 +538,8 @@ ShapeBaseImageData* ShapeBase::getMountedImageData(U32 slot) { return mMountedIm
 
 ShapeBaseImageData* ShapeBase::getPendingImage(U32 slot)
 {
-   ShapeBaseImageData* next = mMountedImageList[slot].nextImage;
-   return next == MountedImage::invalidImagePtr() ? nullptr : next;
+   const MountedImage& mounted = mMountedImageList[slot];
+   return mounted.hasNextImage ? mounted.nextImage.get() : nullptr;
 }
 
 const char* ShapeBase::getImageStateName(U32 slot)

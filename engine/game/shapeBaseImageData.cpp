@@ -280,7 +280,7 @@ void ShapeBaseImageData::buildStates()
       s.recoil = stateRecoil[i];
       s.script = stateScript[i];
       s.emitter = stateEmitter[i];
-      s.emitterId = s.emitter && smEmitterHooks.emitterDataId ? smEmitterHooks.emitterDataId(s.emitter) : 0;
+      s.emitterId = s.emitter ? S32(s.emitter->getId()) : 0;
       s.emitterTime = stateEmitterTime[i];
       s.emitterDirection = stateEmitterDirection[i];
       s.billboardScale = stateBillboardScale[i];
@@ -470,7 +470,7 @@ void ShapeBaseImageData::packData(BitStream* stream)
    stream->writeString(bulletHitDecalName, 255);
    stream->writeString(bulletGlassHitDecalName, 255);
    stream->writeString(glassEmitter, 255);
-   const S32 casingToSend = casing && smEmitterHooks.debrisDataId ? smEmitterHooks.debrisDataId(casing) : 0;
+   const S32 casingToSend = casing ? S32(casing->getId()) : 0;
    if (stream->writeFlag(casingToSend != 0))
       stream->writeInt(casingToSend - DataBlockObjectIdFirst, DataBlockIdBits);
 

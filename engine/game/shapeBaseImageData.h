@@ -22,8 +22,6 @@
 #include "math/mPoint.h"
 #include "sim/gameBaseData.h"
 
-class DebrisData;
-class NewParticleEmitterDataBlock;
 class SimObject;
 class TSShape;
 
@@ -100,7 +98,8 @@ public:
       S32 sequence = -1;
       S32 sequenceVis = -1;
       StringTableEntry script = nullptr;
-      NewParticleEmitterDataBlock* emitter = nullptr;
+      /// An emitter datablock.
+      DataBlockRef<SimDataBlock> emitter;
       /// The emitter's id as received, looked up again by preload.
       S32 emitterId = 0;
       F32 emitterTime = 0.0f;
@@ -122,25 +121,24 @@ public:
    /// The particle system and debris lie above this layer and fill these
    /// in at start-up; while they are empty images have no emitters and eject
    /// no casings.  Emitters pass as plain objects (a NewParticleEmitter).
+   /// The emitter and debris datablocks live a layer above: the images
+   /// hold them as plain datablocks and reach their classes through these.
    struct EmitterHooks
    {
-      /// The object as an emitter datablock, or null.
-      NewParticleEmitterDataBlock* (*asEmitterData)(SimObject* object) = nullptr;
-      /// The datablock's id.
-      S32 (*emitterDataId)(NewParticleEmitterDataBlock* data) = nullptr;
-      /// A new emitter of the datablock, bound and registered; null (and
-      /// deleted) when it does not register, with a warning when asked.
-      SimObject* (*startEmitter)(NewParticleEmitterDataBlock* data, bool warn) = nullptr;
+      /// The object when it is an emitter datablock, or null.
+      SimDataBlock* (*asEmitterData)(SimObject* object) = nullptr;
+      /// A new emitter of the emitter datablock, bound and registered; null
+      /// (and deleted) when it does not register, with a warning when asked.
+      SimObject* (*startEmitter)(SimDataBlock* data, bool warn) = nullptr;
       /// The datablock the emitter was made with.
-      NewParticleEmitterDataBlock* (*emitterDataOf)(SimObject* emitter) = nullptr;
+      SimDataBlock* (*emitterDataOf)(SimObject* emitter) = nullptr;
       void (*deleteWhenEmpty)(SimObject* emitter) = nullptr;
-      /// The object as a debris datablock (shell casings), or null.
-      DebrisData* (*asDebrisData)(SimObject* object) = nullptr;
-      S32 (*debrisDataId)(DebrisData* data) = nullptr;
-      /// A piece of the datablock at the transform, registered, then placed
-      /// at the position with the velocity; false (nothing left) when it
-      /// does not register.
-      bool (*launchDebris)(DebrisData* data, const MatrixF& transform, const Point3F& position,
+      /// The object when it is a debris datablock (shell casings), or null.
+      SimDataBlock* (*asDebrisData)(SimObject* object) = nullptr;
+      /// A piece of the debris datablock at the transform, registered, then
+      /// placed at the position with the velocity; false (nothing left) when
+      /// it does not register.
+      bool (*launchDebris)(SimDataBlock* data, const MatrixF& transform, const Point3F& position,
                            const Point3F& velocity) = nullptr;
    };
    static EmitterHooks smEmitterHooks;
@@ -152,7 +150,7 @@ public:
          smEmitterHooks.deleteWhenEmpty(emitter);
       emitter = nullptr;
    }
-   static NewParticleEmitterDataBlock* asEmitterData(SimObject* object)
+   static SimDataBlock* asEmitterData(SimObject* object)
    {
       return object && smEmitterHooks.asEmitterData ? smEmitterHooks.asEmitterData(object) : nullptr;
    }
@@ -193,7 +191,8 @@ public:
    ColorF lightColor = ColorF(1.0f, 1.0f, 1.0f, 1.0f);
    S32 lightTime = 1000;
    F32 lightRadius = 10.0f;
-   DebrisData* casing = nullptr;
+   /// A debris datablock.
+   DataBlockRef<SimDataBlock> casing;
    Point3F shellExitDir;
    F32 shellExitVariance = 20.0f;
    F32 shellVelocity = 1.0f;
@@ -228,7 +227,7 @@ public:
    StringTableEntry stateSequence[MaxStates];
    bool stateSequenceRandomFlash[MaxStates];
    StringTableEntry stateScript[MaxStates];
-   NewParticleEmitterDataBlock* stateEmitter[MaxStates];
+   DataBlockRef<SimDataBlock> stateEmitter[MaxStates];
    F32 stateEmitterTime[MaxStates];
    StringTableEntry stateEmitterNode[MaxStates];
    Point3F stateEmitterDirection[MaxStates];

@@ -97,7 +97,7 @@ void ShapeBase::fireBulletHit(U32 slot)
       return;
 
    const ShapeBaseImageData::EmitterHooks& hooks = ShapeBaseImageData::smEmitterHooks;
-   NewParticleEmitterDataBlock* data =
+   SimDataBlock* data =
        ShapeBaseImageData::asEmitterData(image->glassEmitter ? Sim::findObject(image->glassEmitter) : nullptr);
    if (!data || !hooks.startEmitter)
       return;
@@ -129,7 +129,7 @@ void ShapeBase::addHitDecal(DecalData* decal, const ColorF& color, const vode::R
 void ShapeBase::startImageEmitter(MountedImage& image, const ShapeBaseImageData::StateData& state)
 {
    const ShapeBaseImageData::EmitterHooks& hooks = ShapeBaseImageData::smEmitterHooks;
-   NewParticleEmitterDataBlock* data = state.emitter;
+   SimDataBlock* data = state.emitter;
    if (!data || !hooks.startEmitter || !hooks.emitterDataOf)
       return;
 

@@ -66,7 +66,7 @@ ContextInterface::ContextInterface() { registerInstance(); }
 
 bool ContextInterface::addContext(S32 id)
 {
-   for (ContextDatablock*& slot : slots)
+   for (DataBlockRef<ContextDatablock>& slot : slots)
       if (!slot)
       {
          slot = findContext(id);
@@ -78,7 +78,7 @@ bool ContextInterface::addContext(S32 id)
 
 bool ContextInterface::addContextDatablock(ContextDatablock* context)
 {
-   for (ContextDatablock*& slot : slots)
+   for (DataBlockRef<ContextDatablock>& slot : slots)
       if (!slot)
       {
          slot = context;
@@ -101,7 +101,7 @@ bool ContextInterface::setContext(U32 slot, S32 id)
 
 bool ContextInterface::removeContext(S32 id)
 {
-   for (ContextDatablock*& slot : slots)
+   for (DataBlockRef<ContextDatablock>& slot : slots)
       if (slot && S32(slot->getId()) == id)
       {
          slot = nullptr;
@@ -137,7 +137,7 @@ ContextDatablock* ContextInterface::getContextDatablock(U32 slot) const
 
 void ContextInterface::clear()
 {
-   for (ContextDatablock*& slot : slots)
+   for (DataBlockRef<ContextDatablock>& slot : slots)
       slot = nullptr;
 }
 

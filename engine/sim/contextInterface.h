@@ -83,7 +83,7 @@ public:
    static const Vector<ContextInterface*>& getInstances();
 
    /// The slots, in order; the owner's "Contexts" field points here.
-   ContextDatablock* slots[MaxContexts] = {};
+   DataBlockRef<ContextDatablock> slots[MaxContexts];
 
 private:
    SimObject* mOwner = nullptr;

@@ -41,7 +41,7 @@ public:
    bool collideWithActors = true;
    S32 distractedAttackCount = 1;
    F32 closeDistance = 1.5f;
-   NewParticleEmitterDataBlock* particleEmitter = nullptr;
+   DataBlockRef<NewParticleEmitterDataBlock> particleEmitter;
    Point3F particleOffset{0.0f, 0.0f, 0.0f};
    /// The emitter's id as received, resolved in onAdd.
    S32 particleEmitterId = 0;

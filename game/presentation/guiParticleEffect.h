@@ -11,6 +11,7 @@
 // they stopped once it is shown again.
 
 #include "console/simObject.h"
+#include "game/fx/particleEmitterData.h"
 #include "gui/controls/guiTickCtrl.h"
 #include "math/mPoint.h"
 
@@ -44,7 +45,7 @@ private:
    void createEmitter();
    void deleteEmitter();
 
-   NewParticleEmitterDataBlock* mEmitterData = nullptr;
+   DataBlockRef<NewParticleEmitterDataBlock> mEmitterData;
    Point3F mDirection{0.0f, 0.0f, 0.0f};
    /// Script may delete the emitter like any registered object.
    SimObjectPtr<NewParticleEmitter> mEmitter;

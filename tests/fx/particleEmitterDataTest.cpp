@@ -16,25 +16,28 @@ TEST(ParticleEmitterData, ClientPreloadFailsWithTheLastMissingSlot)
 {
    auto* puff = new NewParticleDataBlock;
    ASSERT_TRUE(puff->registerObject("PreloadPuff"));
-   NewParticleEmitterDataBlock data;
-   data.name[0] = StringTable->insert("PreloadPuff");
-   data.name[1] = StringTable->insert("NoSuchParticle");
-   data.name[3] = StringTable->insert("AlsoMissing");
-   ASSERT_TRUE(data.registerObject("PreloadEmitter"));
+   {
+      NewParticleEmitterDataBlock data;
+      data.name[0] = StringTable->insert("PreloadPuff");
+      data.name[1] = StringTable->insert("NoSuchParticle");
+      data.name[3] = StringTable->insert("AlsoMissing");
+      ASSERT_TRUE(data.registerObject("PreloadEmitter"));
 
-   char error[SimDataBlock::PreloadErrorSize] = {};
-   // The server does not resolve.
-   EXPECT_TRUE(data.preload(true, error));
-   EXPECT_STREQ(error, "");
-   EXPECT_FALSE(data.preload(false, error));
-   EXPECT_STREQ(error, "PreloadEmitter is missing particle datablock: AlsoMissing");
-   EXPECT_EQ(data.getParticleData(0), puff);
-   EXPECT_EQ(data.getParticleData(1), nullptr);
+      char error[SimDataBlock::PreloadErrorSize] = {};
+      // The server does not resolve.
+      EXPECT_TRUE(data.preload(true, error));
+      EXPECT_STREQ(error, "");
+      EXPECT_FALSE(data.preload(false, error));
+      EXPECT_STREQ(error, "PreloadEmitter is missing particle datablock: AlsoMissing");
+      EXPECT_EQ(data.getParticleData(0), puff);
+      EXPECT_EQ(data.getParticleData(1), nullptr);
 
-   data.name[1] = data.name[3] = StringTable::EmptyString;
-   error[0] = 0;
-   EXPECT_TRUE(data.preload(false, error));
-   data.unregisterObject();
+      data.name[1] = data.name[3] = StringTable::EmptyString;
+      error[0] = 0;
+      EXPECT_TRUE(data.preload(false, error));
+      data.unregisterObject();
+   }
+   // Deleted once the emitter datablock that used it is gone.
    puff->deleteObject();
 }
 

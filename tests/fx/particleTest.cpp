@@ -94,6 +94,8 @@ TEST(ParticleInit, DrawsInOrderAndReplaysFromTheSeed)
 
    const S32 seed = 4242;
    globalRandom.setSeed(seed);
+   // Made before the particle, which holds each datablock it is given.
+   NewParticleDataBlock plain;
    TestParticle particle;
    particle.init(MatrixF(), Point3F(0, 0, 0), &data, nullptr);
 
@@ -125,7 +127,6 @@ TEST(ParticleInit, DrawsInOrderAndReplaysFromTheSeed)
    EXPECT_EQ(globalRandom.getState(), replay.getState());
 
    // The defaults leave horizontally, one unit from the point.
-   NewParticleDataBlock plain;
    MatrixF at;
    at.setPosition(Point3F(5, 6, 7));
    for (S32 i = 0; i < 20; ++i)

@@ -238,6 +238,8 @@ TEST(StatePropData, ParticleEventsNeedAnEmitterOfTheirClass)
       EXPECT_TRUE(got.preload(false, error));
       EXPECT_EQ(got.emitter, &emitter);
    }
+   // The event made to send holds the emitter, which goes first.
+   sent.emitter = nullptr;
    emitter.unregisterObject();
    {
       ConsoleCapture capture;

@@ -84,6 +84,8 @@ TEST(CombatItemDataTest, AnIdNamingNoEmitterIsReportedAndTheBlockIsStillAdded)
       sent.particleEmitter = gone;
       Received received(sent);
       const SimObjectId id = gone->getId();
+      // Sent: the block that sent it lets go, and nothing holds it now.
+      sent.particleEmitter = nullptr;
       gone->deleteObject();
       if (!deleted)
          received.block->particleEmitterId = S32(other->getId());

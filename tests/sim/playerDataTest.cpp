@@ -210,7 +210,7 @@ void fillEveryField(PlayerData& b, DecalData* decal, NewParticleEmitterDataBlock
       *s = text();
    for (U32 i = 0; i < PlayerData::NumBloodColors; ++i)
       b.bloodColor[i].set(i / 255.0f, 1.0f, 0.0f, (100 + i) / 255.0f);
-   for (DecalData*& d : b.bloodDecalData)
+   for (DataBlockRef<DecalData>& d : b.bloodDecalData)
       d = decal;
    for (U32 j = 0; j < PlayerData::NumFaceParts; ++j)
    {

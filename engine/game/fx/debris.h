@@ -57,7 +57,7 @@ public:
    StringTableEntry shapeFile = nullptr;
    bool render2D = false;
    // "Datablocks"
-   NewParticleEmitterDataBlock* emitters[EmitterCount] = {};
+   DataBlockRef<NewParticleEmitterDataBlock> emitters[EmitterCount];
    // "Physical Properties"
    F32 elasticity = 0.3f;
    F32 friction = 0.2f;

@@ -30,7 +30,7 @@ public:
    static void initPersistFields();
    DECLARE_CONOBJECT(FireballAtmosphereData);
 
-   DebrisData* fireball = nullptr;
+   DataBlockRef<DebrisData> fireball;
    /// The fireball's id read from the server, resolved by onAdd.
    S32 fireballId = 0;
 };

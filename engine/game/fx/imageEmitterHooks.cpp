@@ -10,8 +10,9 @@
 
 namespace {
 
-SimObject* startEmitter(NewParticleEmitterDataBlock* data, bool warn)
+SimObject* startEmitter(SimDataBlock* block, bool warn)
 {
+   auto* data = static_cast<NewParticleEmitterDataBlock*>(block);
    NewParticleEmitter* emitter = data->createEmitter();
    emitter->setDataBlock(data);
    if (emitter->registerObject())
@@ -22,8 +23,10 @@ SimObject* startEmitter(NewParticleEmitterDataBlock* data, bool warn)
    return nullptr;
 }
 
-bool launchDebris(DebrisData* data, const MatrixF& transform, const Point3F& position, const Point3F& velocity)
+bool launchDebris(SimDataBlock* block, const MatrixF& transform, const Point3F& position,
+                  const Point3F& velocity)
 {
+   auto* data = static_cast<DebrisData*>(block);
    Debris* debris = new Debris;
    debris->onNewDataBlock(data);
    debris->setTransform(transform);
@@ -41,10 +44,11 @@ const struct RegisterImageEmitterHooks
    RegisterImageEmitterHooks()
    {
       ShapeBaseImageData::EmitterHooks& hooks = ShapeBaseImageData::smEmitterHooks;
-      hooks.asEmitterData = [](SimObject* object) { return dynamic_cast<NewParticleEmitterDataBlock*>(object); };
-      hooks.emitterDataId = [](NewParticleEmitterDataBlock* data) { return S32(data->getId()); };
+      hooks.asEmitterData = [](SimObject* object) -> SimDataBlock* {
+         return dynamic_cast<NewParticleEmitterDataBlock*>(object);
+      };
       hooks.startEmitter = startEmitter;
-      hooks.emitterDataOf = [](SimObject* object) {
+      hooks.emitterDataOf = [](SimObject* object) -> SimDataBlock* {
          auto* emitter = dynamic_cast<NewParticleEmitter*>(object);
          return emitter ? emitter->getDataBlock() : nullptr;
       };
@@ -52,8 +56,7 @@ const struct RegisterImageEmitterHooks
          if (auto* emitter = dynamic_cast<NewParticleEmitter*>(object))
             emitter->deleteWhenEmpty();
       };
-      hooks.asDebrisData = [](SimObject* object) { return dynamic_cast<DebrisData*>(object); };
-      hooks.debrisDataId = [](DebrisData* data) { return S32(data->getId()); };
+      hooks.asDebrisData = [](SimObject* object) -> SimDataBlock* { return dynamic_cast<DebrisData*>(object); };
       hooks.launchDebris = launchDebris;
    }
 } gRegisterImageEmitterHooks;

@@ -29,6 +29,7 @@
 
 #include "console/consoleTypes.h"
 #include "core/iTickable.h"
+#include "game/fx/particleEmitterData.h"
 #include "math/mRandom.h"
 #include "render/lightManager.h"
 #include "sim/sceneObject.h"
@@ -230,7 +231,7 @@ private:
                         F32 dt, bool clampFlicker);
    void startSound();
 
-   NewParticleEmitterDataBlock* mEmitter = nullptr;
+   DataBlockRef<NewParticleEmitterDataBlock> mEmitter;
    F32 mNoiseFreq = 4.0f;
    F32 mNoiseScale = 0.25f;
    F32 mParticleColorScale = 1.0f;

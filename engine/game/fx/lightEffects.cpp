@@ -344,7 +344,7 @@ void ParticleLight::stopEffects()
 bool ParticleLight::isEndless() const
 {
    const NewParticleEmitterDataBlock* block =
-      mEmitterInstance ? mEmitterInstance->getDataBlock() : mEmitter;
+      mEmitterInstance ? mEmitterInstance->getDataBlock() : mEmitter.get();
    return !block || block->lifetime == 0;
 }
 

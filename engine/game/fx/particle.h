@@ -183,7 +183,9 @@ public:
    F32 initialSpin = 0.0f;
    F32 sizeFactor = 0.0f;
    F32 spinRateOffset = 0.0f;
-   NewParticleDataBlock* dataBlock = nullptr;
+   /// Held while the particle lives (its pool belongs to the datablock);
+   /// the kinds' typed copies of it need no hold of their own.
+   DataBlockRef<NewParticleDataBlock> dataBlock;
    /// Link in the emitter's list.
    NewParticle* next = nullptr;
    /// Link in the datablock's free list.
@@ -235,6 +237,9 @@ public:
       dismissParticle(particle->emitter);
       particle->nextFree = mFree;
       mFree = particle;
+      // Last: the pool's datablock, unregistered with its group while its
+      // particles lived, is freed (this pool with it) by its last user.
+      particle->dataBlock = nullptr;
    }
    U32 getBlockCount() const { return U32(mBlocks.size()); }
 

@@ -32,6 +32,7 @@
 // has fallen to half of it).
 
 #include "core/iTickable.h"
+#include "game/fx/particleEmitterData.h"
 #include "math/mColor.h"
 #include "sim/sceneObject.h"
 
@@ -158,7 +159,7 @@ protected:
    U32 mAge = 0;
    U32 mPendingTime[SlotCount] = {};
    U32 mElapsedTime[SlotCount] = {};
-   NewParticleEmitterDataBlock* mDataBlock = nullptr;
+   DataBlockRef<NewParticleEmitterDataBlock> mDataBlock;
    S32 mDataBlockId = 0;
    NewParticle* mBatchedParticles = nullptr;
    NewParticle* mParticles = nullptr;

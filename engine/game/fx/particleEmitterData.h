@@ -14,6 +14,7 @@
 
 #include "console/simDatablock.h"
 #include "core/stringTable.h"
+#include "game/fx/particle.h"
 
 class NewParticleDataBlock;
 class NewParticleEmitter;
@@ -60,5 +61,5 @@ public:
    F32 boxSizeOverride = 0.0f;
 
    /// The resolved slots (none for an empty or unknown name).
-   NewParticleDataBlock* particleDataBlocks[SlotCount] = {};
+   DataBlockRef<NewParticleDataBlock> particleDataBlocks[SlotCount];
 };

@@ -77,7 +77,7 @@ public:
 
 private:
    NewParticleEmitterNodeData* mNodeData = nullptr;
-   NewParticleEmitterDataBlock* mEmitterDataBlock = nullptr;
+   DataBlockRef<NewParticleEmitterDataBlock> mEmitterDataBlock;
    F32 mVelocity = 1.0f;
    bool mActive = true;
    StringTableEntry mSoundEvent = nullptr;

@@ -46,6 +46,6 @@ public:
    DECLARE_CONOBJECT(PlanarParticleEmitter);
 
 private:
-   PlanarParticleEmitterDataBlock* mPlanarData = nullptr;
+   DataBlockRef<PlanarParticleEmitterDataBlock> mPlanarData;
    S32 mPlanarDataId = 0;
 };

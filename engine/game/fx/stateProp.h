@@ -103,9 +103,9 @@ public:
    DECLARE_CONOBJECT(StateProp);
 
    StringTableEntry shapeName = nullptr;
-   StatePropState* states[MaxStates] = {};
-   StatePropEvent* events[MaxEvents] = {};
-   ContextDatablock* contexts[MaxContexts] = {};
+   DataBlockRef<StatePropState> states[MaxStates];
+   DataBlockRef<StatePropEvent> events[MaxEvents];
+   DataBlockRef<ContextDatablock> contexts[MaxContexts];
    bool hasRigidBody = false;
    bool saveState = false;
    bool orientOnVelocity = false;

@@ -48,7 +48,8 @@ S32 idOf(const SimObject* object) { return object ? S32(object->getId()) : 0; }
 /// Resolves received ids into pointers of class T; false (with the message)
 /// at the first id that names no T.
 template <class T>
-bool resolveIds(const StateProp* prop, const S32* ids, T** entries, U32 count, const char* message)
+bool resolveIds(const StateProp* prop, const S32* ids, DataBlockRef<T>* entries, U32 count,
+                const char* message)
 {
    for (U32 i = 0; i < count; ++i)
    {

@@ -59,7 +59,7 @@ class StatePropInstance;
 /// What an instance keeps for the event of one slot.
 struct EventSlot
 {
-   StatePropEvent* event = nullptr;
+   DataBlockRef<StatePropEvent> event;
    SimObjectPtr<NewParticleEmitter> emitter;
    SimObjectPtr<ParticleLight> light;
    bool active = false;
@@ -157,7 +157,7 @@ public:
    static void addParticleFields();
    DECLARE_CONOBJECT(StatePropParticleEvent);
 
-   NewParticleEmitterDataBlock* emitter = nullptr;
+   DataBlockRef<NewParticleEmitterDataBlock> emitter;
    StringTableEntry nodeName = nullptr;
    Point3F offset = Point3F(0.0f, 0.0f, 0.0f);
    bool noOrientation = false;

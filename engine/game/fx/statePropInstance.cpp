@@ -259,7 +259,7 @@ void StatePropInstance::chooseState()
    for (EventSlot& slot : mSlots)
    {
       auto* particles = slot.event && slot.event->kind == StatePropEvent::ParticleKind
-                           ? static_cast<StatePropParticleEvent*>(slot.event)
+                           ? static_cast<StatePropParticleEvent*>(slot.event.get())
                            : nullptr;
       if (particles && particles->cleanUpStatePropParticlesOnStateChange)
          particles->renewParticleGroup();

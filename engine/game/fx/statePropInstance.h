@@ -34,6 +34,7 @@
 // matched by interned name pointers; nothing is allocated.
 
 #include "core/iTickable.h"
+#include "game/fx/stateProp.h"
 #include "game/fx/statePropEvent.h"
 #include "game/statePropMount.h"
 #include "math/mColor.h"
@@ -240,7 +241,7 @@ private:
    void unlinkFromServerCopy();
 
    // Script fields.
-   StateProp* mProp = nullptr;
+   DataBlockRef<StateProp> mProp;
    StringTableEntry mStateName = nullptr;
    bool mIgnoreLights = false;
    bool mContextCollisionDisabled = false;
@@ -248,7 +249,7 @@ private:
    ContextInterface mContexts;
 
    std::unique_ptr<TSShapeInstance> mShapeInstance;
-   StatePropState* mState = nullptr;
+   DataBlockRef<StatePropState> mState;
    TSThread* mThread = nullptr;
 
    // The state clock.  Positions run 0..1 over the sequence; key frame f

@@ -175,7 +175,7 @@ void StatePropInstance::unpackUpdate(NetConnection* connection, BitStream* strea
    {
       mContextCollisionDisabled = stream->readFlag();
       mContextIconsOnMouse = stream->readFlag();
-      for (ContextDatablock*& slot : mContexts.slots)
+      for (DataBlockRef<ContextDatablock>& slot : mContexts.slots)
          slot = dynamic_cast<ContextDatablock*>(Sim::findObject(SimObjectId(stream->readInt(32))));
    }
    if (mask & ColorMask)

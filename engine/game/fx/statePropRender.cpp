@@ -126,7 +126,7 @@ void StatePropInstance::renderObject(SceneState* state, SceneRenderImage* image)
       for (U32 i = 0; i < MaxEvents; ++i)
       {
          auto* quad = mSlots[i].event && mSlots[i].event->kind == StatePropEvent::BillboardQuadKind
-                         ? static_cast<StatePropBillboardQuadEvent*>(mSlots[i].event)
+                         ? static_cast<StatePropBillboardQuadEvent*>(mSlots[i].event.get())
                          : nullptr;
          if (quad && (mFiredMask & (1u << i)))
             renderQuad(state, *quad, draw);
