@@ -71,6 +71,11 @@ SimObjectId getNextObjectId();
 
 // --- the fixed sets and groups (null outside init .. shutdown) -----------------------
 
+/// Whether the object is one of the sets and groups above that the program
+/// holds by pointer, which live for as long as the simulation runs: script
+/// can neither delete them nor move one out of the root group.
+bool isFixedObject(const SimObject* object);
+
 SimGroup* getRootGroup();
 SimSet* getActiveActionMapSet();
 SimSet* getGhostAlwaysSet();

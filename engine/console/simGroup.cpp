@@ -43,6 +43,13 @@ void SimGroup::addObject(SimObject* object)
       Con::errorf("SimGroup::addObject - (%d) can't add self!", S32(getId()));
       return;
    }
+   // The sets and groups the simulation holds stay where it made them.
+   if (this != Sim::getRootGroup() && Sim::isFixedObject(object))
+   {
+      Con::errorf("SimGroup::addObject - (%d) can't take %s: it stays in the root group.", S32(getId()),
+                  object->getName() ? object->getName() : "");
+      return;
+   }
    // A group inside the object would make the object own itself: the pair
    // would drop out of the tree and never be freed, and deleting it would
    // recurse without end.

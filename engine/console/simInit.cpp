@@ -107,6 +107,7 @@ void shutdown()
 
    // Unregisters the whole tree (each group's members from the highest id
    // down), then frees it the same way.
+   s.shuttingDown = true;
    s.rootGroup->deleteObject();
 
    delete s.nameDictionary;
@@ -115,6 +116,23 @@ void shutdown()
 
    shutdownEventQueue();
    Con::setSimServices(Con::SimServices());
+}
+
+bool isFixedObject(const SimObject* object)
+{
+   const SimState& s = state();
+   if (!s.active || s.shuttingDown || !object)
+      return false;
+   // The ones the program reaches through the getters below; the others
+   // are found by name, and script may remove them (a ScriptClass then
+   // finds no ScriptClassGroup).
+   const SimObject* fixed[] = {s.rootGroup,      s.activeActionMapSet, s.ghostAlwaysSet, s.lightSet,
+                               s.wayPointSet,    s.actionMapGroup,     s.clientGroup,    s.guiGroup,
+                               s.guiDataGroup,   s.tcpGroup,           s.dataBlockGroup};
+   for (const SimObject* candidate : fixed)
+      if (candidate == object)
+         return true;
+   return false;
 }
 
 SimGroup* getRootGroup() { return state().rootGroup; }

@@ -18,6 +18,15 @@ U32 Sim::gSetChanges = 0;
 
 // --- list operations -------------------------------------------------------------------
 
+bool SimSet::refusesDeletion()
+{
+   if (!Sim::isFixedObject(this))
+      return false;
+   Con::errorf("Cannot delete %s (%d): the simulation keeps it while it runs.",
+               getName() ? getName() : "", S32(getId()));
+   return true;
+}
+
 void SimSet::addObject(SimObject* object)
 {
    if (!mObjectList.contains(object))

@@ -27,6 +27,8 @@ public:
 
    /// Moves a member right before the target, or to the end without one.
    virtual bool reOrder(SimObject* object, SimObject* target = nullptr);
+   /// The sets and groups the simulation holds refuse (Sim::isFixedObject).
+   bool refusesDeletion() override;
    /// Appends the object unless it is a member; watches it in every case.
    virtual void addObject(SimObject* object);
    virtual void removeObject(SimObject* object);

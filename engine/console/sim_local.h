@@ -52,6 +52,8 @@ namespace Sim {
 struct SimState
 {
    bool active = false;
+   /// Set while shutdown frees the tree, fixed sets and groups included.
+   bool shuttingDown = false;
    SimIdDictionary* idDictionary = nullptr;
    SimGlobalNameDictionary* nameDictionary = nullptr;
    SimObjectId nextObjectId = DynamicObjectIdFirst;
