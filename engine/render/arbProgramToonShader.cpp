@@ -46,6 +46,10 @@ const U32 sTypeId = hashNameNoCase("ARBProgramToonShader");
 struct SharedState
 {
    GLuint programs[ToonProgramCount] = {};
+   /// The programs are made when the form first draws, not at start-up:
+   /// compiling them costs a software driver tens of milliseconds that a
+   /// game drawing with the fixed-function form (the default) never needs.
+   bool programsMade = false;
    TextureRef ramp;
    TextureRef environment;
    MatrixSerials uploaded;
@@ -103,6 +107,18 @@ bool ARBProgramToonShader::init()
    sShared.ramp.setMipmapping(false);
    sShared.environment.load(ToonEnvironmentTextureName, MeshTexture, TextureObject::ClampFlag);
 
+   sShared.programsMade = false;
+   sShared.uploaded = MatrixSerials();
+   sShared.lightSerial = 0;
+   sShared.colorMatrixCounter = 0;
+   sShared.boundLights = -1;
+   return true;
+}
+
+bool ARBProgramToonShader::makePrograms()
+{
+   if (sShared.programsMade)
+      return true;
    for (S32 i = 0; i < ToonProgramCount; ++i)
    {
       const GLenum target = i == ToonVertexProgram ? GL_VERTEX_PROGRAM_ARB : GL_FRAGMENT_PROGRAM_ARB;
@@ -111,10 +127,7 @@ bool ARBProgramToonShader::init()
          return false;
       sShared.programs[i] = program;
    }
-   sShared.uploaded = MatrixSerials();
-   sShared.lightSerial = 0;
-   sShared.colorMatrixCounter = 0;
-   sShared.boundLights = -1;
+   sShared.programsMade = true;
    return true;
 }
 
@@ -127,6 +140,7 @@ void ARBProgramToonShader::shutdown()
          deleteARBProgram(program);
       program = 0;
    }
+   sShared.programsMade = false;
    sShared.ramp.release();
    sShared.environment.release();
    Con::printf("  Done.");

@@ -40,7 +40,15 @@ ToonShader::~ToonShader()
 Shader* ToonShader::selected() const
 {
    if (getShadingModeHint() == ShadingARBPrograms && sARBProgramStarted && mARBProgram)
-      return mARBProgram;
+   {
+      if (ARBProgramToonShader::makePrograms())
+         return mARBProgram;
+      // The driver refused a program: the form stops as a failed start-up
+      // would have stopped it, and the fixed-function form draws from now on.
+      ARBProgramToonShader::shutdown();
+      sARBProgramStarted = false;
+      setShadingModeHint(ShadingFixedFunction);
+   }
    return mFixedFunction;
 }
 

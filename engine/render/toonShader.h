@@ -58,11 +58,13 @@ private:
 };
 
 /// Prints "Initializing toon shader:" and starts both forms; false when the
-/// fixed-function form cannot start.  A program form that fails is only
-/// left out.
+/// fixed-function form cannot start.  The program form's programs are made
+/// when it first draws; a program the driver refuses then stops that form
+/// (its shutdown runs), the hint goes back to fixed function and the
+/// fixed-function form draws instead.
 bool initToonShaders();
 void shutdownToonShaders();
-/// Whether the program form started.
+/// Whether the program form started (and has not failed at its first draw).
 bool isARBProgramToonShaderStarted();
 
 /// The outlines' width factor for the current screen resolution (w x h):

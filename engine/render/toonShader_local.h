@@ -74,10 +74,14 @@ public:
    explicit ARBProgramToonShader(ToonShader* owner) : mOwner(owner) {}
    ~ARBProgramToonShader() override;
 
-   /// Loads the ramp and the default environment map and creates the
-   /// programs; false as soon as one program fails.
+   /// Loads the ramp and the default environment map; the programs come
+   /// with the first draw (makePrograms).
    static bool init();
    static void shutdown();
+   /// Creates the vertex program and the fragment programs unless they
+   /// exist; false as soon as one program fails (the ones made stay for
+   /// shutdown to delete).
+   static bool makePrograms();
    /// A copy of the prototype's material for another front end.
    static ARBProgramToonShader* clone(const ARBProgramToonShader& prototype, ToonShader* owner);
 

@@ -376,11 +376,14 @@ TEST_F(ShaderTest, StartUpMakesTheCheckerTexture)
    EXPECT_TRUE(contains(rec.calls, gl("glTexParameteri", GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE)));
    EXPECT_TRUE(contains(rec.calls, gl("glTexParameteri", GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR)));
    EXPECT_EQ(pendingApplyFlags, U32(PendingAll));
-   // The program form of the toon shader did not start, so the hint stays 0.
-   EXPECT_FALSE(isShadingModeAvailable(ShadingARBPrograms));
+   // Start-up makes no program (the toon shader's first draw with them
+   // does, and finds them refused there), so the preference sets the hint.
+   EXPECT_EQ(rec.count("glGenProgramsARB"), 0u);
+   EXPECT_TRUE(isShadingModeAvailable(ShadingARBPrograms));
    EXPECT_TRUE(isShadingModeAvailable(ShadingFixedFunction));
    EXPECT_TRUE(isShadingModeAvailable(7));
-   EXPECT_EQ(getShadingModeHint(), ShadingFixedFunction);
+   EXPECT_EQ(getShadingModeHint(), ShadingARBPrograms);
+   setShadingModeHint(ShadingFixedFunction);
 
    rec.clear();
    shutdownShaders();

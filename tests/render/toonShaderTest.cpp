@@ -2,6 +2,7 @@
 // both forms take.
 #include "toonTest.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <regex>
@@ -33,19 +34,36 @@ TEST_F(ToonTest, StartUpAndShutdownReportEachForm)
    EXPECT_FALSE(isARBProgramToonShaderStarted());
 
    capture.clear();
+   rec.clear();
    ASSERT_TRUE(initToonShaders());
-   Lines expected = {"Initializing toon shader:", "  > Initializing fixed-function toon shader.",
-                     "  > Initializing ARB program toon shader."};
-   const Lines vertex = countRows("Vertex", true);
-   expected.insert(expected.end(), vertex.begin(), vertex.end());
+   EXPECT_EQ(capture.texts(),
+             (Lines{"Initializing toon shader:", "  > Initializing fixed-function toon shader.",
+                    "  > Initializing ARB program toon shader."}));
+   EXPECT_TRUE(isARBProgramToonShaderStarted());
+   EXPECT_TRUE(isShadingModeAvailable(ShadingARBPrograms));
+   // No program is made before the program form draws.
+   EXPECT_EQ(rec.count("glGenProgramsARB"), 0u);
+   ToonShader toon;
+   bindShader(&toon, 0);
+   unbindShader();
+   EXPECT_EQ(rec.count("glGenProgramsARB"), 0u);
+
+   // Its first draw makes them all, reporting each; later draws make none.
+   setShadingModeHint(ShadingARBPrograms);
+   capture.clear();
+   bindShader(&toon, 0);
+   Lines expected = countRows("Vertex", true);
    for (int i = 0; i < 6; ++i)
    {
       const Lines fragment = countRows("Fragment", false);
       expected.insert(expected.end(), fragment.begin(), fragment.end());
    }
    EXPECT_EQ(capture.texts(), expected);
-   EXPECT_TRUE(isARBProgramToonShaderStarted());
-   EXPECT_TRUE(isShadingModeAvailable(ShadingARBPrograms));
+   EXPECT_TRUE(contains(rec.calls, gl("glEnable", GL_VERTEX_PROGRAM_ARB)));
+   unbindShader();
+   bindShader(&toon, 0);
+   unbindShader();
+   EXPECT_EQ(rec.count("glGenProgramsARB"), 7u);
 }
 
 TEST_F(ToonTest, TheFixedFunctionFormNeedsCombinersAndDot3)
@@ -94,10 +112,20 @@ TEST_F(ToonTest, ABrokenProgramLeavesTheFixedFunctionFormAlone)
    toonProgramTexts()[ToonFragmentProgram0 + 3] = "!!ARBfp1.0\nBROKEN\nEND\n";
    ConsoleCapture capture;
    shutdownToonShaders();
+   // The preference asks for the programs; nothing has tried them yet.
+   Con::setVariable("$pref::Video::shading", "1");
+   ASSERT_TRUE(initShaders());
+   Con::setVariable("$pref::Video::shading", "");
+   EXPECT_EQ(getShadingModeHint(), ShadingARBPrograms);
+   ToonShader early;
+   ASSERT_NE(early.getARBProgram(), nullptr);
+
+   // The first draw finds the broken one: the fixed-function form draws.
    capture.clear();
    rec.clear();
-   ASSERT_TRUE(initToonShaders());  // the fixed-function form still stands
+   bindShader(&early, 0);
    const Lines texts = capture.texts();
+   ASSERT_GE(texts.size(), 4u);
    const Lines tail(texts.end() - 4, texts.end());
    EXPECT_EQ(tail, (Lines{"  ! Failed to create fragment program, error message:",
                           "  ! (3) syntax error", "  > Terminating ARB program toon shader.",
@@ -105,25 +133,27 @@ TEST_F(ToonTest, ABrokenProgramLeavesTheFixedFunctionFormAlone)
    // The vertex program and the first three fragment programs went again.
    EXPECT_EQ(rec.count("glGenProgramsARB"), 5u);
    EXPECT_EQ(rec.count("glDeleteProgramsARB"), 5u);
+   // Making each program switched its target on and off again; the draw
+   // switched nothing on.
+   EXPECT_TRUE(contains(rec.calls, gl("glEnable", GL_NORMALIZE)));
+   const auto calls = [&](const std::string& call) {
+      return std::count(rec.calls.begin(), rec.calls.end(), call);
+   };
+   EXPECT_EQ(calls(gl("glEnable", GL_VERTEX_PROGRAM_ARB)), calls(gl("glDisable", GL_VERTEX_PROGRAM_ARB)));
+   EXPECT_EQ(calls(gl("glEnable", GL_FRAGMENT_PROGRAM_ARB)),
+             calls(gl("glDisable", GL_FRAGMENT_PROGRAM_ARB)));
+   unbindShader();
 
+   EXPECT_EQ(getShadingModeHint(), ShadingFixedFunction);
    EXPECT_FALSE(isShadingModeAvailable(ShadingARBPrograms));
    setShadingModeHint(ShadingARBPrograms);
    EXPECT_EQ(getShadingModeHint(), ShadingFixedFunction);
-   Con::setVariable("$pref::Video::shading", "1");
-   shutdownToonShaders();
-   ASSERT_TRUE(initShaders());
-   EXPECT_EQ(getShadingModeHint(), ShadingFixedFunction);
-   shutdownShaders();
-   Con::setVariable("$pref::Video::shading", "");
-   ASSERT_TRUE(initToonShaders());
 
-   // A toon shader made now has no program form and draws fixed-function.
-   ToonShader toon;
-   EXPECT_EQ(toon.getARBProgram(), nullptr);
-   rec.clear();
-   bindShader(&toon, 0);
-   EXPECT_TRUE(contains(rec.calls, gl("glEnable", GL_NORMALIZE)));
-   EXPECT_FALSE(contains(rec.calls, gl("glEnable", GL_VERTEX_PROGRAM_ARB)));
+   // A toon shader made now has no program form.
+   ToonShader late;
+   EXPECT_EQ(late.getARBProgram(), nullptr);
+   shutdownShaders();
+   ASSERT_TRUE(initToonShaders());
 }
 
 TEST_F(ToonTest, ThePreferenceChoosesTheProgramsWhenTheyStarted)

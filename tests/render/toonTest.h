@@ -4,7 +4,7 @@
 // "BROKEN" (then it reports a syntax error at position 3), the capability
 // record of a driver with combiners and DOT3, a texture manager over the
 // render device, HOME in a fresh folder (so the dot3 textures written go
-// there), and the toon system started.  Each test ends with the system
+// there), and the toon system started with its programs made.  Each test ends with the system
 // shut down again and the program texts restored.
 
 #include "console/console.h"
@@ -43,6 +43,7 @@ protected:
       fakeDriver(rec);
       ConsoleCapture quiet;
       ASSERT_TRUE(initToonShaders());
+      ASSERT_TRUE(makeToonPrograms());
       rec.clear();
    }
 
@@ -86,12 +87,20 @@ protected:
       };
    }
 
-   /// Restarts the toon system (as a change of OpenGL context does).
+   /// The programs of the program form, made as its first draw makes them.
+   static bool makeToonPrograms()
+   {
+      return !isARBProgramToonShaderStarted() || ARBProgramToonShader::makePrograms();
+   }
+
+   /// Restarts the toon system (as a change of OpenGL context does) and
+   /// makes the programs.
    static bool restartToonShaders()
    {
       ConsoleCapture quiet;
       shutdownToonShaders();
-      return initToonShaders();
+      const bool started = initToonShaders();
+      return makeToonPrograms() && started;
    }
 
    static void setFloat(Shader& shader, const char* name, F32 value)

@@ -117,23 +117,35 @@ const std::vector<Sample> kTints = {
 
 TEST_F(ToonWindow, TheProgramsCompileAndReportTheirCounts)
 {
-   ASSERT_EQ(startUp.size(), 3u + 6 + 6 * 8);
+   ASSERT_EQ(startUp.size(), 3u);
    EXPECT_EQ(startUp[0], "Initializing toon shader:");
    EXPECT_EQ(startUp[1], "  > Initializing fixed-function toon shader.");
    EXPECT_EQ(startUp[2], "  > Initializing ARB program toon shader.");
-   EXPECT_EQ(startUp[3], "  > Vertex program counts:");
+
+   // The programs are made by the program form's first draw.
+   setShadingModeHint(ShadingARBPrograms);
+   ToonShader toon;
+   std::vector<std::string> made;
+   {
+      ConsoleCapture capture;
+      bindShader(&toon, 0);
+      made = capture.texts();
+   }
+   unbindShader();
+   ASSERT_EQ(made.size(), 6u + 6 * 8);
+   EXPECT_EQ(made[0], "  > Vertex program counts:");
    const std::regex vertexRow("     (instructions|temporaries|parameters|attribs|address registers)"
                               ": [0-9]+/[0-9]+");
    const std::regex fragmentRow("     (instructions|temporaries|parameters|attribs|"
                                 "alu instructions|tex instructions|tex indirections): [0-9]+/[0-9]+");
-   for (size_t i = 4; i < 9; ++i)
-      EXPECT_TRUE(std::regex_match(startUp[i], vertexRow)) << startUp[i];
+   for (size_t i = 1; i < 6; ++i)
+      EXPECT_TRUE(std::regex_match(made[i], vertexRow)) << made[i];
    for (size_t block = 0; block < 6; ++block)
    {
-      const size_t at = 9 + block * 8;
-      EXPECT_EQ(startUp[at], "  > Fragment program counts:");
+      const size_t at = 6 + block * 8;
+      EXPECT_EQ(made[at], "  > Fragment program counts:");
       for (size_t i = at + 1; i < at + 8; ++i)
-         EXPECT_TRUE(std::regex_match(startUp[i], fragmentRow)) << startUp[i];
+         EXPECT_TRUE(std::regex_match(made[i], fragmentRow)) << made[i];
    }
    for (const ConsoleCapture::Line& line : ConsoleCapture::lines())
       EXPECT_NE(line.level, U32(Con::Error)) << line.text;
@@ -193,7 +205,20 @@ TEST_F(ToonWindow, ARefusedProgramLeavesTheFixedFunctionForm)
 {
    toonProgramTexts()[ToonFragmentProgram0 + 2] = "!!ARBfp1.0\nMOV result.color, nothing;\nEND\n";
    Con::setVariable("$pref::Video::shading", "1");
-   const std::vector<std::string> lines = restartShaders();
+   restartShaders();
+   // Nothing has tried the programs yet.
+   EXPECT_EQ(getShadingModeHint(), ShadingARBPrograms);
+
+   // The program scene's first draw finds the refused program and draws
+   // with the fixed-function form: the base texture, lit by the white
+   // ambient, untinted.
+   std::vector<std::string> lines;
+   {
+      ConsoleCapture capture;
+      findRenderScene("toon-arb")->draw();
+      lines = capture.texts();
+   }
+   expectSamples(readWindow(), {{200, 150, 255, 0, 0}, {600, 450, 255, 255, 255}}, 4);
    bool reported = false;
    for (size_t i = 0; i + 1 < lines.size(); ++i)
       if (lines[i] == "  ! Failed to create fragment program, error message:")
@@ -207,8 +232,7 @@ TEST_F(ToonWindow, ARefusedProgramLeavesTheFixedFunctionForm)
    setShadingModeHint(ShadingARBPrograms);
    EXPECT_EQ(getShadingModeHint(), ShadingFixedFunction);
 
-   // The program scene now draws with the fixed-function form: the base
-   // texture, lit by the white ambient, untinted.
+   // And so it draws from now on.
    findRenderScene("toon-arb")->draw();
    expectSamples(readWindow(), {{200, 150, 255, 0, 0}, {600, 450, 255, 255, 255}}, 4);
 }
