@@ -19,6 +19,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <dlfcn.h>
+#include <link.h>
 #include <string>
 
 namespace {
@@ -55,6 +57,25 @@ bool isUsableScreenMode(S32 width, S32 height)
 }
 
 const char* fullScreenWord(bool fullScreen) { return fullScreen ? "fullscreen" : "window"; }
+
+/// Marks every loaded DRI driver module (Mesa's "NAME_dri.so") to stay in
+/// the process.  SDL's restart closes its X display, and with the display's
+/// last screen the GL library unloads the driver, only to load and relocate
+/// all of it again for the next window; a software driver is tens of
+/// megabytes.  A module marked once stays until the process ends.
+void keepGLDriversLoaded()
+{
+   dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+         const char* name = info->dlpi_name;
+         const size_t length = name ? std::strlen(name) : 0;
+         if (length > 7 && std::strcmp(name + length - 7, "_dri.so") == 0)
+            // Taken only with a reference that is never given back.
+            dlopen(name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+         return 0;
+      },
+      nullptr);
+}
 
 /// Whether a space-separated extension list holds the name as a whole word.
 bool hasExtension(const char* list, const char* name)
@@ -332,6 +353,7 @@ void SDLDevice::listFullScreenModes(Vector<Resolution>& modes)
 
 void SDLDevice::restartSdl()
 {
+   keepGLDriversLoaded();
    SDL_Quit();
    forgetInputDevices();
    initSdl();
