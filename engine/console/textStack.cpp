@@ -79,10 +79,10 @@ U32 formatFloatText(char* out, U32 size, F64 value)
 
 } // namespace
 
-void OffsetStack::grow()
+void ItemStack::grow()
 {
    const U32 capacity = mCapacity ? mCapacity * 2 : 64;
-   U32* items = static_cast<U32*>(memRealloc(mItems, sizeof(U32) * capacity));
+   U64* items = static_cast<U64*>(memRealloc(mItems, sizeof(U64) * capacity));
    if (!items)
       std::abort();  // out of memory: nothing sensible is left to do
    mItems = items;
@@ -135,12 +135,11 @@ U32 TextStack::formatInt(char* out, S32 value) { return formatIntText(out, value
 
 bool TextStack::compareTop()
 {
-   if (mSegmentStarts.empty())
+   if (mSegments.empty())
       return false;
-   writeNumberAt(mSegmentStarts.size() - 1);
    U32 current = mStart;
-   mStart = mSegmentStarts.last();
-   mSegmentStarts.pop_back();
+   mStart = writeNumberAt(mSegments.size() - 1);
+   mSegments.pop_back();
    bool equal = strCompareNoCase(mBuffer + mStart, mBuffer + current) == 0;
    mLen = 0;
    mBuffer[mStart] = 0;
@@ -151,9 +150,8 @@ void TextStack::restore(const Mark& mark)
 {
    if (mFrameBases.size() > mark.frames)
       mFrameBases.setSize(mark.frames);
-   if (mSegmentStarts.size() > mark.segments)
-      mSegmentStarts.setSize(mark.segments);
-   dropNumbersFrom(mark.segments);
+   if (mSegments.size() > mark.segments)
+      mSegments.setSize(mark.segments);
    mStart = mark.start;
    mLen = 0;
    mBuffer[mStart] = 0;

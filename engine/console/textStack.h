@@ -17,15 +17,14 @@
 //
 // Number arguments: an argument closed right after the interpreter made it
 // from a whole number (advanceWithNumber) keeps the number instead of its
-// "%d" text, in NumberRoom bytes reserved where the text goes.  A script
-// function binds the number without the text ever being written or read
-// back; everything else that reads the argument gets the text written in
-// place first: takeArguments for any caller that does not take the numbers,
-// writeNumberArguments for one that takes them and then needs the texts,
-// and rewind and compareTop when they join or compare such a segment.  The
-// pending numbers are a stack ordered by segment: every operation that pops
-// segments drops or writes those above the new top.
-//
+// "%d" text, in NumberRoom bytes reserved where the text goes; its segment
+// says so and holds the number.  A script function binds the number without
+// the text ever being written or read back; everything else that reads the
+// argument gets the text written in place first: takeArguments for any
+// caller that does not take the numbers, writeNumberArguments for one that
+// takes them and then needs the texts, and rewind and compareTop when they
+// join or compare such a segment.  A number goes with its segment.
+
 // The program's one string stack belongs to the evaluation state
 // (console/evalState.h).  Main thread only.  Frames and segments nest
 // strictly, as the compiler emits them; their counts are not limited here
@@ -35,38 +34,38 @@
 #include "platform/tVector.h"
 #include "platform/types.h"
 
-/// The string stack's segment and frame starts: a stack of offsets whose
-/// push is one test and a store (growth, by doubling, is out of line).
-/// Every argument, call and concatenation pushes here.
-class OffsetStack
+/// A stack of 64-bit items whose push is one test and a store (growth, by
+/// doubling, is out of line).  Every argument, call and concatenation
+/// pushes here.
+class ItemStack
 {
 public:
-   OffsetStack() = default;
-   ~OffsetStack() { memFree(mItems); }
-   OffsetStack(const OffsetStack&) = delete;
-   OffsetStack& operator=(const OffsetStack&) = delete;
+   ItemStack() = default;
+   ~ItemStack() { memFree(mItems); }
+   ItemStack(const ItemStack&) = delete;
+   ItemStack& operator=(const ItemStack&) = delete;
 
    U32 size() const { return mCount; }
    bool empty() const { return mCount == 0; }
-   U32 operator[](U32 index) const { return mItems[index]; }
-   U32 last() const { return mItems[mCount - 1]; }
-   [[gnu::always_inline]] void push_back(U32 offset)
+   U64 operator[](U32 index) const { return mItems[index]; }
+   U64 last() const { return mItems[mCount - 1]; }
+   [[gnu::always_inline]] void push_back(U64 item)
    {
       const U32 count = mCount;
       if (count == mCapacity)
          grow();
-      mItems[count] = offset;
+      mItems[count] = item;
       mCount = count + 1;
    }
    /// Callers pop only what they pushed.
    void pop_back() { --mCount; }
-   /// Shrinks to the first count offsets (count at most size()).
+   /// Shrinks to the first count items (count at most size()).
    void setSize(U32 count) { mCount = count; }
 
 private:
    [[gnu::noinline]] void grow();
 
-   U32* mItems = nullptr;
+   U64* mItems = nullptr;
    U32 mCount = 0;
    U32 mCapacity = 0;
 };
@@ -88,29 +87,30 @@ public:
       NumberSize = 32,
       /// Room a number argument reserves: "%d" of any 32-bit value and its terminator.
       NumberRoom = 12,
-      /// Number arguments pending at once; beyond them numbers are written at once.
-      MaxNumberArguments = 64,
    };
 
-   /// A number argument whose text is not written yet: the index of its segment.
-   struct NumberArgument
+   /// A segment: its start offset in the low 31 bits; the segment of a
+   /// number argument whose text is not written yet has NumberSegment set
+   /// and the number in the upper 32 bits.  (Offsets stay far below 2^31:
+   /// the interpreter stops a script that runs the stack away.)
+   enum : U64
    {
-      U32 segment;
-      S32 value;
+      NumberSegment = U64(1) << 31,
+      SegmentStartMask = NumberSegment - 1,
    };
+   static U32 segmentStart(U64 segment) { return U32(segment & SegmentStartMask); }
 
    char* mBuffer = nullptr;
    U32 mBufferSize = 0;
    const char* mArgV[MaxArgs];
-   OffsetStack mFrameBases;
-   OffsetStack mSegmentStarts;
+   /// Per open call frame, the segment count when the frame was opened.
+   ItemStack mFrameBases;
+   ItemStack mSegments;
    U32 mStart = 0;  ///< the current text's offset ("top")
    U32 mLen = 0;    ///< the current text's length
    U32 mFunctionOffset = 0;  ///< scratch bytes reserved above the current text
    char* mReturnBuffer = nullptr;
    U32 mReturnBufferSize = 0;
-   NumberArgument mNumberArguments[MaxNumberArguments];
-   U32 mNumberArgumentCount = 0;
    /// Set by takeArguments for the arguments it leaves as numbers (the bits
    /// of its number mask), by argv index.
    S32 mArgNumbers[MaxArgs];
@@ -123,7 +123,7 @@ public:
    const char* getText() const { return mBuffer + mStart; }
    char* getCurrentTextBuffer() { return mBuffer + mStart; }
    U32 getFrameCount() const { return mFrameBases.size(); }
-   U32 getSegmentCount() const { return mSegmentStarts.size(); }
+   U32 getSegmentCount() const { return mSegments.size(); }
 
    /// Makes a copy of text the current text (nullptr: the empty text).  The
    /// text may lie inside the stack itself.
@@ -218,7 +218,7 @@ public:
    void advance()
    {
       const U32 start = mStart;
-      mSegmentStarts.push_back(start);
+      mSegments.push_back(start);
       mStart = start + mLen;
       mLen = 0;
    }
@@ -229,7 +229,7 @@ public:
       const U32 start = mStart;
       const U32 end = start + mLen;
       ensure(end + 2);
-      mSegmentStarts.push_back(start);
+      mSegments.push_back(start);
       mStart = end + 1;
       mLen = 0;
       char* const text = mBuffer + end;
@@ -240,20 +240,11 @@ public:
    /// unwritten (see the number arguments above).
    [[gnu::always_inline]] void advanceWithNumber(S32 value)
    {
-      if (mNumberArgumentCount == MaxNumberArguments)
-      {
-         setIntValue(value);
-         advanceWithChar(0);
-         return;
-      }
       // Every member is read before the first byte is written: a byte
       // store may alias any of them and would force them to be read again.
       const U32 start = mStart;
       ensure(start + NumberRoom + 2);
-      const U32 count = mNumberArgumentCount;
-      mNumberArguments[count] = {mSegmentStarts.size(), value};
-      mNumberArgumentCount = count + 1;
-      mSegmentStarts.push_back(start);
+      mSegments.push_back(U64(start) | NumberSegment | (U64(U32(value)) << 32));
       mStart = start + NumberRoom;
       mLen = 0;
       char* const room = mBuffer + start;
@@ -263,12 +254,11 @@ public:
    }
    void rewind()
    {
-      if (mSegmentStarts.empty())
+      if (mSegments.empty())
          return;
-      const U32 index = mSegmentStarts.size() - 1;
-      writeNumberAt(index);
-      const U32 start = mSegmentStarts[index];
-      mSegmentStarts.pop_back();
+      const U32 index = mSegments.size() - 1;
+      const U32 start = writeNumberAt(index);
+      mSegments.pop_back();
       // The joined text is the segment's text, its separator and the
       // current text, all of known length, unless the separator is a nul
       // or the segment is a call frame's result room.
@@ -292,8 +282,8 @@ public:
    void openCallFrame()
    {
       const U32 start = mStart;
-      mFrameBases.push_back(mSegmentStarts.size());
-      mSegmentStarts.push_back(start);
+      mFrameBases.push_back(mSegments.size());
+      mSegments.push_back(start);
       mStart = start + ResultRoom;
       ensure(start + ResultRoom + 1);
    }
@@ -317,73 +307,40 @@ public:
          argc = 1;
          return;
       }
-      const U32 first = mFrameBases.last() + 1;
+      const U32 first = U32(mFrameBases.last()) + 1;
       mFrameBases.pop_back();
-      const U32 segments = mSegmentStarts.size();
+      const U32 segments = mSegments.size();
       U32 n = segments > first ? segments - first : 0;
       if (n > MaxArgs - 1)
          n = MaxArgs - 1;
-      for (U32 i = 0; i < n; ++i)
-         mArgV[i + 1] = mBuffer + mSegmentStarts[first + i];
-      // The frame's number arguments are the top of their stack.
-      U32 numbers = mNumberArgumentCount;
-      U32 mask = 0;
-      for (; numbers != 0 && mNumberArguments[numbers - 1].segment >= first; --numbers)
-      {
-         const NumberArgument number = mNumberArguments[numbers - 1];
-         const U32 arg = number.segment - first + 1;
-         if (arg <= n)
-         {
-            mask |= 1u << arg;
-            mArgNumbers[arg] = number.value;
-         }
-      }
-      mNumberArgumentCount = numbers;
-      numberMask = mask;
-      mStart = mSegmentStarts[first - 1];
-      mSegmentStarts.setSize(first - 1);
-      mLen = 0;
+      numberMask = collectArguments(first, n, 0);
+      closeFrame(first);
       argc = n + 1;
    }
    /// advanceWithNumber(value) and then takeArguments in one, for a call
    /// whose last argument is that number: the same stack, argument vector
    /// and mask.  False, with nothing done, where the number would not come
-   /// out as an argument of the innermost frame (none open, the pending
-   /// numbers full, the argument limit reached): then take those two steps.
+   /// out as an argument of the innermost frame (none open, the argument
+   /// limit reached): then take those two steps.
    [[gnu::always_inline]] bool takeArgumentsWithNumber(StringTableEntry name, S32 value, U32& argc,
                                                        const char**& argv, U32& numberMask)
    {
-      if (mFrameBases.empty() || mNumberArgumentCount == MaxNumberArguments)
+      if (mFrameBases.empty())
          return false;
-      const U32 first = mFrameBases.last() + 1;
-      const U32 segments = mSegmentStarts.size();
+      const U32 first = U32(mFrameBases.last()) + 1;
+      const U32 segments = mSegments.size();
       // The number would close segment `segments`: argument n.
       if (segments < first || segments - first >= MaxArgs - 1)
          return false;
       const U32 n = segments + 1 - first;
       const char* const room = clearNumberRoom(mStart);
       mArgV[0] = name;
-      for (U32 i = 1; i < n; ++i)
-         mArgV[i] = mBuffer + mSegmentStarts[first + i - 1];
       mArgV[n] = room;
       argv = mArgV;
       mArgNumbers[n] = value;
-      U32 mask = 1u << n;
-      // The frame's other number arguments are the top of their stack.
-      U32 numbers = mNumberArgumentCount;
-      for (; numbers != 0 && mNumberArguments[numbers - 1].segment >= first; --numbers)
-      {
-         const NumberArgument number = mNumberArguments[numbers - 1];
-         const U32 arg = number.segment - first + 1;
-         mask |= 1u << arg;
-         mArgNumbers[arg] = number.value;
-      }
-      mNumberArgumentCount = numbers;
-      numberMask = mask;
+      numberMask = collectArguments(first, n - 1, 1u << n);
       mFrameBases.pop_back();
-      mStart = mSegmentStarts[first - 1];
-      mSegmentStarts.setSize(first - 1);
-      mLen = 0;
+      closeFrame(first);
       argc = n + 1;
       return true;
    }
@@ -394,8 +351,6 @@ public:
    [[gnu::always_inline]] bool takeOnlyArgumentNumber(StringTableEntry name, S32 value, U32& argc,
                                                       const char**& argv, U32& numberMask)
    {
-      if (mNumberArgumentCount == MaxNumberArguments)
-         return false;
       // The frame would open at the current text, its argument after the
       // result room; closing it leaves the stack where it is, the current
       // text emptied.
@@ -426,7 +381,7 @@ public:
       U32 segments;
       U32 start;
    };
-   Mark mark() const { return {mFrameBases.size(), mSegmentStarts.size(), mStart}; }
+   Mark mark() const { return {mFrameBases.size(), mSegments.size(), mStart}; }
    /// Closes the frames and segments opened since the mark; the current
    /// text becomes the empty text at the marked position.
    void restore(const Mark& mark);
@@ -448,21 +403,40 @@ private:
       room[NumberRoom] = 0;
       return room;
    }
-   /// Writes the text of the number argument of that segment, if it is one,
-   /// and forgets the number: the segment is being popped.
-   void writeNumberAt(U32 segment)
+   /// Writes the text of the number argument of that segment, if it is one
+   /// (the segment is being popped); gives the segment's start.
+   U32 writeNumberAt(U32 segment)
    {
-      if (mNumberArgumentCount && mNumberArguments[mNumberArgumentCount - 1].segment == segment)
-      {
-         const NumberArgument& number = mNumberArguments[--mNumberArgumentCount];
-         formatInt(mBuffer + mSegmentStarts[segment], number.value);
-      }
+      const U64 item = mSegments[segment];
+      const U32 start = segmentStart(item);
+      if (item & NumberSegment)
+         formatInt(mBuffer + start, S32(U32(item >> 32)));
+      return start;
    }
-   /// Forgets the number arguments of segments from that index on.
-   void dropNumbersFrom(U32 segment)
+   /// The argument texts of the n segments from first on, into mArgV from
+   /// index `at`, and the numbers among them into mArgNumbers; gives their
+   /// number mask (with mask's bits kept).
+   U32 collectArguments(U32 first, U32 n, U32 mask)
    {
-      while (mNumberArgumentCount && mNumberArguments[mNumberArgumentCount - 1].segment >= segment)
-         --mNumberArgumentCount;
+      for (U32 i = 0; i < n; ++i)
+      {
+         const U64 item = mSegments[first + i];
+         mArgV[i + 1] = mBuffer + segmentStart(item);
+         if (item & NumberSegment)
+         {
+            mask |= 2u << i;
+            mArgNumbers[i + 1] = S32(U32(item >> 32));
+         }
+      }
+      return mask;
+   }
+   /// Closes the frame whose arguments start at segment first (its base
+   /// popped already): the current text is emptied at the frame's start.
+   void closeFrame(U32 first)
+   {
+      mStart = segmentStart(mSegments[first - 1]);
+      mSegments.setSize(first - 1);
+      mLen = 0;
    }
 
    /// Makes the buffer hold at least `needed` bytes.

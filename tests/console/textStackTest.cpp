@@ -248,7 +248,7 @@ TEST_F(TextStackTest, NumberArgumentsGetTheirTextsWhenRead)
    stack.takeArguments(StringTable->insert("outer"), argc, argv, mask);
    EXPECT_EQ(mask, 2u);
    EXPECT_EQ(stack.mArgNumbers[1], 1);
-   EXPECT_EQ(stack.mNumberArgumentCount, 0u);
+   EXPECT_EQ(stack.getSegmentCount(), 0u);
 
    // Joined and compared as texts.
    stack.setText("a");
@@ -262,29 +262,29 @@ TEST_F(TextStackTest, NumberArgumentsGetTheirTextsWhenRead)
    stack.advanceWithNumber(9);
    stack.setText("9");
    EXPECT_TRUE(stack.compareTop());
-   EXPECT_EQ(stack.mNumberArgumentCount, 0u);
+   EXPECT_EQ(stack.getSegmentCount(), 0u);
 
    // Forgotten past a restore: a text argument in the same place is a text.
    const TextStack::Mark mark = stack.mark();
    stack.openCallFrame();
    stack.advanceWithNumber(5);
    stack.restore(mark);
-   EXPECT_EQ(stack.mNumberArgumentCount, 0u);
    stack.openCallFrame();
    pushArgument("five");
    stack.takeArguments(StringTable->insert("fn"), argc, argv, mask);
    EXPECT_EQ(mask, 0u);
    EXPECT_STREQ(argv[1], "five");
 
-   // Past the pending limit numbers are written at once.
+   // Numbers past the argument limit are dropped with their texts; those
+   // kept are written.
    stack.openCallFrame();
-   for (U32 i = 0; i < TextStack::MaxNumberArguments + 3; ++i)
+   for (U32 i = 0; i < TextStack::MaxArgs + 40; ++i)
       stack.advanceWithNumber(S32(i));
-   EXPECT_EQ(stack.mNumberArgumentCount, U32(TextStack::MaxNumberArguments));
    stack.takeArguments(StringTable->insert("fn"), argc, argv);
    EXPECT_EQ(argc, U32(TextStack::MaxArgs));
+   EXPECT_STREQ(argv[1], "0");
    EXPECT_STREQ(argv[21], "20");
-   EXPECT_EQ(stack.mNumberArgumentCount, 0u);
+   EXPECT_EQ(stack.getSegmentCount(), 0u);
 }
 
 // A call's last number taken with the frame in one step leaves the same
@@ -342,16 +342,16 @@ TEST_F(TextStackTest, LastNumberTakenWithItsFrame)
               s.advanceWithNumber(S32(i));
         },
         false},
-       {"pending numbers full",
+       {"under many open frames",
         [](TextStack& s) {
-           for (U32 i = 0; i < TextStack::MaxNumberArguments; ++i)
+           for (U32 i = 0; i < 80; ++i)
            {
               s.openCallFrame();
               s.advanceWithNumber(S32(i));
            }
            s.openCallFrame();
         },
-        false},
+        true},
    };
    const StringTableEntry name = StringTable->insert("fn");
    for (const Shape& shape : shapes)
@@ -362,7 +362,6 @@ TEST_F(TextStackTest, LastNumberTakenWithItsFrame)
       shape.build(twoSteps);
       shape.build(oneStep);
       const TextStack::Mark before = oneStep.mark();
-      const U32 pendingBefore = oneStep.mNumberArgumentCount;
       U32 argc1 = 0, mask1 = 0, argc2 = 0, mask2 = 0;
       const char** argv1 = nullptr;
       const char** argv2 = nullptr;
@@ -374,7 +373,6 @@ TEST_F(TextStackTest, LastNumberTakenWithItsFrame)
          EXPECT_EQ(after.frames, before.frames);
          EXPECT_EQ(after.segments, before.segments);
          EXPECT_EQ(after.start, before.start);
-         EXPECT_EQ(oneStep.mNumberArgumentCount, pendingBefore);
          continue;
       }
       twoSteps.advanceWithNumber(4321);
@@ -403,7 +401,24 @@ TEST_F(TextStackTest, LastNumberTakenWithItsFrame)
       EXPECT_EQ(after2.segments, after1.segments);
       EXPECT_EQ(after2.start, after1.start);
       EXPECT_EQ(oneStep.mLen, twoSteps.mLen);
-      EXPECT_EQ(oneStep.mNumberArgumentCount, twoSteps.mNumberArgumentCount);
+      // The outer frames' numbers are still theirs.
+      while (oneStep.getFrameCount())
+      {
+         U32 outerArgc1, outerMask1, outerArgc2, outerMask2;
+         const char** outerArgv1;
+         const char** outerArgv2;
+         oneStep.takeArguments(name, outerArgc2, outerArgv2, outerMask2);
+         twoSteps.takeArguments(name, outerArgc1, outerArgv1, outerMask1);
+         ASSERT_EQ(outerArgc2, outerArgc1);
+         EXPECT_EQ(outerMask2, outerMask1);
+         for (U32 i = 1; i < outerArgc1; ++i)
+         {
+            if (outerMask1 & (1u << i))
+            {
+               EXPECT_EQ(oneStep.mArgNumbers[i], twoSteps.mArgNumbers[i]);
+            }
+         }
+      }
    }
 }
 
