@@ -621,6 +621,23 @@ void CodeBlock::markFusedSequences()
                   CodeWord(right) << RightShift | CodeWord(target) << TargetShift |
                   CodeWord(at - ip) << LengthShift | CodeWord(jumpWhenTrue) << JumpWhenTrueShift;
    }
+
+   // A loop's step followed at once by its test of the local the step
+   // stored (no statement starts at the test).
+   auto formAt = [&](U32 at) { return U32(U8(code[at] >> FormShift)); };
+   for (U32 ip = 0; ip < wordCount; ip += instructionLength(ip))
+   {
+      const U32 form = formAt(ip);
+      if (form < ConstantAdd || form > LocalDivide)
+         continue;
+      const U32 next = ip + U32(U8(code[ip] >> LengthShift));
+      if (next >= wordCount || startsStatement(next))
+         continue;
+      const U32 test = formAt(next);
+      if (test >= ConstantEqual && test <= LocalNotEqual &&
+          U8(code[next] >> LeftShift) == U8(code[ip] >> TargetShift))
+         code[ip] |= CodeWord(1) << ThenCompareShift;
+   }
 }
 
 // --- line table -----------------------------------------------------------------

@@ -1566,6 +1566,11 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
       currentVariable = t;                                                                         \
       storeSingle(t, toSingle(operation));                                                         \
       ip = FUSED_SEQUENCE_END();                                                                   \
+      if ((fusedWord >> Op::Fused::ThenCompareShift) & 1)                                          \
+      {                                                                                            \
+         ++ip;                                                                                     \
+         goto* fusedForms[U8(words[ip - 1] >> Op::Fused::FormShift)];                              \
+      }                                                                                            \
       NEXT();                                                                                      \
    }
 #define FUSED_COMPARE(constant, expression)                                                        \

@@ -308,6 +308,9 @@ enum : U32
 //   40 to 47  T's slot (L's without Select T; 0 for the comparisons and calls)
 //   48 to 55  the sequence's length in words
 //   56        J is JumpIfIntTrue
+//   57        (arithmetic) a comparison of T follows at once: a loop's step
+//             and test (%i++ then %i < %n), which runs on without a
+//             dispatch of its own
 namespace Fused {
 enum : U32
 {
@@ -317,6 +320,7 @@ enum : U32
    TargetShift = 40,
    LengthShift = 48,
    JumpWhenTrueShift = 56,
+   ThenCompareShift = 57,
 };
 enum FusedForm : U32
 {
