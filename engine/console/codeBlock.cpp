@@ -533,6 +533,37 @@ void CodeBlock::markFusedSequences()
       return left && opAt(at + 2) == Op::LoadVariableFloat ? at + 3 : 0;
    };
 
+   // One argument of SimpleCall, closed by its PushArgument: gives the
+   // position after it, or 0.
+   auto matchSimpleArgument = [&](U32 at) -> U32 {
+      U32 r = 0, l = 0;
+      const U32 afterOperands = matchOperands(at, r, l);
+      if (afterOperands && isFloatArithmetic(opAt(afterOperands)) &&
+          opAt(afterOperands + 1) == Op::FloatToString && opAt(afterOperands + 2) == Op::PushArgument)
+         return afterOperands + 3;
+      if (selectedSlot(code, at) && opAt(at + 2) == Op::LoadVariableString &&
+          opAt(at + 3) == Op::PushArgument)
+         return at + 4;
+      if (opAt(at) == Op::PushStringConstant && opAt(at + 2) == Op::PushArgument)
+      {
+         const U32 offset = U32(code[at + 1]);
+         S32 whole;
+         U32 length;
+         bool unsignedDigits;
+         if (offset < bodyStringsSize &&
+             Dictionary::Entry::readShortInteger(bodyStrings + offset, whole, length,
+                                                 unsignedDigits) &&
+             length == Dictionary::Entry::wholeTextLength(whole))
+            return at + 3;
+         return 0;
+      }
+      if (opAt(at) == Op::PushIntConstant && selectedSlot(code, at + 2) &&
+          opAt(at + 4) == Op::LoadVariableInt && opAt(at + 5) == Op::IntModulo &&
+          opAt(at + 6) == Op::IntToString && opAt(at + 7) == Op::PushArgument)
+         return at + 8;
+      return 0;
+   };
+
    bool inBody = false;
    U32 bodyEnd = 0;
    for (U32 ip = 0; ip < wordCount; ip += instructionLength(ip))
@@ -560,12 +591,28 @@ void CodeBlock::markFusedSequences()
          // operation, the argument closed and the call.
          at = matchOperands(at + 1, right, left);
          const U32 op = opAt(at);
-         if (!at || !isFloatArithmetic(op) || opAt(at + 1) != Op::FloatToString ||
-             opAt(at + 2) != Op::PushArgument ||
-             (opAt(at + 3) != Op::Call && opAt(at + 3) != Op::CallUnresolved))
-            continue;
-         form = (right == 0 ? ConstantCallAdd : LocalCallAdd) + (op - Op::FloatAdd);
-         at += 3 + instructionLength(at + 3);
+         if (at && isFloatArithmetic(op) && opAt(at + 1) == Op::FloatToString &&
+             opAt(at + 2) == Op::PushArgument &&
+             (opAt(at + 3) == Op::Call || opAt(at + 3) == Op::CallUnresolved))
+         {
+            form = (right == 0 ? ConstantCallAdd : LocalCallAdd) + (op - Op::FloatAdd);
+            at += 3 + instructionLength(at + 3);
+         }
+         else
+         {
+            // A call of simple arguments, the count in L's field.
+            at = ip + 1;
+            right = left = 0;
+            U32 count = 0;
+            for (U32 next; count <= MaxSimpleArguments && (next = matchSimpleArgument(at)); ++count)
+               at = next;
+            if (count > MaxSimpleArguments ||
+                (opAt(at) != Op::Call && opAt(at) != Op::CallUnresolved))
+               continue;
+            form = SimpleCall;
+            left = count;
+            at += instructionLength(at);
+         }
       }
       else if (opAt(at) == Op::PushFloatConstant && opAt(at + 2) == Op::PushIntConstant)
       {

@@ -434,6 +434,8 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
    SimObject* callSavedThis = nullptr;
    // A call site at callAt reaching a script function (callScript).
    U32 callAt;
+   // The arguments taken have texts (or rooms for them) where argv says.
+   bool callArgumentsPlaced = true;
 
 #define SYNC_OUT()                                                                                 \
    do                                                                                              \
@@ -750,7 +752,8 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
        &&fusedRemainderGreaterEqual, &&fusedRemainderLess, &&fusedRemainderLessEqual,
        &&fusedRemainderNotEqual, &&fusedConstantCallAdd, &&fusedConstantCallSubtract,
        &&fusedConstantCallMultiply, &&fusedConstantCallDivide, &&fusedLocalCallAdd,
-       &&fusedLocalCallSubtract, &&fusedLocalCallMultiply, &&fusedLocalCallDivide};
+       &&fusedLocalCallSubtract, &&fusedLocalCallMultiply, &&fusedLocalCallDivide,
+       &&fusedSimpleCall};
    static_assert(sizeof(fusedForms) / sizeof(fusedForms[0]) == Op::Fused::FormCount);
 
    Dictionary::Entry*& currentVariable = state.currentVariable;
@@ -1650,6 +1653,116 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
       callEntry = entry;                                                                           \
       goto callScript;                                                                             \
    }
+      // A call whose arguments are all simple (see Op::Fused::SimpleCall),
+      // each a whole number whose text is its "%d", made as numbers
+      // without a frame opened on the string stack, as the arguments
+      // closed as numbers would leave them, when the site holds a script
+      // function, a method or a parent call (see resolvedMethodCall).  Any
+      // other value, site or state runs the instructions, nothing done.
+      fusedSimpleCall:
+      {
+         const CodeWord fusedWord = words[ip - 1];
+         const U32 count = U32(U8(fusedWord >> Op::Fused::LeftShift));
+         callAt = ip - 1 + U32(U8(fusedWord >> Op::Fused::LengthShift)) - 4;
+         const CodeWord kindWord = words[callAt + 3];
+         Namespace::Entry* const entry =
+             reinterpret_cast<Namespace::Entry*>(uintptr_t(kindWord & ~CodeWord(7)));
+         const bool direct = (kindWord & (Op::CallKindMask | Op::CallResolved)) == Op::CallResolved &&
+                             U32(words[callAt + 1]) == Namespace::lookupSequence() &&
+                             entry->mRunsScript;
+         if ((!direct && (!FunctionBody || !(kindWord & Op::CallResolved) ||
+                          !(kindWord & Op::CallKindMask))) ||
+             noCalls || state.traceOn || floatTop >= StackLimit - 1 || intTop >= StackLimit - 1)
+            goto pushCallFrame;
+         S32* const numbers = textStack.mArgNumbers;
+         Dictionary::Entry* selected = nullptr;
+         U32 at = ip;
+         for (U32 i = 1; i <= count; ++i)
+         {
+            const U32 op = U32(U8(words[at]));
+            S32 whole = 0;
+            if (op == Op::PushStringConstant)
+            {
+               // Loading checked that the constant is the "%d" of a short whole number.
+               U32 length;
+               bool unsignedDigits;
+               Dictionary::Entry::readShortInteger(act->strings + words[at + 1], whole, length,
+                                                   unsignedDigits);
+               at += 3;
+            }
+            else if (op == Op::PushIntConstant)
+            {
+               Dictionary::Entry* const l = localSlots[U32(U8(words[at + 2] >> Op::LocalSlotShift))];
+               if (!l || l->type >= 0)
+                  goto pushCallFrame;
+               const S64 dividend = S64(l->ival);
+               const S64 divisor = S64(U32(words[at + 1]));
+               whole = S32(U32(U64(divisor == 0 || divisor == -1 ? 0 : dividend % divisor)));
+               if (whole <= -1000000000 || whole >= 1000000000)
+                  goto pushCallFrame;
+               selected = l;
+               at += 8;
+            }
+            else if (U32(words[at + 2]) == Op::LoadVariableString)
+            {
+               Dictionary::Entry* const l = localSlots[U32(U8(words[at] >> Op::LocalSlotShift))];
+               if (!l || !l->holdsWholeText(whole) || whole <= -1000000000 || whole >= 1000000000)
+                  goto pushCallFrame;
+               selected = l;
+               at += 4;
+            }
+            else
+            {
+               // Arithmetic on a local and a constant or another local (R first).
+               const bool constant = op == Op::PushFloatConstant;
+               const U32 leftAt = constant ? at + 2 : at + 3;
+               Dictionary::Entry* const l =
+                   localSlots[U32(U8(words[leftAt] >> Op::LocalSlotShift))];
+               Dictionary::Entry* const r =
+                   constant ? nullptr : localSlots[U32(U8(words[at] >> Op::LocalSlotShift))];
+               if (!l || l->type >= 0 || (!constant && (!r || r->type >= 0)))
+                  goto pushCallFrame;
+               const F64 a = F64(l->fval);
+               const F64 b = constant ? act->floats[words[at + 1]] : F64(r->fval);
+               F64 value;
+               switch (U32(U8(words[leftAt + 3])))
+               {
+               case Op::FloatAdd: value = a + b; break;
+               case Op::FloatSubtract: value = a - b; break;
+               case Op::FloatMultiply: value = a * b; break;
+               default: value = a / b; break;
+               }
+               if (!TextStack::isShortWholeNumber(value, whole))
+                  goto pushCallFrame;
+               selected = l;
+               at = leftAt + 6;
+            }
+            numbers[i] = whole;
+         }
+         if (selected)
+            currentVariable = selected;
+         if (act->frame)
+         {
+            act->frame->code = act->unit;
+            act->frame->ip = callAt;
+         }
+         // The call frame opened and closed: the current text emptied.
+         textStack.mLen = 0;
+         textStack.mArgV[0] = entry->mFunctionName;
+         callArgc = count + 1;
+         callArgv = textStack.mArgV;
+         callNumberMask = (2u << count) - 2;
+         callNumbers = numbers;
+         if (direct)
+         {
+            callEntry = entry;
+            goto callScript;
+         }
+         // The ordinary way from a method site's arguments reads their texts.
+         callArgumentsPlaced = false;
+         SYNC_OUT();
+         goto resolvedMethodCall;
+      }
       fusedConstantCallAdd: FUSED_CALL(true, a + b)
       fusedConstantCallSubtract: FUSED_CALL(true, a - b)
       fusedConstantCallMultiply: FUSED_CALL(true, a * b)
@@ -1850,6 +1963,8 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
       // else takes the ordinary way from the arguments taken.
       resolvedMethodCall: __attribute__((unused));
       {
+         const bool placed = callArgumentsPlaced;
+         callArgumentsPlaced = true;
          const CodeWord* const site = words + callAt;
          Namespace::Entry* const entry =
              reinterpret_cast<Namespace::Entry*>(uintptr_t(site[3] & ~CodeWord(7)));
@@ -1877,6 +1992,12 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
                state.thisObject = object;
             }
             goto callNested;
+         }
+         if (!placed)
+         {
+            // Numbers made without a frame get the rooms their texts are
+            // written into.
+            textStack.placeNumberArguments(callArgc - 1);
          }
          ip = method ? callResolvedMethod(*act, callAt, callArgc, callArgv, callNumberMask)
                      : continueCall(*act, callAt, entry->mFunctionName, nullptr, callArgc,

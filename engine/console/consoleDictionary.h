@@ -177,6 +177,12 @@ public:
       /// type and never count.
       bool holdsWholeText(S32& value) const
       {
+         // Most often a number argument bound as one.
+         if (type == TypeInternalWhole)
+         {
+            value = ival;
+            return true;
+         }
          switch (type)
          {
          case TypeInternalWhole:

@@ -300,6 +300,16 @@ enum : U32
 //   LocalCall            PushCallFrame, Select R, LoadVariableFloat,
 //                        Select L, LoadVariableFloat, op, FloatToString,
 //                        PushArgument, Call or CallUnresolved
+//   SimpleCall           PushCallFrame, arguments, Call or CallUnresolved
+//                        (a call of at most MaxSimpleArguments arguments,
+//                        each one of: Select L, LoadVariableString; the
+//                        operands of ConstantArithmetic or LocalArithmetic,
+//                        op, FloatToString; PushStringConstant of the "%d"
+//                        text of a whole number below 1e9 in magnitude;
+//                        PushIntConstant k, Select L, LoadVariableInt,
+//                        IntModulo, IntToString; each then PushArgument),
+//                        where the call forms above do not apply; L's
+//                        slot field holds the argument count
 // ("Select" is SelectVariable or SelectOrCreateVariable.)  Bits of the
 // first word:
 //   16 to 23  the form and its operator (FusedForm; 0: none)
@@ -334,7 +344,12 @@ enum FusedForm : U32
    RemainderNotEqual,
    ConstantCallAdd, ConstantCallSubtract, ConstantCallMultiply, ConstantCallDivide,
    LocalCallAdd, LocalCallSubtract, LocalCallMultiply, LocalCallDivide,
+   SimpleCall,
    FormCount
+};
+enum : U32
+{
+   MaxSimpleArguments = 8,
 };
 } // namespace Fused
 

@@ -364,6 +364,16 @@ public:
       argc = 2;
       return true;
    }
+   /// The rooms of n number arguments (mArgV[1] to mArgV[n]) where a call
+   /// frame opened at the current text would have them, each reading as
+   /// the empty text until its number is written: for a call whose
+   /// arguments were all made as numbers without a frame.
+   void placeNumberArguments(U32 n)
+   {
+      // The last room first: growing the buffer then leaves the others in place.
+      for (U32 i = n; i >= 1; --i)
+         mArgV[i] = clearNumberRoom(mStart + ResultRoom + (i - 1) * NumberRoom);
+   }
    /// Writes the texts of the number arguments takeArguments left unwritten.
    void writeNumberArguments(const char** argv, U32 numberMask)
    {

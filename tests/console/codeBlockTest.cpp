@@ -322,9 +322,9 @@ std::vector<U32> fusedStarts(const CodeBlock& unit)
 TEST(CodeBlock, ArithmeticOnSlottedLocalsIsMarkedOnLoad)
 {
    // Float arithmetic stored into a local, comparisons jumped on and calls of
-   // one argument computed from locals, on a function's slotted locals, are
-   // marked on their first instruction; globals, array elements, top-level
-   // locals and longer expressions are not.
+   // one argument computed from locals or of simple arguments, on a
+   // function's slotted locals, are marked on their first instruction;
+   // globals, array elements, top-level locals and longer expressions are not.
    struct Case
    {
       const char* script;
@@ -339,8 +339,13 @@ TEST(CodeBlock, ArithmeticOnSlottedLocalsIsMarkedOnLoad)
        {"function f() { %a[1]++; %a[%i] += %i; }", 0},
        {"%i++; %s += %i; if (%i < 2) %s = 1;", 0},
        {"function f() { %x = %i + 1 + 2; %x = %i | 1; %x = %i @ %j; if (%i < 1 && %j) return; }", 0},
-       {"function f(%n) { g(%n - 1); return g(%n * %m) + %o.g(%n - 1); }", 2},
-       {"function f(%n) { g(%n - 1, 2); g(2, %n - 1); g(%n); g($n - 1); g(%n - 1 - 1); }", 0},
+       {"function f(%n) { g(%n - 1); return g(%n * %m) + %o.g(%n - 1); }", 3},
+       // Calls whose arguments are all locals, arithmetic on them, remainders
+       // of them and whole-number constants, up to eight of them.
+       {"function f(%n) { g(%n - 1, 2); g(2, %n - 1); g(%n); g(); g(%n % 3, %n / %m, 7); }", 5},
+       {"function f(%n) { g(%n, %n, %n, %n, %n, %n, %n, %n); g(%n, %n, %n, %n, %n, %n, %n, %n, %n); }",
+        1},
+       {"function f(%n) { g($n - 1); g(%n - 1 - 1); g(%n, \"a\"); g(%n @ 1); g(%n, 1.5); }", 0},
        {"g(%n - 1);", 0},
    };
    for (const Case& c : cases)
