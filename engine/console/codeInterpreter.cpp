@@ -123,8 +123,16 @@ struct SelectedElement
       textStack.setText(name, textLength);
    else
       textStack.setTextWithInt(arrayName, StringTable::lengthOf(arrayName), index);
-   Dictionary::Entry* const entry =
-       siteWord & Op::ElementCreated ? table->add(name) : table->lookup(name);
+   // A frame whose cells are unlinked makes a new element loose; any
+   // other table, or an element asked for and missing, goes by name.
+   Dictionary::Entry* entry = nullptr;
+   if ((siteWord & Op::ElementCreated) && slot && !table->cellsLinked())
+      entry = table->addLooseElement(arrayName, name);
+   if (!entry)
+   {
+      table->linkCells();
+      entry = siteWord & Op::ElementCreated ? table->add(name) : table->lookup(name);
+   }
    if (entry && slot)
       table->getTable()->elements->fill(slot, entry);
    return {entry, name};
@@ -1035,8 +1043,10 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
             }
          }
          // A slotted local whose slot is empty while the frame's cells are
-         // its only locals does not exist.
-         else if (selectedSlot && !act->frame->cellsLinked())
+         // its only locals does not exist (nor one that may be a loose
+         // element: that is looked up by name, the frame linked).
+         else if (selectedSlot && !act->frame->cellsLinked() &&
+                  !act->frame->mayBeLooseElement(name))
             selected = nullptr;
          // The frame's cache holds only its locals: a hit needs no further test.
          else if (act->cache->names[slot] == name)
@@ -1092,8 +1102,8 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
             LOAD_AFTER_SELECT(currentVariable);
          }
          // A new slotted local is made in its cell while the frame's cells
-         // are its only locals.
-         if (selectedSlot && !act->frame->cellsLinked())
+         // are its only locals (loose elements aside, as above).
+         if (selectedSlot && !act->frame->cellsLinked() && !act->frame->mayBeLooseElement(name))
          {
             currentVariable = act->frame->makeCell(selectedSlot, name);
             LOAD_AFTER_SELECT(currentVariable);
@@ -1855,9 +1865,6 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
                 localSlots[U32(U16(siteWord)) >> Op::ElementIndexShift];
             S32 index;
             Dictionary* const table = arrayName[0] == '$' ? &globals : act->frame;
-            // Elements go by name.
-            if (table)
-               table->linkCells();
             if (indexEntry && table && indexEntry->holdsWholeIndex(index))
             {
                ip += 7;

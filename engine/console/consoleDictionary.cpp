@@ -8,6 +8,7 @@
 #include "console/textStack.h"
 #include "core/fileStream.h"
 #include "core/resourceFacade.h"
+#include "core/stringTable.h"
 #include "core/wildcardMatch.h"
 #include "platform/platform.h"
 
@@ -294,6 +295,10 @@ void Dictionary::initOwnTable()
    mOwnTable.cellBytes = 0;
    mOwnTable.cellsLinked = true;
    mOwnTable.heapCells = false;
+   mOwnTable.looseBlocks = nullptr;
+   mOwnTable.looseBlockCount = 0;
+   mOwnTable.looseCount = 0;
+   mOwnTable.looseArrayCount = 0;
    mOwnTable.data = mInitialBuckets;
    for (Entry*& bucket : mInitialBuckets)
       bucket = nullptr;
@@ -315,6 +320,9 @@ Dictionary::~Dictionary()
    releaseBuckets();
    delete hashTable->elements;
    memFree(hashTable->cells);
+   for (U32 i = 0; i < hashTable->looseBlockCount; ++i)
+      memFree(hashTable->looseBlocks[i]);
+   memFree(hashTable->looseBlocks);
 }
 
 char Dictionary::sEmptyText[1] = {0};
@@ -357,6 +365,9 @@ void Dictionary::freeEntries()
    hashTable->usedBuckets = 0;
    hashTable->count = 0;
    hashTable->removals = 0;
+   // Loose elements linked were in the buckets: their texts are given back.
+   hashTable->looseCount = 0;
+   hashTable->looseArrayCount = 0;
    // The cells linked are out of the buckets now: the frame holds no local.
    hashTable->heapCells = false;
    if (const U32 cellCount = hashTable->cellCount)
@@ -393,7 +404,131 @@ void Dictionary::linkCellsSlowly()
    for (U32 i = 1; i <= table->cellCount; ++i)
       if (table->localSlots[i] == &table->cells[i])
          insertEntry(&table->cells[i]);
+   for (U32 k = 0; k < table->looseCount; ++k)
+      insertEntry(&table->looseBlocks[k / LooseBlockSize][k % LooseBlockSize]);
    table->cellsLinked = true;
+}
+
+// --- loose elements -------------------------------------------------------------
+
+bool Dictionary::endsInDigit(StringTableEntry name)
+{
+   const U32 length = StringTable::lengthOf(name);
+   return length && U32(U8(name[length - 1])) - '0' < 10;
+}
+
+namespace {
+
+/// Whether an element of one array could have the name of an element of
+/// the other: the longer name is the shorter one followed by digits alone.
+bool arrayNamesMayMeet(StringTableEntry a, StringTableEntry b)
+{
+   U32 lengthA = StringTable::lengthOf(a);
+   U32 lengthB = StringTable::lengthOf(b);
+   if (lengthA > lengthB)
+   {
+      const StringTableEntry swapped = a;
+      a = b;
+      b = swapped;
+      const U32 swappedLength = lengthA;
+      lengthA = lengthB;
+      lengthB = swappedLength;
+   }
+   if (lengthA == lengthB)
+      return false;  // different names of one length: no index makes them one
+   if (strCompareNoCaseN(a, b, lengthA) != 0)
+      return false;
+   for (U32 i = lengthA; i < lengthB; ++i)
+      if (U32(U8(b[i])) - '0' >= 10)
+         return false;
+   return true;
+}
+
+} // namespace
+
+bool Dictionary::joinsLooseArrays(StringTableEntry arrayName)
+{
+   HashTableData* const table = hashTable;
+   // The caller has just asked the index for a slot of this array: it is the first there.
+   const U32 generation = table->elements->arrays[0].generation;
+   for (U32 i = 0; i < table->looseArrayCount; ++i)
+      if (table->looseArrays[i] == arrayName)
+         return table->looseGenerations[i] == generation;
+   if (table->looseArrayCount == MaxLooseArrays)
+      return false;
+   for (U32 i = 0; i < table->looseArrayCount; ++i)
+      if (arrayNamesMayMeet(table->looseArrays[i], arrayName))
+         return false;
+   table->looseArrays[table->looseArrayCount] = arrayName;
+   table->looseGenerations[table->looseArrayCount] = generation;
+   ++table->looseArrayCount;
+   return true;
+}
+
+Dictionary::Entry* Dictionary::addLooseElement(StringTableEntry arrayName, StringTableEntry name)
+{
+   HashTableData* const table = hashTable;
+   if (table->cellsLinked || !joinsLooseArrays(arrayName))
+      return nullptr;
+   // A cell of that name is the element.
+   for (U32 i = 1; i <= table->cellCount; ++i)
+      if (table->localSlots[i] && table->localSlots[i]->name == name)
+         return nullptr;
+   const U32 k = table->looseCount;
+   const U32 block = k / LooseBlockSize;
+   if (block == table->looseBlockCount)
+   {
+      Entry** const blocks =
+          static_cast<Entry**>(memAlloc((block + 1) * U32(sizeof(Entry*))));
+      if (block)
+         memCopy(blocks, table->looseBlocks, block * U32(sizeof(Entry*)));
+      memFree(table->looseBlocks);
+      table->looseBlocks = blocks;
+      Entry* const entries = static_cast<Entry*>(memAlloc(LooseBlockSize * U32(sizeof(Entry))));
+      for (U32 i = 0; i < LooseBlockSize; ++i)
+      {
+         new (&entries[i]) Entry(nullptr);
+         // Kept by the table, never freed on their own, as cells are.
+         entries[i].isCell = true;
+         entries[i].dataPtr = table;
+      }
+      blocks[block] = entries;
+      table->looseBlockCount = block + 1;
+   }
+   Entry* const e = &table->looseBlocks[block][k % LooseBlockSize];
+   table->looseCount = k + 1;
+   e->name = name;
+   e->nextEntry = nullptr;
+   e->type = Entry::TypeInternalString;
+   e->textLength = 0;
+   e->sval = emptyText();
+   e->ival = 0;
+   e->fval = 0.0f;
+   e->bufferLen = 0;
+   e->digitsOnly = false;
+   return e;
+}
+
+void Dictionary::releaseLooseElements(bool heapTexts)
+{
+   HashTableData* const table = hashTable;
+   if (heapTexts)
+   {
+      for (U32 k = 0; k < table->looseCount; ++k)
+      {
+         Entry* const e = &table->looseBlocks[k / LooseBlockSize][k % LooseBlockSize];
+         if (e->ownsHeapText())
+            e->releaseText();
+      }
+   }
+   // Cells and loose elements are the entries kept by their table.
+   Entry*& selected = gEvalState.currentVariable;
+   if (selected && selected->isCell && selected->dataPtr == table)
+      selected = nullptr;
+   table->looseCount = 0;
+   table->looseArrayCount = 0;
+   if (ElementIndex* const elements = table->elements)
+      elements->forgetAll();
 }
 
 void Dictionary::grow()

@@ -22,7 +22,9 @@
 // eval on the frame, the console's local-variable functions) links every
 // cell made so far into the buckets (linkCells), and from then on the table
 // is the one authority, as for any frame: a slot that is empty is looked up
-// by name and a new local is made there.
+// by name and a new local is made there.  Array elements made while the
+// cells are unlinked are loose (addLooseElement): entries in blocks of the
+// frame, found through the element index, linked with the cells.
 
 #include "console/textStack.h"
 #include "platform/platform.h"
@@ -415,6 +417,8 @@ public:
       InitialBuckets = 15,
       /// Local variables of one function that get a slot (see localSlots).
       MaxLocalSlots = 63,
+      LooseBlockSize = 256,
+      MaxLooseArrays = 4,
    };
 
    struct HashTableData
@@ -447,6 +451,18 @@ public:
       bool cellsLinked;
       /// A cell may hold a text of its own on the heap.
       bool heapCells;
+      /// Array elements made while the cells are unlinked (loose
+      /// elements, see addLooseElement): entries in blocks of
+      /// LooseBlockSize, the first looseCount of them in use.
+      Entry** looseBlocks;
+      U32 looseBlockCount;
+      U32 looseCount;
+      /// The arrays loose elements belong to, and the generation each
+      /// had in the element index when it got its first: while it keeps
+      /// that generation there, its slots know every loose element of it.
+      StringTableEntry looseArrays[MaxLooseArrays];
+      U32 looseGenerations[MaxLooseArrays];
+      U32 looseArrayCount;
    };
 
    Dictionary();
@@ -544,6 +560,21 @@ public:
       return cell;
    }
    bool cellsLinked() const { return hashTable->cellsLinked; }
+   /// Whether a local of this name might be one of the loose elements
+   /// (the frame's cells unlinked): an element's name ends in a digit.
+   bool mayBeLooseElement(StringTableEntry name) const
+   {
+      return hashTable->looseCount && endsInDigit(name);
+   }
+   static bool endsInDigit(StringTableEntry name);
+   /// A new element of an array for its slot of the element index (the
+   /// array the first there), made without a search or a bucket while the
+   /// frame's cells are unlinked: a large local array filled on every call
+   /// then costs no growth of the buckets and no walk of them as the call
+   /// ends.  Null where it cannot be made so, nothing done: the frame is
+   /// to be linked and the element made by name.  Linking puts the loose
+   /// elements into the buckets like the cells.
+   Entry* addLooseElement(StringTableEntry arrayName, StringTableEntry name);
    /// Puts every cell made so far into the buckets: the table then answers
    /// for them by name.
    void linkCells()
@@ -631,6 +662,8 @@ private:
    void releaseCells()
    {
       HashTableData* const table = hashTable;
+      if (table->looseCount)
+         releaseLooseElements(table->heapCells);
       if (table->heapCells)
       {
          table->heapCells = false;
@@ -645,6 +678,12 @@ private:
       forgetSelectedCell();
    }
    void forgetSelectedCell();
+   /// Gives back the loose elements (unlinked or linked): their texts,
+   /// their selection and their places in the element index.
+   [[gnu::noinline]] void releaseLooseElements(bool heapTexts);
+   /// Whether a name is not the array name of a loose element and could
+   /// not make the name of one of them with another index.
+   bool joinsLooseArrays(StringTableEntry arrayName);
 };
 
 /// The completion rule shared by variables, functions and methods: whether
