@@ -2053,7 +2053,7 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
       }
       // The caller keeps what its code goes on with; the function starts.
       callNested: __attribute__((unused));
-         callWanted = resultWantedAt(*act, callResume);
+         callWanted = resultWantedAfter(*act, words[callResume]);
          goto enterFunction;
 
       // A number closing the last argument of a call that follows at

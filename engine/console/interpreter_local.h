@@ -232,12 +232,12 @@ inline bool pushFloat(Activation& act, U32 ip, F64 value)
    return true;
 }
 
-/// What the caller whose call ends at next does with the result
-/// (ResultWanted flags).  A call whose result the activation returns at
-/// once (`return f(...);`) asks for it as its own caller does.
-inline U8 resultWantedAt(const Activation& act, U32 next)
+/// What the caller whose call ends at the code word afterWord does with
+/// the result (ResultWanted flags).  A call whose result the activation
+/// returns at once (`return f(...);`) asks for it as its own caller does.
+/// Inline: the dispatch loop has the caller's code at hand.
+[[gnu::always_inline]] inline U8 resultWantedAfter(const Activation& act, CodeWord afterWord)
 {
-   const CodeWord afterWord = act.code[next];
    const U32 after = U32(U8(afterWord));
    // StringToInt and StringToFloat are neighbours in the opcode list.
    static_assert(Op::StringToFloat == Op::StringToInt + 1);
@@ -254,6 +254,11 @@ inline U8 resultWantedAt(const Activation& act, U32 next)
    if ((afterWord & Op::ResultTextUnreadUnlessReturned) && act.finalTextUnread())
       return TextUnread;
    return 0;
+}
+/// resultWantedAfter for the call ending at next.
+inline U8 resultWantedAt(const Activation& act, U32 next)
+{
+   return resultWantedAfter(act, act.code[next]);
 }
 
 /// Leaves a script function's result where the caller's code at next wants
