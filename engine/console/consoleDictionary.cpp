@@ -468,7 +468,12 @@ bool Dictionary::joinsLooseArrays(StringTableEntry arrayName)
 Dictionary::Entry* Dictionary::addLooseElement(StringTableEntry arrayName, StringTableEntry name)
 {
    HashTableData* const table = hashTable;
-   if (table->cellsLinked || !joinsLooseArrays(arrayName))
+   if (table->cellsLinked)
+      return nullptr;
+   // Most often the array of the last element made (joinsLooseArrays's first test).
+   const bool sameArray = table->looseArrayCount && table->looseArrays[0] == arrayName &&
+                          table->looseGenerations[0] == table->elements->arrays[0].generation;
+   if (!sameArray && !joinsLooseArrays(arrayName))
       return nullptr;
    // A cell of that name is the element.
    for (U32 i = 1; i <= table->cellCount; ++i)
