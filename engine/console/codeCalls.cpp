@@ -351,20 +351,17 @@ U32 Interp::continueCall(Activation& act, U32 ip, StringTableEntry name, Namespa
                           act.unit->getFileLine(ip), argc > 1 ? argv[1] : "", name);
                return next;
             }
-            // The method's body takes the object as its own class: an
-            // object of another class named here would be misread.  (A
-            // call on the object itself finds the entry through the
-            // object's namespace, so its class always fits.)
-            const AbstractClassRep* rep = entry->mNamespace->mClassRep;
-            if (rep && !object->getClassRep()->isClass(rep))
-            {
-               Con::warnf("%s: Object '%s' is of class %s, not %s, attempting to call "
-                          "function '%s'",
-                          act.unit->getFileLine(ip), argv[1], object->getClassName(),
-                          rep->getClassName(), name);
-               return next;
-            }
          }
+      }
+      // The method's body takes the object as its own class: an object of
+      // another class named here, or one whose script names link it under
+      // another class's namespace, would be misread.
+      if (!entry->takesObject(object))
+      {
+         Con::warnf("%s: Object '%s' is of class %s, not %s, attempting to call function '%s'",
+                    act.unit->getFileLine(ip), argv[1], object->getClassName(),
+                    entry->mNamespace->mClassRep->getClassName(), name);
+         return next;
       }
       switch (entry->mType)
       {

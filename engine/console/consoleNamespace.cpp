@@ -4,6 +4,7 @@
 #include "console/consoleDictionary.h"
 #include "console/console_local.h"
 #include "console/evalState.h"
+#include "console/simObject.h"
 #include "core/dataChunker.h"
 #include "core/stringTable.h"
 #include "platform/formatNumber.h"
@@ -79,6 +80,14 @@ void Namespace::Entry::clear()
    mRunsScript = false;
 }
 
+bool Namespace::Entry::takesObject(const SimObject* object) const
+{
+   if (!object || mType < StringCallbackType || mType > BoolCallbackType || mNeedsNoObject ||
+       !mNamespace || !mNamespace->mClassRep)
+      return true;
+   return object->getClassRep()->isClass(mNamespace->mClassRep);
+}
+
 const char* Namespace::Entry::execute(S32 argc, const char** argv, EvalState* evalState)
 {
    if (mType == ScriptFunctionType)
@@ -101,6 +110,14 @@ const char* Namespace::Entry::execute(S32 argc, const char** argv, EvalState* ev
    // Number results share one buffer that the next such call overwrites.
    static char returnBuffer[32];
    SimObject* object = evalState ? evalState->thisObject : nullptr;
+   if (!takesObject(object))
+   {
+      Con::warnfCategory(Con::Script,
+                         "Object '%s' is of class %s, not %s, attempting to call function '%s'",
+                         object->getIdText(), object->getClassName(),
+                         mNamespace->mClassRep->getClassName(), mFunctionName);
+      return "";
+   }
    switch (mType)
    {
    case StringCallbackType:

@@ -28,6 +28,7 @@
 class AbstractClassRep;
 class CodeBlock;
 class EvalState;
+class SimObject;
 
 class Namespace
 {
@@ -86,6 +87,12 @@ public:
       {
          return !((mMinArgs && argc < mMinArgs) || (mMaxArgs && argc > mMaxArgs));
       }
+      /// Whether a native method may be handed the object: its body takes
+      /// the object as the class of its namespace, and a script name linked
+      /// under an engine class's namespace (a datablock's className naming
+      /// a class of objects) puts that class's methods in the way of
+      /// objects that are not of it.
+      bool takesObject(const SimObject* object) const;
       /// Runs the entry: a script function through the interpreter, a native
       /// after the argument-count check.  Integer, bool and float results come
       /// back as text.
