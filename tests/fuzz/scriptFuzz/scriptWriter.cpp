@@ -802,9 +802,8 @@ U32 defaultReach()
 {
    if (const char* text = std::getenv("GAME_FUZZ_SCRIPT_REACH"))
       return !std::strcmp(text, "all") ? U32(ReachAll) : U32(std::strtoul(text, nullptr, 0));
-   // Every kind of action whose class of fault is mended.
-   return ReachDeleteObjects | ReachForeignMethods | ReachCombatItems | ReachNonFinite |
-          ReachHugeCounts;
+   // Every kind of action whose class of fault is mended: all of them.
+   return ReachAll;
 }
 
 } // namespace scriptFuzz
