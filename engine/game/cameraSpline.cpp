@@ -100,42 +100,61 @@ void CameraSpline::value(F32 t, Knot* result, bool skipRotation)
       blendCarried(t, result, true);
 }
 
-F32 CameraSpline::blendCarried(F32 t, Knot* result, bool withRotation)
-{
-   buildTimeMap();
-   S32 start = S32(std::floor(t));
-   const Knot* p1 = mKnots[size_t(start)];
-   const Knot* p2 = p1 == back() ? p1 : p1->next;
-   S32 end = p2 == p1 ? start : start + 1;
+namespace {
 
-   // Position-only knots carry nothing: blend between the knots around them.
-   while (p1->mType == Knot::POSITION_ONLY && p1 != mFront)
+/// The knots that carry rotation and speed around knot index start (its
+/// knot p1 and the next, p2): position-only knots carry nothing, so the
+/// walk goes on past them to the knots beyond, and the indices follow.
+struct Carriers
+{
+   const CameraSpline::Knot* p1;
+   const CameraSpline::Knot* p2;
+   S32 start;
+   S32 end;
+};
+
+Carriers carriersAround(const CameraSpline::Knot* p1, S32 start, const CameraSpline::Knot* front,
+                        const CameraSpline::Knot* back)
+{
+   const CameraSpline::Knot* p2 = p1 == back ? p1 : p1->next;
+   S32 end = p2 == p1 ? start : start + 1;
+   while (p1->mType == CameraSpline::Knot::POSITION_ONLY && p1 != front)
    {
       p1 = p1->prev;
       --start;
    }
-   while (p2->mType == Knot::POSITION_ONLY && p2 != back())
+   while (p2->mType == CameraSpline::Knot::POSITION_ONLY && p2 != back)
    {
       p2 = p2->next;
       ++end;
    }
+   return {p1, p2, start, end};
+}
+
+} // namespace
+
+F32 CameraSpline::blendCarried(F32 t, Knot* result, bool withRotation)
+{
+   buildTimeMap();
+   const S32 index = S32(std::floor(t));
+   const Carriers k = carriersAround(mKnots[size_t(index)], index, mFront, back());
 
    const F32 c = getDistance(t);
    const Knot* carrier = nullptr;
-   if (start == end)
-      carrier = p1;
+   if (k.start == k.end)
+      carrier = k.p1;
    else
    {
-      const F32 d1 = mKnotDistances[size_t(start)];
-      const F32 d2 = mKnotDistances[size_t(end)];
+      const F32 d1 = mKnotDistances[size_t(k.start)];
+      const F32 d2 = mKnotDistances[size_t(k.end)];
       if (d1 == d2)
-         carrier = p2;
+         carrier = k.p2;
       else
       {
          const F32 u = (c - d1) / (d2 - d1);
          if (withRotation)
-            result->mRotation.interpolate(p1->mRotation, p2->mRotation, u);
-         result->mSpeed = (1.0f - u) * p1->mSpeed + u * p2->mSpeed;
+            result->mRotation.interpolate(k.p1->mRotation, k.p2->mRotation, u);
+         result->mSpeed = (1.0f - u) * k.p1->mSpeed + u * k.p2->mSpeed;
          return c;
       }
    }
@@ -145,10 +164,8 @@ F32 CameraSpline::blendCarried(F32 t, Knot* result, bool withRotation)
    return c;
 }
 
-void CameraSpline::buildTimeMap()
+void CameraSpline::rebuildTimeMap()
 {
-   if (!mIsMapDirty)
-      return;
    mTimeMap.clear();
    mTimeMap.reserve(size_t(mSize) * 3);
    mTimeMap.push_back({0.0f, 0.0f});
@@ -187,16 +204,33 @@ void CameraSpline::buildTimeMap()
    // The knots by index and the distance at each, for the lookups per call.
    mKnots.clear();
    mKnotDistances.clear();
+   mSpeedSpans.clear();
    Knot* knot = mFront;
    for (S32 i = 0; i < mSize; ++i, knot = knot->next)
    {
       mKnots.push_back(knot);
       mKnotDistances.push_back(getDistance(F32(i)));
    }
+   // What the speed at each knot index blends, as blendCarried finds it.
+   for (S32 i = 0; i < mSize; ++i)
+   {
+      const Carriers k = carriersAround(mKnots[size_t(i)], i, mFront, back());
+      SpeedSpan span{0.0f, 0.0f, k.p1->mSpeed, k.p1->mSpeed, false};
+      if (k.start != k.end)
+      {
+         span.d1 = mKnotDistances[size_t(k.start)];
+         const F32 d2 = mKnotDistances[size_t(k.end)];
+         span.blends = span.d1 != d2;
+         span.span = d2 - span.d1;
+         span.s1 = span.blends ? k.p1->mSpeed : k.p2->mSpeed;
+         span.s2 = k.p2->mSpeed;
+      }
+      mSpeedSpans.push_back(span);
+   }
 }
 
 template <F32 CameraSpline::TimeMap::*Key>
-size_t CameraSpline::findEntry(F32 value, size_t& hint) const
+[[gnu::always_inline]] inline size_t CameraSpline::findEntry(F32 value, size_t& hint) const
 {
    const size_t last = mTimeMap.size() - 1;
    // Entry i answers when the one before it is below the value (or i is the
@@ -213,17 +247,20 @@ size_t CameraSpline::findEntry(F32 value, size_t& hint) const
       if (hint < last && answers(hint + 1))
          return ++hint;
    }
+   return searchEntry<Key>(value, hint);
+}
+
+template <F32 CameraSpline::TimeMap::*Key>
+[[gnu::noinline]] size_t CameraSpline::searchEntry(F32 value, size_t& hint) const
+{
    const auto found = std::lower_bound(mTimeMap.begin() + 1, mTimeMap.end() - 1, value,
                                        [](const TimeMap& e, F32 v) { return e.*Key < v; });
    hint = size_t(found - mTimeMap.begin());
    return hint;
 }
 
-F32 CameraSpline::getDistance(F32 t)
+[[gnu::always_inline]] inline F32 CameraSpline::distanceOnMap(F32 t)
 {
-   if (mSize < 2)
-      return 0.0f;
-   buildTimeMap();
    const size_t i = findEntry<&TimeMap::mTime>(t, mTimeHint);
    const TimeMap& a = mTimeMap[i - 1];
    const TimeMap& b = mTimeMap[i];
@@ -232,11 +269,8 @@ F32 CameraSpline::getDistance(F32 t)
    return a.mDistance + (t - a.mTime) / (b.mTime - a.mTime) * (b.mDistance - a.mDistance);
 }
 
-F32 CameraSpline::getTime(F32 distance)
+[[gnu::always_inline]] inline F32 CameraSpline::timeOnMap(F32 distance)
 {
-   if (mSize < 2)
-      return 0.0f;
-   buildTimeMap();
    const size_t i = findEntry<&TimeMap::mDistance>(distance, mDistanceHint);
    const TimeMap& a = mTimeMap[i - 1];
    const TimeMap& b = mTimeMap[i];
@@ -245,12 +279,38 @@ F32 CameraSpline::getTime(F32 distance)
    return a.mTime + (distance - a.mDistance) / (b.mDistance - a.mDistance) * (b.mTime - a.mTime);
 }
 
+F32 CameraSpline::getDistance(F32 t)
+{
+   if (mSize < 2)
+      return 0.0f;
+   buildTimeMap();
+   return distanceOnMap(t);
+}
+
+F32 CameraSpline::getTime(F32 distance)
+{
+   if (mSize < 2)
+      return 0.0f;
+   buildTimeMap();
+   return timeOnMap(distance);
+}
+
 F32 CameraSpline::advanceTime(F32 t, S32 ms)
 {
    AssertFatal(mSize > 0 && t >= 0.0f && t <= F32(mSize - 1),
                "CameraSpline::advanceTime: t outside the knots");
-   // Only the speed is needed, and the distance at t comes with it.
-   Knot here;
-   const F32 distance = blendCarried(t, &here, false);
-   return getTime(distance + F32(ms) * here.mSpeed * 0.001f);
+   buildTimeMap();
+   if (mSize < 2)
+      return 0.0f;
+   // Only the speed is needed, and the distance at t comes with it; t is
+   // not negative, so its whole part is its truncation.
+   const SpeedSpan& k = mSpeedSpans[size_t(S32(t))];
+   const F32 distance = distanceOnMap(t);
+   F32 speed = k.s1;
+   if (k.blends)
+   {
+      const F32 u = (distance - k.d1) / k.span;
+      speed = (1.0f - u) * k.s1 + u * k.s2;
+   }
+   return timeOnMap(distance + F32(ms) * speed * 0.001f);
 }

@@ -94,7 +94,12 @@ public:
    }
 
 private:
-   void buildTimeMap();
+   void buildTimeMap()
+   {
+      if (mIsMapDirty)
+         rebuildTimeMap();
+   }
+   void rebuildTimeMap();
    Point3F positionAt(F32 t) const;
    /// Speed (and with withRotation the rotation) at t from the knots that
    /// carry them; answers the distance at t.
@@ -106,6 +111,23 @@ private:
    /// before a binary search.
    template <F32 TimeMap::*Key>
    size_t findEntry(F32 value, size_t& hint) const;
+   template <F32 TimeMap::*Key>
+   size_t searchEntry(F32 value, size_t& hint) const;
+   /// getDistance and getTime on a built table of two knots or more.
+   F32 distanceOnMap(F32 t);
+   F32 timeOnMap(F32 distance);
+
+   /// Per knot index, built with the table: what the speed at a t of that
+   /// whole part comes from, the same steps blendCarried takes worked out
+   /// once (the knots that carry speed around it and their distances).
+   struct SpeedSpan
+   {
+      F32 d1;
+      F32 span;  ///< d2 - d1
+      F32 s1;    ///< the speed at d1, or the carrier's where nothing blends
+      F32 s2;
+      bool blends;
+   };
 
    Knot* mFront = nullptr;
    S32 mSize = 0;
@@ -114,6 +136,7 @@ private:
    /// Built with the table: the knots by index and the distance at each.
    std::vector<Knot*> mKnots;
    std::vector<F32> mKnotDistances;
+   std::vector<SpeedSpan> mSpeedSpans;
    /// The entries getDistance and getTime found last (always 1 or more).
    size_t mTimeHint = 1;
    size_t mDistanceHint = 1;
