@@ -7,7 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <xmmintrin.h>
+#include <emmintrin.h>
 
 bool TSMesh::smUseVertexBufferObjects = false;
 TSRenderContext TSMesh::smRenderContext;
@@ -281,12 +281,15 @@ Box3F TSMesh::primitiveBox(const Primitive& primitive) const
    if (!primitive.numElements)
       return Box3F();
    // Large meshes have many indices: the corners are kept as vectors of
-   // (x, y, z, z), two boxes over alternate indices, joined at the end.  A
+   // (x, y, z, unused), two boxes over alternate indices, joined at the end.  A
    // vertex goes first in min and max so that, as with std::min, one that
    // is not a number leaves the box as it was.
+   // x and y in one 8-byte load (through the intrinsic's may-alias type),
+   // z in the third lane; the fourth lane is never read.
    auto load = [this](U16 index) {
-      const Point3F& v = verts[index];
-      return _mm_setr_ps(v.x, v.y, v.z, v.z);
+      const F32* v = &verts[index].x;
+      const __m128 xy = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(v)));
+      return _mm_movelh_ps(xy, _mm_load_ss(v + 2));
    };
    const U16* index = indices.address + primitive.start;
    const S32 count = primitive.numElements;

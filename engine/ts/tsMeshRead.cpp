@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <emmintrin.h>
 #include <new>
 
 namespace {
@@ -298,11 +299,25 @@ bool TSMesh::readRecord(bool skip, SharedArrays& record)
       buffer.fail();
       return false;
    }
-   // The largest index decides (a loop without early exits, which the
-   // compiler vectorises: large meshes hold many indices).
+   // The largest index decides: large meshes hold many indices, so they are
+   // taken sixteen at a time (as signed values, biased, the form SSE2 has).
    auto largest = [](const U16* values, S32 count) {
+      const __m128i bias = _mm_set1_epi16(S16(-0x8000));
+      __m128i most0 = bias, most1 = bias;
+      S32 k = 0;
+      for (; k + 16 <= count; k += 16)
+      {
+         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(values + k));
+         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(values + k + 8));
+         most0 = _mm_max_epi16(most0, _mm_xor_si128(a, bias));
+         most1 = _mm_max_epi16(most1, _mm_xor_si128(b, bias));
+      }
+      alignas(16) U16 lanes[8];
+      _mm_store_si128(reinterpret_cast<__m128i*>(lanes), _mm_xor_si128(_mm_max_epi16(most0, most1), bias));
       U32 most = 0;
-      for (S32 k = 0; k < count; ++k)
+      for (U16 lane : lanes)
+         most = std::max(most, U32(lane));
+      for (; k < count; ++k)
          most = std::max(most, U32(values[k]));
       return most;
    };
