@@ -435,8 +435,29 @@ void StatePropInstance::noteStateEvents()
          mStateEvents |= 1u << i;
 }
 
+inline bool StatePropInstance::isDue(const StatePropEvent* event) const
+{
+   bool fires = event->triggerTime >= 0 && mElapsed >= F32(event->triggerTime);
+   if (!fires && event->triggerFrame >= 0 && mFrameScale > 0.0f)
+   {
+      const F32 frame = F32(event->triggerFrame) / mFrameScale;
+      fires = (mDirection > 0.0f && mPosition >= frame) || (mDirection < 0.0f && mPosition <= frame);
+   }
+   return fires;
+}
+
 void StatePropInstance::dispatchEvents(F32 dt)
 {
+   // Most frames nothing fires and no event has per-frame work: one look at
+   // the triggers ends the frame (the walk below tests them again).
+   if (!mFrameWorkEvents)
+   {
+      U32 waiting = mStateEvents & ~mFiredMask;
+      while (waiting && !isDue(mSlots[__builtin_ctz(waiting)].event))
+         waiting &= waiting - 1;
+      if (!waiting)
+         return;
+   }
    // The slots of the current state's events not yet fired, and those with
    // per-frame work; the others have nothing to do.  Only firing can reach
    // script, which may choose another state or prop: the sets are taken
@@ -451,13 +472,7 @@ void StatePropInstance::dispatchEvents(F32 dt)
       StatePropEvent* event = slot.event;
       if (mStateEvents & ~mFiredMask & bit)
       {
-         bool fires = event->triggerTime >= 0 && mElapsed >= F32(event->triggerTime);
-         if (!fires && event->triggerFrame >= 0 && mFrameScale > 0.0f)
-         {
-            const F32 frame = F32(event->triggerFrame) / mFrameScale;
-            fires = (mDirection > 0.0f && mPosition >= frame) || (mDirection < 0.0f && mPosition <= frame);
-         }
-         if (fires)
+         if (isDue(event))
          {
             mFiredMask |= bit;
             SimObjectPtr<StatePropInstance> self(this);

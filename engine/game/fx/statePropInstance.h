@@ -208,6 +208,9 @@ private:
    /// False when the object was deleted by a script the state change ran.
    bool advanceState(F32 dt);
    void dispatchEvents(F32 dt);
+   /// Whether the event's trigger has come: the state's clock or the
+   /// animation's position has reached it.
+   bool isDue(const StatePropEvent* event) const;
    /// Finds the slots whose events belong to the current state (by their
    /// interned names), once per state choice.
    void noteStateEvents();
