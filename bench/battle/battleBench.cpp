@@ -12,9 +12,11 @@
 // (the random members their fixed ids), and "AttackDequeued" called with
 // the texts a dequeue would hand over.  The director's share of the run is
 // (combat - anchor) / combat.  Target: under 10% of the run.  Best of 200
-// rounds each (or of ROUNDS: a profiler or instruction counter needs few),
-// the two kinds of round taking turns, so that a busy machine slows both
-// alike: before each round the three names go to the objects it uses.
+// rounds each (or of ROUNDS: a profiler or instruction counter needs few)
+// in the thread's CPU time (on a shared machine wall time also counts the
+// waits for a core), the two kinds of round taking turns, so that a busy
+// machine slows both alike: before each round the three names go to the
+// objects it uses.
 //
 // BATTLE_VERBOSE set in the environment prints the console.
 //
@@ -148,7 +150,7 @@ int main(int argc, char** argv)
    // One round: each request queued by script, then handed on by the
    // caller's step (the director's tick, or the callbacks called directly).
    auto timeRound = [&](auto&& handOn) {
-      return bestWallSeconds(1, [&] {
+      return bestCpuSeconds(1, [&] {
          char index[16];
          for (int i = 0; i < Requests; ++i)
          {

@@ -3,8 +3,10 @@
 // TSShape::read and TSShape::write on file streams, against a plain fread
 // of the same bytes into memory plus a memcpy of them (reading), and a
 // memcpy plus an fwrite (writing).  Each time is the best of several runs in
-// wall time (the file stays in the page cache); the ratio is ours over the
-// plain copy's, and the target is 4 or less for both.
+// the thread's CPU time, its system calls included (the file stays in the
+// page cache, and on a shared machine wall time also counts the waits for a
+// core), ours and the plain copy's runs taking turns; the ratio is ours over
+// the plain copy's, and the target is 4 or less for both.
 //
 //   bench_shape_load [RUNS]
 #include "../benchBest.h"
@@ -84,37 +86,45 @@ int main(int argc, char** argv)
    std::printf("shape file: %.2f MB\n", double(bytes.size()) / (1 << 20));
 
    std::vector<U8> buffer(bytes.size()), copy(bytes.size());
-   const double plainRead = bestWallSeconds(runs, [&] {
+   char outPath[] = "/tmp/shapewriteXXXXXX";
+   close(mkstemp(outPath));
+   auto plainRead = [&] {
       FILE* f = std::fopen(path, "rb");
       if (std::fread(buffer.data(), 1, buffer.size(), f) != buffer.size())
          std::exit(1);
       std::fclose(f);
       std::memcpy(copy.data(), buffer.data(), buffer.size());
-   });
-   const double shapeRead = bestWallSeconds(runs, [&] {
+   };
+   auto shapeRead = [&] {
       FileStream stream;
       TSShape read;
       if (!stream.open(path, FileStream::ModeRead) || !read.read(stream))
          std::exit(1);
-   });
-
-   char outPath[] = "/tmp/shapewriteXXXXXX";
-   close(mkstemp(outPath));
-   const double plainWrite = bestWallSeconds(runs, [&] {
+   };
+   auto plainWrite = [&] {
       std::memcpy(copy.data(), bytes.data(), bytes.size());
       FILE* f = std::fopen(outPath, "wb");
       std::fwrite(copy.data(), 1, copy.size(), f);
       std::fclose(f);
-   });
-   const double shapeWrite = bestWallSeconds(runs, [&] {
+   };
+   auto shapeWrite = [&] {
       FileStream stream;
       if (!stream.open(outPath, FileStream::ModeWrite) || !shape->write(stream))
          std::exit(1);
-   });
+   };
+   // The sides take turns, so that both meet the same load of the machine.
+   double best[4] = {1e30, 1e30, 1e30, 1e30};
+   for (int run = 0; run < runs; ++run)
+   {
+      best[0] = std::min(best[0], bestCpuSeconds(1, plainRead));
+      best[1] = std::min(best[1], bestCpuSeconds(1, shapeRead));
+      best[2] = std::min(best[2], bestCpuSeconds(1, plainWrite));
+      best[3] = std::min(best[3], bestCpuSeconds(1, shapeWrite));
+   }
    unlink(path);
    unlink(outPath);
 
-   const bool reading = report("reading", shapeRead, plainRead);
-   const bool writing = report("writing", shapeWrite, plainWrite);
+   const bool reading = report("reading", best[1], best[0]);
+   const bool writing = report("writing", best[3], best[2]);
    return reading && writing ? 0 : 1;
 }
