@@ -105,10 +105,24 @@ void HuffmanStringCoder::buildDecodeTable()
          mDecodeTable[i] = U16(leaf.symbol | U32(leaf.numBits) << 8);
    for (U32 i = 0; i < 256; ++i)
       mEncodeTable[i] = mLeaves[i].code | U32(mLeaves[i].numBits) << 16;
-   for (U32 i = 0; i < (1u << ShortCodeBits); ++i)
+   // A code's symbol is fixed by its own bits alone, so the code after the
+   // first is read from what is left of the index where it fits there.
+   const U32 longMask = (1u << mMaxCodeBits) - 1;
+   for (U32 i = 0; i < (1u << PairCodeBits); ++i)
    {
-      const U16 entry = mDecodeTable[i];
-      mShortDecodeTable[i] = (entry >> 8) <= ShortCodeBits ? entry : 0;
+      const U16 first = mDecodeTable[i & longMask];
+      const U32 firstBits = first >> 8;
+      if (firstBits > PairCodeBits)
+      {
+         mPairDecodeTable[i] = 0;
+         continue;
+      }
+      U32 entry = (first & 0xFFu) | firstBits << 16;
+      const U16 second = mDecodeTable[(i >> firstBits) & longMask];
+      const U32 secondBits = second >> 8;
+      if (firstBits + secondBits <= PairCodeBits)
+         entry |= U32(second & 0xFFu) << 8 | secondBits << 20 | PairHasTwo;
+      mPairDecodeTable[i] = entry;
    }
 }
 
@@ -160,12 +174,13 @@ U32 HuffmanStringCoder::codeWords(const char* text, S32 maxLength, U32* words, U
       const U32 code = codes[c];
       pending |= U64(code & 0xFFFF) << pendingBits;
       pendingBits += code >> 16;
-      if (pendingBits >= 32)
-      {
-         words[wordCount++] = U32(pending);
-         pending >>= 32;
-         pendingBits -= 32;
-      }
+      // A word fills every few characters, in no pattern a branch could
+      // learn: the low word is stored each time and kept when full.
+      words[wordCount] = U32(pending);
+      const U32 full = pendingBits >> 5;
+      wordCount += full;
+      pending >>= full * 32;
+      pendingBits &= 31;
    }
    *lenOut = len;
    const U32 bits = wordCount * 32 + pendingBits;
@@ -251,22 +266,36 @@ U32 HuffmanStringCoder::decode(BitStream* stream, char* dst)
       len = U32(stream->readInt(8));
       // Every index decodes to a symbol, so even a damaged packet gives one
       // per character; past the read limit bits read as 0, as flags would.
-      // Several codes come out of each look at the next 57 bits.
+      // Several codes come out of each look at the next 57 bits, mostly two
+      // at a time; a second character is kept only where the text has room
+      // for it (dst[len] is written over below).
       const U16* table = mDecodeTable.address();
-      const U16* shortTable = mShortDecodeTable;
+      const U32* pairTable = mPairDecodeTable;
       const U32 maxBits = mMaxCodeBits;
+      const U32 reach = maxBits > PairCodeBits ? maxBits : U32(PairCodeBits);
       const U32 mask = (1u << maxBits) - 1;
       for (U32 i = 0; i < len;)
       {
          const U64 window = stream->peekBits(57);
          U32 used = 0;
-         while (i < len && used + maxBits <= 57)
+         while (i < len && used + reach <= 57)
          {
-            U16 entry = shortTable[U32(window >> used) & ((1u << ShortCodeBits) - 1)];
-            if (entry == 0)
-               entry = table[U32(window >> used) & mask];
-            dst[i++] = char(entry & 0xFF);
-            used += entry >> 8;
+            const U32 bits = U32(window >> used);
+            const U32 pair = pairTable[bits & ((1u << PairCodeBits) - 1)];
+            if (pair == 0)
+            {
+               const U16 entry = table[bits & mask];
+               dst[i++] = char(entry & 0xFF);
+               used += entry >> 8;
+               continue;
+            }
+            dst[i] = char(pair & 0xFF);
+            dst[i + 1] = char((pair >> 8) & 0xFF);
+            // Whether one or two characters come out varies from look to
+            // look, so it is worked out without a branch.
+            const U32 two = (pair >> 25) & U32(i + 1 < len);
+            i += 1 + two;
+            used += ((pair >> 16) & 15) + (((pair >> 20) & 15) & (0u - two));
          }
          stream->skipBits(S32(used));
       }

@@ -64,13 +64,18 @@ private:
    /// code they begin with (low byte) and the code's length (high byte).
    Vector<U16> mDecodeTable;
    U32 mMaxCodeBits = 0;
-   /// The same for the next ShortCodeBits bits, small enough to stay in the
-   /// first-level cache: length 0 where the code is longer.
+   /// Indexed by the next PairCodeBits bits, small enough to stay in the
+   /// first-level cache: the one or two whole codes they begin with, so that
+   /// most looks at the stream give two characters.  The first symbol is in
+   /// bits 0-7, the second in bits 8-15, the first code's length in bits
+   /// 16-19 and the second's in bits 20-23; bit 25 is set where a second
+   /// code fits.  0 where the first code is longer than PairCodeBits.
    enum : U32
    {
-      ShortCodeBits = 11,
+      PairCodeBits = 12,
+      PairHasTwo = 1u << 25,
    };
-   U16 mShortDecodeTable[1u << ShortCodeBits];
+   U32 mPairDecodeTable[1u << PairCodeBits];
    /// Per byte value: its code (low 16 bits) and the code's length (high 16).
    U32 mEncodeTable[256];
 };

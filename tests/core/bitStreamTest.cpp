@@ -388,6 +388,60 @@ TEST(BitStream, DamagedStringPrefix)
    EXPECT_STREQ(cut, "");
 }
 
+TEST(BitStream, CodedTextOfAnyBitsAsTheCodesReadOneByOne)
+{
+   // Whatever bits follow a coded string's flag and length (a damaged
+   // packet, or a stream ending inside the text, past whose end bits read as
+   // 0) decode as walking the codes bit by bit does: the same characters.
+   auto walk = [](const U8* bytes, U32 size, U32 bit, U32 len) {
+      auto bitAt = [&](U32 at) { return at / 8 < size ? (bytes[at / 8] >> (at % 8)) & 1u : 0u; };
+      std::string text;
+      for (U32 i = 0; i < len; ++i)
+      {
+         U32 code = 0;
+         for (U32 length = 1;; ++length)
+         {
+            code |= bitAt(bit++) << (length - 1);
+            S32 found = -1;
+            for (U32 v = 0; v < 256 && found < 0; ++v)
+               if (gHuffmanStringCoder.getCodeLength(U8(v)) == length && gHuffmanStringCoder.getCode(U8(v)) == code)
+                  found = S32(v);
+            if (found >= 0)
+            {
+               text += char(found);
+               break;
+            }
+         }
+      }
+      return text;
+   };
+   U32 seed = 99;
+   auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+   for (U32 round = 0; round < 300; ++round)
+   {
+      U8 bytes[64];
+      for (U8& b : bytes)
+         b = U8(next() >> 24);
+      // Mostly short codes (runs of set bits are the long ones), some long.
+      if (round % 3)
+         for (U8& b : bytes)
+            b &= U8(next() >> 24);
+      const U32 size = 8 + next() % 56;
+      const U32 offset = next() % 8;
+      const U32 len = 1 + next() % 255;
+      BitStream w(bytes, S32(size));
+      w.setCurPos(offset);
+      w.writeFlag(true);
+      w.writeInt(S32(len), 8);
+      BitStream r(bytes, S32(size));
+      r.setCurPos(offset);
+      char got[256];
+      ASSERT_EQ(gHuffmanStringCoder.decode(&r, got), len);
+      ASSERT_EQ(std::string(got, len), walk(bytes, size, offset + 9, len)) << round;
+      ASSERT_EQ(got[len], 0);
+   }
+}
+
 TEST(BitStream, EmptyStringsAsTheCoderWritesThem)
 {
    // At every bit offset, over set bits, and with the stream ending inside
