@@ -11,9 +11,11 @@
 // entry flags, class id, pack and unpack, 126 events a packet as the
 // window allows) into one reused event, without the connection's queues,
 // sequence checks, resends and loss; codec/protobuf compares equal work.
+// Target: the engine within 2x of protobuf, whole (connection and all).
 // Heap allocations (operator new) per event are counted on every side.
-// Each side runs three times and the fastest run counts, so that other work
-// on the machine disturbs the comparison less.
+// Each side runs three times, the sides taking turns, and the fastest run in
+// the thread's CPU time counts (on a shared machine wall time also counts
+// the waits for a core).
 #include "console/console.h"
 #include "console/sim.h"
 #include "core/bitStream.h"
@@ -22,6 +24,7 @@
 #include "sim/netConnection.h"
 #include "sim/netEvent.h"
 
+#include "../benchBest.h"
 #include "../benchCounting.h"
 #include "netBenchMessage.pb.h"
 
@@ -141,7 +144,7 @@ Result runEngine(const std::vector<Payload>& payloads)
    gProcessed = 0;
    gChecksum = 0;
    U64 newsBefore = gNews.load();
-   auto start = std::chrono::steady_clock::now();
+   const double start = threadCpuSeconds();
    U32 posted = 0;
    while (gProcessed < EventCount)
    {
@@ -158,7 +161,7 @@ Result runEngine(const std::vector<Payload>& payloads)
       client->checkPacketSend();
       server->checkPacketSend();
    }
-   double elapsed = secondsSince(start);
+   const double elapsed = threadCpuSeconds() - start;
    U64 news = gNews.load() - newsBefore;
    Result result{elapsed * 1e9 / EventCount, double(client->wireBytes) / EventCount,
                  double(news) / EventCount};
@@ -180,7 +183,7 @@ Result runCodec(const std::vector<Payload>& payloads)
    gProcessed = 0;
    gChecksum = 0;
    U64 newsBefore = gNews.load();
-   auto start = std::chrono::steady_clock::now();
+   const double start = threadCpuSeconds();
    for (U32 next = 0; next < EventCount;)
    {
       BitStream out(packet.data(), S32(packet.size()));
@@ -208,7 +211,7 @@ Result runCodec(const std::vector<Payload>& payloads)
          received.process(nullptr);
       }
    }
-   double elapsed = secondsSince(start);
+   const double elapsed = threadCpuSeconds() - start;
    return {elapsed * 1e9 / EventCount, double(bits) / 8 / EventCount,
            double(gNews.load() - newsBefore) / EventCount};
 }
@@ -221,7 +224,7 @@ Result runProtobuf(const std::vector<Payload>& payloads)
    U64 bytes = 0;
    U64 checksum = 0;
    U64 newsBefore = gNews.load();
-   auto start = std::chrono::steady_clock::now();
+   const double start = threadCpuSeconds();
    for (const Payload& p : payloads)
    {
       out.set_value(p.value);
@@ -233,7 +236,7 @@ Result runProtobuf(const std::vector<Payload>& payloads)
       // Inside a batch each message also costs its field tag and length.
       bytes += size + 2;
    }
-   double elapsed = secondsSince(start);
+   const double elapsed = threadCpuSeconds() - start;
    if (checksum != gChecksum)
       std::fprintf(stderr, "checksums differ: %llu %llu\n", (unsigned long long)checksum,
                    (unsigned long long)gChecksum);

@@ -1,9 +1,15 @@
 // The event layer of a connection: posting, the event part of each data
-// packet, delivery and loss, and the record pool the queues share.
+// packet, delivery and loss, the record pool the queues share, and the memory
+// events are made in.
 #include "sim/netEvent.h"
 
 #include "core/bitStream.h"
 #include "platform/platform.h"
+
+#include <new>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
 
 IMPLEMENT_CO_NETEVENT(ConnectionMessageEvent, 0);
 
@@ -69,6 +75,97 @@ void EventNoteAllocator::free(EventNote* note)
       pool.chunkCount = 0;
       pool.freeList = nullptr;
    }
+}
+
+// --- event memory --------------------------------------------------------------------
+
+namespace {
+
+// Freed events' blocks by size in steps of 16 bytes, up to 512 (larger
+// events come from the heap each time); the last event to go returns them
+// all.  A kept block is poisoned past its link for the address sanitizer,
+// which so still finds a freed event used again.
+constexpr std::size_t EventStep = 16;
+constexpr std::size_t EventSizes = 32;
+
+struct FreeEvent
+{
+   FreeEvent* next;
+};
+
+struct EventPool
+{
+   FreeEvent* kept[EventSizes] = {};
+   U32 live = 0;
+};
+EventPool gEventPool;
+
+std::size_t eventSizeClass(std::size_t size) { return (size + EventStep - 1) / EventStep; }
+
+void poisonKept(FreeEvent* block, std::size_t sizeClass)
+{
+#if defined(__SANITIZE_ADDRESS__)
+   __asan_poison_memory_region(block + 1, sizeClass * EventStep - sizeof(FreeEvent));
+#else
+   (void)block;
+   (void)sizeClass;
+#endif
+}
+
+void unpoisonKept(FreeEvent* block, std::size_t sizeClass)
+{
+#if defined(__SANITIZE_ADDRESS__)
+   __asan_unpoison_memory_region(block, sizeClass * EventStep);
+#else
+   (void)block;
+   (void)sizeClass;
+#endif
+}
+
+} // namespace
+
+void* NetEvent::operator new(std::size_t size)
+{
+   EventPool& pool = gEventPool;
+   const std::size_t sizeClass = eventSizeClass(size);
+   void* block;
+   if (sizeClass == 0 || sizeClass > EventSizes)
+      block = ::operator new(size);
+   else if (FreeEvent* kept = pool.kept[sizeClass - 1])
+   {
+      pool.kept[sizeClass - 1] = kept->next;
+      unpoisonKept(kept, sizeClass);
+      block = kept;
+   }
+   else
+      block = ::operator new(sizeClass * EventStep);
+   pool.live++;
+   return block;
+}
+
+void NetEvent::operator delete(void* block, std::size_t size)
+{
+   if (!block)
+      return;
+   EventPool& pool = gEventPool;
+   const std::size_t sizeClass = eventSizeClass(size);
+   if (sizeClass == 0 || sizeClass > EventSizes)
+      ::operator delete(block);
+   else
+   {
+      FreeEvent* freed = static_cast<FreeEvent*>(block);
+      freed->next = pool.kept[sizeClass - 1];
+      pool.kept[sizeClass - 1] = freed;
+      poisonKept(freed, sizeClass);
+   }
+   if (--pool.live == 0)
+      for (std::size_t i = 0; i < EventSizes; ++i)
+         while (FreeEvent* kept = pool.kept[i])
+         {
+            pool.kept[i] = kept->next;
+            unpoisonKept(kept, i + 1);
+            ::operator delete(kept);
+         }
 }
 
 U32 EventNoteAllocator::getInUse() { return gNotePool.inUse; }

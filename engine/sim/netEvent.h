@@ -48,6 +48,11 @@ public:
 
    NetEvent() = default;
    ~NetEvent() override = default;
+   /// An event is made and freed for every message sent and received: the
+   /// memory of freed events is kept for the next ones while any event
+   /// lives (netEvent.cpp).
+   static void* operator new(std::size_t size);
+   static void operator delete(void* block, std::size_t size);
    NetEvent(const NetEvent&) = delete;
    NetEvent& operator=(const NetEvent&) = delete;
 
