@@ -4,7 +4,8 @@
 // table built (a walk that goes forward a frame at a time and starts again
 // at the end) against the plain Catmull-Rom evaluation of the same
 // positions, which knows each sample's knot and fraction in advance: the
-// floor.  The table build is timed on its own, once per change of the knots.
+// floor.  Target: advanceTime within 2x of the floor (CPU time).  The table
+// build is timed on its own, once per change of the knots.
 //
 // Effects: CameraFXManager::update with eight live shakes, with the heap
 // allocations per update.

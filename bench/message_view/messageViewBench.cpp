@@ -6,9 +6,11 @@
 // the view breaks exactly where `fold -s -w 80` does: after the last blank
 // that fits, or after the 80th character of a word that does not.  The
 // program checks that both give the same number of lines, then times the
-// view's wrapping of all messages against fold on the same text.  fold's
-// time is its run over the text less its run over an empty file, so that
-// starting the process and opening the files do not count.  It also wraps
+// view's wrapping of all messages against fold on the same text, in CPU
+// time (the view's thread's, and fold's process's as its shell's children
+// count it: on a shared machine wall time also counts the waits for a
+// core).  fold's time is its run over the text less its run over an empty
+// file, so that starting the process and opening the files do not count.  It also wraps
 // one message of 2000 and one of 200000 characters: linear wrapping takes
 // the same time per character for both.  Target: linear, no slower than
 // fold.
@@ -24,10 +26,13 @@
 #include "dgl/textureManager.h"
 #include "gui/containers/guiMessageVectorCtrl.h"
 
+#include "../benchBest.h"
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -72,6 +77,15 @@ std::string makeMessage(size_t length, unsigned& seed)
          text += ' ';
    }
    return text;
+}
+
+/// CPU seconds of the finished child processes (user and system).
+double childCpuSeconds()
+{
+   rusage usage;
+   getrusage(RUSAGE_CHILDREN, &usage);
+   return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+          double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
 }
 
 double secondsSince(std::chrono::steady_clock::time_point start)
@@ -145,17 +159,17 @@ int main()
    auto timeFold = [](const char* input) {
       const std::string fold =
           "fold -s -w " + std::to_string(Columns) + " " + input + " > /dev/null";
-      const auto start = std::chrono::steady_clock::now();
+      const double start = childCpuSeconds();
       if (std::system(fold.c_str()) != 0)
          std::exit(1);
-      return secondsSince(start);
+      return childCpuSeconds() - start;
    };
    double viewBest = 1e30, foldBest = 1e30, emptyBest = 1e30;
    for (int run = 0; run < 7; ++run)
    {
-      auto start = std::chrono::steady_clock::now();
+      const double start = threadCpuSeconds();
       wrapAll(*font, messages);
-      viewBest = std::min(viewBest, secondsSince(start));
+      viewBest = std::min(viewBest, threadCpuSeconds() - start);
       foldBest = std::min(foldBest, timeFold(path));
       emptyBest = std::min(emptyBest, timeFold(emptyPath));
    }

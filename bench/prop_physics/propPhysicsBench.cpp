@@ -18,7 +18,9 @@
 //           emptied joint group.
 //
 // Target: props within 1.3x of plain.  Each side runs three times on a
-// fresh world and keeps its best time.
+// fresh world, the sides taking turns, and keeps its best time in the
+// thread's CPU time (on a shared machine wall time also counts the waits
+// for a core).
 //
 //    build/bench/bench/bench_prop_physics
 #include "console/console.h"
@@ -28,6 +30,8 @@
 #include "game/fx/statePropInstance.h"
 #include "physics/vode.h"
 #include "sim/netStringTable.h"
+
+#include "../benchBest.h"
 
 #include <ode/ode.h>
 
@@ -52,10 +56,8 @@ bool isSphere(U32 i) { return i % 2 == 1; }
 /// 25, 3 units apart, the rolling ones heading along +y.
 Point3F placeOf(U32 i) { return Point3F(F32(i % 25) * 3.0f - 36.0f, F32(i / 25) * 3.0f - 30.0f, 0.5f); }
 
-double seconds(std::chrono::steady_clock::time_point start)
-{
-   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+/// CPU seconds of the calling thread since start.
+double seconds(double start) { return threadCpuSeconds() - start; }
 
 /// The ground: a 400 x 400 square of two triangles at z 0, kept for the
 /// life of its geom.
@@ -126,7 +128,7 @@ double runProps()
    }
    for (U32 i = 0; i < SettleSteps; ++i)
       vode::step(StepSeconds);
-   const auto start = std::chrono::steady_clock::now();
+   const double start = threadCpuSeconds();
    for (U32 i = 0; i < TimedSteps; ++i)
       vode::step(StepSeconds);
    const double time = seconds(start);
@@ -209,7 +211,7 @@ double runPlain()
       };
       for (U32 i = 0; i < SettleSteps; ++i)
          step();
-      const auto start = std::chrono::steady_clock::now();
+      const double start = threadCpuSeconds();
       for (U32 i = 0; i < TimedSteps; ++i)
          step();
       time = seconds(start);
@@ -222,14 +224,6 @@ double runPlain()
    return time;
 }
 
-template <class Run>
-double best(Run run)
-{
-   double fastest = 1e30;
-   for (U32 i = 0; i < Rounds; ++i)
-      fastest = std::fmin(fastest, run());
-   return fastest;
-}
 
 } // namespace
 
@@ -241,8 +235,12 @@ int main()
    Sim::init();
    declareData();
 
-   const double props = best(runProps) / TimedSteps;
-   const double plain = best(runPlain) / TimedSteps;
+   double props = 1e30, plain = 1e30;
+   for (U32 i = 0; i < Rounds; ++i)
+   {
+      props = std::fmin(props, runProps() / TimedSteps);
+      plain = std::fmin(plain, runPlain() / TimedSteps);
+   }
    std::printf("%u props, one 1/60 s step: props %.3f ms, plain ODE %.3f ms, ratio %.2f (target 1.3)\n", Props,
                props * 1000.0, plain * 1000.0, props / plain);
    return 0;
