@@ -7,8 +7,10 @@
 //   numbers  sortNumerical(0): random integers below 1,000,000 (exact as
 //            floats); against `sort -n`.
 //
-// The list's times are the sort calls alone (the rows are filled again
-// before each round); sort's are its run over the keys less its run over an
+// Times are CPU time (on a shared machine wall time also counts the waits
+// for a core): the list's are its thread's in the sort calls alone (the rows
+// are filled again before each round); sort's are its process's (its
+// shell's children's) for its run over the keys less its run over an
 // empty file, so that starting the process and opening the files do not
 // count, on one thread (--parallel=1) as the list sorts.  Ties come in no
 // fixed order on either side, so the check compares
@@ -22,14 +24,16 @@
 #include "core/stringTable.h"
 #include "gui/containers/guiTextListCtrl.h"
 
+#include "../benchBest.h"
+
 #include <algorithm>
 #include <cctype>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <random>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -38,10 +42,15 @@ namespace {
 constexpr S32 RowCount = 100000;
 constexpr S32 Rounds = 3;
 
-double secondsSince(std::chrono::steady_clock::time_point from)
+/// CPU seconds of the finished child processes (user and system).
+double childCpuSeconds()
 {
-   return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+   rusage usage;
+   getrusage(RUSAGE_CHILDREN, &usage);
+   return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+          double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
 }
+
 
 std::string folded(std::string text)
 {
@@ -91,12 +100,12 @@ Result measure(const std::vector<std::string>& keys, bool numerical, const char*
       GuiTextListCtrl list;
       for (S32 i = 0; i < RowCount; ++i)
          list.addEntry(i, keys[size_t(i)].c_str());
-      const auto start = std::chrono::steady_clock::now();
+      const double start = threadCpuSeconds();
       if (numerical)
          list.sortNumerical(0);
       else
          list.sort(0);
-      result.list = std::min(result.list, secondsSince(start));
+      result.list = std::min(result.list, threadCpuSeconds() - start);
       listOrder.clear();
       for (U32 i = 0; i < list.getRowCount(); ++i)
          listOrder.push_back(list.getEntry(i).text);
@@ -111,14 +120,14 @@ Result measure(const std::vector<std::string>& keys, bool numerical, const char*
    double emptyBest = 1e9;
    for (S32 round = 0; round < Rounds; ++round)
    {
-      auto start = std::chrono::steady_clock::now();
+      double start = childCpuSeconds();
       if (std::system(command(empty).c_str()) != 0)
          return result;
-      emptyBest = std::min(emptyBest, secondsSince(start));
-      start = std::chrono::steady_clock::now();
+      emptyBest = std::min(emptyBest, childCpuSeconds() - start);
+      start = childCpuSeconds();
       if (std::system(command(input).c_str()) != 0)
          return result;
-      result.gnu = std::min(result.gnu, secondsSince(start));
+      result.gnu = std::min(result.gnu, childCpuSeconds() - start);
    }
    result.gnu -= emptyBest;
    result.gnuEmpty = emptyBest;

@@ -8,9 +8,10 @@
 //
 // Anchor: the bit stream's raw write and read of the same number of bits
 // (32-bit writes and reads, as bench_bitstream's raw fields), per update.
-// Target: the updates within 2x of the anchor.  Each side runs five times
-// and the fastest run counts (RUNS times where given: a profiler or
-// instruction counter needs one).  The speech command makes the client call
+// Target: the updates within 2x of the anchor.  Each side runs five times,
+// the sides taking turns, and the fastest run in the thread's CPU time
+// counts (on a shared machine wall time also counts the waits for a core;
+// RUNS times where given: a profiler or instruction counter needs one).  The speech command makes the client call
 // "SpeakTS" in script with its anchor and position texts ("%f %f %f") for
 // every update (its bubble is looked up by name again only once objects were
 // named, renamed or deleted); the same updates without the speech group are
@@ -140,22 +141,29 @@ int main(int argc, char** argv)
 
    // For information: without the speech group the client formats no
    // texts and calls no script.
-   const double quiet = bestWallSeconds(runs, [&] {
-      for (U32 tick = 0; tick < Ticks; ++tick)
-         tickWithoutSpeech(pair, connection);
-   });
-   const U32 quietBits = pair.bits / Characters;
-   const U64 quietHash = packetHash(pair);
-   const double updates = bestWallSeconds(runs, [&] {
-      for (U32 tick = 0; tick < Ticks; ++tick)
-         tickAllGroups(pair, connection);
-   });
-   const U32 bits = pair.bits / Characters;
-   const U64 hash = packetHash(pair);
-   const double raw = bestWallSeconds(runs, [&] {
-      for (U32 tick = 0; tick < Ticks; ++tick)
-         tickRawAnchor(pair);
-   });
+   double quiet = 1e30, updates = 1e30, raw = 1e30;
+   U32 quietBits = 0, bits = 0;
+   U64 quietHash = 0, hash = 0;
+   for (int run = 0; run < runs; ++run)
+   {
+      quiet = std::min(quiet, bestCpuSeconds(1, [&] {
+                          for (U32 tick = 0; tick < Ticks; ++tick)
+                             tickWithoutSpeech(pair, connection);
+                       }));
+      quietBits = pair.bits / Characters;
+      quietHash = packetHash(pair);
+      updates = std::min(updates, bestCpuSeconds(1, [&] {
+                            for (U32 tick = 0; tick < Ticks; ++tick)
+                               tickAllGroups(pair, connection);
+                         }));
+      bits = pair.bits / Characters;
+      hash = packetHash(pair);
+      // The anchor writes and reads as many bits as the updates just did.
+      raw = std::min(raw, bestCpuSeconds(1, [&] {
+                        for (U32 tick = 0; tick < Ticks; ++tick)
+                           tickRawAnchor(pair);
+                     }));
+   }
 
    const double count = double(Ticks) * Characters;
    std::printf("player updates: %.0f updates/s, %u bits per update (packet hash %016llx)\n", count / updates, bits,

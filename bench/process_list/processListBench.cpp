@@ -16,7 +16,8 @@
 //
 // Targets: the pass within 1.2x the loop, orderList within 2x the sort, and
 // no heap allocation in a pass or an ordering (counted by operator new).
-// Best of 100 rounds each.
+// Best of 100 rounds each in the thread's CPU time (on a shared machine
+// wall time also counts the waits for a core).
 //
 //    build/bench/bench/bench_process_list
 #include "console/console.h"
@@ -24,6 +25,7 @@
 #include "core/stringTable.h"
 #include "game/processList.h"
 
+#include "../benchBest.h"
 #include "../benchCounting.h"
 
 #include <algorithm>
@@ -90,9 +92,9 @@ double best(Fn fn)
    double result = 1e30;
    for (U32 round = 0; round < Rounds; ++round)
    {
-      auto start = std::chrono::steady_clock::now();
+      const double start = threadCpuSeconds();
       fn();
-      result = std::min(result, secondsSince(start));
+      result = std::min(result, threadCpuSeconds() - start);
    }
    return result;
 }
