@@ -37,6 +37,23 @@ SampleEditorMap.bindCmd(keyboard, "shift up", "nudgeSampleSelection(0, -10);", "
 SampleEditorMap.bindCmd(keyboard, "shift down", "nudgeSampleSelection(0, 10);", "");
 SampleEditorMap.allowPass(true);
 
+// The menus' keys are the editor map's too.  The canvas hears a menu's
+// accelerators only while the tools are the top of its screens, and in the
+// game the presentation layer lies above every screen: once a dialog or a
+// pop-up list has closed, the canvas looks its keys up in that layer alone
+// and lets the menus' keys through to the maps.
+function sampleMenuKey(%menu, %item)
+{
+   SampleMenuBar.onMenuItemSelect(0, %menu, 0, %item);
+}
+SampleEditorMap.bindCmd(keyboard, "ctrl c", "sampleMenuKey(\"File\", \"Copy selection\");", "");
+SampleEditorMap.bindCmd(keyboard, "ctrl v", "sampleMenuKey(\"File\", \"Paste selection\");", "");
+SampleEditorMap.bindCmd(keyboard, "ctrl s", "sampleMenuKey(\"File\", \"Save GUI\");", "");
+SampleEditorMap.bindCmd(keyboard, "ctrl o", "sampleMenuKey(\"File\", \"Load GUI\");", "");
+SampleEditorMap.bindCmd(keyboard, "ctrl q", "sampleMenuKey(\"File\", \"Close tools\");", "");
+SampleEditorMap.bindCmd(keyboard, "ctrl a", "sampleMenuKey(\"Edit\", \"Select all\");", "");
+SampleEditorMap.bindCmd(keyboard, "ctrl e", "sampleMenuKey(\"View\", \"Editing\");", "");
+
 function nudgeSampleSelection(%dx, %dy)
 {
    if (SampleEditor.getSelected() !$= "")

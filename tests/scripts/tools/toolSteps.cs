@@ -3,7 +3,11 @@
 // its tool scripts (tools.cs, inspector.cs, viewer.cs) as the game runs
 // them, worked only by input queued into the platform (queueInputEvent)
 // through the canvas.  A stand-in for the screen the player is on is the
-// content; the tools' keys are bound as the sample binds them.
+// content, with a stand-in for the presentation layer the game keeps above
+// every screen once it has begun (a plain dialog of layer 4, so that the
+// canvas rebuilds its accelerator keys from that layer alone whenever a
+// dialog or a pop-up list closes); the tools' keys are bound as the sample
+// binds them.
 $fontPath = "fonts";
 new ActionMap(GlobalActionMap);
 GlobalActionMap.push();
@@ -20,6 +24,8 @@ sampleMap.push();
 
 new GuiControl(PlayerScreen) { Extent = "1280 800"; };
 Canvas.setContent(PlayerScreen);
+new GuiControl(PresentationStandIn) { Extent = "1280 800"; };
+Canvas.pushDialog(PresentationStandIn, 4);
 
 // Runs the functions named in $steps one a frame (32 ms apart, so that
 // what one step queued has reached the controls by the next).
