@@ -4,8 +4,9 @@
 // check box row draws its box from the check box skin and a click clears
 // and sets the field; a click on a section's header collapses it and
 // another opens it; the enumeration and profile rows pick from their
-// lists; the field names fit their column; a colour row's button opens the
-// colour picker, whose clicks pick the colour the row takes.
+// lists; the field names fit their column; a datablock row picks the
+// object's datablock from its list; a colour row's button opens the colour
+// picker, whose clicks pick the colour the row takes.
 exec("./toolSteps.cs");
 
 function first() { return SampleTestGui.getObject(0); }
@@ -59,7 +60,8 @@ function pickFromList(%text)
 
 $steps = "openTools selectFirst openInspector clickPosition typePosition confirmed shootBox " @
          "clickVisible shootCleared clickVisibleAgain clickHeader wait wait wait wait collapsed " @
-         "wait wait wait wait openSizing pickSizing openProfile pickProfile checkNames closeInspector " @
+         "wait wait wait wait openSizing pickSizing openProfile pickProfile checkNames inspectCamera " @
+         "scrollToDataBlock openDataBlock pickDataBlock wait pickedDataBlock closeInspector " @
          "openClassList pickPicker inspectPicker scrollToColour openColours wait pickHue wait wait pickShade wait " @
          "wait confirmColour done";
 
@@ -188,6 +190,55 @@ function checkNames()
    echo("the canSaveDynamicFields caption fits its column: " @ (%dark == 0));
    next();
 }
+// An object with a datablock (a camera in the world, here alone) in the
+// open inspector: its dataBlock row lists the datablocks of its class.
+datablock CameraData(NearCam) { category = "cameras"; };
+datablock CameraData(FarCam) { category = "cameras"; };
+new Camera(InspectedCam) { dataBlock = NearCam; };
+function inspectCamera()
+{
+   SampleInspector.inspect(InspectedCam);
+   next();
+}
+/// The wheel over the inspector until a row is in its view.
+function scrollToRow(%field)
+{
+   %view = canvasRect(SampleInspectorScroll);
+   %row = canvasRect(rowOf(%field));
+   %c = centreOf(SampleInspectorScroll);
+   if (getWord(%row, 1) + getWord(%row, 3) > getWord(%view, 1) + getWord(%view, 3) - 4)
+   {
+      queueInputEvent("wheel", -1, windowX(getWord(%c, 0)), windowY(getWord(%c, 1)));
+      schedule(32, 0, scrollToRow, %field);
+      return;
+   }
+   if (getWord(%row, 1) < getWord(%view, 1))
+   {
+      queueInputEvent("wheel", 1, windowX(getWord(%c, 0)), windowY(getWord(%c, 1)));
+      schedule(32, 0, scrollToRow, %field);
+      return;
+   }
+   next();
+}
+function scrollToDataBlock() { scrollToRow("dataBlock"); }
+function openDataBlock()
+{
+   echo("the camera's dataBlock row: " @ rowOf("dataBlock").getClassName() @ " showing " @
+        editorOf("dataBlock").getText());
+   clickOn(editorOf("dataBlock"));
+   next();
+}
+function pickDataBlock()
+{
+   pickFromList("FarCam");
+   next();
+}
+function pickedDataBlock()
+{
+   echo("FarCam picked from its list: the camera's datablock is " @ InspectedCam.dataBlock.getName() @
+        ", the row shows " @ editorOf("dataBlock").getText());
+   next();
+}
 function closeInspector()
 {
    tap("i");
@@ -212,20 +263,7 @@ function inspectPicker()
    tap("i");
    next();
 }
-// The wheel over the inspector until the BaseColor row is in its view.
-function scrollToColour()
-{
-   %view = canvasRect(SampleInspectorScroll);
-   %row = canvasRect(rowOf("BaseColor"));
-   %c = centreOf(SampleInspectorScroll);
-   if (getWord(%row, 1) + getWord(%row, 3) > getWord(%view, 1) + getWord(%view, 3) - 4)
-   {
-      queueInputEvent("wheel", -1, windowX(getWord(%c, 0)), windowY(getWord(%c, 1)));
-      schedule(32, 0, scrollToColour);
-      return;
-   }
-   next();
-}
+function scrollToColour() { scrollToRow("BaseColor"); }
 function openColours()
 {
    echo("I inspects it: " @ (SampleInspector.getInspectObject() == $picker.getId()));
