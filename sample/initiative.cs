@@ -113,6 +113,9 @@ function makeSampleCombatHud()
    new ActionMap(CombatMap);
    CombatMap.bindCmd(keyboard, "1", "sampleChooseAttack(0);", "");
    CombatMap.bindCmd(keyboard, "2", "sampleChooseAttack(1);", "");
+   // The map lets no other key through, so it holds the tools' keys too:
+   // in a fight I inspects the fighter under the cursor.
+   bindSampleToolKeys(CombatMap);
 }
 
 // Client: the combat HUD in place of the hint line, or back.
