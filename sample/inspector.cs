@@ -83,18 +83,20 @@ function closeSampleColorPicker(%ok)
       eval($SampleColorOk @ "(\"" @ $SampleColorPicked @ "\");");
 }
 
+// The window is wide enough that the longest field names of a character
+// fit the rows' caption column, a little over a third of a row.
 function makeSampleInspector()
 {
    new GuiControl(SampleInspectorLayer)
    {
       Extent = "1280 800";
       new GuiWindowCtrl(SampleInspectorWindow) { Profile = SampleToolWindowProfile;
-         text = "Inspector"; Position = "700 40"; Extent = "560 720"; canMinimize = false;
+         text = "Inspector"; Position = "600 40"; Extent = "660 720"; canMinimize = false;
          canMaximize = false; resizeWidth = false; resizeHeight = false;
          closeCommand = "toggleSampleInspector(1);";
          new GuiScrollCtrl(SampleInspectorScroll) { Profile = SampleToolScrollProfile;
-            Position = "8 28"; Extent = "544 684"; hScrollBar = "alwaysOff"; vScrollBar = "alwaysOn";
-            new GuiInspector(SampleInspector) { Position = "0 0"; Extent = "520 20";
+            Position = "8 28"; Extent = "644 684"; hScrollBar = "alwaysOff"; vScrollBar = "alwaysOn";
+            new GuiInspector(SampleInspector) { Position = "0 0"; Extent = "620 20";
                Profile = GuiInspectorFieldProfile; };
          };
       };
@@ -103,8 +105,9 @@ function makeSampleInspector()
 
 /// What I inspects: on the tools screen the editor's first selected control
 /// (with none, its edited GUI when the cursor is over it); the character or
-/// prop under the cursor in a world view; else the control under the
-/// cursor, or the screen when the cursor is over none.
+/// prop under the cursor in a world view (outside a fight, the one with
+/// something to do); else the control under the cursor, or the screen when
+/// the cursor is over none.
 function sampleInspectTarget()
 {
    %control = Canvas.getMouseControl();
@@ -118,9 +121,13 @@ function sampleInspectTarget()
    }
    if (isObject(%control) && %control.isMemberOfClass("GameTSCtrl"))
    {
+      // In a fight the view selects the character or prop under the
+      // cursor; outside one it names only who has something to do.
       %object = %control.getSelectedPlayer();
       if (!isObject(%object))
          %object = %control.getSelectedProp();
+      if (!isObject(%object) && %control.getName() $= "PlayGui")
+         %object = $SampleCursorObject;
       if (isObject(%object))
          return %object;
    }

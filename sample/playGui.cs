@@ -95,16 +95,36 @@ function PlayGui::onSleep(%this)
       Canvas.setCursor(DefaultCursor);
 }
 
-function PlayGui::setContextCursor(%this, %object) { Canvas.setCursor(ContextCursor); }
-function PlayGui::setGroundCursor(%this) { Canvas.setCursor(GroundCursor); }
+// The view names the person or thing with something to do only through
+// the context cursor; the inspector (I) takes it from here while the
+// cursor is over it.
+function PlayGui::setContextCursor(%this, %object)
+{
+   $SampleCursorObject = %object;
+   Canvas.setCursor(ContextCursor);
+}
+function PlayGui::setGroundCursor(%this)
+{
+   $SampleCursorObject = "";
+   Canvas.setCursor(GroundCursor);
+}
 // A health bar asks for this cursor by the name returned.
 function PlayGui::setAttackCursor(%this)
 {
+   $SampleCursorObject = "";
    Canvas.setCursor(AttackCursor);
    return "AttackCursor";
 }
-function PlayGui::setDefaultCursor(%this) { Canvas.setCursor(DefaultCursor); }
-function PlayGui::setDisabledCursor(%this) { Canvas.setCursor(DisabledCursor); }
+function PlayGui::setDefaultCursor(%this)
+{
+   $SampleCursorObject = "";
+   Canvas.setCursor(DefaultCursor);
+}
+function PlayGui::setDisabledCursor(%this)
+{
+   $SampleCursorObject = "";
+   Canvas.setCursor(DisabledCursor);
+}
 
 // Raised every frame while the button is held over the ground: the server
 // hears of each new point; a press after a pause begins a new walk.

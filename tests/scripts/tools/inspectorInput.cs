@@ -11,18 +11,6 @@ exec("./toolSteps.cs");
 
 function first() { return SampleTestGui.getObject(0); }
 
-/// The row of the inspector for a field, or 0.
-function rowOf(%field)
-{
-   for (%g = 0; %g < SampleInspector.getCount(); %g++)
-   {
-      %stack = SampleInspector.getObject(%g).getObject(0);
-      for (%r = 0; %r < %stack.getCount(); %r++)
-         if (testInspectorRowName(%stack.getObject(%r)) $= %field)
-            return %stack.getObject(%r);
-   }
-   return 0;
-}
 function sectionOf(%caption)
 {
    for (%g = 0; %g < SampleInspector.getCount(); %g++)
@@ -176,18 +164,9 @@ function pickProfile()
 function checkNames()
 {
    echo("Profile picked from its list: " @ first().profile);
-   // A name cut by its column leaves dark text pixels at the column's right
-   // edge; the longest name of a control's fields is canSaveDynamicFields.
+   // The longest name of a control's fields is canSaveDynamicFields.
    screenShot("names.png", "PNG");
-   %row = rowOf("canSaveDynamicFields");
-   %p = %row.getGlobalPosition();
-   %column = mFloor(getWord(%row.getExtent(), 0) * 0.35);
-   %dark = 0;
-   for (%x = %column - 8; %x <= %column - 2; %x += 2)
-      for (%y = 3; %y < 18; %y += 2)
-         if (getWord(pixelAt("names.png", getWord(%p, 0) + %x, getWord(%p, 1) + %y), 0) < 120)
-            %dark++;
-   echo("the canSaveDynamicFields caption fits its column: " @ (%dark == 0));
+   echo("the canSaveDynamicFields caption fits its column: " @ captionFits("names.png", "canSaveDynamicFields"));
    next();
 }
 // An object with a datablock (a camera in the world, here alone) in the
@@ -198,26 +177,6 @@ new Camera(InspectedCam) { dataBlock = NearCam; };
 function inspectCamera()
 {
    SampleInspector.inspect(InspectedCam);
-   next();
-}
-/// The wheel over the inspector until a row is in its view.
-function scrollToRow(%field)
-{
-   %view = canvasRect(SampleInspectorScroll);
-   %row = canvasRect(rowOf(%field));
-   %c = centreOf(SampleInspectorScroll);
-   if (getWord(%row, 1) + getWord(%row, 3) > getWord(%view, 1) + getWord(%view, 3) - 4)
-   {
-      queueInputEvent("wheel", -1, windowX(getWord(%c, 0)), windowY(getWord(%c, 1)));
-      schedule(32, 0, scrollToRow, %field);
-      return;
-   }
-   if (getWord(%row, 1) < getWord(%view, 1))
-   {
-      queueInputEvent("wheel", 1, windowX(getWord(%c, 0)), windowY(getWord(%c, 1)));
-      schedule(32, 0, scrollToRow, %field);
-      return;
-   }
    next();
 }
 function scrollToDataBlock() { scrollToRow("dataBlock"); }

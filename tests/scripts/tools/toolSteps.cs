@@ -110,3 +110,59 @@ function near(%colour, %want)
          return false;
    return true;
 }
+
+// The object inspector's rows.
+
+/// The row of the inspector for a field, or 0.
+function rowOf(%field)
+{
+   for (%g = 0; %g < SampleInspector.getCount(); %g++)
+   {
+      %stack = SampleInspector.getObject(%g).getObject(0);
+      for (%r = 0; %r < %stack.getCount(); %r++)
+         if (testInspectorRowName(%stack.getObject(%r)) $= %field)
+            return %stack.getObject(%r);
+   }
+   return 0;
+}
+/// The wheel over the inspector until a row is in its view (at most 100
+/// steps), then the next step.
+function scrollToRow(%field, %steps)
+{
+   if (%steps >= 100)
+   {
+      echo("the " @ %field @ " row does not come into view");
+      next();
+      return;
+   }
+   %view = canvasRect(SampleInspectorScroll);
+   %row = canvasRect(rowOf(%field));
+   %c = centreOf(SampleInspectorScroll);
+   %wheel = 0;
+   if (getWord(%row, 1) + getWord(%row, 3) > getWord(%view, 1) + getWord(%view, 3) - 4)
+      %wheel = -1;
+   else if (getWord(%row, 1) < getWord(%view, 1))
+      %wheel = 1;
+   if (%wheel)
+   {
+      queueInputEvent("wheel", %wheel, windowX(getWord(%c, 0)), windowY(getWord(%c, 1)));
+      schedule(32, 0, scrollToRow, %field, %steps + 1);
+      return;
+   }
+   next();
+}
+/// Whether a field's name fits the caption column of its row in a
+/// screenshot: a name cut by the column leaves dark text pixels at the
+/// column's right edge.
+function captionFits(%image, %field)
+{
+   %row = rowOf(%field);
+   %p = %row.getGlobalPosition();
+   %column = mFloor(getWord(%row.getExtent(), 0) * 0.35);
+   %dark = 0;
+   for (%x = %column - 8; %x <= %column - 2; %x += 2)
+      for (%y = 3; %y < 18; %y += 2)
+         if (getWord(pixelAt(%image, getWord(%p, 0) + %x, getWord(%p, 1) + %y), 0) < 120)
+            %dark++;
+   return %dark == 0;
+}
