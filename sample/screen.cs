@@ -3,8 +3,9 @@
 // 800 layout fills it without bands.  The title screen shows the world
 // turning behind a title, a menu of three buttons (Start, Options, Quit)
 // that grow under the cursor, show their tooltips after a moment and take
-// the keys (Tab moves between them, Return presses the one that has the
-// keys), and a panel of news.  P saves a screenshot; F shows the frame rate.
+// the keys (Start has them when the title shows; Tab moves between them,
+// Return presses the one that has the keys), and a panel of news.  P saves
+// a screenshot; F shows the frame rate.
 
 // A mode change asks the game to lay its screens out again; the canvas fits
 // its screens to the window every frame, so there is nothing to do.
@@ -132,10 +133,20 @@ function showSampleTitle()
 {
    Canvas.setContent(SampleScreen);
    Canvas.showCursorAndEnableMovement(true);
+   // Start takes the keys, so that Return alone begins the story and Tab
+   // goes on to Options and Quit: on the next frame, once the screen that
+   // called the title up (the splash screens) has gone with the keys.
+   schedule(0, 0, giveSampleStartTheKeys);
    SampleMenu.setSlideFrom("left");
    SampleMenu.slideIn(600);
    $SampleStage = "title";
    echo("The title screen shows: Start, Options and Quit.");
+}
+
+function giveSampleStartTheKeys()
+{
+   if ($SampleStage $= "title" && SampleButtonA.isAwake())
+      SampleButtonA.setFirstResponder();
 }
 
 // Bound to P: the window as a PNG in the user folder.
