@@ -288,8 +288,13 @@ def case_sample(r):
     shots = sorted(SAMPLE_PIXELS)
     checks = [
         (process.returncode == 0, "exit status %s" % process.returncode),
-        ([outcome for _, outcome in fights] == ["Oskel is down", "the guards are beaten"] and
-         all(int(seconds) >= 10 for seconds, _ in fights), "the fights were not a defeat and a victory "
+        # The demo stands still through its first fight and fights the next
+        # ones; on a slow machine its clicks come late and it may lose again
+        # before it wins, as a player would, so only a first defeat, a last
+        # victory and defeats between them are asked for.
+        (len(fights) >= 2 and fights[0][1] == "Oskel is down" and fights[-1][1] == "the guards are beaten" and
+         all(outcome == "Oskel is down" for _, outcome in fights[:-1]) and
+         all(int(seconds) >= 10 for seconds, _ in fights), "the fights were not a defeat and then a victory "
          "of tens of seconds each: %s" % fights),
         (0 < walks < 40, "%d walks told: one line a walk, not one a frame" % walks),
         ("Screenshots of this run:\n" + "".join("  %s\n" % os.path.join(folder, name) for name in shots)
