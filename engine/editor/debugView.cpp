@@ -3,6 +3,7 @@
 
 #include "console/console.h"
 #include "dgl/gFont.h"
+#include "math/mMathFn.h"
 #include "platform/platform.h"
 #include "render/draw2D.h"
 
@@ -14,9 +15,11 @@ IMPLEMENT_CONOBJECT(DebugView);
 
 void DebugView::addLine(const Point3F& start, const Point3F& end, const ColorF& color)
 {
-   // Stored through 8-bit channels, as a colour the device would draw.
+   // Stored through 8-bit channels, as a colour the device would draw; a
+   // channel that is no number or far out of range saturates rather than
+   // being cast.
    auto channel = [](F32 value) {
-      return F32(std::clamp(S32(value * 255.0f), 0, 255)) / 255.0f;
+      return F32(std::clamp(mTruncS32(F64(value) * 255.0), 0, 255)) / 255.0f;
    };
    mLines.push_back(
       {start, end, ColorF(channel(color.red), channel(color.green), channel(color.blue), 1.0f)});

@@ -95,6 +95,11 @@ TEST_F(DebugViewTest, AddLineChecksEachPointAndStoresEightBitColours)
    EXPECT_FLOAT_EQ(line.color.green, 127 / 255.0f);
    EXPECT_FLOAT_EQ(line.color.blue, 0.0f);
    EXPECT_FLOAT_EQ(line.color.alpha, 1.0f);
+   run("Dbg.addLine(\"0 0 0\", \"1 2 3\", \"nan 1e30 -1e30\");");
+   ASSERT_EQ(view->lines().size(), 2u);
+   EXPECT_FLOAT_EQ(view->lines()[1].color.red, 0.0f);
+   EXPECT_FLOAT_EQ(view->lines()[1].color.green, 1.0f);
+   EXPECT_FLOAT_EQ(view->lines()[1].color.blue, 0.0f);
    run("Dbg.clearLines();");
    EXPECT_TRUE(view->lines().empty());
 }
