@@ -158,6 +158,7 @@ void GameBase::setControllingClient(GameConnection* connection)
          return;
    }
    mControllingClient = connection;
+   mPlainTick = mProcessingEnabled && !connection;
    setMaskBits(ControlMask);
 }
 

@@ -135,7 +135,11 @@ public:
    virtual void preprocessMove(Move* move) {}
    /// When clear the object gets no plain tick (moves still tick it).
    bool isProcessingEnabled() const { return mProcessingEnabled; }
-   void setProcessingEnabled(bool enabled) { mProcessingEnabled = enabled; }
+   void setProcessingEnabled(bool enabled)
+   {
+      mProcessingEnabled = enabled;
+      mPlainTick = enabled && !mControllingClient;
+   }
    F32 getLastDelta() const { return mLastDelta; }
    F32 getLastFrameTime() const { return mLastFrameTime; }
 
@@ -205,16 +209,21 @@ protected:
    F32 mLastFrameTime = 0.0f;
    ContextInterface mContexts;
 
-   // What a tick pass reads of every object, kept together (and next to a
-   // subclass's first fields) so that a pass touches few cache lines.
-   /// A self-clearing reference: a connection that goes leaves nothing behind.
-   SimObjectPtr<GameConnection> mControllingClient;
    ProcessLink mProcessLink;
-   bool mProcessingEnabled = true;
    /// The list the object is in, and its slot in that list's walk order
    /// (-1 when the order was made without it).
    ProcessList* mProcessList = nullptr;
    S32 mOrderSlot = -1;
+   // What a tick pass reads of every object, last and together (a subclass's
+   // first fields follow in the tail padding), so that a pass touches one
+   // line at the object's end, as a plain virtual call on its fields would.
+   /// A self-clearing reference: a connection that goes leaves nothing behind.
+   SimObjectPtr<GameConnection> mControllingClient;
+   bool mProcessingEnabled = true;
+   /// Set while processing is enabled and no connection was given: a pass
+   /// then only calls processTick.  Clear, it asks both (a connection that
+   /// went leaves it clear, which only costs that asking).
+   bool mPlainTick = true;
 
 private:
    /// Leaves the object's list (and its walk order).

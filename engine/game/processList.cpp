@@ -143,7 +143,7 @@ void ProcessList::forEachObject(Fn fn)
          if (GameBase* ahead = mWalkOrder[i + PrefetchDistance])
          {
             __builtin_prefetch(ahead);
-            __builtin_prefetch(&ahead->mProcessLink);
+            __builtin_prefetch(&ahead->mControllingClient);
          }
       if (GameBase* object = mWalkOrder[i])
          fn(object);
@@ -176,7 +176,12 @@ void runMoves(GameConnection* connection, GameBase* object)
 void ProcessList::tickObjects()
 {
    forEachObject([](GameBase* object) {
-      // Read without a virtual call: most objects have no client.
+      if (object->mPlainTick)
+      {
+         object->processTick(nullptr);
+         return;
+      }
+      // Read without a virtual call.
       GameConnection* client = object->mControllingClient;
       if (client && (object->getType() & GameBaseObjectType) && client->getControlObject() == object)
          runMoves(client, object);

@@ -245,6 +245,36 @@ TEST_F(GamePair, ADisabledControlObjectStillRunsItsMovesOnTheServer)
    EXPECT_TRUE(idle->ticks.empty());
 }
 
+TEST_F(GamePair, EachTickRunsAnObjectAsItsControlThenStands)
+{
+   auto ticksOver = [this](TestShape* shape, U32 frames) {
+      shape->ticks.clear();
+      for (U32 i = 0; i < frames; ++i)
+         frame();
+      return shape->ticks;
+   };
+   TestShape* shape = controlShape();
+   // Turned off and on again while controlled: its moves still run.
+   shape->setProcessingEnabled(false);
+   shape->setProcessingEnabled(true);
+   std::vector<std::string> ticks = ticksOver(shape, 6);
+   EXPECT_FALSE(ticks.empty());
+   for (const std::string& tick : ticks)
+      EXPECT_NE(tick, "none");
+   // Control handed on: the first ticks plainly, the second runs the moves.
+   TestShape* other = makeShape();
+   extra.push_back(other->getId());
+   server->setControlObject(other);
+   ticks = ticksOver(shape, 4);
+   EXPECT_EQ(ticks, std::vector<std::string>(ticks.size(), "none"));
+   EXPECT_FALSE(ticks.empty());
+   // The connection gone (the object's reference to it clears itself): the
+   // object it controlled ticks plainly.
+   server->deleteObject();
+   ticks = ticksOver(other, 4);
+   EXPECT_EQ(ticks, std::vector<std::string>(4, "none"));
+}
+
 TEST_F(GamePair, EveryServerAdvanceRenewsTheCreditEvenWithoutATick)
 {
    server->mMoveCredit = 3;
