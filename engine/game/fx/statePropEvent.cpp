@@ -37,8 +37,17 @@ void StatePropEvent::initPersistFields()
    addEventFields();
 }
 
+U32 StatePropEvent::smChangeCount = 0;
+
+void StatePropEvent::onStaticModified(const char* slotName)
+{
+   Parent::onStaticModified(slotName);
+   ++smChangeCount;
+}
+
 bool StatePropEvent::preload(bool server, char errorBuffer[PreloadErrorSize])
 {
+   ++smChangeCount;
    if (!Parent::preload(server, errorBuffer))
       return false;
    if (!stateName || !stateName[0])
@@ -68,6 +77,7 @@ void StatePropEvent::packData(BitStream* stream)
 void StatePropEvent::unpackData(BitStream* stream)
 {
    Parent::unpackData(stream);
+   ++smChangeCount;
    stateName = readStatePropName(stream);
    stream->read(&triggerFrame);
    stream->read(&triggerTime);

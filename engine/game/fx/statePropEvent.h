@@ -87,6 +87,12 @@ public:
    void packData(BitStream* stream) override;
    void unpackData(BitStream* stream) override;
    bool preload(bool server, char errorBuffer[PreloadErrorSize]) override;
+   void onStaticModified(const char* slotName) override;
+
+   /// Grows whenever the fields of some event may have changed (a field
+   /// set, a block received or preloaded): an instance keeps what it read of
+   /// its events' triggers only while this stands.
+   static U32 smChangeCount;
 
    /// Releases what the event keeps in the slot.
    virtual void detach(EventSlot& slot, StatePropInstance* instance) {}

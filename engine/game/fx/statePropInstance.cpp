@@ -12,7 +12,9 @@
 #include "math/mRandom.h"
 #include "ts/tsShapeInstance.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 IMPLEMENT_CO_NETOBJECT(StatePropInstance);
 
@@ -149,6 +151,7 @@ void StatePropInstance::clearProp()
    mFiredMask = 0;
    mStateEvents = 0;
    mFrameWorkEvents = 0;
+   mDueWaiting = ~0u;
    mContexts.clear();
 }
 
@@ -428,6 +431,7 @@ bool StatePropInstance::advanceState(F32 dt)
 void StatePropInstance::noteStateEvents()
 {
    mStateEvents = 0;
+   mDueWaiting = ~0u;
    if (!mState)
       return;
    for (U32 i = 0; i < MaxEvents; ++i)
@@ -446,6 +450,22 @@ inline bool StatePropInstance::isDue(const StatePropEvent* event) const
    return fires;
 }
 
+void StatePropInstance::noteDueTime(U32 waiting)
+{
+   mDueWaiting = waiting;
+   mDueChangeCount = StatePropEvent::smChangeCount;
+   mDueAt = std::numeric_limits<F32>::infinity();
+   mDueByTime = true;
+   for (; waiting; waiting &= waiting - 1)
+   {
+      const StatePropEvent* event = mSlots[__builtin_ctz(waiting)].event;
+      if (event->triggerFrame >= 0)
+         mDueByTime = false;
+      if (event->triggerTime >= 0)
+         mDueAt = std::min(mDueAt, F32(event->triggerTime));
+   }
+}
+
 void StatePropInstance::dispatchEvents(F32 dt)
 {
    // Most frames nothing fires and no event has per-frame work: one look at
@@ -453,10 +473,20 @@ void StatePropInstance::dispatchEvents(F32 dt)
    if (!mFrameWorkEvents)
    {
       U32 waiting = mStateEvents & ~mFiredMask;
-      while (waiting && !isDue(mSlots[__builtin_ctz(waiting)].event))
-         waiting &= waiting - 1;
-      if (!waiting)
-         return;
+      if (waiting != mDueWaiting || mDueChangeCount != StatePropEvent::smChangeCount)
+         noteDueTime(waiting);
+      if (mDueByTime)
+      {
+         if (!(mElapsed >= mDueAt))
+            return;
+      }
+      else
+      {
+         while (waiting && !isDue(mSlots[__builtin_ctz(waiting)].event))
+            waiting &= waiting - 1;
+         if (!waiting)
+            return;
+      }
    }
    // The slots of the current state's events not yet fired, and those with
    // per-frame work; the others have nothing to do.  Only firing can reach

@@ -214,6 +214,8 @@ private:
    /// Finds the slots whose events belong to the current state (by their
    /// interned names), once per state choice.
    void noteStateEvents();
+   /// Reads the time triggers of the waiting events into mDueAt.
+   void noteDueTime(U32 waiting);
    void takeMountTransform();
    /// The object takes its server copy's body's transform; false when the
    /// frame ends here (the mission editor puts the body to sleep).
@@ -272,6 +274,15 @@ private:
    /// events have per-frame work.
    U32 mStateEvents = 0;
    U32 mFrameWorkEvents = 0;
+   /// The waiting events' time triggers as last read: while neither the
+   /// waiting set (mDueWaiting, ~0 for none read) nor any event changed
+   /// (mDueChangeCount), one comparison with mDueAt, the elapsed time the
+   /// first of them is due at (infinity for none), tells whether one is.
+   /// Not used (mDueByTime clear) when one of them waits for a frame.
+   U32 mDueWaiting = ~0u;
+   U32 mDueChangeCount = 0;
+   F32 mDueAt = 0.0f;
+   bool mDueByTime = false;
    F32 mSelfDeleteTime = 0.0f;
    F32 mPhysicsTime = 0.0f;
 
