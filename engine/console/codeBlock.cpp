@@ -455,12 +455,15 @@ Vector<U32> CodeBlock::statementStarts() const
 // name as the current text, as every selection by a made name does; where
 // the code that follows replaces it before anything reads it, or empties it
 // at once (an element stored into by a text value, $a[%i] = %v), the mark
-// says the name need not be written.
+// says the name need not be written.  An integer constant stored into such
+// an element as a statement (%a[%i] = true;) is marked on its push: the
+// store is made without the constant going through the integer stack.
 void CodeBlock::markElementSelections()
 {
    const Vector<U32> starts = statementStarts();
    auto startsStatement = [&](U32 at) { return (starts[at / 32] >> (at % 32)) & 1; };
-   for (U32 ip = 0; ip + 8 < wordCount; ip += instructionLength(ip))
+   U32 previous = wordCount;
+   for (U32 ip = 0; ip + 8 < wordCount; previous = ip, ip += instructionLength(ip))
    {
       const U32 index = U32(U8(code[ip + 3] >> Op::LocalSlotShift));
       if (U32(U8(code[ip])) != Op::PushIdentifier || !Compiler::identifierFromWord(code[ip + 1]) ||
@@ -485,6 +488,12 @@ void CodeBlock::markElementSelections()
           currentTextFate(after) == TextReplaced)
          mark |= Op::ElementNameUnread;
       code[ip] |= mark;
+      if (previous + 2 == ip && U32(U8(code[previous])) == Op::PushIntConstant &&
+          (mark & Op::ElementCreated) && ip + 9 < wordCount &&
+          U32(U8(code[after])) == Op::StoreVariableInt &&
+          U32(U8(code[after + 1])) == Op::DropInt && !startsStatement(ip) &&
+          !startsStatement(after) && !startsStatement(after + 1))
+         code[previous] |= Op::ConstantToElement;
    }
 }
 

@@ -1518,9 +1518,52 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
          NEXT();
 
       L_PushIntConstant:
+         if (words[ip - 1] & Op::ConstantToElement)
+            goto constantToElement;
+      pushIntConstant:
          PUSH_INT(S64(U32(words[ip])));
          ++ip;
          NEXT();
+      // An integer constant stored into an array element indexed by a
+      // slotted local, as a statement (see Op::ConstantToElement): an
+      // element known by array and index, or made as arrayElement makes it,
+      // that is no bound variable takes the constant as StoreVariableInt
+      // would, its name left current as the selection leaves it, without
+      // the push, the selection's dispatch and the drop.  Anything else
+      // runs the instructions.
+      constantToElement:
+      {
+         const CodeWord siteWord = words[ip + 1];
+         const StringTableEntry arrayName = identifier(words[ip + 2]);
+         const Dictionary::Entry* const indexEntry =
+             localSlots[U32(U16(siteWord)) >> Op::ElementIndexShift];
+         Dictionary* const table = arrayName[0] == '$' ? &globals : act->frame;
+         S32 index;
+         if (!indexEntry || !table || !indexEntry->holdsWholeIndex(index) || intTop >= StackLimit)
+            goto pushIntConstant;
+         U32 textLength;
+         Dictionary::Entry* e = table->findElement(arrayName, index, textLength);
+         if (!e)
+            e = table->addKnownLooseElement(arrayName, index, textLength);
+         if (!e || e->type >= 0)
+            goto pushIntConstant;
+         if (siteWord & Op::ElementNameUnread)
+            ;
+         else if (textLength)
+            textStack.setText(e->name, textLength);
+         else
+            textStack.setTextWithInt(arrayName, StringTable::lengthOf(arrayName), index);
+         currentVariable = e;
+         const U32 value = U32(words[ip]);
+         e->type = Dictionary::Entry::TypeInternalInt;
+         e->ival = S32(value);
+         e->fval = F32(value);
+         if (e->bufferLen)
+            e->releaseText();
+         // Past the constant, the selection's eight words, the store and the drop.
+         ip += 11;
+         NEXT();
+      }
       L_PushFloatConstant:
          if (words[ip - 1] >> Op::Fused::FormShift)
          {
@@ -1871,7 +1914,12 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
                // The text as the site spells it: the entry's name when that
                // is no case variant of it.
                U32 textLength;
-               if (Dictionary::Entry* const known = table->findElement(arrayName, index, textLength))
+               Dictionary::Entry* known = table->findElement(arrayName, index, textLength);
+               // A local array made again in the next call makes its
+               // elements here, without the search for their names.
+               if (!known && (siteWord & Op::ElementCreated))
+                  known = table->addKnownLooseElement(arrayName, index, textLength);
+               if (known)
                {
                   if (siteWord & Op::ElementNameUnread)
                      ;

@@ -459,6 +459,12 @@ bool Dictionary::joinsLooseArrays(StringTableEntry arrayName)
    for (U32 i = 0; i < table->looseArrayCount; ++i)
       if (arrayNamesMayMeet(table->looseArrays[i], arrayName))
          return false;
+   // A local made so far whose name an element could have would be that
+   // element.  Locals made later have no such name: while loose elements
+   // exist, a new local whose name ends in a digit is made by name.
+   for (U32 i = 1; i <= table->cellCount; ++i)
+      if (table->localSlots[i] && arrayNamesMayMeet(table->localSlots[i]->name, arrayName))
+         return false;
    table->looseArrays[table->looseArrayCount] = arrayName;
    table->looseGenerations[table->looseArrayCount] = generation;
    ++table->looseArrayCount;
@@ -475,10 +481,6 @@ Dictionary::Entry* Dictionary::addLooseElement(StringTableEntry arrayName, Strin
                           table->looseGenerations[0] == table->elements->arrays[0].generation;
    if (!sameArray && !joinsLooseArrays(arrayName))
       return nullptr;
-   // A cell of that name is the element.
-   for (U32 i = 1; i <= table->cellCount; ++i)
-      if (table->localSlots[i] && table->localSlots[i]->name == name)
-         return nullptr;
    const U32 k = table->looseCount;
    const U32 block = k / LooseBlockSize;
    if (block == table->looseBlockCount)
@@ -504,13 +506,7 @@ Dictionary::Entry* Dictionary::addLooseElement(StringTableEntry arrayName, Strin
    table->looseCount = k + 1;
    e->name = name;
    e->nextEntry = nullptr;
-   e->type = Entry::TypeInternalString;
-   e->textLength = 0;
-   e->sval = emptyText();
-   e->ival = 0;
-   e->fval = 0.0f;
-   e->bufferLen = 0;
-   e->digitsOnly = false;
+   e->setEmptyText();
    return e;
 }
 

@@ -234,6 +234,18 @@ public:
 
       /// Frees the text block and returns to the shared empty text.
       void releaseText();
+      /// Makes an entry kept by its table that holds no text of its own (a
+      /// cell or loose element taken up again) an empty text variable.
+      void setEmptyText()
+      {
+         type = TypeInternalString;
+         textLength = 0;
+         sval = sEmptyText;
+         ival = 0;
+         fval = 0.0f;
+         bufferLen = 0;
+         digitsOnly = false;
+      }
       bool ownsHeapText() const { return bufferLen && sval != shortText; }
 
       /// A text of one to nine digits after an optional sign and nothing
@@ -540,13 +552,7 @@ public:
    Entry* makeCell(U32 slot, StringTableEntry name)
    {
       Entry* const cell = takeCell(slot, name);
-      cell->type = Entry::TypeInternalString;
-      cell->textLength = 0;
-      cell->sval = emptyText();
-      cell->ival = 0;
-      cell->fval = 0.0f;
-      cell->bufferLen = 0;
-      cell->digitsOnly = false;
+      cell->setEmptyText();
       return cell;
    }
    /// The cell of a slot for a new variable of that name, in its slot, its
@@ -575,6 +581,38 @@ public:
    /// to be linked and the element made by name.  Linking puts the loose
    /// elements into the buckets like the cells.
    Entry* addLooseElement(StringTableEntry arrayName, StringTableEntry name);
+   /// addLooseElement's common case, inline: a new element of the array a
+   /// loose element was made of first, whose slot of the element index
+   /// (the array the first there, of this epoch) holds its name already
+   /// (a local array filled again on the next call), with room in the
+   /// blocks made.  It gives the element its slot, and textLength as
+   /// findElement would; null where it does not apply, nothing done.
+   GAME_ELEMENT_INLINE Entry* addKnownLooseElement(StringTableEntry arrayName, S32 index,
+                                                   U32& textLength)
+   {
+      HashTableData* const table = hashTable;
+      ElementIndex* const elements = table->elements;
+      if (table->cellsLinked || !elements || index < 0 || !table->looseArrayCount ||
+          table->looseArrays[0] != arrayName)
+         return nullptr;
+      ElementIndex::Array& first = elements->arrays[0];
+      if (first.name != arrayName || first.epoch != elements->epoch ||
+          U32(index) >= first.size || table->looseGenerations[0] != first.generation)
+         return nullptr;
+      ElementIndex::Slot& slot = first.slots[index];
+      const U32 k = table->looseCount;
+      if (!slot.name || k / LooseBlockSize >= table->looseBlockCount)
+         return nullptr;
+      Entry* const e = &table->looseBlocks[k / LooseBlockSize][k % LooseBlockSize];
+      table->looseCount = k + 1;
+      e->name = slot.name;
+      e->nextEntry = nullptr;
+      e->setEmptyText();
+      slot.entry = e;
+      slot.generation = first.generation;
+      textLength = slot.textLength;
+      return e;
+   }
    /// Puts every cell made so far into the buckets: the table then answers
    /// for them by name.
    void linkCells()

@@ -241,6 +241,10 @@ enum : CodeWord
 //                     way on (or emptied at once by StringTerminateRewind),
 //                     so that a selection made by array and index need not
 //                     write it.
+//   element store     on a PushIntConstant followed by such a selection
+//                     that creates the element, then StoreVariableInt and
+//                     DropInt, with no statement start past its first word
+//                     (%a[%i] = 1;): ConstantToElement.
 //   local slot        on SelectVariable and SelectOrCreateVariable in a
 //                     function body, bits 8 to 15: the slot (1 to 63) of the
 //                     local it names; 0 for none (globals, array elements,
@@ -263,6 +267,7 @@ enum : CodeWord
    ResultTextUnreadUnlessReturned = CodeWord(1) << 9,
    ElementNameUnread = CodeWord(1) << 8,
    ElementCreated = CodeWord(1) << 9,
+   ConstantToElement = CodeWord(1) << 8,
 };
 enum : U32
 {
