@@ -1400,6 +1400,8 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
       // code after the text runs as it is, the text written.
       wholeToField:
       {
+         // %obj.field = ... on a local holding an id as a text, a number
+         // argument or an integer (each selects by its id when loaded).
          const bool statement =
              U32(U8(words[ip + 1])) == Op::SelectVariable &&
              U32(words[ip + 3]) == Op::LoadVariableString && U32(words[ip + 4]) == Op::SelectObject &&
@@ -1409,11 +1411,20 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
          Dictionary::Entry* const e =
              statement ? localSlots[U32(U8(words[ip + 1] >> Op::LocalSlotShift))] : nullptr;
          const bool toField =
-             e && e->type == Dictionary::Entry::TypeInternalWhole && e->digitsOnly;
+             e && (e->type == Dictionary::Entry::TypeInternalWhole ||
+                   e->type == Dictionary::Entry::TypeInternalString)
+                 ? e->digitsOnly
+                 : e && e->type == Dictionary::Entry::TypeInternalInt && e->ival >= 0;
+         // field = ... in the declaration of a new object.
+         const bool toNewField =
+             !statement && U32(words[ip + 1]) == Op::SelectNewObject &&
+             U32(words[ip + 2]) == Op::SelectField &&
+             U32(words[ip + 4]) == Op::StringTerminateRewind &&
+             U32(U8(words[ip + 5])) == Op::StoreFieldString;
          bool textUnread = false;
-         if (toField)
+         if (toField || toNewField)
          {
-            const CodeWord storeWord = words[ip + 8];
+            const CodeWord storeWord = words[ip + (toField ? 8 : 5)];
             textUnread = ((storeWord & Op::ResultTextUnread) ||
                           ((storeWord & Op::ResultTextUnreadUnlessReturned) &&
                            act->finalTextUnread())) &&
@@ -1423,14 +1434,23 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
          // place writes it, so that the string stack's short way stays inline.)
          if (!textUnread)
             textStack.setIntValue(storedWhole);
-         if (!toField)
+         if (toField)
+         {
+            currentVariable = e;
+            act->currentObject = Sim::lookUpObjectById(U32(e->ival));
+            act->currentField = identifier(words[ip + 6]);
+            ip += 9;
+         }
+         else if (toNewField)
+         {
+            act->currentObject = currentNewObject(*act);
+            act->currentField = identifier(words[ip + 3]);
+            ip += 6;
+         }
+         else
             NEXT();
-         currentVariable = e;
-         act->currentObject = Sim::lookUpObjectById(U32(e->ival));
-         act->currentField = identifier(words[ip + 6]);
          act->fieldIndex[0] = 0;
          act->hasFieldIndex = false;
-         ip += 9;
          if (act->currentObject && act->currentField)
          {
             SYNC_OUT();
@@ -1510,6 +1530,11 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
          const S32 value = S32(U32(U64(POP_INT())));
          RETURN_WHOLE_IF_WANTED(value, F64(F32(F64(value))));
          ADVANCE_WITH_NUMBER_IF_ARGUMENT(value);
+         if (U32(words[ip]) == Op::StringAdvance && value > -1000000000 && value < 1000000000)
+         {
+            storedWhole = value;
+            goto wholeToField;
+         }
          textStack.setIntValue(value);
          NEXT();
       }
@@ -1879,6 +1904,56 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
              Dictionary::Entry::readShortInteger(constant, whole, length, unsignedDigits) &&
              length == Dictionary::Entry::wholeTextLength(whole))
             ADVANCE_WITH_NUMBER_IF_ARGUMENT(whole);
+         // A constant assigned to a field in the declaration of a new
+         // object (kind = "potion";): the selections are made as their
+         // instructions would make them and the constant is stored as
+         // StoreFieldString stores it; its text is made current only when
+         // something may read it (see Op::ResultTextUnread).
+         if (U32(words[ip]) == Op::StringAdvance && U32(words[ip + 1]) == Op::SelectNewObject &&
+             U32(words[ip + 2]) == Op::SelectField &&
+             U32(words[ip + 4]) == Op::StringTerminateRewind &&
+             U32(U8(words[ip + 5])) == Op::StoreFieldString)
+         {
+            const CodeWord storeWord = words[ip + 5];
+            const bool textUnread = ((storeWord & Op::ResultTextUnread) ||
+                                     ((storeWord & Op::ResultTextUnreadUnlessReturned) &&
+                                      act->finalTextUnread())) &&
+                                    !state.traceOn;
+            act->currentObject = currentNewObject(*act);
+            act->currentField = identifier(words[ip + 3]);
+            act->fieldIndex[0] = 0;
+            act->hasFieldIndex = false;
+            ip += 6;
+            if (!textUnread)
+            {
+               textStack.setText(constant);
+               goto L_StoreFieldString;
+            }
+            if (act->currentObject && act->currentField)
+            {
+               SYNC_OUT();
+               if (Dictionary::Entry::readShortInteger(constant, whole, length, unsignedDigits) &&
+                   length == Dictionary::Entry::wholeTextLength(whole) &&
+                   act->currentObject->setDataFieldWhole(act->currentField, whole))
+               {
+                  if (state.unwinding)
+                     goto unwind;
+               }
+               else
+               {
+                  act->currentObject->setDataField(act->currentField, nullptr, constant);
+                  if (state.unwinding)
+                     goto unwind;
+               }
+               if (state.traceOn)
+                  textStack.setText(constant);
+               else
+                  textStack.setText(nullptr);
+            }
+            else
+               textStack.setText(constant);
+            NEXT();
+         }
          textStack.setText(constant);
          NEXT();
       }
