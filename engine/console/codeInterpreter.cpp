@@ -1960,7 +1960,11 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
       L_PushIdentifier:
          if (U16(words[ip - 1]) >> Op::ElementIndexShift)
             goto arrayElement;
-         textStack.setText(identifier(words[ip]));
+         // An interned name knows its length.
+         if (const StringTableEntry name = identifier(words[ip]))
+            textStack.setText(name, StringTable::lengthOf(name));
+         else
+            textStack.setText(nullptr);
          ++ip;
          NEXT();
       // An array element indexed by a local, %a[%i], whose text is "%d" of

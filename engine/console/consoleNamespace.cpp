@@ -85,7 +85,14 @@ bool Namespace::Entry::takesObject(const SimObject* object) const
    if (!object || mType < StringCallbackType || mType > BoolCallbackType || mNeedsNoObject ||
        !mNamespace || !mNamespace->mClassRep)
       return true;
-   return object->getClassRep()->isClass(mNamespace->mClassRep);
+   const AbstractClassRep* const objectClass = object->getClassRep();
+   if (objectClass == mTakenClass && mNamespace->mClassRep == mTakenFor)
+      return true;
+   if (!objectClass->isClass(mNamespace->mClassRep))
+      return false;
+   mTakenClass = objectClass;
+   mTakenFor = mNamespace->mClassRep;
+   return true;
 }
 
 const char* Namespace::Entry::execute(S32 argc, const char** argv, EvalState* evalState)

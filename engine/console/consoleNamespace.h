@@ -93,6 +93,10 @@ public:
       /// a class of objects) puts that class's methods in the way of
       /// objects that are not of it.
       bool takesObject(const SimObject* object) const;
+      /// The class of the object takesObject last took, and the class the
+      /// entry's namespace had then: objects of one class are taken alike.
+      mutable const AbstractClassRep* mTakenClass = nullptr;
+      mutable const AbstractClassRep* mTakenFor = nullptr;
       /// Runs the entry: a script function through the interpreter, a native
       /// after the argument-count check.  Integer, bool and float results come
       /// back as text.

@@ -5,6 +5,7 @@
 #include "console/sim.h"
 
 #include "console/console.h"
+#include "console/knownCast.h"
 #include "console/simDatablock.h"
 #include "console/simSet.h"
 #include "console/sim_local.h"
@@ -122,6 +123,10 @@ bool isFixedObject(const SimObject* object)
 {
    const SimState& s = state();
    if (!s.active || s.shuttingDown || !object)
+      return false;
+   // Each of them is a set: most objects asked about are none.
+   static KnownCast<SimSet> asSet;
+   if (!asSet(const_cast<SimObject*>(object)))
       return false;
    // The ones the program reaches through the getters below; the others
    // are found by name, and script may remove them (a ScriptClass then
