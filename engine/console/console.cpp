@@ -2,6 +2,7 @@
 // script texts and compiled scripts, calls of global functions from native
 // code, and script-relative paths.
 
+#include "console/callbackName.h"
 #include "console/console.h"
 
 #include "console/basScanner.h"
@@ -384,6 +385,23 @@ const char* executeGlobal(S32 argc, const char** argv)
    Namespace::Entry* entry = nullptr;
    if (StringTable)
       entry = Namespace::global()->lookupText(argv[0]);
+   if (!entry)
+   {
+      warnfCategory(Script, "%s: Unknown command.", argv[0]);
+      gEvalState.textStack.clearFunctionOffset();
+      return "";
+   }
+   return entry->execute(argc, argv, &gEvalState);
+}
+
+const char* executeGlobal(CallbackName& function, S32 argc, const char** argv)
+{
+   if (argc < 1 || !argv || !argv[0])
+      return "";
+   if (!onMainThread())
+      return executeGlobal(argc, argv);
+
+   Namespace::Entry* entry = StringTable ? function.find(Namespace::global()) : nullptr;
    if (!entry)
    {
       warnfCategory(Script, "%s: Unknown command.", argv[0]);

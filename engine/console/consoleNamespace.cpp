@@ -1,5 +1,6 @@
 #include "console/consoleNamespace.h"
 
+#include "console/callbackName.h"
 #include "console/codeBlock.h"
 #include "console/consoleDictionary.h"
 #include "console/console_local.h"
@@ -377,6 +378,19 @@ Namespace::Entry* Namespace::lookupText(const char* name)
       memCopy(cached.name, name, length + 1);
    }
    return entry;
+}
+
+Namespace::Entry* Con::CallbackName::findAgain(Namespace* ns)
+{
+   if (!mInterned || mGeneration != StringTable::generation())
+   {
+      mInterned = StringTable->insert(mText);
+      mGeneration = StringTable::generation();
+   }
+   mEntry = ns->lookupText(mInterned);
+   mNamespace = ns;
+   mSequence = Namespace::lookupSequence();
+   return mEntry;
 }
 
 Namespace::Entry* Namespace::lookup(StringTableEntry name, U32 hash)

@@ -4,6 +4,7 @@
 
 #include "console/simObject.h"
 
+#include "console/callbackName.h"
 #include "console/console.h"
 #include "console/consoleDictionary.h"
 #include "console/consoleNamespace.h"
@@ -460,37 +461,64 @@ StringTableEntry SimObject::tabComplete(const char* prevText, S32 baseLen, bool 
 
 // --- method calls from native code -------------------------------------------------------------
 
-namespace Con {
+namespace {
 
-const char* execute(SimObject* object, S32 argc, const char** argv)
+/// A method call from native code once its arguments are checked: find
+/// gives the method's entry in the object's namespace.
+template <class Find>
+const char* executeMethod(SimObject* object, S32 argc, const char** argv, Find find)
 {
-   if (argc < 2 || !object || !argv || !argv[0])
-      return "";
    if (!object->getNamespace())
    {
-      warnfCategory(Script, "Con::execute - %d has no namespace: %s", S32(object->getId()),
-                    argv[0]);
+      Con::warnfCategory(Con::Script, "Con::execute - %d has no namespace: %s", S32(object->getId()),
+                         argv[0]);
       return "";
    }
 
-   // The id text lives for this call only, in this frame: the method may
-   // delete the object and still read its arguments.
-   char idText[SimObject::IdTextSize];
-   __builtin_memcpy(idText, object->getIdText(), sizeof(idText));
-   argv[1] = idText;
-
-   Namespace::Entry* entry = object->getNamespace()->lookupText(argv[0]);
+   Namespace::Entry* entry = find(object->getNamespace());
    if (!entry)
    {
       gEvalState.textStack.clearFunctionOffset();
       return "";
    }
+   // The id text lives for this call only, in this frame: the method may
+   // delete the object and still read its arguments.
+   char idText[SimObject::IdTextSize];
+   __builtin_memcpy(idText, object->getIdText(), sizeof(idText));
+   argv[1] = idText;
    SimObject* savedThis = gEvalState.thisObject;
    gEvalState.thisObject = object;
    const char* result = entry->execute(argc, argv, &gEvalState);
    gEvalState.thisObject = savedThis;
    return result;
 }
+
+} // namespace
+
+namespace Con {
+
+const char* execute(SimObject* object, S32 argc, const char** argv)
+{
+   if (argc < 2 || !object || !argv || !argv[0])
+      return "";
+   return executeMethod(object, argc, argv, [name = argv[0]](Namespace* ns) { return ns->lookupText(name); });
+}
+
+const char* execute(SimObject* object, CallbackName& method, S32 argc, const char** argv)
+{
+   if (argc < 2 || !object || !argv || !argv[0])
+      return "";
+   return executeMethod(object, argc, argv, [&method](Namespace* ns) { return method.find(ns); });
+}
+
+bool mayCall(SimObject* object, CallbackName& method)
+{
+   // An object without a namespace is warned about by the call itself.
+   Namespace* ns = object ? object->getNamespace() : nullptr;
+   return !ns || method.find(ns);
+}
+
+void noCallMade() { gEvalState.textStack.clearFunctionOffset(); }
 
 char* getIdArg(const SimObject* object)
 {

@@ -1,6 +1,7 @@
 // SimObject fields by name, dynamic-field order, the hidden state, copying
 // fields, class and group checks and the calls native code makes on objects.
 
+#include "console/callbackName.h"
 #include "console/consoleNamespace.h"
 #include "console/simFieldDictionary.h"
 #include "simTestClasses.h"
@@ -365,6 +366,50 @@ TEST_F(SimTest, NativeCodeCallsMethods)
 } // namespace
 
 namespace {
+
+// A callback name finds what its text would find, again after the method is
+// defined, redefined in a package and unpackaged, and on objects of another
+// namespace between; a method found nowhere gives the empty text silently,
+// an unknown global function says so.
+TEST_F(SimTest, CallbackNamesFollowDefinitions)
+{
+   static Con::CallbackName sPing{"simTestPing"};
+   static Con::CallbackName sGlobalPing{"simTestGlobalPing"};
+   auto* thing = make<SimTestThing>();
+   SimObject* plain = make();
+   auto ping = [](SimObject* object) { return std::string(Con::executefObject(object, sPing, "x")); };
+   auto define = [](const char* text) { Con::evaluate(text, false, "callbackNames.cs"); };
+
+   ConsoleCapture capture;
+   EXPECT_FALSE(Con::mayCall(thing, sPing));
+   EXPECT_EQ(ping(thing), "");
+   EXPECT_TRUE(capture.lines().empty());
+
+   define("function SimTestThing::simTestPing(%this, %a) { return \"thing\" SPC %a; }");
+   EXPECT_TRUE(Con::mayCall(thing, sPing));
+   EXPECT_FALSE(Con::mayCall(plain, sPing));
+   EXPECT_EQ(ping(thing), "thing x");
+   EXPECT_EQ(ping(plain), "");
+   define("function SimObject::simTestPing(%this, %a) { return %this.getId() SPC %a; }");
+   EXPECT_EQ(ping(plain), idText(plain) + " x");
+   EXPECT_EQ(ping(thing), "thing x");
+   EXPECT_EQ(method(thing, "SIMTESTPING", "y"), "thing y");
+
+   define("package SimTestPingPackage { function SimTestThing::simTestPing(%this, %a) { return \"packaged\"; } };"
+          "activatePackage(SimTestPingPackage);");
+   EXPECT_EQ(ping(thing), "packaged");
+   define("deactivatePackage(SimTestPingPackage);");
+   EXPECT_EQ(ping(thing), "thing x");
+   EXPECT_TRUE(capture.lines().empty());
+
+   EXPECT_STREQ(Con::executef(sGlobalPing, "y"), "");
+   define("function simTestGlobalPing(%a) { return \"global\" SPC %a; }");
+   EXPECT_STREQ(Con::executef(sGlobalPing, "y"), "global y");
+   SimObject unregistered;
+   EXPECT_EQ(ping(&unregistered), "");
+   EXPECT_EQ(capture.texts(), (std::vector<std::string>{"simTestGlobalPing: Unknown command.",
+                                                        "Con::execute - 0 has no namespace: simTestPing"}));
+}
 
 TEST_F(SimTest, ObjectReferenceTypes)
 {
