@@ -5,6 +5,7 @@
 // the controlled character.
 #include "game/player.h"
 
+#include "console/callbackName.h"
 #include "console/console.h"
 #include "console/consoleTypes.h"
 #include "console/sim.h"
@@ -19,6 +20,13 @@
 #include "sceneGraph/simPath.h"
 #include "sim/gameConnection.h"
 #include "ts/tsShape.h"
+
+namespace {
+
+/// The statistics callbacks raised here on the datablock.
+Con::CallbackName sOnBlockOpponent{"onBlockOpponent"};
+
+} // namespace
 
 IMPLEMENT_CO_NETOBJECT(Player);
 
@@ -391,7 +399,7 @@ Point3F Player::getCombatProxyPosition(bool useReturnMarker)
 void Player::onBlockOpponent()
 {
    if (!isGhost())
-      statCallback("onBlockOpponent");
+      statCallback(sOnBlockOpponent);
 }
 
 

@@ -41,6 +41,9 @@
 #include <memory>
 
 class DecalData;
+namespace Con {
+class CallbackName;
+}
 class Marker;
 namespace vode {
 struct RayCastResult;
@@ -401,12 +404,23 @@ public:
    /// "onResurrect", or "onDamage" and on reaching 0 "onKilled".
    void setHitPoints(S32 value, bool notify);
    S32 getHitPoints() const { return mHitPoints; }
-   /// Maximum plus its bonus plus the stat bonus of hit points.
-   S32 getMaxHitPoints();
+   /// Maximum plus its bonus plus the stat bonus of hit points.  Inline
+   /// without a stat bonus calculator: a party's random draw reads it of
+   /// every member.
+   S32 getMaxHitPoints()
+   {
+      if (mStatBonusObject.isNull())
+      {
+         const S64 sum = S64(mMaxHitPoints) + mHPMaxBonus;
+         return S32(sum < S32_MIN ? S32_MIN : sum > S32_MAX ? S32_MAX : sum);
+      }
+      return getMaxHitPointsWithBonus();
+   }
    S32 getHPMaxBonus() const { return mHPMaxBonus; }
    void setHPMaxBonus(S32 bonus) { mHPMaxBonus = bonus; }
    F32 getHitPointFraction();
    S32 getStatBonus(S32 kind);
+   S32 getMaxHitPointsWithBonus();
    /// The combat rating with its bonuses; the toughness with its bonus.
    S32 getCombatRating();
    S32 getCombatRatingBonus() const { return mCombatRatingBonus; }
@@ -616,7 +630,7 @@ protected:
    // Statistics.
    /// Raises a statistics callback on the datablock with the object's id
    /// first; false when the object died in it.
-   bool statCallback(const char* name, const char* arg1 = nullptr, const char* arg2 = nullptr);
+   bool statCallback(Con::CallbackName& name, const char* arg1 = nullptr, const char* arg2 = nullptr);
    /// The entry's values, or null (no entry, or not an entry).
    static const LevelStatValues* statsOf(SimObject* entry);
    /// The waiting damage times a roll between the current difficulty's
@@ -632,6 +646,8 @@ protected:
    /// The buff timer of the tick.
    void tickBuff();
 
+   // What a party's random draw reads of each member, side by side.
+   SimObjectPtr<SimObject> mStatBonusObject;
    S32 mHitPoints = 1;
    S32 mMaxHitPoints = 100;
    S32 mHPMaxBonus = 0;
@@ -664,7 +680,6 @@ protected:
    bool mProtectedByScript = false;
    bool mMeleeProtected = false;
    bool mRangedProtected = false;
-   SimObjectPtr<SimObject> mStatBonusObject;
    S32 mBuffKind = DamageBuff;
    S32 mBuffAmount = 0;
    /// Milliseconds left; the buff runs while above 0.

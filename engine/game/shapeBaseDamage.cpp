@@ -8,6 +8,7 @@
 // a field the statistics group carries marks StatisticsMask.
 #include "game/shapeBase.h"
 
+#include "console/callbackName.h"
 #include "console/console.h"
 #include "game/combatHooks.h"
 #include "math/mRandom.h"
@@ -18,6 +19,16 @@
 #include <cmath>
 
 namespace {
+
+/// The statistics callbacks raised here on the datablock.
+Con::CallbackName sOnResurrect{"onResurrect"};
+Con::CallbackName sOnDamage{"onDamage"};
+Con::CallbackName sOnKilled{"onKilled"};
+Con::CallbackName sOnCriticalHit{"onCriticalHit"};
+Con::CallbackName sOnWeaknessExploited{"onWeaknessExploited"};
+Con::CallbackName sOnAttackResisted{"onAttackResisted"};
+Con::CallbackName sOnAIBlock{"onAIBlock"};
+Con::CallbackName sOnBuffStatusChange{"onBuffStatusChange"};
 
 /// A roll of 1 to 100 from the global generator.
 S32 rollPercent() { return S32(U32(globalRandom.randI()) % 100u) + 1; }
@@ -56,10 +67,15 @@ bool ShapeBase::smInvulnerablePlayers = false;
 bool ShapeBase::smInvulnerableEnemies = false;
 bool ShapeBase::smNoCombat = false;
 
-bool ShapeBase::statCallback(const char* name, const char* arg1, const char* arg2)
+bool ShapeBase::statCallback(Con::CallbackName& name, const char* arg1, const char* arg2)
 {
    if (!mShapeData)
       return true;
+   if (!Con::mayCall(mShapeData, name))
+   {
+      Con::noCallMade();
+      return true;
+   }
    SimObjectGuard<ShapeBase> self = this;
    // In this frame, the id text outlives a callback that deletes the object.
    char id[SimObject::IdTextSize];
@@ -83,7 +99,7 @@ S32 ShapeBase::getStatBonus(S32 kind)
    return calculator ? CombatHooks::statBonus(calculator, kind) : 0;
 }
 
-S32 ShapeBase::getMaxHitPoints()
+S32 ShapeBase::getMaxHitPointsWithBonus()
 {
    return clampedSum(S64(mMaxHitPoints) + mHPMaxBonus + getStatBonus(BonusHitPoints));
 }
@@ -116,17 +132,25 @@ void ShapeBase::setHitPoints(S32 value, bool notify)
       return;
    if (old <= 0 && now > 0)
    {
-      statCallback("onResurrect");
+      statCallback(sOnResurrect);
       return;
    }
-   // What was asked is what was lost unless the value lay beyond 0 or the
-   // maximum: one text then serves both.
-   const S32 lost = old - now;
-   const S32 asked = clampedSum(S64(old) - value);
-   const char* loss = Con::getIntArg(lost);
-   const char* requested = asked == lost ? loss : Con::getIntArg(asked);
-   if (statCallback("onDamage", loss, requested) && now == 0)
-      statCallback("onKilled");
+   // Many datablocks define no onDamage: its texts are made for a call only.
+   bool alive = true;
+   if (Con::mayCall(mShapeData, sOnDamage))
+   {
+      // What was asked is what was lost unless the value lay beyond 0 or
+      // the maximum: one text then serves both.
+      const S32 lost = old - now;
+      const S32 asked = clampedSum(S64(old) - value);
+      const char* loss = Con::getIntArg(lost);
+      const char* requested = asked == lost ? loss : Con::getIntArg(asked);
+      alive = statCallback(sOnDamage, loss, requested);
+   }
+   else
+      Con::noCallMade();
+   if (alive && now == 0)
+      statCallback(sOnKilled);
 }
 
 // --- damage -------------------------------------------------------------------------------
@@ -166,7 +190,7 @@ void ShapeBase::calculateDamage(S32 baseDamage, bool partyMember, bool heal, F32
       {
          damage = scaled(damage, 2.0f);
          mCriticalHit = true;
-         if (!statCallback("onCriticalHit"))
+         if (!statCallback(sOnCriticalHit))
             return;
       }
       if (!applyWeaknessAndResistance(damage, weakness, resistance))
@@ -189,13 +213,13 @@ bool ShapeBase::applyWeaknessAndResistance(S32& damage, F32 weakness, F32 resist
    if (weakness > 0.0f)
    {
       damage = scaled(damage, weakness);
-      if (!statCallback("onWeaknessExploited"))
+      if (!statCallback(sOnWeaknessExploited))
          return false;
    }
    if (resistance > 0.0f)
    {
       damage = scaled(damage, resistance);
-      if (!statCallback("onAttackResisted"))
+      if (!statCallback(sOnAttackResisted))
          return false;
    }
    return true;
@@ -272,7 +296,7 @@ void ShapeBase::checkForAIBlock(bool partial)
    else
       applyBlockDamage(false);
    if (self)
-      statCallback("onAIBlock", partial ? "1" : "0");
+      statCallback(sOnAIBlock, partial ? "1" : "0");
 }
 
 // --- buffs and protections ----------------------------------------------------------------
@@ -287,7 +311,7 @@ void ShapeBase::addBuff(S32 kind, S32 amount, S32 seconds)
    mBuffKind = kind;
    mBuffAmount = amount;
    mBuffTime = S32(std::clamp<S64>(S64(seconds) * 1000, S32_MIN, S32_MAX));
-   statCallback("onBuffStatusChange");
+   statCallback(sOnBuffStatusChange);
 }
 
 void ShapeBase::clearBuffs()
@@ -302,7 +326,7 @@ void ShapeBase::tickBuff()
       return;
    mBuffTime -= 32;
    if (mBuffTime <= 0)
-      statCallback("onBuffStatusChange");
+      statCallback(sOnBuffStatusChange);
 }
 
 void ShapeBase::setProtectionsFromMarker(Marker* marker)

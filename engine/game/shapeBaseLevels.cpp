@@ -10,6 +10,7 @@
 // so it matches the datablock's characterType without regard to case.
 #include "game/shapeBase.h"
 
+#include "console/callbackName.h"
 #include "console/console.h"
 #include "console/sim.h"
 #include "console/simChanges.h"
@@ -19,6 +20,14 @@
 
 #include <algorithm>
 #include <functional>
+
+namespace {
+
+/// The statistics callbacks raised here on the datablock.
+Con::CallbackName sOnXPAdded{"onXPAdded"};
+Con::CallbackName sOnLevelUp{"onLevelUp"};
+
+} // namespace
 
 namespace {
 
@@ -148,13 +157,13 @@ bool ShapeBase::addXP(S32 amount)
    mExperience = S32(std::clamp<S64>(S64(mExperience) + amount, S32_MIN, S32_MAX));
    char text[16];
    strFormat(text, sizeof(text), "%d", amount);
-   if (!statCallback("onXPAdded", text))
+   if (!statCallback(sOnXPAdded, text))
       return false;
    // The level check also accepts an entry of the level the object has:
    // only a higher level is a rise.
    const S32 levelBefore = mLevel;
    const bool rose = checkForLevelUp() && mLevel > levelBefore;
-   if (rose && !statCallback("onLevelUp"))
+   if (rose && !statCallback(sOnLevelUp))
       return true;
    setMaskBits(StatisticsMask);
    noteNewAttacks(attacks);
@@ -171,7 +180,7 @@ void ShapeBase::setXP(S32 xp)
    checkForLevelUp();
    char text[16];
    strFormat(text, sizeof(text), "%d", xp);
-   if (!statCallback("onXPAdded", text))
+   if (!statCallback(sOnXPAdded, text))
       return;
    setMaskBits(StatisticsMask);
    noteNewAttacks(attacks);

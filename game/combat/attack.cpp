@@ -5,6 +5,7 @@
 // script gets the same fight every run.
 #include "game/combat/attack.h"
 
+#include "console/callbackName.h"
 #include "console/console.h"
 #include "console/consoleTypes.h"
 #include "console/scriptObject.h"
@@ -23,6 +24,16 @@
 IMPLEMENT_CONOBJECT(Attack);
 
 namespace {
+
+/// The callbacks an attack raises on itself.
+Con::CallbackName sOnTargetSelect{"onTargetSelect"};
+Con::CallbackName sExploitsWeakness{"exploitsWeakness"};
+Con::CallbackName sIsResisted{"isResisted"};
+Con::CallbackName sCalculateScriptedDamage{"calculateScriptedDamage"};
+Con::CallbackName sCalculateModifiedScriptedDamage{"calculateModifiedScriptedDamage"};
+Con::CallbackName sOnCounterattack{"onCounterattack"};
+Con::CallbackName sOnTargetDamaged{"onTargetDamaged"};
+Con::CallbackName sOnDamageApplied{"onDamageApplied"};
 
 bool aimAttackAt(SimObject* object, const Point3F& point)
 {
@@ -215,7 +226,7 @@ void Attack::selectTarget(Player* player, bool notify)
    targetPosition = player ? player->getPosition() : Point3F(0.0f, 0.0f, 0.0f);
    if (notify)
    {
-      Con::executefObject(this, "onTargetSelect", Con::getIdArg(player));
+      Con::executefObject(this, sOnTargetSelect, Con::getIdArg(player));
    }
 }
 
@@ -274,7 +285,7 @@ bool Attack::askTargetFactors(const SimObjectGuard<Attack>& self, const SimObjec
    SimObject* data = asked->getDataBlock();
    IdArg dataId(data);
    const IdArg targetId(asked);
-   *weakness = scriptFactor(Con::executefObject(this, "exploitsWeakness", dataId.text, targetId.text));
+   *weakness = scriptFactor(Con::executefObject(this, sExploitsWeakness, dataId.text, targetId.text));
    if (!self)
       return false;
    if (!(asked = target))
@@ -282,7 +293,7 @@ bool Attack::askTargetFactors(const SimObjectGuard<Attack>& self, const SimObjec
    // The first answer may have given the target another datablock.
    if (asked->getDataBlock() != data)
       dataId.set(asked->getDataBlock());
-   *resistance = scriptFactor(Con::executefObject(this, "isResisted", dataId.text, targetId.text));
+   *resistance = scriptFactor(Con::executefObject(this, sIsResisted, dataId.text, targetId.text));
    return bool(self);
 }
 
@@ -299,7 +310,7 @@ S32 Attack::calculateDamage(S32 weaponRating, S32 bonusPercent, S32 magicRating,
       S32 amount = hardDamageAmount;
       if (scriptedDamage)
       {
-         amount = scriptInteger(Con::executefObject(this, "calculateScriptedDamage"));
+         amount = scriptInteger(Con::executefObject(this, sCalculateScriptedDamage));
          if (!self)
             return 0;
       }
@@ -336,7 +347,7 @@ S32 Attack::calculateDamage(S32 weaponRating, S32 bonusPercent, S32 magicRating,
       damage = roll;
    else if (modifiedScriptedDamage)
    {
-      damage = scriptInteger(Con::executefObject(this, "calculateModifiedScriptedDamage"));
+      damage = scriptInteger(Con::executefObject(this, sCalculateModifiedScriptedDamage));
       if (!self)
          return 0;
    }
@@ -401,7 +412,7 @@ S32 Attack::attemptBlock(S32 index, bool lock)
    {
       SimObjectGuard<Attack> self = this;
       SimObjectGuard<Player> defender = target;
-      const char* answer = Con::executefObject(this, "onCounterattack");
+      const char* answer = Con::executefObject(this, sOnCounterattack);
       const S32 result = answer && answer[0] == '0' ? Blockable : Counterattack;
       if (defender)
          defender->applyBlockDamage(result == Counterattack);
@@ -473,7 +484,7 @@ void Attack::applyDamage()
          continue;
       if (victim->getPrecalculatedDamage() > 0)
       {
-         Con::executefObject(this, "onTargetDamaged", IdArg(victim).text);
+         Con::executefObject(this, sOnTargetDamaged, IdArg(victim).text);
          if (!self)
             return;
          if (!(victim = target))
@@ -495,7 +506,7 @@ void Attack::applyDamage()
          return;
    }
 
-   Con::executefObject(this, "onDamageApplied");
+   Con::executefObject(this, sOnDamageApplied);
    if (!self)
       return;
    damageCalculated = false;
