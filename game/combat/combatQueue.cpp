@@ -2,6 +2,7 @@
 // and the hand-back to script.
 #include "game/combat/combatQueue.h"
 
+#include "console/callbackName.h"
 #include "console/console.h"
 #include "platform/formatNumber.h"
 #include "platform/platform.h"
@@ -10,8 +11,14 @@
 
 void CombatQueueItem::setText(char* field, const char* text)
 {
-   strCopyN(field, text ? text : "", TextSize - 1);
-   field[TextSize - 1] = 0;
+   // Every field is cleared when its record is made and written once: the
+   // kept characters and one terminator make the whole field.
+   // Ids and attack names are a few characters: copied in place.
+   U32 length = 0;
+   if (text)
+      for (; length < TextSize - 1 && text[length]; ++length)
+         field[length] = text[length];
+   field[length] = 0;
 }
 
 namespace CombatQueueRules {
@@ -82,6 +89,9 @@ struct IntText
    operator const char*() const { return text; }
 };
 
+/// A flag as script text.
+const char* flagText(bool flag) { return flag ? "1" : "0"; }
+
 } // namespace
 
 void insert(CombatQueue& queue, CombatQueueItem* item)
@@ -143,19 +153,27 @@ U32 removeAttacker(CombatQueue& queue, S32 id, S32* ids)
    return removedCount;
 }
 
+/// What a dequeued record is handed back to script by.
+Con::CallbackName sFleeCombat{"FleeCombat"};
+Con::CallbackName sImmediateAttackStart{"ImmediateAttackStart"};
+Con::CallbackName sAttackDequeued{"AttackDequeued"};
+
 void announce(const CombatQueueItem& item)
 {
-   // The record's texts are copied first: the call may free it.
-   const CombatQueueItem copy = item;
-   const IntText button(copy.buttonDataId);
-   const IntText deferred(copy.deferred);
-   if (copy.fleeing)
-      Con::executef("FleeCombat");
-   else if (copy.immediate)
-      Con::executef("ImmediateAttackStart", button.text, copy.attackerNames, copy.opponentName, deferred.text);
+   // The caller holds the record, out of the queue, until the call is
+   // over: script can neither change nor free the texts it reads.
+   if (item.fleeing)
+   {
+      Con::executef(sFleeCombat);
+      return;
+   }
+   const IntText button(item.buttonDataId);
+   const char* const deferred = flagText(item.deferred);
+   if (item.immediate)
+      Con::executef(sImmediateAttackStart, button.text, item.attackerNames, item.opponentName, deferred);
    else
-      Con::executef("AttackDequeued", button.text, copy.attackerNames, copy.opponentName, copy.auxiliaryName,
-                    IntText(copy.scriptFlag).text, deferred.text, copy.aiAttackName);
+      Con::executef(sAttackDequeued, button.text, item.attackerNames, item.opponentName, item.auxiliaryName,
+                    flagText(item.scriptFlag), deferred, item.aiAttackName);
 }
 
 void clear(CombatQueue& queue)

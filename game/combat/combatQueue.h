@@ -67,7 +67,8 @@ bool listsAttacker(const char* attackerNames, S32 id);
 /// attackers, each once in order of first appearance, at most MaxIds.
 /// Returns how many ids were filled.
 U32 removeAttacker(CombatQueue& queue, S32 id, S32* ids);
-/// Hands the record to its script function (the record stays the caller's).
+/// Hands the record to its script function: the caller keeps the record,
+/// out of the queue, until the call is over (its texts are the arguments).
 void announce(const CombatQueueItem& item);
 /// Frees every record, last first.
 void clear(CombatQueue& queue);

@@ -28,7 +28,7 @@ bool isLiving(Player* member)
    if (hitPoints == 0)
       return false;
    const S32 maximum = member->getMaxHitPoints();
-   return hitPoints > 0 ? maximum >= 0 : maximum < 0;
+   return (hitPoints > 0) == (maximum >= 0);
 }
 
 } // namespace
@@ -124,8 +124,12 @@ Player* Party::getLiveRandomMember() const
    Player* living[MaxMembers];
    U32 count = 0;
    for (U32 i = 0; i < mMemberCount; ++i)
-      if (isLiving(mMembers[i]))
-         living[count++] = mMembers[i];
+   {
+      // Written always, kept when living: no branch on each member's state.
+      Player* const member = mMembers[i];
+      living[count] = member;
+      count += isLiving(member) ? 1u : 0u;
+   }
    if (count == 0)
       return nullptr;
    return living[U32(globalRandom.randI()) % count];
