@@ -416,6 +416,14 @@ public:
       }
       return getMaxHitPointsWithBonus();
    }
+   /// Whether getMaxHitPoints() is below 0: the sign of the sum, which
+   /// its clamp keeps.
+   bool hasNegativeMaxHitPoints()
+   {
+      if (mStatBonusObject.isNull())
+         return S64(mMaxHitPoints) + mHPMaxBonus < 0;
+      return getMaxHitPointsWithBonus() < 0;
+   }
    S32 getHPMaxBonus() const { return mHPMaxBonus; }
    void setHPMaxBonus(S32 bonus) { mHPMaxBonus = bonus; }
    F32 getHitPointFraction();

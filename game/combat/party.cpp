@@ -27,8 +27,7 @@ bool isLiving(Player* member)
    const S32 hitPoints = member->getHitPoints();
    if (hitPoints == 0)
       return false;
-   const S32 maximum = member->getMaxHitPoints();
-   return (hitPoints > 0) == (maximum >= 0);
+   return (hitPoints > 0) != member->hasNegativeMaxHitPoints();
 }
 
 } // namespace
