@@ -256,15 +256,16 @@ void AbstractClassRep::writeClassId(BitStream* stream, U32 classId, U32 classTyp
 {
    if (classGroup >= NetClassGroupsCount || classType >= NetClassTypesCount)
       return;
-   stream->writeInt(S32(classId), S32(getNetClassBitSize(classGroup, classType)));
+   stream->writeInt(S32(classId), S32(registry().netClassBitSize[classGroup][classType]));
 }
 
 S32 AbstractClassRep::readClassId(BitStream* stream, U32 classType, U32 classGroup)
 {
    if (classGroup >= NetClassGroupsCount || classType >= NetClassTypesCount)
       return -1;
-   const U32 id = U32(stream->readInt(S32(getNetClassBitSize(classGroup, classType))));
-   if (id >= getNetClassCount(classGroup, classType))
+   const Registry& r = registry();
+   const U32 id = U32(stream->readInt(S32(r.netClassBitSize[classGroup][classType])));
+   if (id >= r.netClassCount[classGroup][classType])
       return -1;
    return S32(id);
 }

@@ -266,7 +266,7 @@ void BitStream::skipBitsChecked(S32 bitCount)
    mBitNum += bitCount;
 }
 
-void BitStream::writeInt(S32 value, S32 bitCount)
+void BitStream::writeIntChecked(S32 value, S32 bitCount)
 {
    if (bitCount > 32)
       bitCount = 32;
@@ -274,19 +274,10 @@ void BitStream::writeInt(S32 value, S32 bitCount)
    writeBits(bitCount, &bits);
 }
 
-S32 BitStream::readInt(S32 bitCount)
+S32 BitStream::readIntChecked(S32 bitCount)
 {
    if (bitCount > 32)
       bitCount = 32;
-   // The common case in one load: the value lies well inside the buffer.
-   if (bitCount > 0 && S64(mBitNum) + bitCount <= mMaxReadBitNum && (mBitNum >> 3) + 8 <= mBufSize)
-   {
-      U64 word;
-      __builtin_memcpy(&word, mDataPtr + (mBitNum >> 3), 8);
-      word >>= (mBitNum & 7);
-      mBitNum += bitCount;
-      return S32(U32(word & ((U64(1) << bitCount) - 1)));
-   }
    U32 bits = 0;
    readBits(bitCount, &bits);
    if (bitCount > 0 && bitCount < 32)

@@ -203,10 +203,29 @@ public:
          skipBitsChecked(bitCount);
    }
 
-   /// The low bitCount bits (0 to 32) of value.
-   void writeInt(S32 value, S32 bitCount);
-   /// bitCount bits as an unsigned value.
-   S32 readInt(S32 bitCount);
+   /// The low bitCount bits (0 to 32) of value; inline where they fit.
+   void writeInt(S32 value, S32 bitCount)
+   {
+      if (bitCount > 0 && bitCount <= 32 && hasWriteRoom(bitCount)) [[likely]]
+         writeRoomyBits(U32(value), bitCount);
+      else
+         writeIntChecked(value, bitCount);
+   }
+   /// bitCount bits as an unsigned value; inline where they lie well inside
+   /// the buffer.
+   S32 readInt(S32 bitCount)
+   {
+      if (bitCount > 0 && bitCount <= 32 && S64(mBitNum) + bitCount <= mMaxReadBitNum &&
+          (mBitNum >> 3) + 8 <= mBufSize) [[likely]]
+      {
+         U64 word;
+         __builtin_memcpy(&word, mDataPtr + (mBitNum >> 3), 8);
+         word >>= (mBitNum & 7);
+         mBitNum += bitCount;
+         return S32(U32(word & ((U64(1) << bitCount) - 1)));
+      }
+      return readIntChecked(bitCount);
+   }
    /// A sign flag, then the magnitude in bitCount - 1 bits.  The flag comes
    /// first, so where both fit they are one integer of bitCount bits with
    /// the sign in bit 0, moved inline (speech commands and values fill
@@ -516,6 +535,9 @@ protected:
    /// The signed integers where the inline tests fail, one part after the
    /// other: past a limit, on a growing stream, or of a width outside 2 to 32.
    void writeSignedIntChecked(S32 value, S32 bitCount);
+   /// writeInt and readInt where the inline tests fail.
+   void writeIntChecked(S32 value, S32 bitCount);
+   S32 readIntChecked(S32 bitCount);
    S32 readSignedIntChecked(S32 bitCount);
    /// The write limit in bits; a stream that grows before writing keeps
    /// its inline flag writes off.

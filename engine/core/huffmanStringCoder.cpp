@@ -117,11 +117,11 @@ void HuffmanStringCoder::buildDecodeTable()
          mPairDecodeTable[i] = 0;
          continue;
       }
-      U32 entry = (first & 0xFFu) | firstBits << 16;
+      U32 entry = (first & 0xFFu) | firstBits << 16 | 1u << 24;
       const U16 second = mDecodeTable[(i >> firstBits) & longMask];
       const U32 secondBits = second >> 8;
       if (firstBits + secondBits <= PairCodeBits)
-         entry |= U32(second & 0xFFu) << 8 | secondBits << 20 | PairHasTwo;
+         entry = (first & 0xFFu) | U32(second & 0xFFu) << 8 | (firstBits + secondBits) << 16 | 2u << 24;
       mPairDecodeTable[i] = entry;
    }
 }
@@ -160,22 +160,36 @@ U32 HuffmanStringCoder::codeWords(const char* text, S32 maxLength, U32* words, U
       buildTree();
    const S32 limit = clampStringLength(maxLength);
    const U32* codes = mEncodeTable;
-   // One pass counts the text and gathers its codes after room for the
-   // flag and the length.
+   // One pass gathers the text's codes after room for the flag and the
+   // length.
    U32 wordCount = 0;
    U64 pending = 0;
    U32 pendingBits = 9;
-   U32 len = 0;
-   for (; S32(len) < limit; ++len)
+   // The length first, so that the loop below has one test a character.
+   const U32 len = U32(strnlen(text, size_t(limit)));
+   // Two characters a step: their codes (30 bits at most) join the fewer
+   // than 32 bits pending, which so never pass 64.
+   U32 at = 0;
+   for (; at + 2 <= len; at += 2)
    {
-      const U8 c = U8(text[len]);
-      if (!c)
-         break;
-      const U32 code = codes[c];
+      const U32 first = codes[U8(text[at])];
+      const U32 second = codes[U8(text[at + 1])];
+      const U32 firstBits = first >> 16;
+      pending |= (U64(first & 0xFFFF) | U64(second & 0xFFFF) << firstBits) << pendingBits;
+      pendingBits += firstBits + (second >> 16);
+      // A word fills every step or two, in no pattern a branch could
+      // learn: the low word is stored each time and kept when full.
+      words[wordCount] = U32(pending);
+      const U32 full = pendingBits >> 5;
+      wordCount += full;
+      pending >>= full * 32;
+      pendingBits &= 31;
+   }
+   if (at < len)
+   {
+      const U32 code = codes[U8(text[at])];
       pending |= U64(code & 0xFFFF) << pendingBits;
       pendingBits += code >> 16;
-      // A word fills every few characters, in no pattern a branch could
-      // learn: the low word is stored each time and kept when full.
       words[wordCount] = U32(pending);
       const U32 full = pendingBits >> 5;
       wordCount += full;
@@ -221,6 +235,39 @@ void HuffmanStringCoder::encode(BitStream* stream, const char* text, S32 maxLeng
 
 void HuffmanStringCoder::writeWords(BitStream* stream, const U32* words, U32 bits)
 {
+   const S32 firstByte = stream->mBitNum >> 3;
+   const U32 whole = bits >> 5;
+   if (S64(firstByte) + 4 * whole + 8 <= stream->mBufSize)
+   {
+      // Each whole word fills four bytes with what lies below it: the bits
+      // below the position in the first byte, then those the word before
+      // pushed past its bytes; the rest goes out as writeBits leaves it.
+      U8* at = stream->mDataPtr + firstByte;
+      const U32 shift = U32(stream->mBitNum & 7);
+      U64 carry = at[0] & ((1u << shift) - 1);
+      for (U32 i = 0; i < whole; ++i, at += 4)
+      {
+         const U64 value = carry | U64(words[i]) << shift;
+         const U32 low = U32(value);
+         __builtin_memcpy(at, &low, 4);
+         carry = value >> 32;
+      }
+      stream->mBitNum += S32(whole * 32);
+      const U32 rest = bits & 31;
+      if (rest || shift)
+      {
+         // The bits carried (below the position in the last byte reached)
+         // and those left, the byte they end in cleared above them.
+         const U32 end = (shift + rest + 7) & ~7u;
+         U64 word;
+         __builtin_memcpy(&word, at, 8);
+         const U64 keep = end < 64 ? ~((U64(1) << end) - 1) : 0;
+         word = (word & keep) | carry | (U64(words[whole]) & ((U64(1) << rest) - 1)) << shift;
+         __builtin_memcpy(at, &word, 8);
+         stream->mBitNum += S32(rest);
+      }
+      return;
+   }
    U32 i = 0;
    for (; bits >= 32; bits -= 32)
       stream->writeRoomyBits(words[i++], 32);
@@ -267,37 +314,47 @@ U32 HuffmanStringCoder::decode(BitStream* stream, char* dst)
       // Every index decodes to a symbol, so even a damaged packet gives one
       // per character; past the read limit bits read as 0, as flags would.
       // Several codes come out of each look at the next 57 bits, mostly two
-      // at a time; a second character is kept only where the text has room
-      // for it (dst[len] is written over below).
+      // at a time, taken whole while two characters or more are left; the
+      // last one, where one is left, comes from the table of single codes.
       const U16* table = mDecodeTable.address();
       const U32* pairTable = mPairDecodeTable;
       const U32 maxBits = mMaxCodeBits;
       const U32 reach = maxBits > PairCodeBits ? maxBits : U32(PairCodeBits);
       const U32 mask = (1u << maxBits) - 1;
-      for (U32 i = 0; i < len;)
+      U32 i = 0;
+      while (i + 1 < len)
       {
-         const U64 window = stream->peekBits(57);
+         U64 window = stream->peekBits(57);
          U32 used = 0;
-         while (i < len && used + reach <= 57)
+         do
          {
-            const U32 bits = U32(window >> used);
-            const U32 pair = pairTable[bits & ((1u << PairCodeBits) - 1)];
-            if (pair == 0)
+            const U32 pair = pairTable[window & ((1u << PairCodeBits) - 1)];
+            U32 bits = (pair >> 16) & 0xFF;
+            if (pair == 0) [[unlikely]]
             {
-               const U16 entry = table[bits & mask];
-               dst[i++] = char(entry & 0xFF);
-               used += entry >> 8;
-               continue;
+               const U16 entry = table[window & mask];
+               dst[i] = char(entry & 0xFF);
+               bits = entry >> 8;
+               ++i;
             }
-            dst[i] = char(pair & 0xFF);
-            dst[i + 1] = char((pair >> 8) & 0xFF);
-            // Whether one or two characters come out varies from look to
-            // look, so it is worked out without a branch.
-            const U32 two = (pair >> 25) & U32(i + 1 < len);
-            i += 1 + two;
-            used += ((pair >> 16) & 15) + (((pair >> 20) & 15) & (0u - two));
-         }
+            else
+            {
+               // Both bytes go out in one store; a second character that
+               // did not fit is written over next.
+               const U16 chars = U16(pair);
+               __builtin_memcpy(dst + i, &chars, 2);
+               i += pair >> 24;
+            }
+            window >>= bits;
+            used += bits;
+         } while (i + 1 < len && used + reach <= 57);
          stream->skipBits(S32(used));
+      }
+      if (i < len)
+      {
+         const U16 entry = table[stream->peekBits(S32(reach)) & mask];
+         dst[i] = char(entry & 0xFF);
+         stream->skipBits(S32(entry >> 8));
       }
    }
    else

@@ -67,13 +67,12 @@ private:
    /// Indexed by the next PairCodeBits bits, small enough to stay in the
    /// first-level cache: the one or two whole codes they begin with, so that
    /// most looks at the stream give two characters.  The first symbol is in
-   /// bits 0-7, the second in bits 8-15, the first code's length in bits
-   /// 16-19 and the second's in bits 20-23; bit 25 is set where a second
-   /// code fits.  0 where the first code is longer than PairCodeBits.
+   /// bits 0-7, the second (where one fits) in bits 8-15, the bits of the
+   /// codes together in bits 16-23 and how many there are (1 or 2) in bits
+   /// 24-31.  0 where the first code is longer than PairCodeBits.
    enum : U32
    {
       PairCodeBits = 12,
-      PairHasTwo = 1u << 25,
    };
    U32 mPairDecodeTable[1u << PairCodeBits];
    /// Per byte value: its code (low 16 bits) and the code's length (high 16).

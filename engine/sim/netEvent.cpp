@@ -6,6 +6,7 @@
 #include "core/bitStream.h"
 #include "platform/platform.h"
 
+#include <cstddef>
 #include <new>
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
@@ -204,6 +205,29 @@ EventNote** findSequenceLink(EventNote** list, S32 seqCount, EventNote* hint)
    return walk;
 }
 
+/// The event an object made by its class id is, or null for an object of
+/// a class that is no event.  Objects made from one class representation
+/// are all of its one class, so the event lies at the same place in each:
+/// the type check runs once per class in a row, not once per event.
+NetEvent* asNetEvent(ConsoleObject* made)
+{
+   static const AbstractClassRep* lastRep = nullptr;
+   static std::ptrdiff_t lastOffset = 0;
+   static bool lastIsEvent = false;
+   if (!made)
+      return nullptr;
+   const AbstractClassRep* rep = made->getClassRep();
+   if (rep != lastRep)
+   {
+      NetEvent* event = dynamic_cast<NetEvent*>(made);
+      lastRep = rep;
+      lastIsEvent = event != nullptr;
+      lastOffset = event ? reinterpret_cast<char*>(event) - reinterpret_cast<char*>(made) : 0;
+      return event;
+   }
+   return lastIsEvent ? reinterpret_cast<NetEvent*>(reinterpret_cast<char*>(made) + lastOffset) : nullptr;
+}
+
 /// Puts a record into a list sorted by number, before the first record with
 /// an equal or higher number.
 void insertBySequence(EventNote** list, EventNote* note, EventNote* hint = nullptr)
@@ -355,7 +379,7 @@ void NetConnection::eventReadPacket(BitStream* stream)
               ? nullptr
               : AbstractClassRep::createByClassId(mNetClassGroup,
                                                   AbstractClassRep::NetClassTypeEvent, U32(classId));
-      NetEvent* event = dynamic_cast<NetEvent*>(made);
+      NetEvent* event = asNetEvent(made);
       if (!event)
       {
          delete made;

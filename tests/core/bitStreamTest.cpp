@@ -483,8 +483,9 @@ TEST(BitStream, CodedStringsInOneStepAsPieceByPiece)
 {
    // A growing stream writes the flag, the length and the codes piece by
    // piece; a plain stream with room writes them in words: the same bits at
-   // every offset, bits below kept and bytes after the last one untouched.
-   for (const char* text : {"ab", "BenchBubble", "the quick brown fox, jumped! QZXJ~"})
+   // every offset, bits below kept and bytes after the last one untouched
+   // ("eeccc" and "ccccccccccc" come to 32 and 64 bits, whole words).
+   for (const char* text : {"ab", "BenchBubble", "the quick brown fox, jumped! QZXJ~", "eeccc", "ccccccccccc"})
       for (U32 offset = 0; offset < 16; ++offset)
          for (S32 size = 2; size <= 40; ++size)
          {
