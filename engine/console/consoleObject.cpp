@@ -21,12 +21,14 @@ struct Registry
    Vector<AbstractClassRep*> byName;
    Vector<AbstractClassRep*> netClassTable[AbstractClassRep::NetClassGroupsCount]
                                           [AbstractClassRep::NetClassTypesCount];
-   U32 netClassCount[AbstractClassRep::NetClassGroupsCount][AbstractClassRep::NetClassTypesCount] =
-       {};
-   U32 netClassBitSize[AbstractClassRep::NetClassGroupsCount]
-                      [AbstractClassRep::NetClassTypesCount] = {};
    U32 classCRC[AbstractClassRep::NetClassGroupsCount] = {};
 };
+
+// Read for every class id a packet carries: plain arrays, zero before the
+// registry is initialised (constant initialisation, so in place before any
+// class registers), with no look for the registry first.
+U32 gNetClassCount[AbstractClassRep::NetClassGroupsCount][AbstractClassRep::NetClassTypesCount] = {};
+U32 gNetClassBitSize[AbstractClassRep::NetClassGroupsCount][AbstractClassRep::NetClassTypesCount] = {};
 
 Registry& registry()
 {
@@ -96,8 +98,8 @@ void numberNetClasses(Registry& r)
          for (AbstractClassRep* rep = r.first; rep; rep = rep->nextClass)
             if (rep->mClassType == S32(type) && (rep->mClassGroupMask & (1u << group)))
                table.push_back(rep);
-         r.netClassCount[group][type] = table.size();
-         r.netClassBitSize[group][type] = 0;
+         gNetClassCount[group][type] = table.size();
+         gNetClassBitSize[group][type] = 0;
          if (table.empty())
             continue;
          // The registry is already in class-name order, which is the id order.
@@ -109,7 +111,7 @@ void numberNetClasses(Registry& r)
             const char* name = table[i]->getClassName();
             crc = calculateCRC(name, S32(strLength(name) + 1), crc);
          }
-         r.netClassBitSize[group][type] = bitsFor(table.size());
+         gNetClassBitSize[group][type] = bitsFor(table.size());
       }
       r.classCRC[group] = ~crc;
    }
@@ -237,14 +239,14 @@ U32 AbstractClassRep::getNetClassCount(U32 group, U32 type)
 {
    if (group >= NetClassGroupsCount || type >= NetClassTypesCount)
       return 0;
-   return registry().netClassCount[group][type];
+   return gNetClassCount[group][type];
 }
 
 U32 AbstractClassRep::getNetClassBitSize(U32 group, U32 type)
 {
    if (group >= NetClassGroupsCount || type >= NetClassTypesCount)
       return 0;
-   return registry().netClassBitSize[group][type];
+   return gNetClassBitSize[group][type];
 }
 
 U32 AbstractClassRep::getClassCRC(U32 group)
@@ -256,16 +258,15 @@ void AbstractClassRep::writeClassId(BitStream* stream, U32 classId, U32 classTyp
 {
    if (classGroup >= NetClassGroupsCount || classType >= NetClassTypesCount)
       return;
-   stream->writeInt(S32(classId), S32(registry().netClassBitSize[classGroup][classType]));
+   stream->writeInt(S32(classId), S32(gNetClassBitSize[classGroup][classType]));
 }
 
 S32 AbstractClassRep::readClassId(BitStream* stream, U32 classType, U32 classGroup)
 {
    if (classGroup >= NetClassGroupsCount || classType >= NetClassTypesCount)
       return -1;
-   const Registry& r = registry();
-   const U32 id = U32(stream->readInt(S32(r.netClassBitSize[classGroup][classType])));
-   if (id >= r.netClassCount[classGroup][classType])
+   const U32 id = U32(stream->readInt(S32(gNetClassBitSize[classGroup][classType])));
+   if (id >= gNetClassCount[classGroup][classType])
       return -1;
    return S32(id);
 }
