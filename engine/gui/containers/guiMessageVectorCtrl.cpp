@@ -39,7 +39,9 @@ U32 unitsIn(const char* text, S32 start, S32 end)
 /// Measures a text one character at a time exactly as the font's precise
 /// width does for each prefix: the advances so far, the overhang of the
 /// last character, plus one, truncated.  The ASCII characters' advances
-/// and overhangs are looked up once per message.
+/// and overhangs are looked up once per message.  The sum of the advances
+/// is the caller's local, which stays in a register through a line (a
+/// member would go through memory each character).
 class PrefixMeasure
 {
 public:
@@ -49,11 +51,9 @@ public:
          metrics(c, mAdvance[c], mOverhang[c]);
    }
 
-   /// Starts a new line.
-   void reset() { mSum = 0.0f; }
-
-   /// Adds one character; gives the precise width of the prefix ending there.
-   U32 add(UTF16 c)
+   /// Adds one character to the sum of a line's advances (0 at its start);
+   /// gives the precise width of the prefix ending there.
+   U32 add(UTF16 c, F32& sum) const
    {
       F32 advance, overhang;
       if (c < AsciiCount)
@@ -63,12 +63,16 @@ public:
       }
       else
          metrics(c, advance, overhang);
-      mSum += advance;
-      return truncate(mSum + overhang + 1.0f);
+      sum += advance;
+      return truncate(sum + overhang + 1.0f);
    }
    /// The width of the prefix without its last overhang: a lower bound of
    /// every longer prefix.
-   U32 floorWidth() const { return truncate(mSum + 1.0f); }
+   static U32 floorWidth(F32 sum) { return truncate(sum + 1.0f); }
+   /// An ASCII character's advance and overhang.
+   F32 advance(U8 c) const { return mAdvance[c]; }
+   F32 overhang(U8 c) const { return mOverhang[c]; }
+   static U32 truncate(F32 value) { return value > 0.0f ? U32(value) : 0; }
 
 private:
    static constexpr UTF16 AsciiCount = 128;
@@ -88,12 +92,10 @@ private:
       else if (c == '\t')
          advance = 3.0f * mFont.getCharInfo(' ').xIncrement;
    }
-   static U32 truncate(F32 value) { return value > 0.0f ? U32(value) : 0; }
 
    const GFont& mFont;
    F32 mAdvance[AsciiCount];
    F32 mOverhang[AsciiCount];
-   F32 mSum = 0.0f;
 };
 
 /// The message text as a line of the vector holds it.
@@ -275,12 +277,13 @@ GuiMessageVectorCtrl::LineWrap GuiMessageVectorCtrl::wrapText(const GFont* font,
    std::vector<LinePair>& pairs = wrap.lines;
    const S32 length = S32(std::strlen(text));
    S32 start = 0;
-   for (S32 i = 0; i < length; ++i)
-      if (text[i] == '\n')
-      {
-         pairs.push_back({start, i - 1});
-         start = i + 1;
-      }
+   for (const char* found; start < length && (found = static_cast<const char*>(
+                                                   std::memchr(text + start, '\n', size_t(length - start))));)
+   {
+      const S32 i = S32(found - text);
+      pairs.push_back({start, i - 1});
+      start = i + 1;
+   }
    if (start < length || pairs.empty())
       pairs.push_back({start, length - 1});
 
@@ -298,19 +301,43 @@ GuiMessageVectorCtrl::LineWrap GuiMessageVectorCtrl::wrapText(const GFont* font,
          // passes the width.  Only when an overhang alone made a prefix too
          // wide must the rest of the line be measured to know the whole
          // line does not fit.
-         measure.reset();
+         F32 sum = 0.0f;
          S32 fitEnd = -1;       // the last byte of the characters that fit
          S32 firstCharEnd = -1; // the last byte of the first character
          bool exceeded = false, wholeExceeds = false;
          U32 prefixWidth = 0;
-         for (S32 at = pair.start; at <= pair.end;)
+         S32 at = pair.start;
+         // Most lines are ASCII: the characters that fit are counted in a
+         // loop of their own; the first that does not (or any other
+         // character) is taken back and goes through the loop below.
+         // A truncated width passes the view's (0 to 2^24) where the sum
+         // reaches the view's width plus one, which a float holds exactly.
+         if (width >= 0 && width < (S64(1) << 24))
+         {
+            const F32 reach = F32(width + 1);
+            while (at <= pair.end && U8(text[at]) < 0x80)
+            {
+               const F32 next = sum + measure.advance(U8(text[at]));
+               if (next + measure.overhang(U8(text[at])) + 1.0f >= reach)
+                  break;
+               sum = next;
+               ++at;
+            }
+            if (at > pair.start)
+            {
+               fitEnd = at - 1;
+               firstCharEnd = pair.start;
+               prefixWidth = PrefixMeasure::truncate(sum + measure.overhang(U8(text[at - 1])) + 1.0f);
+            }
+         }
+         for (; at <= pair.end;)
          {
             U32 used = 1;
             UTF16 c = UTF16(U8(text[at]));
             if (c >= 0x80)
                c = UTF16(oneUTF8toUTF32(reinterpret_cast<const UTF8*>(text + at), &used));
             const S32 charEnd = std::min(at + S32(std::max(used, 1u)) - 1, pair.end);
-            prefixWidth = measure.add(c);
+            prefixWidth = measure.add(c, sum);
             if (firstCharEnd < 0)
                firstCharEnd = charEnd;
             if (!exceeded)
@@ -318,7 +345,7 @@ GuiMessageVectorCtrl::LineWrap GuiMessageVectorCtrl::wrapText(const GFont* font,
                if (S64(prefixWidth) > width)
                {
                   exceeded = true;
-                  if (S64(measure.floorWidth()) > width)
+                  if (S64(PrefixMeasure::floorWidth(sum)) > width)
                   {
                      wholeExceeds = true;
                      break;
