@@ -4,9 +4,11 @@
 #include "guiCanvasFixture.h"
 
 #include "dgl/gFont.h"
+#include "gui/containers/guiMessageVectorCtrl.h"
 #include "gui/core/guiTypes.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -55,6 +57,50 @@ TEST_F(CanvasTest, AMessageViewAwayFromTheOriginDrawsItsRunsInARow)
    EXPECT_GE(linkLeft, 480 + before - 1.0f);
    // " de" ends the line: the plain text reaches past the link.
    EXPECT_GT(plainRight, 480 + through);
+}
+
+TEST_F(CanvasTest, ALineBreaksWhereItsPreciseWidthPassesTheView)
+{
+   // 'a'-'d' and ' ' advance 5 (5 wide), 'B' advances 8 and is 10 wide: a
+   // prefix measures its advances, the last one's overhang and one.  'é' has
+   // no glyph and adds nothing.
+   mountFallback();
+   std::unique_ptr<GFont, void (*)(GFont*)> font(GFont::create("Blambot Casual", 24, 0),
+                                                 [](GFont* f) { if (f) f->release(); });
+   ASSERT_NE(font, nullptr);
+   const struct
+   {
+      const char* text;
+      S64 width;
+      std::vector<std::pair<S32, S32>> lines;
+   } cases[] = {
+      {"ab cd", 26, {{0, 4}}},                     // 25 + 1: fits exactly
+      {"ab cd", 25, {{0, 2}, {3, 4}}},             // at the blank
+      {"aaaB", 26, {{0, 3}}},                      // 15 + 8 + 2 + 1
+      {"aaaB", 25, {{0, 2}, {3, 3}}},              // the overhang alone passes
+      {"aaaBa", 25, {{0, 2}, {3, 4}}},             // measured on past the overhang
+      {"ab \xC3\xA9" "cd", 26, {{0, 6}}},             // the glyphless character adds nothing
+      {"ab \xC3\xA9" "cd", 25, {{0, 2}, {3, 6}}},
+      {"abcdabcd", 21, {{0, 3}, {4, 7}}},          // no blank: after the last that fits
+   };
+   for (const auto& c : cases)
+   {
+      const GuiMessageVectorCtrl::LineWrap wrap = GuiMessageVectorCtrl::wrapText(font.get(), c.text, c.width, 0);
+      std::vector<std::pair<S32, S32>> lines;
+      for (const GuiMessageVectorCtrl::LinePair& pair : wrap.lines)
+         lines.push_back({pair.start, pair.end});
+      EXPECT_EQ(lines, c.lines) << c.text << " at " << c.width;
+   }
+   // At 36 every advance is half as long again, 7.5 for 'a'-'d' and ' ':
+   // "ab cd" measures 37.5 + 1, truncated.
+   std::unique_ptr<GFont, void (*)(GFont*)> larger(GFont::createScaledCopy(*font, 36),
+                                                   [](GFont* f) { if (f) f->release(); });
+   ASSERT_NE(larger, nullptr);
+   ASSERT_EQ(larger->getCharInfo('a').xIncrement, 7.5f);
+   EXPECT_EQ(GuiMessageVectorCtrl::wrapText(larger.get(), "ab cd", 38, 0).lines.size(), 1u);
+   const GuiMessageVectorCtrl::LineWrap cut = GuiMessageVectorCtrl::wrapText(larger.get(), "ab cd", 37, 0);
+   ASSERT_EQ(cut.lines.size(), 2u);
+   EXPECT_EQ(cut.lines[0].end, 2);
 }
 
 } // namespace

@@ -48,7 +48,13 @@ public:
    explicit PrefixMeasure(const GFont& font) : mFont(font)
    {
       for (UTF16 c = 0; c < AsciiCount; ++c)
+      {
          metrics(c, mAdvance[c], mOverhang[c]);
+         mWholeAdvance[c] = S32(mAdvance[c]);
+         mWholeOverhang[c] = S32(mOverhang[c]) + 1;
+         mWhole = mWhole && mAdvance[c] >= 0.0f && mAdvance[c] < 4096.0f && F32(mWholeAdvance[c]) == mAdvance[c] &&
+                  mOverhang[c] >= 0.0f && mOverhang[c] < 4096.0f && F32(mWholeOverhang[c] - 1) == mOverhang[c];
+      }
    }
 
    /// Adds one character to the sum of a line's advances (0 at its start);
@@ -73,6 +79,13 @@ public:
    F32 advance(U8 c) const { return mAdvance[c]; }
    F32 overhang(U8 c) const { return mOverhang[c]; }
    static U32 truncate(F32 value) { return value > 0.0f ? U32(value) : 0; }
+   /// Whether every ASCII advance and overhang is a small whole number: then
+   /// every sum of them below 2^24 is exact in a float, whatever the order,
+   /// and integers give the very same sums.
+   bool isWhole() const { return mWhole; }
+   S32 wholeAdvance(U8 c) const { return mWholeAdvance[c]; }
+   /// The overhang plus one.
+   S32 wholeOverhang(U8 c) const { return mWholeOverhang[c]; }
 
 private:
    static constexpr UTF16 AsciiCount = 128;
@@ -96,6 +109,9 @@ private:
    const GFont& mFont;
    F32 mAdvance[AsciiCount];
    F32 mOverhang[AsciiCount];
+   S32 mWholeAdvance[AsciiCount];
+   S32 mWholeOverhang[AsciiCount];
+   bool mWhole = true;
 };
 
 /// The message text as a line of the vector holds it.
@@ -312,7 +328,23 @@ GuiMessageVectorCtrl::LineWrap GuiMessageVectorCtrl::wrapText(const GFont* font,
          // character) is taken back and goes through the loop below.
          // A truncated width passes the view's (0 to 2^24) where the sum
          // reaches the view's width plus one, which a float holds exactly.
-         if (width >= 0 && width < (S64(1) << 24))
+         if (width >= 0 && width < (S64(1) << 24) && measure.isWhole())
+         {
+            // Whole advances: the sums in integers, each a step of one
+            // cycle (the sums kept stay below the width, so below 2^24).
+            const S32 reach = S32(width + 1);
+            S32 whole = 0;
+            while (at <= pair.end && U8(text[at]) < 0x80)
+            {
+               const S32 next = whole + measure.wholeAdvance(U8(text[at]));
+               if (next + measure.wholeOverhang(U8(text[at])) >= reach)
+                  break;
+               whole = next;
+               ++at;
+            }
+            sum = F32(whole);
+         }
+         else if (width >= 0 && width < (S64(1) << 24))
          {
             const F32 reach = F32(width + 1);
             while (at <= pair.end && U8(text[at]) < 0x80)
@@ -323,12 +355,12 @@ GuiMessageVectorCtrl::LineWrap GuiMessageVectorCtrl::wrapText(const GFont* font,
                sum = next;
                ++at;
             }
-            if (at > pair.start)
-            {
-               fitEnd = at - 1;
-               firstCharEnd = pair.start;
-               prefixWidth = PrefixMeasure::truncate(sum + measure.overhang(U8(text[at - 1])) + 1.0f);
-            }
+         }
+         if (at > pair.start)
+         {
+            fitEnd = at - 1;
+            firstCharEnd = pair.start;
+            prefixWidth = PrefixMeasure::truncate(sum + measure.overhang(U8(text[at - 1])) + 1.0f);
          }
          for (; at <= pair.end;)
          {
