@@ -1659,11 +1659,18 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
       const CodeWord fusedWord = words[ip - 1];                                                   \
       Dictionary::Entry* const l = FUSED_LOCAL(LeftShift);                                         \
       Dictionary::Entry* const r = constant ? nullptr : FUSED_LOCAL(RightShift);                   \
-      if (!l || l->type >= 0 || (!constant && r->type >= 0) || floatTop >= StackLimit - 1 ||      \
-          intTop >= StackLimit)                                                                    \
+      if (!l || l->type >= 0 || (!constant && (!r || r->type >= 0)) ||                            \
+          floatTop >= StackLimit - 1 || intTop >= StackLimit)                                      \
       {                                                                                            \
          if (constant)                                                                             \
             goto pushFloatConstant;                                                                \
+         /* Entered from a loop's step, R's slot may be empty: its */                              \
+         /* selection runs, finding R by name. */                                                  \
+         if (!r)                                                                                   \
+         {                                                                                         \
+            op = U32(U8(words[ip - 1]));                                                           \
+            goto* dispatchTable[op];                                                               \
+         }                                                                                         \
          goto selectedBySlot;                                                                      \
       }                                                                                            \
       const F64 a = F64(l->fval);                                                                  \
