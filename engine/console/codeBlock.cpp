@@ -636,8 +636,16 @@ void CodeBlock::markFusedSequences()
          form = RemainderEqual + (compare - Op::FloatEqual);
          at += 12;
       }
+      else if ((left = selectedSlot(code, at)) != 0 && opAt(at + 2) == Op::LoadVariableString &&
+               opAt(at + 3) == Op::Return)
+      {
+         // A local returned.
+         form = ReturnLocal;
+         at += 4;
+      }
       else
       {
+         left = 0;
          at = matchOperands(at, right, left);
          if (!at)
             continue;
@@ -678,8 +686,10 @@ void CodeBlock::markFusedSequences()
                   CodeWord(at - ip) << LengthShift | CodeWord(jumpWhenTrue) << JumpWhenTrueShift;
    }
 
-   // A loop's step followed at once by its test of the local the step
-   // stored (no statement starts at the test).
+   // Arithmetic followed at once (no statement starting there) by a loop's
+   // test of the local it stored, or by any sequence that starts with a
+   // constant or a call frame, which needs no selection of its own first:
+   // a loop's step and test, a loop body's last statement and the step.
    auto formAt = [&](U32 at) { return U32(U8(code[at] >> FormShift)); };
    for (U32 ip = 0; ip < wordCount; ip += instructionLength(ip))
    {
@@ -689,9 +699,11 @@ void CodeBlock::markFusedSequences()
       const U32 next = ip + U32(U8(code[ip] >> LengthShift));
       if (next >= wordCount || startsStatement(next))
          continue;
-      const U32 test = formAt(next);
-      if (test >= ConstantEqual && test <= LocalNotEqual &&
-          U8(code[next] >> LeftShift) == U8(code[ip] >> TargetShift))
+      const U32 following = formAt(next);
+      const U32 nextOp = opAt(next);
+      if ((following >= ConstantEqual && following <= LocalNotEqual &&
+           U8(code[next] >> LeftShift) == U8(code[ip] >> TargetShift)) ||
+          (following != None && (nextOp == Op::PushFloatConstant || nextOp == Op::PushCallFrame)))
          code[ip] |= CodeWord(1) << ThenCompareShift;
    }
 }

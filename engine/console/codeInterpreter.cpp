@@ -231,18 +231,17 @@ inline U32 cacheSlot(StringTableEntry name) { return Dictionary::selectionSlot(n
       bindCellsSlowly(frame, params, count, callArgv, callNumberMask, callNumbers);
       return;
    }
-   auto bind = [&](U32 slot) {
-      Dictionary::Entry* const cell = frame.takeCell(slot, identifier(params[slot - 1]));
+   // The table's members are read once: a store into a cell may alias them.
+   Dictionary::HashTableData* const table = frame.hashTable;
+   Dictionary::Entry* const cells = table->cells;
+   Dictionary::Entry** const slots = table->localSlots;
+   for (U32 slot = 1; slot <= count; ++slot)
+   {
+      Dictionary::Entry* const cell = cells + slot;
+      cell->name = identifier(params[slot - 1]);
+      slots[slot] = cell;
       cell->type = Dictionary::Entry::TypeInternalWhole;
       cell->setUnboundWholeValue(callNumbers[slot]);
-   };
-   switch (count)
-   {
-   case 4: bind(4); [[fallthrough]];
-   case 3: bind(3); [[fallthrough]];
-   case 2: bind(2); [[fallthrough]];
-   case 1: bind(1); [[fallthrough]];
-   default: break;
    }
 }
 
@@ -761,7 +760,7 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
        &&fusedRemainderNotEqual, &&fusedConstantCallAdd, &&fusedConstantCallSubtract,
        &&fusedConstantCallMultiply, &&fusedConstantCallDivide, &&fusedLocalCallAdd,
        &&fusedLocalCallSubtract, &&fusedLocalCallMultiply, &&fusedLocalCallDivide,
-       &&fusedSimpleCall};
+       &&fusedSimpleCall, &&fusedReturnLocal};
    static_assert(sizeof(fusedForms) / sizeof(fusedForms[0]) == Op::Fused::FormCount);
 
    Dictionary::Entry*& currentVariable = state.currentVariable;
@@ -1848,6 +1847,36 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
          SYNC_OUT();
          goto resolvedMethodCall;
       }
+      // return %x; of a local that stands for a whole number's text, to a
+      // caller that takes the result as a number: it goes back as
+      // RETURN_WHOLE_IF_WANTED gives it back after the instructions.
+      // Anything else runs them.  (The local is in its slot.)
+      fusedReturnLocal:
+      {
+         const CodeWord fusedWord = words[ip - 1];
+         Dictionary::Entry* const l = FUSED_LOCAL(LeftShift);
+         const U8 wanted = act->resultWanted;
+         if (l->type != Dictionary::Entry::TypeInternalWhole || !(wanted & WantsNumber) ||
+             state.traceOn)
+            goto selectedBySlot;
+         currentVariable = l;
+         const S32 whole = l->ival;
+         act->outcome.isNumber = true;
+         act->outcome.asInt = U32(whole);
+         if (!(wanted & WantsArgument))
+         {
+            act->outcome.asFloat = F64(l->fval);
+            if (wanted & TextUnread)
+               textStack.setText(nullptr);
+            else
+               textStack.setIntValue(whole);
+            goto finish;
+         }
+         // Such a local's number is below 1e9 in magnitude.
+         act->outcome.asFloat = F64(whole);
+         textStack.setText(nullptr);
+         goto finish;
+      }
       fusedConstantCallAdd: FUSED_CALL(true, a + b)
       fusedConstantCallSubtract: FUSED_CALL(true, a - b)
       fusedConstantCallMultiply: FUSED_CALL(true, a * b)
@@ -2371,8 +2400,15 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
                textStack.advanceWithNumber(S32(result.asInt));
             }
             else
+            {
                act->outcome = result;
+               // return f(...): this activation ends with the result.
+               if (after == Op::Return)
+                  goto finish;
+            }
          }
+         else if (U32(U8(words[ip])) == Op::Return)
+            goto finish;
          NEXT();
       }
 

@@ -533,19 +533,17 @@ public:
          growCells(slotCount);
       table->cellsLinked = false;
       // (Stores one by one: as a block clear they would pay a string
-      // instruction's start-up for the few slots a function has.)
+      // instruction's start-up for the few slots a function has.  The
+      // first four are cleared whatever the count, without a branch: a
+      // slot past the function's count is never read.)
       Entry* volatile* const slots = table->localSlots;
-      switch (slotCount)
-      {
-      default:
-         for (U32 i = 5; i <= slotCount; ++i)
-            slots[i] = nullptr;
-         [[fallthrough]];
-      case 4: slots[4] = nullptr; [[fallthrough]];
-      case 3: slots[3] = nullptr; [[fallthrough]];
-      case 2: slots[2] = nullptr; [[fallthrough]];
-      case 1: slots[1] = nullptr;
-      }
+      static_assert(MaxLocalSlots >= 4);
+      slots[1] = nullptr;
+      slots[2] = nullptr;
+      slots[3] = nullptr;
+      slots[4] = nullptr;
+      for (U32 i = 5; i <= slotCount; ++i)
+         slots[i] = nullptr;
    }
    /// Makes the cell of a slot a new variable of that name, empty, and
    /// puts it in its slot (the frame's cells unlinked).

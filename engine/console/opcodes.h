@@ -315,6 +315,7 @@ enum : U32
 //                        IntModulo, IntToString; each then PushArgument),
 //                        where the call forms above do not apply; L's
 //                        slot field holds the argument count
+//   ReturnLocal          Select L, LoadVariableString, Return (return %x;)
 // ("Select" is SelectVariable or SelectOrCreateVariable.)  Bits of the
 // first word:
 //   16 to 23  the form and its operator (FusedForm; 0: none)
@@ -323,9 +324,11 @@ enum : U32
 //   40 to 47  T's slot (L's without Select T; 0 for the comparisons and calls)
 //   48 to 55  the sequence's length in words
 //   56        J is JumpIfIntTrue
-//   57        (arithmetic) a comparison of T follows at once: a loop's step
-//             and test (%i++ then %i < %n), which runs on without a
-//             dispatch of its own
+//   57        (arithmetic) a comparison of T follows at once (a loop's step
+//             and test: %i++ then %i < %n), or a sequence whose first word
+//             is PushFloatConstant or PushCallFrame (a loop body's last
+//             statement and the step); it runs on without a dispatch of
+//             its own
 namespace Fused {
 enum : U32
 {
@@ -350,6 +353,7 @@ enum FusedForm : U32
    ConstantCallAdd, ConstantCallSubtract, ConstantCallMultiply, ConstantCallDivide,
    LocalCallAdd, LocalCallSubtract, LocalCallMultiply, LocalCallDivide,
    SimpleCall,
+   ReturnLocal,
    FormCount
 };
 enum : U32

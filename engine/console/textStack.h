@@ -297,7 +297,8 @@ public:
    }
    /// The same, leaving number arguments unwritten: bit i of numberMask
    /// says argv[i] is the number mArgNumbers[i], its text not written yet.
-   void takeArguments(StringTableEntry name, U32& argc, const char**& argv, U32& numberMask)
+   [[gnu::always_inline]] void takeArguments(StringTableEntry name, U32& argc, const char**& argv,
+                                             U32& numberMask)
    {
       mArgV[0] = name;
       argv = mArgV;
