@@ -43,6 +43,9 @@ namespace {
 /// its range becoming infinities rather than undefined conversions.
 inline F32 toSingle(F64 value)
 {
+   // One test for the common case: in range (NaN is not).
+   if (__builtin_expect(__builtin_fabs(value) <= F64(FLT_MAX), 1))
+      return F32(value);
    if (value > F64(FLT_MAX))
       return __builtin_inff();
    if (value < -F64(FLT_MAX))
@@ -1634,7 +1637,8 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
       Dictionary::Entry* const l = FUSED_LOCAL(LeftShift);                                         \
       Dictionary::Entry* const t = FUSED_LOCAL(TargetShift);                                       \
       Dictionary::Entry* const r = constant ? nullptr : FUSED_LOCAL(RightShift);                   \
-      if (!l || !t || l->type >= 0 || t->type >= 0 || (!constant && r->type >= 0) ||              \
+      /* Plain values have negative types: one test for all of them. */                         \
+      if (!l || !t || (l->type & t->type & (constant ? -1 : r->type)) >= 0 ||                     \
           floatTop >= StackLimit - 1)                                                              \
       {                                                                                            \
          if (constant)                                                                             \
