@@ -2448,8 +2448,38 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
             goto* fusedForms[U8(words[ip - 1] >> Op::Fused::FormShift)];
          }
       pushCallFrame:
+         if (U32(words[ip]) == Op::PushIdentifier && U32(words[ip + 2]) == Op::PushArgument &&
+             U32(words[ip + 5]) == Op::PushArgument && U32(words[ip + 6]) == Op::CreateObject &&
+             (U32(words[ip + 3]) == Op::PushStringConstant ||
+              U32(words[ip + 3]) == Op::PushIdentifier))
+            goto newObject;
          textStack.openCallFrame();
          NEXT();
+      // new Class(name) { ... } with both names written in the script: the
+      // object is made from the names themselves, without their texts going
+      // through a call frame, which is left as taking its arguments leaves
+      // it (the current text emptied).
+      newObject:
+      {
+         const char* argv[3];
+         argv[0] = nullptr;
+         const StringTableEntry className = identifier(words[ip + 1]);
+         argv[1] = className ? className : "";
+         if (U32(words[ip + 3]) == Op::PushStringConstant)
+            argv[2] = act->strings + words[ip + 4];
+         else
+         {
+            const StringTableEntry objectName = identifier(words[ip + 4]);
+            argv[2] = objectName ? objectName : "";
+         }
+         textStack.mLen = 0;
+         SYNC_OUT();
+         ip = createObjectFrom(*act, ip + 6, 3, argv);
+         SYNC_IN();
+         if (state.unwinding)
+            goto unwind;
+         NEXT();
+      }
 
       L_Breakpoint:
       {

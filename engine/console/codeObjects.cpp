@@ -88,11 +88,16 @@ void Interp::closeDeclarations(U32 base)
 
 U32 Interp::createObject(Activation& act, U32 ip)
 {
-   const CodeWord* code = act.code;
-   const U32 failPosition = U32(code[ip + 3]);
    U32 argc;
    const char** argv;
    gEvalState.textStack.takeArguments(nullptr, argc, argv);
+   return createObjectFrom(act, ip, argc, argv);
+}
+
+U32 Interp::createObjectFrom(Activation& act, U32 ip, U32 argc, const char** argv)
+{
+   const CodeWord* code = act.code;
+   const U32 failPosition = U32(code[ip + 3]);
    if (act.noCalls)
       return failPosition;
 

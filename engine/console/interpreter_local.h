@@ -202,6 +202,9 @@ U32 continueCall(Activation& act, U32 ip, StringTableEntry name, Namespace::Entr
                  U32 argc, const char** argv, U32 numberMask);
 
 U32 createObject(Activation& act, U32 ip);
+/// createObject once its call frame's arguments are taken (argv[1] the
+/// class name, argv[2] the object's name).
+U32 createObjectFrom(Activation& act, U32 ip, U32 argc, const char** argv);
 U32 addObject(Activation& act, U32 ip);
 void endObject(Activation& act, U32 ip);
 /// The object under construction, or null.

@@ -81,6 +81,18 @@ function count(%n)
 }
 echo("count: ", count(20), " ", count(7));
 
+// Names written as identifiers and as quoted texts, a number among them.
+%a = new ScriptObject(Plain) { tag = 1; };
+%b = new ScriptObject("Quoted") { tag = 2; };
+%c = new ScriptObject("7seven") { tag = 3; };
+%d = new ScriptObject("") { tag = 4; };
+echo("names: ", %a.getName(), " ", %b.getName(), " ", %c.getName(), " [", %d.getName(), "] ",
+     nameToID(Plain) == %a, " ", nameToID("Quoted") == %b, " ", Plain.tag + Quoted.tag);
+%a.delete();
+%b.delete();
+%c.delete();
+%d.delete();
+
 // A class that is no object class makes nothing: its fields go nowhere.
 %none = new NoSuchClass() { word = "lost"; count = %id % 3; };
 echo("none: [", %none, "]");
