@@ -142,6 +142,41 @@ U32 foldNumber(Activation& act, U32 next, T value, bool isFloat)
    }
 }
 
+/// Calls a native (a callback entry, its argument count and object
+/// checked) with the texts of its arguments, and leaves its result where
+/// the code after the call at ip wants it; gives the position to go on at.
+U32 runNative(Activation& act, U32 ip, const Namespace::Entry& entry, SimObject* object, U32 argc,
+              const char** argv, StringTableEntry name)
+{
+   const U32 next = ip + 4;
+   switch (entry.mType)
+   {
+   case Namespace::Entry::StringCallbackType:
+   {
+      const char* result = entry.cb.mStringCallbackFunc(object, S32(argc), argv);
+      if (result && result == gEvalState.textStack.getText())
+         gEvalState.textStack.setTextLength(U32(strLength(result)));
+      else
+         gEvalState.textStack.setText(result);
+      return next;
+   }
+   case Namespace::Entry::IntCallbackType:
+      return foldNumber(act, next, entry.cb.mIntCallbackFunc(object, S32(argc), argv), false);
+   case Namespace::Entry::FloatCallbackType:
+      return foldNumber(act, next, entry.cb.mFloatCallbackFunc(object, S32(argc), argv), true);
+   case Namespace::Entry::BoolCallbackType:
+      return foldNumber(act, next,
+                        S32(entry.cb.mBoolCallbackFunc(object, S32(argc), argv) ? 1 : 0), false);
+   default:
+      entry.cb.mVoidCallbackFunc(object, S32(argc), argv);
+      if (U32(U8(act.code[next])) != Op::DropString)
+         Con::warnf("%s: Call to %s in %s uses result of void function call.",
+                    act.unit->getFileLine(ip), name, act.functionName ? act.functionName : "");
+      gEvalState.textStack.setText(nullptr);
+      return next;
+   }
+}
+
 } // namespace
 
 U32 Interp::executeCall(Activation& act, U32 ip)
@@ -227,8 +262,29 @@ U32 Interp::callResolvedMethod(Activation& act, U32 ip, U32 argc, const char** a
                                  ? Sim::lookUpObjectById(U32(textStack.mArgNumbers[1]))
                                  : nullptr;
    if (!object || code[ip + 2] != pointerWord(object->getNamespace()) ||
-       U32(code[ip + 1]) != Namespace::lookupSequence() ||
-       entry->mType != Namespace::Entry::ScriptFunctionType || !entry->mFunctionOffset ||
+       U32(code[ip + 1]) != Namespace::lookupSequence())
+      return continueCall(act, ip, entry->mFunctionName, nullptr, argc, argv, numberMask);
+   if (entry->mType >= Namespace::Entry::StringCallbackType &&
+       entry->mType <= Namespace::Entry::BoolCallbackType)
+   {
+      // A native method (%obj.delete()) that takes the object and this
+      // many arguments is called as continueCall would call it, without
+      // the object and the method looked up again.
+      if (act.noCalls || !entry->argCountOk(S32(argc)) || !entry->takesObject(object))
+         return continueCall(act, ip, entry->mFunctionName, nullptr, argc, argv, numberMask);
+      if (numberMask)
+         textStack.writeNumberArguments(argv, numberMask);
+      // The string stack hands every call the same vector (see continueCall).
+      const char* copied[TextStack::MaxArgs];
+      for (U32 i = 0; i < argc; ++i)
+         copied[i] = argv[i];
+      SimObject* const savedThis = gEvalState.thisObject;
+      gEvalState.thisObject = object;
+      const U32 resume = runNative(act, ip, *entry, object, argc, copied, entry->mFunctionName);
+      gEvalState.thisObject = savedThis;
+      return resume;
+   }
+   if (entry->mType != Namespace::Entry::ScriptFunctionType || !entry->mFunctionOffset ||
        !entry->mCode)
       return continueCall(act, ip, entry->mFunctionName, nullptr, argc, argv, numberMask);
    SimObject* const savedThis = gEvalState.thisObject;
@@ -363,36 +419,7 @@ U32 Interp::continueCall(Activation& act, U32 ip, StringTableEntry name, Namespa
                     entry->mNamespace->mClassRep->getClassName(), name);
          return next;
       }
-      switch (entry->mType)
-      {
-      case Namespace::Entry::StringCallbackType:
-      {
-         const char* result = entry->cb.mStringCallbackFunc(object, S32(argc), argv);
-         if (result && result == gEvalState.textStack.getText())
-            gEvalState.textStack.setTextLength(U32(strLength(result)));
-         else
-            gEvalState.textStack.setText(result);
-         break;
-      }
-      case Namespace::Entry::IntCallbackType:
-         resume = foldNumber(act, next, entry->cb.mIntCallbackFunc(object, S32(argc), argv), false);
-         break;
-      case Namespace::Entry::FloatCallbackType:
-         resume = foldNumber(act, next, entry->cb.mFloatCallbackFunc(object, S32(argc), argv), true);
-         break;
-      case Namespace::Entry::BoolCallbackType:
-         resume = foldNumber(act, next,
-                             S32(entry->cb.mBoolCallbackFunc(object, S32(argc), argv) ? 1 : 0),
-                             false);
-         break;
-      default:
-         entry->cb.mVoidCallbackFunc(object, S32(argc), argv);
-         if (U32(U8(code[next])) != Op::DropString)
-            Con::warnf("%s: Call to %s in %s uses result of void function call.",
-                       act.unit->getFileLine(ip), name, act.functionName ? act.functionName : "");
-         gEvalState.textStack.setText(nullptr);
-         break;
-      }
+      resume = runNative(act, ip, *entry, object, argc, argv, name);
    }
 
    if (kind == 1)
