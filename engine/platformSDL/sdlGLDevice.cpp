@@ -230,7 +230,10 @@ bool SDLDevice::setScreenMode(S32 width, S32 height, S32 bpp, bool fullScreen, b
          Con::printf("  > Killing the texture manager.");
          texturesKilled = Video::killTextures();
       }
-      restartSdl();
+      if (canKeepWindow(fullScreen))
+         keepSdlForNewMode();
+      else
+         restartSdl();
    }
 
    const struct
@@ -250,6 +253,7 @@ bool SDLDevice::setScreenMode(S32 width, S32 height, S32 bpp, bool fullScreen, b
       if (openVideoMode(mode.w, mode.h, mode.bpp, fullScreen, attempt.samples))
       {
          opened = true;
+         mSamples = attempt.samples;
          break;
       }
       Con::errorf("  ! Failed. SDL error: %s", getVideoError());
@@ -291,7 +295,14 @@ bool SDLDevice::setScreenMode(S32 width, S32 height, S32 bpp, bool fullScreen, b
    if (resetCanvas)
       Con::evaluate("resetCanvas();");
    mRestartSdl = true;
+   mFramesAtOpen = Video::getFrameCount();
    return true;
+}
+
+bool SDLDevice::canKeepWindow(bool fullScreen) const
+{
+   return !fullScreen && !gVideoState.fullScreen && mSamples == 4 &&
+          Video::getFrameCount() == mFramesAtOpen;
 }
 
 void SDLDevice::swapBuffers() { SDL_GL_SwapBuffers(); }
@@ -359,6 +370,16 @@ void SDLDevice::restartSdl()
    initSdl();
 }
 
+void SDLDevice::keepSdlForNewMode()
+{
+   // What the old window left queued goes, as a restart of SDL drops it.
+   SDL_PumpEvents();
+   SDL_Event events[16];
+   while (SDL_PeepEvents(events, 16, SDL_GETEVENT, SDL_ALLEVENTS) > 0)
+   {
+   }
+}
+
 bool SDLDevice::openVideoMode(S32 width, S32 height, S32 bpp, bool fullScreen, S32 samples)
 {
    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
@@ -375,6 +396,11 @@ bool SDLDevice::prepareOpenGL()
 {
    if (!initGLCapabilities())
       return false;
+   // A new context starts with both boxes on its whole window; a context
+   // kept through a change of size in place gets them so as well.
+   const Resolution& mode = gVideoState.current;
+   glViewport(0, 0, mode.w, mode.h);
+   glScissor(0, 0, mode.w, mode.h);
    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
    if (gGLCaps.ARB_multisample)
       glEnable(GL_MULTISAMPLE_ARB);

@@ -11,6 +11,13 @@
 // 2x, then none, and then tests the driver (initGLCapabilities).  The first
 // mode opens on the running SDL; every later real change stops SDL and
 // starts it again, with the textures killed before and resurrected after.
+// One change is lighter: a window that has shown no frame yet and got the
+// first multisampling it was asked for becomes another window size in
+// place, keeping SDL, the window and its OpenGL context (a program that
+// sets its own window size at start-up builds one window, not two).  It
+// still kills and resurrects the textures and tests the driver again, so
+// that it reads in the log as any change does, and drops what SDL had
+// queued, as a restart would.
 //
 // What the device asks of SDL and OpenGL goes through the protected calls
 // below, one each, so that a test can stand a fake display in their place.
@@ -45,6 +52,8 @@ protected:
    virtual void listFullScreenModes(Vector<Resolution>& modes);
    /// SDL stopped and started again: the old window and context are gone.
    virtual void restartSdl();
+   /// SDL kept for a change in place: its queued events are dropped.
+   virtual void keepSdlForNewMode();
    /// Opens the OpenGL mode with double buffering, an 8-bit stencil and the
    /// given multisample count (0: none); false with getVideoError's text.
    virtual bool openVideoMode(S32 width, S32 height, S32 bpp, bool fullScreen, S32 samples);
@@ -54,5 +63,12 @@ protected:
    virtual void clearBuffers();
 
 private:
+   /// Whether the change to a mode can keep SDL and the window: both
+   /// windowed, the window has shown no frame and has 4x multisampling,
+   /// which a new window would ask for first.
+   bool canKeepWindow(bool fullScreen) const;
+
    bool mRestartSdl = false;  ///< set once the first mode is open
+   S32 mSamples = 0;          ///< the multisampling the window opened with
+   U32 mFramesAtOpen = 0;     ///< Video::getFrameCount() when the mode was set
 };

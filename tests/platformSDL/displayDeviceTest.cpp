@@ -63,6 +63,7 @@ protected:
          modes.push_back(mode);
    }
    void restartSdl() override { Con::printf("(SDL restarted)"); }
+   void keepSdlForNewMode() override { Con::printf("(SDL kept)"); }
    bool openVideoMode(S32 width, S32 height, S32 bpp, bool fullScreen, S32 samples) override
    {
       if (samples > maxSamples)
@@ -210,6 +211,7 @@ TEST_F(DisplayDevice_, SameModeIsKeptUnlessForcedAndLaterChangesRestartSdl)
    EXPECT_EQ(capture.texts(), std::vector<std::string>{"Setting screen mode: window 800x600x32"});
    EXPECT_TRUE(device->opened.empty());
 
+   Video::swapBuffers();  // the window has shown a frame
    capture.clear();
    EXPECT_TRUE(device->setScreenMode(800, 600, 32, false, true, false, false));
    std::vector<std::string> expected = {
@@ -225,6 +227,56 @@ TEST_F(DisplayDevice_, SameModeIsKeptUnlessForcedAndLaterChangesRestartSdl)
    };
    EXPECT_EQ(capture.texts(), expected);
    EXPECT_EQ(device->opened, std::vector<std::string>{"800x600x32 window"});
+}
+
+TEST_F(DisplayDevice_, AWindowThatShowedNoFrameChangesSizeInPlace)
+{
+   const struct
+   {
+      const char* what;
+      S32 firstSamples;  ///< what the first window got
+      bool frameShown;
+      bool toFullScreen;
+      const char* sdl;
+   } cases[] = {
+      {"no frame yet", 4, false, false, "(SDL kept)"},
+      {"a frame shown", 4, true, false, "(SDL restarted)"},
+      {"to full screen", 4, false, true, "(SDL restarted)"},
+      {"first window with 2x", 2, false, false, "(SDL restarted)"},
+   };
+   Con::evaluate("function resetCanvas() {}");
+   for (const auto& c : cases)
+   {
+      SCOPED_TRACE(c.what);
+      auto* device = new FakeDevice(Desktop1920, SdlModes1920);
+      device->maxSamples = c.firstSamples;
+      Video::installDevice(device);
+      {
+         ConsoleCapture quiet;
+         ASSERT_TRUE(Video::setDevice("OpenGL"));
+      }
+      device->maxSamples = 4;
+      if (c.frameShown)
+         Video::swapBuffers();
+      ConsoleCapture capture;
+      EXPECT_TRUE(Video::setScreenMode(1280, 1024, 32, c.toFullScreen));
+      // Either way the change reads the same in the log but for the SDL line.
+      std::vector<std::string> expected = {
+         "Setting screen mode: window 1280x1024x32",
+         "  > Setting actual display mode: window 1280x1024x32",
+         "  > Killing the texture manager.",
+         "(textures killed)",
+         c.sdl,
+         "  > Trying 4x multisample video mode.",
+         "  > Clearing front and back buffers.",
+         "  > Resurrecting the texture manager.",
+         "(textures resurrected)",
+      };
+      EXPECT_EQ(capture.texts(), expected);
+      EXPECT_EQ(modeText(gVideoState.current), "1280x1024x32");
+      Video::destroy();
+      gVideoState = VideoState();
+   }
 }
 
 TEST_F(DisplayDevice_, FirstModeOpensOnTheRunningSdl)
@@ -364,6 +416,7 @@ TEST_F(DisplayDevice_, TheCurrentDeviceSetAgainAfterAModeChangeKillsAndResurrect
       // A mode change first: the activation's own change then restarts SDL.
       device->maxSamples = 4;
       ASSERT_TRUE(Video::setScreenMode(1024, 768, 32, false));
+      Video::swapBuffers();
       device->maxSamples = c.maxSamples;
       capture.clear();
       EXPECT_EQ(Video::setDevice("OpenGL"), c.result);
