@@ -338,6 +338,7 @@ bool Player::checkForLevelUp()
       }
       *rating.value = rating.entryValue;
    }
+   ++smHitPointChanges;
 
    // A speed range draws the speed anew (also downwards); a plain speed
    // only ever raises it.

@@ -425,7 +425,16 @@ public:
       return getMaxHitPointsWithBonus() < 0;
    }
    S32 getHPMaxBonus() const { return mHPMaxBonus; }
-   void setHPMaxBonus(S32 bonus) { mHPMaxBonus = bonus; }
+   void setHPMaxBonus(S32 bonus)
+   {
+      mHPMaxBonus = bonus;
+      ++smHitPointChanges;
+   }
+   /// Goes up whenever a shape's hit points, maximum, maximum bonus or stat
+   /// bonus calculator is set: what was read of them (a party's living
+   /// members) holds while it stays.
+   static U32 smHitPointChanges;
+   bool hasStatBonusCalculator() const { return !mStatBonusObject.isNull(); }
    F32 getHitPointFraction();
    S32 getStatBonus(S32 kind);
    S32 getMaxHitPointsWithBonus();

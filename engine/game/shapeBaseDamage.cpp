@@ -66,6 +66,7 @@ bool ShapeBase::smKillEmAll = false;
 bool ShapeBase::smInvulnerablePlayers = false;
 bool ShapeBase::smInvulnerableEnemies = false;
 bool ShapeBase::smNoCombat = false;
+U32 ShapeBase::smHitPointChanges = 0;
 
 bool ShapeBase::statCallback(Con::CallbackName& name, const char* arg1, const char* arg2)
 {
@@ -125,6 +126,7 @@ void ShapeBase::setHitPoints(S32 value, bool notify)
    if (now < 0)
       now = 0;
    mHitPoints = now;
+   ++smHitPointChanges;
    if (now == old || isGhost())
       return;
    setMaskBits(StatisticsMask);

@@ -227,6 +227,7 @@ void ShapeBase::refreshHitPoints()
 void ShapeBase::setStatBonusObject(SimObject* object)
 {
    mStatBonusObject = CombatHooks::isStatBonusCalculator(object) ? object : nullptr;
+   ++smHitPointChanges;
    checkForLevelUp();
 }
 

@@ -200,6 +200,7 @@ void ShapeBase::unpackUpdate(NetConnection* connection, BitStream* stream)
       mHitPoints = S32(stream->readInt(StatPointBits));
       mMaxHitPoints = S32(stream->readInt(StatPointBits));
       mHPMaxBonus = S32(stream->readInt(StatPointBits));
+      ++smHitPointChanges;
       mLevel = S32(stream->readInt(StatLevelBits));
       mExperience = S32(stream->readInt(32));
       mPrecalculatedDamage = S32(stream->readInt(StatPointBits));

@@ -51,6 +51,7 @@ void Party::onDeleteNotify(SimObject* object)
 
 void Party::vacateSlot(U32 slot)
 {
+   ++mMembership;
    --mMemberCount;
    mMembers[slot] = mMembers[mMemberCount];
    mMembers[mMemberCount] = nullptr;
@@ -65,6 +66,7 @@ bool Party::addMember(Player* player)
    if (mMemberCount == MaxMembers)
       return false;
    mMembers[mMemberCount++] = player;
+   ++mMembership;
    deleteNotify(player);
    player->setInParty(true);
    player->setIsEnemy(mIsEnemyParty);
@@ -120,18 +122,30 @@ Player* Party::getRandomMember() const
 
 Player* Party::getLiveRandomMember() const
 {
-   Player* living[MaxMembers];
-   U32 count = 0;
-   for (U32 i = 0; i < mMemberCount; ++i)
+   LivingMembers& living = mLiving;
+   if (!living.kept || living.membership != mMembership ||
+       living.hitPointChanges != ShapeBase::smHitPointChanges)
    {
-      // Written always, kept when living: no branch on each member's state.
-      Player* const member = mMembers[i];
-      living[count] = member;
-      count += isLiving(member) ? 1u : 0u;
+      // A stat bonus calculator is asked for each member (and may change
+      // the party): such a draw is kept for no other.
+      bool asksScript = false;
+      U32 count = 0;
+      for (U32 i = 0; i < mMemberCount; ++i)
+      {
+         // Written always, kept when living: no branch on each member's state.
+         Player* const member = mMembers[i];
+         asksScript = asksScript || member->hasStatBonusCalculator();
+         living.members[count] = member;
+         count += isLiving(member) ? 1u : 0u;
+      }
+      living.count = count;
+      living.kept = !asksScript;
+      living.membership = mMembership;
+      living.hitPointChanges = ShapeBase::smHitPointChanges;
    }
-   if (count == 0)
+   if (living.count == 0)
       return nullptr;
-   return living[U32(globalRandom.randI()) % count];
+   return living.members[U32(globalRandom.randI()) % living.count];
 }
 
 U32 Party::getLivingPartySize() const

@@ -70,5 +70,20 @@ private:
 
    Player* mMembers[MaxMembers] = {};
    U32 mMemberCount = 0;
+   /// Goes up with every member joining or leaving.
+   U32 mMembership = 0;
    bool mIsEnemyParty = false;
+
+   /// The living members a draw found, in member order, kept for the next
+   /// draw while the membership and every shape's hit points stay as they
+   /// were and no member had a stat bonus calculator (script's answers).
+   struct LivingMembers
+   {
+      Player* members[MaxMembers];
+      U32 count = 0;
+      bool kept = false;
+      U32 membership = 0;
+      U32 hitPointChanges = 0;
+   };
+   mutable LivingMembers mLiving;
 };

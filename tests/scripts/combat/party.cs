@@ -64,6 +64,22 @@ Man1.setHitPoints(0);
 for (%i = 0; %i < 6; %i++)
    %text = %text SPC nameOf(Three.getLiveRandomMember());
 echo("  living:" @ %text);
+// Each change of hit points, of a maximum or of a stat bonus calculator
+// counts for the next draw.
+function liveDraws(%party)
+{
+   %text = "";
+   for (%i = 0; %i < 6; %i++)
+      %text = %text SPC nameOf(%party.getLiveRandomMember());
+   return %text;
+}
+Man1.setHitPoints(5);
+echo("  Man1 back:" @ liveDraws(Three));
+Frodo.setHPMaxBonus(-1000);
+echo("  Frodo's maximum below 0:" @ liveDraws(Three));
+Frodo.setHPMaxBonus(0);
+Man1.setHitPoints(0);
+echo("  again:" @ liveDraws(Three));
 Frodo.setHitPoints(0);
 Man3.setHitPoints(0);
 echo("  none living: " @ Three.getLiveRandomMember() @ ", all dead " @ Three.areAllPlayersDead() @
