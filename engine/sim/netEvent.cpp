@@ -485,6 +485,9 @@ void NetConnection::eventPacketDropped(PacketNotify* note)
 {
    EventNote* walk = note->eventList;
    note->eventList = nullptr;
+   // A packet's ordered events come in rising order: each goes back after
+   // the one put back before it, found from there.
+   EventNote* lastPlaced = nullptr;
    while (walk)
    {
       EventNote* next = walk->nextEvent;
@@ -503,7 +506,8 @@ void NetConnection::eventPacketDropped(PacketNotify* note)
          break;
       default:
          // Back into the queue by number: resent with its old number before newer ones.
-         insertBySequence(&mSendEventQueueHead, walk);
+         insertBySequence(&mSendEventQueueHead, walk, lastPlaced);
+         lastPlaced = walk;
          if (!walk->nextEvent)
             mSendEventQueueTail = walk;
          break;
