@@ -24,6 +24,10 @@ void* memFill(void* dst, int value, std::size_t count);
 /// memMove of 1 to 16 bytes with a few wide moves instead of a call to the C
 /// library, for the short texts that hot paths copy.  Everything is read
 /// before anything is written, so the bytes may overlap.
+// GCC 12 at -O2 inlines this into callers passing a short constant text and
+// warns of the wide moves on branches such a length never takes.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
 inline void memMoveShort(void* dst, const void* src, U32 n)
 {
    char* to = static_cast<char*>(dst);
@@ -54,6 +58,7 @@ inline void memMoveShort(void* dst, const void* src, U32 n)
       to[n - 1] = last;
    }
 }
+#pragma GCC diagnostic pop
 /// A copy of the text in a new memAlloc block (free with memFree).
 char* strDuplicate(const char* text);
 

@@ -15,7 +15,10 @@ namespace {
 /// A cache file written by a test, field by field.
 struct CacheBytes
 {
-   std::vector<U8> b{'g', 's', 'c', 8};
+   // Copied from an array: GCC 12 at -O2 takes a vector built from a brace list
+   // for one read before it is written.
+   static constexpr U8 kHeader[] = {'g', 's', 'c', 8};
+   std::vector<U8> b = std::vector<U8>(std::begin(kHeader), std::end(kHeader));
    void u16(U32 v)
    {
       b.push_back(U8(v));

@@ -67,7 +67,9 @@ ConsoleFunction(testAttackProps, const char*, 2, 2, "testAttackProps(attack)")
    for (U32 i = 0; i < attack->getPropCount(); ++i)
    {
       SimObject* prop = attack->getProp(i);
-      names += (names.empty() ? "" : " ") + std::string(prop && prop->getName() ? prop->getName() : "-");
+      if (!names.empty())
+         names += ' ';
+      names += prop && prop->getName() ? prop->getName() : "-";
    }
    return returnText(names);
 }
