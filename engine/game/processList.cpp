@@ -120,13 +120,6 @@ void ProcessList::orderList()
    mWalkOrderStale = true;
 }
 
-namespace {
-
-/// Objects ahead of the walk whose lines are asked for.
-constexpr size_t PrefetchDistance = 8;
-
-} // namespace
-
 template <class Fn>
 void ProcessList::forEachObject(Fn fn)
 {
@@ -134,17 +127,12 @@ void ProcessList::forEachObject(Fn fn)
       makeWalkOrder();
    ++mWalking;
    // The slots are read afresh each step: an object leaving empties its own.
+   // No object is asked for ahead: the slots' loads do not wait for one
+   // another, so the processor runs ahead through them by itself, and the
+   // asking cost the pass more than it won.
    const size_t count = mWalkOrder.size();
    for (size_t i = 0; i < count; ++i)
    {
-      // Asked for ahead: the object's first line and the lines the pass
-      // reads at the end of GameBase.
-      if (i + PrefetchDistance < count)
-         if (GameBase* ahead = mWalkOrder[i + PrefetchDistance])
-         {
-            __builtin_prefetch(ahead);
-            __builtin_prefetch(&ahead->mControllingClient);
-         }
       if (GameBase* object = mWalkOrder[i])
          fn(object);
    }
