@@ -45,6 +45,7 @@ CombatDirector::CombatDirector()
 CombatDirector::~CombatDirector()
 {
    CombatQueueRules::clear(mQueue);
+   delete mSpareItem;
    smCurrent = nullptr;
 }
 
@@ -259,13 +260,29 @@ void CombatDirector::processTick()
    // The record is this tick's alone now.  Script may delete the director,
    // and an eraseAttackDelay in the callback already counts for this pause.
    const bool alive = Sim::survives(this, [item] { CombatQueueRules::announce(*item); });
-   delete item;
    if (!alive)
+   {
+      delete item;
       return;
+   }
+   if (mSpareItem)
+      delete item;
+   else
+   {
+      *item = CombatQueueItem();
+      mSpareItem = item;
+   }
    if (skipNextAttackDelay)
       skipNextAttackDelay = false;
    else
       attackDelay = MinTimeBetweenAttacks;
+}
+
+CombatQueueItem* CombatDirector::newQueueItem()
+{
+   CombatQueueItem* item = mSpareItem;
+   mSpareItem = nullptr;
+   return item ? item : new CombatQueueItem;
 }
 
 void CombatDirector::insertQueueItem(CombatQueueItem* item) { CombatQueueRules::insert(mQueue, item); }

@@ -74,6 +74,9 @@ public:
 
    // --- the queue ----------------------------------------------------------------------
 
+   /// A cleared record for an add method to fill and insert: the one the
+   /// last dequeue was done with when there is one, else a new one.
+   CombatQueueItem* newQueueItem();
    /// Takes the record (placed by the rules of combatQueue.h).
    void insertQueueItem(CombatQueueItem* item);
    /// Takes the record to the front, due without the pause.
@@ -141,4 +144,7 @@ private:
    SimObjectPtr<Party> mEnemyParty;
    SimObjectPtr<Party> mPlayerParty;
    CombatQueue mQueue;
+   /// The record of the last dequeue, cleared, kept for the next add: a
+   /// combat that queues one request per dequeue allocates no record.
+   CombatQueueItem* mSpareItem = nullptr;
 };

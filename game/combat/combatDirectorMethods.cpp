@@ -24,9 +24,9 @@ S32 playerIdArgument(S32 argc, const char** argv)
 }
 
 /// A record with the fields every add method reads the same way.
-CombatQueueItem* newItem(const char* button, const char* attackers, const char* opponent)
+CombatQueueItem* newItem(CombatDirector* director, const char* button, const char* attackers, const char* opponent)
 {
-   auto* item = new CombatQueueItem;
+   CombatQueueItem* item = director->newQueueItem();
    item->buttonDataId = strToInt(button);
    CombatQueueItem::setText(item->attackerNames, attackers);
    CombatQueueItem::setText(item->opponentName, opponent);
@@ -173,7 +173,7 @@ ConsoleMethod(CombatDirector, enableDebug, void, 3, 3, "(enabled)") { object->de
 ConsoleMethod(CombatDirector, addCombatQueueItem, void, 9, 9,
               "(buttonId, attackers, opponent, auxiliaryName, scriptFlag, deferred, frontRun)")
 {
-   CombatQueueItem* item = newItem(argv[2], argv[3], argv[4]);
+   CombatQueueItem* item = newItem(object, argv[2], argv[3], argv[4]);
    CombatQueueItem::setText(item->auxiliaryName, argv[5]);
    item->scriptFlag = strToBool(argv[6]);
    item->deferred = strToBool(argv[7]);
@@ -185,7 +185,7 @@ ConsoleMethod(CombatDirector, addAICombatQueueItem, void, 9, 9,
               "(ignored, attackers, opponent, auxiliaryName, scriptFlag, deferred, aiAttackName)")
 {
    // AI requests come from no combat button.
-   CombatQueueItem* item = newItem("0", argv[3], argv[4]);
+   CombatQueueItem* item = newItem(object, "0", argv[3], argv[4]);
    CombatQueueItem::setText(item->auxiliaryName, argv[5]);
    item->scriptFlag = strToBool(argv[6]);
    item->deferred = strToBool(argv[7]);
@@ -196,7 +196,7 @@ ConsoleMethod(CombatDirector, addAICombatQueueItem, void, 9, 9,
 ConsoleMethod(CombatDirector, addCounterattackQueueItem, void, 8, 8,
               "(buttonId, attackers, opponent, auxiliaryName, scriptFlag, deferred)")
 {
-   CombatQueueItem* item = newItem(argv[2], argv[3], argv[4]);
+   CombatQueueItem* item = newItem(object, argv[2], argv[3], argv[4]);
    CombatQueueItem::setText(item->auxiliaryName, argv[5]);
    item->scriptFlag = strToBool(argv[6]);
    item->deferred = strToBool(argv[7]);
@@ -205,14 +205,14 @@ ConsoleMethod(CombatDirector, addCounterattackQueueItem, void, 8, 8,
 
 ConsoleMethod(CombatDirector, addFleeingQueueItem, void, 2, 2, "()")
 {
-   auto* item = new CombatQueueItem;
+   CombatQueueItem* item = object->newQueueItem();
    item->fleeing = true;
    object->insertQueueItem(item);
 }
 
 ConsoleMethod(CombatDirector, addImmediateCombatQueueItem, void, 6, 6, "(buttonId, attackers, opponent, deferred)")
 {
-   CombatQueueItem* item = newItem(argv[2], argv[3], argv[4]);
+   CombatQueueItem* item = newItem(object, argv[2], argv[3], argv[4]);
    item->deferred = strToBool(argv[5]);
    item->immediate = true;
    object->insertQueueItem(item);
@@ -221,7 +221,7 @@ ConsoleMethod(CombatDirector, addImmediateCombatQueueItem, void, 6, 6, "(buttonI
 ConsoleMethod(CombatDirector, addEffectCombatQueueItem, void, 7, 7,
               "(buttonId, attackers, opponent, deferred, effectTargetId)")
 {
-   CombatQueueItem* item = newItem(argv[2], argv[3], argv[4]);
+   CombatQueueItem* item = newItem(object, argv[2], argv[3], argv[4]);
    item->deferred = strToBool(argv[5]);
    item->immediate = true;
    item->effect = true;
