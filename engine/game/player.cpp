@@ -307,7 +307,7 @@ void Player::listFaceMeshes(const StringTableEntry* names, TSShapeInstance::Mesh
 
 bool Player::checkForLevelUp()
 {
-   const LevelStatValues* entry = statsOf(getLevelStatObject());
+   const LevelStatValues* entry = getLevelStats();
    if (!entry)
       entry = statsOf(getTopLevelStatObject());
    mIncreaseFlags = 0;

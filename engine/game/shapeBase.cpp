@@ -108,7 +108,7 @@ bool ShapeBase::onNewDataBlock(GameBaseData* block)
    // A fixed level starts at its entry's experience.
    mExperience = data->startingXP;
    if (data->level >= 1)
-      if (const LevelStatValues* entry = statsOf(getLevelStatObject()))
+      if (const LevelStatValues* entry = getLevelStats())
          mExperience = entry->XP;
    SimObjectPtr<ShapeBase> self = this;
    checkForLevelUp();

@@ -650,6 +650,8 @@ protected:
    bool statCallback(Con::CallbackName& name, const char* arg1 = nullptr, const char* arg2 = nullptr);
    /// The entry's values, or null (no entry, or not an entry).
    static const LevelStatValues* statsOf(SimObject* entry);
+   /// statsOf(getLevelStatObject()), the kept entry's values read once.
+   const LevelStatValues* getLevelStats();
    /// The waiting damage times a roll between the current difficulty's
    /// entries of the tables (rounded down or up), then the block hook.
    void applyBlockRoll(const F32* min, const F32* max, bool roundUp);
@@ -677,10 +679,13 @@ protected:
    S32 mLevel = 0;
    /// The entry getLevelStatObject found last and what it was found for:
    /// valid while nothing of these and no set, name or entry field changed
-   /// (Sim::gSetChanges).  The default entry is never kept.
+   /// (Sim::gSetChanges).  The default entry is never kept: a search empties
+   /// the cache first.
    struct LevelStatCache
    {
       SimObject* entry = nullptr;
+      /// statsOf(entry).
+      const LevelStatValues* values = nullptr;
       U32 setChanges = 0;
       const void* data = nullptr;
       StringTableEntry type = nullptr;

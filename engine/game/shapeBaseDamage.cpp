@@ -186,7 +186,7 @@ void ShapeBase::calculateDamage(S32 baseDamage, bool partyMember, bool heal, F32
       if (multiplier != 1.0f)
          damage = scaled(damage, multiplier);
 
-      const LevelStatValues* entry = statsOf(getLevelStatObject());
+      const LevelStatValues* entry = getLevelStats();
       const S32 chance = entry ? S32(100.0f * entry->criticalHitProbability) : 0;
       if (chance >= rollPercent() || mAlwaysTakeCriticalHit)
       {
@@ -288,7 +288,7 @@ void ShapeBase::applyPartialBlockDamage()
 
 void ShapeBase::checkForAIBlock(bool partial)
 {
-   const LevelStatValues* entry = statsOf(getLevelStatObject());
+   const LevelStatValues* entry = getLevelStats();
    const S32 chance = entry ? S32(100.0f * entry->blockProbability) : 0;
    if (chance < rollPercent() && !smBlockEverything)
       return;

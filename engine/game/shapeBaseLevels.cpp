@@ -71,6 +71,7 @@ SimObject* ShapeBase::getLevelStatObject()
        cache.fixedLevel == fixedLevel && cache.difficulty == difficulty && cache.experience == mExperience &&
        cache.level == mLevel)
       return cache.entry;
+   cache.entry = nullptr;
    SimSet* group = levelStatGroup();
    if (!group)
       return nullptr;
@@ -93,7 +94,8 @@ SimObject* ShapeBase::getLevelStatObject()
    });
    if (found)
    {
-      cache = {found, Sim::gSetChanges, mShapeData, type, fixedLevel, difficulty, mExperience, mLevel};
+      cache = {found, statsOf(found), Sim::gSetChanges, mShapeData, type, fixedLevel, difficulty, mExperience,
+               mLevel};
       return found;
    }
    Con::errorf("%s using default level stat!", mShapeData->getName() ? mShapeData->getName() : "");
@@ -102,6 +104,13 @@ SimObject* ShapeBase::getLevelStatObject()
       if ((*group)[i]->getName() == fallbackName)
          return (*group)[i];
    return nullptr;
+}
+
+const LevelStatValues* ShapeBase::getLevelStats()
+{
+   SimObject* entry = getLevelStatObject();
+   // The cache holds only what the search just found or a hit confirmed.
+   return entry && entry == mLevelStatCache.entry ? mLevelStatCache.values : statsOf(entry);
 }
 
 SimObject* ShapeBase::getTopLevelStatObject()
@@ -140,7 +149,7 @@ S32 ShapeBase::getXPForLevel(S32 level)
 
 U32 ShapeBase::countCurrentAttacks()
 {
-   const LevelStatValues* entry = statsOf(getLevelStatObject());
+   const LevelStatValues* entry = getLevelStats();
    return entry ? entry->countAttacks() : 0;
 }
 
@@ -201,7 +210,7 @@ void ShapeBase::setToAlmostMaxLevel()
 
 const char* ShapeBase::getHighestAttackName()
 {
-   const LevelStatValues* entry = statsOf(getLevelStatObject());
+   const LevelStatValues* entry = getLevelStats();
    if (!entry)
       return "";
    for (S32 i = S32(LevelStatValues::CountedAttacks) - 1; i >= 0; --i)

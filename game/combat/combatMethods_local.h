@@ -10,9 +10,12 @@ namespace CombatMethods {
 /// The object the text names when it is of class T, else null.
 template <class T> T* findArgument(const char* text)
 {
-   T* object = nullptr;
-   Sim::findObject(text, object);
-   return object;
+   SimObject* found = Sim::findObject(text);
+   // Arguments mostly name an object of exactly the class asked for: known
+   // by its class record, without the cast's search.
+   if (found && found->getClassRep() == T::getStaticClassRep())
+      return static_cast<T*>(found);
+   return dynamic_cast<T*>(found);
 }
 
 /// The object's id, 0 for none.
