@@ -65,6 +65,10 @@ F32 scriptFactor(const char* text)
 {
    if (!text)
       return 0.0f;
+   // Most answers are one digit ("0" above all).
+   const U32 first = U32(U8(text[0])) - '0';
+   if (first < 10 && !text[1])
+      return F32(first);
    const char* digits = text[0] == '-' ? text + 1 : text;
    S64 value = 0;
    S32 count = 0;
