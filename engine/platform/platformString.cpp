@@ -88,6 +88,9 @@ F32 strToFloat(const char* text)
 
 bool strToBool(const char* text)
 {
+   // Flags are mostly "0" or "1".
+   if ((text[0] == '0' || text[0] == '1') && !text[1])
+      return text[0] == '1';
    int value;
    if (readShortInteger(text, value))
       return value != 0;
