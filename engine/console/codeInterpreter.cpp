@@ -2474,7 +2474,7 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
          }
          textStack.mLen = 0;
          SYNC_OUT();
-         ip = createObjectFrom(*act, ip + 6, 3, argv);
+         ip = createObjectFrom(*act, ip + 6, 3, argv, className != nullptr);
          SYNC_IN();
          if (state.unwinding)
             goto unwind;

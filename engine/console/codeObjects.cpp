@@ -72,6 +72,29 @@ SimGroup* instantGroup()
    return asGroup(Sim::findObject(gEvalState.globalVars.getVariable(variable)));
 }
 
+/// A new object of the class of that interned name, or null where no class
+/// has the name.  A script makes objects of a few classes over and over,
+/// so the class found last is kept by the name's address, for the string
+/// table it was interned in (the same address then holds the same text),
+/// without the class searched for by its text.  Classes never leave the
+/// registry.
+ConsoleObject* createOfInternedClass(StringTableEntry className)
+{
+   static StringTableEntry lastName = nullptr;
+   static U32 lastGeneration = 0;
+   static AbstractClassRep* lastRep = nullptr;
+   if (className != lastName || lastGeneration != StringTable::generation())
+   {
+      AbstractClassRep* rep = AbstractClassRep::findClassRep(className);
+      if (!rep)
+         return nullptr;
+      lastName = className;
+      lastGeneration = StringTable::generation();
+      lastRep = rep;
+   }
+   return lastRep->create();
+}
+
 } // namespace
 
 SimObject* Interp::currentNewObject(const Activation& act)
@@ -94,7 +117,8 @@ U32 Interp::createObject(Activation& act, U32 ip)
    return createObjectFrom(act, ip, argc, argv);
 }
 
-U32 Interp::createObjectFrom(Activation& act, U32 ip, U32 argc, const char** argv)
+U32 Interp::createObjectFrom(Activation& act, U32 ip, U32 argc, const char** argv,
+                             bool internedClass)
 {
    const CodeWord* code = act.code;
    const U32 failPosition = U32(code[ip + 3]);
@@ -132,7 +156,8 @@ U32 Interp::createObjectFrom(Activation& act, U32 ip, U32 argc, const char** arg
       }
    }
 
-   ConsoleObject* created = ConsoleObject::create(className);
+   ConsoleObject* created =
+       internedClass ? createOfInternedClass(className) : ConsoleObject::create(className);
    if (!created)
    {
       Con::errorf("%s: Unable to instantiate non-conobject class %s.", act.unit->getFileLine(ip),

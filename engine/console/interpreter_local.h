@@ -203,8 +203,10 @@ U32 continueCall(Activation& act, U32 ip, StringTableEntry name, Namespace::Entr
 
 U32 createObject(Activation& act, U32 ip);
 /// createObject once its call frame's arguments are taken (argv[1] the
-/// class name, argv[2] the object's name).
-U32 createObjectFrom(Activation& act, U32 ip, U32 argc, const char** argv);
+/// class name, argv[2] the object's name); internedClass says argv[1] is
+/// an interned name, not a text of the string stack.
+U32 createObjectFrom(Activation& act, U32 ip, U32 argc, const char** argv,
+                     bool internedClass = false);
 U32 addObject(Activation& act, U32 ip);
 void endObject(Activation& act, U32 ip);
 /// The object under construction, or null.

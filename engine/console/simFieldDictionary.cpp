@@ -10,10 +10,19 @@
 
 namespace {
 
-SimRecordPool<SimFieldDictionary::Entry>& entryPool()
+// Never destroyed, as the dictionaries' pool below.  Reached through a
+// plain pointer, tested inline: every entry made and freed asks for it.
+SimRecordPool<SimFieldDictionary::Entry>* sEntryPool = nullptr;
+
+[[gnu::noinline]] SimRecordPool<SimFieldDictionary::Entry>& makeEntryPool()
 {
-   static SimRecordPool<SimFieldDictionary::Entry> pool;
-   return pool;
+   sEntryPool = new SimRecordPool<SimFieldDictionary::Entry>;
+   return *sEntryPool;
+}
+
+inline SimRecordPool<SimFieldDictionary::Entry>& entryPool()
+{
+   return sEntryPool ? *sEntryPool : makeEntryPool();
 }
 
 void releaseValue(SimFieldDictionary::Entry* entry)
