@@ -129,13 +129,9 @@ void unlinkScriptNamespaces(const char* engineClass, StringTableEntry superClass
 
 namespace {
 
-SimRecordPool<ScriptObject>& objectPool()
-{
-   // Never destroyed: objects held by static objects may go during static
-   // destruction, after this pool's would.
-   static SimRecordPool<ScriptObject>* pool = new SimRecordPool<ScriptObject>;
-   return *pool;
-}
+LastingRecordPool<ScriptObject> sObjectPool;
+
+inline SimRecordPool<ScriptObject>& objectPool() { return sObjectPool.get(); }
 
 // The address sanitizer finds a freed object used again only in blocks
 // that went back to the heap, so its builds keep no blocks.

@@ -10,20 +10,9 @@
 
 namespace {
 
-// Never destroyed, as the dictionaries' pool below.  Reached through a
-// plain pointer, tested inline: every entry made and freed asks for it.
-SimRecordPool<SimFieldDictionary::Entry>* sEntryPool = nullptr;
+LastingRecordPool<SimFieldDictionary::Entry> sEntryPool;
 
-[[gnu::noinline]] SimRecordPool<SimFieldDictionary::Entry>& makeEntryPool()
-{
-   sEntryPool = new SimRecordPool<SimFieldDictionary::Entry>;
-   return *sEntryPool;
-}
-
-inline SimRecordPool<SimFieldDictionary::Entry>& entryPool()
-{
-   return sEntryPool ? *sEntryPool : makeEntryPool();
-}
+inline SimRecordPool<SimFieldDictionary::Entry>& entryPool() { return sEntryPool.get(); }
 
 void releaseValue(SimFieldDictionary::Entry* entry)
 {
@@ -98,13 +87,9 @@ struct KnownBucket
 constexpr U32 KnownBucketSlots = 64;
 KnownBucket sKnownBuckets[KnownBucketSlots];
 
-SimRecordPool<SimFieldDictionary>& dictionaryPool()
-{
-   // Never destroyed: objects held by static objects may let go of their
-   // fields during static destruction, after this pool's would be.
-   static SimRecordPool<SimFieldDictionary>* pool = new SimRecordPool<SimFieldDictionary>;
-   return *pool;
-}
+LastingRecordPool<SimFieldDictionary> sDictionaryPool;
+
+inline SimRecordPool<SimFieldDictionary>& dictionaryPool() { return sDictionaryPool.get(); }
 
 } // namespace
 

@@ -11,14 +11,11 @@
 
 namespace {
 
-SimRecordPool<SimNotifyRecord>& notifyPool()
-{
-   // Never destroyed: references held by static objects (a connection kept
-   // in a global, say) let go of their records during static destruction,
-   // which may come after this pool's would.
-   static SimRecordPool<SimNotifyRecord>* pool = new SimRecordPool<SimNotifyRecord>;
-   return *pool;
-}
+// References held by static objects (a connection kept in a global, say)
+// let go of their records during static destruction.
+LastingRecordPool<SimNotifyRecord> sNotifyPool;
+
+inline SimRecordPool<SimNotifyRecord>& notifyPool() { return sNotifyPool.get(); }
 
 SimNotifyRecord* allocNotify(SimNotifyRecord::Type type, void* ptr, SimNotifyRecord* next)
 {

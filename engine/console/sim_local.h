@@ -46,6 +46,27 @@ private:
    FreeItem* mFreeList = nullptr;
 };
 
+/// A record pool that lives to the end of the process: records held by
+/// static objects may go back during static destruction, after a static
+/// pool would be gone.  Made on first use and reached through a plain
+/// pointer tested inline (a function-local static is a guarded call on
+/// every record made or freed); constant-initialised, so usable at any time.
+template <class T>
+class LastingRecordPool
+{
+public:
+   SimRecordPool<T>& get() { return mPool ? *mPool : make(); }
+
+private:
+   [[gnu::noinline]] SimRecordPool<T>& make()
+   {
+      mPool = new SimRecordPool<T>;
+      return *mPool;
+   }
+
+   SimRecordPool<T>* mPool = nullptr;
+};
+
 namespace Sim {
 
 /// Everything the simulation keeps between init and shutdown.
