@@ -104,7 +104,12 @@ void SimGroup::removeObject(SimObject* object)
    {
       object->onGroupRemove();
       mNameDictionary.remove(object);
-      mObjectList.remove(object);
+      // A member is in the list once; the one added last is the one most
+      // often removed (a script's short-lived objects), found without a scan.
+      if (!mObjectList.empty() && mObjectList.last() == object)
+         mObjectList.pop_back();
+      else
+         mObjectList.remove(object);
       Sim::noteSetChange();
       object->mGroup = nullptr;
    }

@@ -131,10 +131,13 @@ void SimObject::unregisterObject()
    Sim::gObjectRemovals++;
    mUnregistering = true;
    onRemove();
-   clearAllNotifications();
+   // Most objects are watched by nothing when they go.
+   if (mNotifyList)
+      clearAllNotifications();
    if (mGroup)
       mGroup->removeObject(this);
-   processDeleteNotifies();
+   if (mNotifyList)
+      processDeleteNotifies();
 
    Sim::SimState& sim = Sim::state();
    if (sim.nameDictionary)
