@@ -88,7 +88,9 @@ void SimGroup::addObject(SimObject* object)
       }
 
       object->mGroup = this;
-      mNameDictionary.insert(object);
+      // An unnamed object is never entered in a name dictionary.
+      if (object->getName())
+         mNameDictionary.insert(object);
       mObjectList.push_back(object);
       Sim::noteSetChange();
       object->onGroupAdd();
@@ -103,7 +105,8 @@ void SimGroup::removeObject(SimObject* object)
    if (object->mGroup == this)
    {
       object->onGroupRemove();
-      mNameDictionary.remove(object);
+      if (object->getName())
+         mNameDictionary.remove(object);
       // A member is in the list once; the one added last is the one most
       // often removed (a script's short-lived objects), found without a scan.
       if (!mObjectList.empty() && mObjectList.last() == object)

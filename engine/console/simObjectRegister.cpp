@@ -140,7 +140,8 @@ void SimObject::unregisterObject()
       processDeleteNotifies();
 
    Sim::SimState& sim = Sim::state();
-   if (sim.nameDictionary)
+   // An unnamed object is never entered in a name dictionary.
+   if (mObjectName && sim.nameDictionary)
       sim.nameDictionary->remove(this);
    if (sim.idDictionary)
       sim.idDictionary->remove(this);
