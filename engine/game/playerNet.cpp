@@ -280,10 +280,16 @@ GuiControl* Player::getSpeechBubble() const { return dynamic_cast<GuiControl*>(m
 
 U32 Player::packUpdate(NetConnection* connection, U32 mask, BitStream* stream)
 {
-   const U32 retMask = Parent::packUpdate(connection, mask, stream);
    // Each run of flags goes out as one field (the same bits as one by one);
-   // the flag that guards a field ends its run.
+   // the flag that guards a field ends its run.  A quiet update's parent
+   // part is clear flags only, so they lead this run.
    BitStream::FlagWord head;
+   U32 retMask = 0;
+   if (!(mask & QuietUpdateExcludes))
+      for (S32 i = 0; i < QuietFlagCount; ++i)
+         head.add(false);
+   else
+      retMask = Parent::packUpdate(connection, mask, stream);
    if (head.add(mask & InitialUpdateMask))
       head.add(spawnAsleep);
    if (head.add(mask & PartyMask))
@@ -333,7 +339,12 @@ U32 Player::packUpdate(NetConnection* connection, U32 mask, BitStream* stream)
 
 void Player::unpackUpdate(NetConnection* connection, BitStream* stream)
 {
-   Parent::unpackUpdate(connection, stream);
+   // The clear flags of a quiet parent part read as the parents would read
+   // them (on a sound stream: a failed one reads them differently).
+   if (stream->peekBits(QuietFlagCount) == 0 && stream->isValid() && !NetConnection::hasLastError())
+      stream->skipBits(QuietFlagCount);
+   else
+      Parent::unpackUpdate(connection, stream);
    BitStream::FlagReader head(stream);
    if (head.take())
       spawnAsleep = head.take();

@@ -135,6 +135,14 @@ public:
    /// Every group the ShapeBase part of an update may carry, 1024 and 16384
    /// (which it writes nothing for) included.
    static constexpr U32 ShapeBaseUpdateMasks = 0x3FD80;
+   /// An update with none of these groups carries nothing of GameBase's or
+   /// ShapeBase's but QuietFlagCount clear flags (GameBase's four group
+   /// flags, then ShapeBase's one): most character updates.  A subclass may
+   /// then put those flags among its own instead of calling up; the reader
+   /// skips them where they come clear on a sound stream (see Player).
+   static constexpr U32 QuietUpdateExcludes =
+      InitialUpdateMask | ScaleMask | HiddenMask | DataBlockMask | ContextMask | ShapeBaseUpdateMasks;
+   static constexpr S32 QuietFlagCount = 5;
 
    static constexpr U32 MaxScriptThreads = 4;
    static constexpr U32 MaxMountedImages = 4;
