@@ -358,8 +358,9 @@ public:
 
    /// The texts as writeString would write them one by one (at most 255
    /// characters each); a run of empty ones (names never set fill many
-   /// updates) goes in one step.
-   void writeStrings(std::initializer_list<const char*> texts)
+   /// updates) goes in one step.  Inline, so that the run's length and
+   /// texts are known where it is written.
+   [[gnu::always_inline]] void writeStrings(std::initializer_list<const char*> texts)
    {
       const S32 count = S32(texts.size());
       const S32 each = EmptyStringBits + (mStringBuffer ? 1 : 0);
