@@ -365,6 +365,7 @@ public:
       const S32 count = S32(texts.size());
       const S32 each = EmptyStringBits + (mStringBuffer ? 1 : 0);
       bool empty = count <= MaxEmptyRun;
+#pragma GCC unroll 8
       for (const char* text : texts)
          empty &= !text || !*text;
       if (empty && count > 0 && S64(mBitNum) + each * count <= mMaxWriteBitNum && (mBitNum >> 3) + 8 <= mBufSize)

@@ -67,9 +67,11 @@ void readNames(BitStream* stream, StringTableEntry* const (&names)[Count])
 {
    const S32 empty = stream->emptyStringsAhead(S32(Count));
    stream->skipEmptyStrings(empty);
+#pragma GCC unroll 8
    for (S32 i = 0; i < empty; ++i)
       if (!*names[i] || **names[i])
          *names[i] = StringTable->insert("", true);
+#pragma GCC unroll 8
    for (S32 i = empty; i < S32(Count); ++i)
       readName(stream, names[i]);
 }
@@ -322,6 +324,7 @@ U32 Player::packUpdate(NetConnection* connection, U32 mask, BitStream* stream)
                          text(combatItemDistributor), text(adventureItemDistributor)});
    // The counters are raw 32-bit fields that share a word with the flags.
    BitStream::FlagWord state;
+#pragma GCC unroll 8
    for (bool flag : {mInCombat, mIsSummon, mIsEnemy, mSelected, mSelectable})
       state.add(flag);
    state.addInt(U32(mHitCounter), 32);
@@ -394,6 +397,7 @@ void Player::readCombatGroup(NetConnection* connection, BitStream* stream)
    readNames(stream, {&mCurrentMountPropName, &mAltCurrentMountPropName, &mPersistentPropName,
                       &combatItemDistributor, &adventureItemDistributor});
    BitStream::FlagReader state(stream);
+#pragma GCC unroll 8
    for (bool* flag : {&mInCombat, &mIsSummon, &mIsEnemy, &mSelected, &mSelectable})
       *flag = state.take();
    state.end();
