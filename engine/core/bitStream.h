@@ -439,6 +439,29 @@ public:
       readCodedString(buffer);
    }
 
+   /// Whether the next count bits (1 to 17) lie inside the read limit and
+   /// are all clear; the read limit lies inside the buffer, so every byte
+   /// that holds one of them is there.
+   bool nextBitsAreClear(S32 count) const
+   {
+      if (S64(mBitNum) + count > mMaxReadBitNum)
+         return false;
+      const U8* at = mDataPtr + (mBitNum >> 3);
+      const S32 shift = mBitNum & 7;
+      U64 bits;
+      if ((mBitNum >> 3) + 8 <= mBufSize) [[likely]]
+         __builtin_memcpy(&bits, at, 8);
+      else
+      {
+         bits = at[0];
+         if (shift + count > 8)
+            bits |= U32(at[1]) << 8;
+         if (shift + count > 16)
+            bits |= U32(at[2]) << 16;
+      }
+      return ((bits >> shift) & ((1u << count) - 1)) == 0;
+   }
+
    bool hasCapability(Capability) const override { return true; }
    /// Byte position: the bit position rounded up.
    U32 getPosition() const override { return U32((S64(mBitNum) + 7) / 8); }
@@ -472,26 +495,6 @@ protected:
    }
    /// Whether the next bits are those of an empty string.
    bool nextStringIsEmpty() const { return nextBitsAreClear(EmptyStringBits); }
-   /// Whether the next count bits (9 or 10) lie inside the read limit and
-   /// are all clear; the read limit lies inside the buffer, so every byte
-   /// that holds one of them is there.
-   bool nextBitsAreClear(S32 count) const
-   {
-      if (S64(mBitNum) + count > mMaxReadBitNum)
-         return false;
-      const U8* at = mDataPtr + (mBitNum >> 3);
-      const S32 shift = mBitNum & 7;
-      U64 bits;
-      if ((mBitNum >> 3) + 8 <= mBufSize) [[likely]]
-         __builtin_memcpy(&bits, at, 8);
-      else
-      {
-         bits = U32(at[0]) | U32(at[1]) << 8;
-         if (shift + count > 16)
-            bits |= U32(at[2]) << 16;
-      }
-      return ((bits >> shift) & ((1u << count) - 1)) == 0;
-   }
    U64 peekBitsNearEnd(S32 bitCount) const;
    void skipBitsChecked(S32 bitCount);
    /// Whether bitCount more bits fit the write limit and can be written

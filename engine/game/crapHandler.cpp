@@ -781,7 +781,7 @@ void CrapHandler::packChanges(BitStream* stream)
       changed += type.changed ? 1 : 0;
    // Eight bits hold the count: later changes wait for the next update.
    changed = std::min(changed, 255u);
-   stream->writeInt(S32(changed), 8);
+   stream->writeInt(S32(changed), ChangeCountBits);
    U32 written = 0;
    for (size_t t = 0; t < mItemTypes.size() && written < changed; ++t)
    {
@@ -800,7 +800,7 @@ void CrapHandler::packChanges(BitStream* stream)
 
 void CrapHandler::unpackChanges(BitStream* stream)
 {
-   const U32 count = U32(stream->readInt(8));
+   const U32 count = U32(stream->readInt(ChangeCountBits));
    for (U32 e = 0; e < count && stream->isValid(); ++e)
    {
       const U32 index = U32(stream->readInt(8));

@@ -150,8 +150,19 @@ public:
    /// variant N below COUNT.
    void randomizeToonTextures();
 
+   /// packChanges writes a count in ChangeCountBits bits, then each change.
    void packChanges(BitStream* stream);
    void unpackChanges(BitStream* stream);
+   static constexpr S32 ChangeCountBits = 8;
+   /// Whether packChanges has any change to write (most updates have none,
+   /// and then it writes a count of 0 alone).
+   bool hasChanges() const
+   {
+      for (const CrapType& type : mItemTypes)
+         if (type.changed)
+            return true;
+      return false;
+   }
    /// Lists the types and items on the console.
    void dump() const;
 

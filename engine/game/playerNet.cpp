@@ -312,10 +312,16 @@ U32 Player::packUpdate(NetConnection* connection, U32 mask, BitStream* stream)
    middle.add(mHasSomethingToSay);
    if (middle.add(mask & ContextIconsMask))
       middle.add(mContextIconsEnabled);
-   middle.add(mask & CrapMask);
-   if (stream->writeFlags(middle))
+   const bool crap = middle.add(mask & CrapMask);
+   // A count of no changes goes out with the flags.
+   const bool quietCrap = crap && !mCrap.hasChanges();
+   if (quietCrap)
+      middle.addInt(0, CrapHandler::ChangeCountBits);
+   stream->writeFlags(middle);
+   if (crap)
    {
-      mCrap.packChanges(stream);
+      if (!quietCrap)
+         mCrap.packChanges(stream);
       stream->writeStrings({mEyebrowsPart, mEyesPart, mNosePart, mMouthPart});
    }
    if (!stream->writeFlag(mask & CombatMask))
@@ -383,7 +389,11 @@ void Player::unpackUpdate(NetConnection* connection, BitStream* stream)
    middle.end();
    if (crap)
    {
-      mCrap.unpackChanges(stream);
+      // A count of no changes (inside the read limit) reads as nothing.
+      if (stream->nextBitsAreClear(CrapHandler::ChangeCountBits))
+         stream->skipBits(CrapHandler::ChangeCountBits);
+      else
+         mCrap.unpackChanges(stream);
       readNames(stream, {&mEyebrowsPart, &mEyesPart, &mNosePart, &mMouthPart});
    }
    if (stream->readFlag())
