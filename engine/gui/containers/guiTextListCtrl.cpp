@@ -386,22 +386,46 @@ void GuiTextListCtrl::sortBy(S32 column, bool increasing, bool numerical)
             if (c >= 'A' && c <= 'Z')
                c = char(c - 'A' + 'a');
    }
-   // Row numbers are sorted, not the keys: they are small to swap.
-   std::vector<U32> order(keys.size());
+   // Row numbers are sorted, not the keys: they are small to swap.  A text
+   // key's first 8 bytes ride along with its row as one big-endian number
+   // (zeros past a shorter key, which holds no zero byte), so most
+   // comparisons are one of numbers and never reach the keys; equal ones
+   // compare the keys whole.  Each comparison gives what comparing the
+   // keys gives, so the sort moves the rows as it would on the keys alone.
+   struct Ranked
+   {
+      U64 prefix;
+      U32 row;
+   };
+   std::vector<Ranked> order(keys.size());
    for (U32 i = 0; i < order.size(); ++i)
-      order[i] = i;
-   auto before = [&keys, numerical](U32 a, U32 b) {
-      return numerical ? keys[a].number < keys[b].number : keys[a].text < keys[b].text;
+   {
+      U64 prefix = 0;
+      if (!numerical)
+      {
+         const std::string& text = keys[i].text;
+         for (U32 at = 0; at < 8; ++at)
+            prefix = prefix << 8 | (at < text.size() ? U8(text[at]) : 0u);
+      }
+      order[i] = Ranked{prefix, i};
+   }
+   auto before = [&keys, numerical](const Ranked& a, const Ranked& b) {
+      if (numerical)
+         return keys[a.row].number < keys[b.row].number;
+      if (a.prefix != b.prefix)
+         return a.prefix < b.prefix;
+      return keys[a.row].text < keys[b.row].text;
    };
    if (increasing)
       std::sort(order.begin(), order.end(), before);
    else
-      std::sort(order.begin(), order.end(), [&before](U32 a, U32 b) { return before(b, a); });
+      std::sort(order.begin(), order.end(),
+                [&before](const Ranked& a, const Ranked& b) { return before(b, a); });
 
    std::vector<Entry> sorted;
    sorted.reserve(mList.size());
-   for (U32 row : order)
-      sorted.push_back(std::move(mList[row]));
+   for (const Ranked& ranked : order)
+      sorted.push_back(std::move(mList[ranked.row]));
    mList = std::move(sorted);
    setUpdate();
 }
