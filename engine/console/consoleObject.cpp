@@ -29,6 +29,10 @@ struct Registry
 // class registers), with no look for the registry first.
 U32 gNetClassCount[AbstractClassRep::NetClassGroupsCount][AbstractClassRep::NetClassTypesCount] = {};
 U32 gNetClassBitSize[AbstractClassRep::NetClassGroupsCount][AbstractClassRep::NetClassTypesCount] = {};
+/// Each table's classes in id order (gNetClassCount of them), for every
+/// event and object a packet makes.
+AbstractClassRep* const* gNetClassReps[AbstractClassRep::NetClassGroupsCount]
+                                      [AbstractClassRep::NetClassTypesCount] = {};
 
 Registry& registry()
 {
@@ -112,6 +116,7 @@ void numberNetClasses(Registry& r)
             crc = calculateCRC(name, S32(strLength(name) + 1), crc);
          }
          gNetClassBitSize[group][type] = bitsFor(table.size());
+         gNetClassReps[group][type] = table.address();
       }
       r.classCRC[group] = ~crc;
    }
@@ -231,8 +236,7 @@ ConsoleObject* AbstractClassRep::createByClassId(U32 group, U32 type, U32 id)
 {
    if (group >= NetClassGroupsCount || type >= NetClassTypesCount)
       return nullptr;
-   const Vector<AbstractClassRep*>& table = registry().netClassTable[group][type];
-   return id < table.size() ? table[id]->create() : nullptr;
+   return id < gNetClassCount[group][type] ? gNetClassReps[group][type][id]->create() : nullptr;
 }
 
 U32 AbstractClassRep::getNetClassCount(U32 group, U32 type)

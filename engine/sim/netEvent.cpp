@@ -16,107 +16,66 @@ IMPLEMENT_CO_NETEVENT(ConnectionMessageEvent, 0);
 
 // --- the record pool -----------------------------------------------------------------
 
-namespace {
-
-constexpr U32 ChunkBytes = 4096;
-
 /// A chunk: a link to the previous chunk, then records.
-struct NoteChunk
+struct EventNoteAllocator::Chunk
 {
-   NoteChunk* previous;
-   EventNote notes[(ChunkBytes - sizeof(NoteChunk*)) / sizeof(EventNote)];
+   Chunk* previous;
+   EventNote notes[(4096 - sizeof(Chunk*)) / sizeof(EventNote)];
 };
-static_assert(sizeof(NoteChunk) <= ChunkBytes);
+static_assert(sizeof(EventNoteAllocator::Chunk) <= 4096);
 
-struct NotePool
+EventNoteAllocator::Pool EventNoteAllocator::gPool;
+
+EventNote* EventNoteAllocator::allocChunk()
 {
-   NoteChunk* chunks = nullptr;
-   U32 chunkCount = 0;
-   EventNote* freeList = nullptr;
-   U32 inUse = 0;
-};
-NotePool gNotePool;
-
-} // namespace
-
-EventNote* EventNoteAllocator::alloc()
-{
-   NotePool& pool = gNotePool;
-   if (!pool.freeList)
+   Pool& pool = gPool;
+   Chunk* chunk = static_cast<Chunk*>(memAlloc(sizeof(Chunk)));
+   chunk->previous = pool.chunks;
+   pool.chunks = chunk;
+   pool.chunkCount++;
+   for (EventNote& note : chunk->notes)
    {
-      NoteChunk* chunk = static_cast<NoteChunk*>(memAlloc(sizeof(NoteChunk)));
-      chunk->previous = pool.chunks;
-      pool.chunks = chunk;
-      pool.chunkCount++;
-      for (EventNote& note : chunk->notes)
-      {
-         note.nextEvent = pool.freeList;
-         pool.freeList = &note;
-      }
+      note.nextEvent = pool.freeList;
+      pool.freeList = &note;
    }
-   EventNote* note = pool.freeList;
-   pool.freeList = note->nextEvent;
-   pool.inUse++;
-   return note;
+   return alloc();
 }
 
-void EventNoteAllocator::free(EventNote* note)
+void EventNoteAllocator::releaseChunks()
 {
-   NotePool& pool = gNotePool;
-   note->nextEvent = pool.freeList;
-   pool.freeList = note;
    // The last record in use takes every chunk with it.
-   if (--pool.inUse == 0)
+   Pool& pool = gPool;
+   while (Chunk* chunk = pool.chunks)
    {
-      while (NoteChunk* chunk = pool.chunks)
-      {
-         pool.chunks = chunk->previous;
-         memFree(chunk);
-      }
-      pool.chunkCount = 0;
-      pool.freeList = nullptr;
+      pool.chunks = chunk->previous;
+      memFree(chunk);
    }
+   pool.chunkCount = 0;
+   pool.freeList = nullptr;
 }
 
 // --- event memory --------------------------------------------------------------------
 
+NetEventMemory::Pool NetEventMemory::gPool;
+
 namespace {
 
-// Freed events' blocks by size in steps of 16 bytes, up to 512 (larger
-// events come from the heap each time); the last event to go returns them
-// all.  A kept block is poisoned past its link for the address sanitizer,
-// which so still finds a freed event used again.
-constexpr std::size_t EventStep = 16;
-constexpr std::size_t EventSizes = 32;
+using NetEventMemory::FreeBlock;
 
-struct FreeEvent
-{
-   FreeEvent* next;
-};
-
-struct EventPool
-{
-   FreeEvent* kept[EventSizes] = {};
-   U32 live = 0;
-};
-EventPool gEventPool;
-
-std::size_t eventSizeClass(std::size_t size) { return (size + EventStep - 1) / EventStep; }
-
-void poisonKept(FreeEvent* block, std::size_t sizeClass)
+void poisonKept(FreeBlock* block, std::size_t sizeClass)
 {
 #if defined(__SANITIZE_ADDRESS__)
-   __asan_poison_memory_region(block + 1, sizeClass * EventStep - sizeof(FreeEvent));
+   __asan_poison_memory_region(block + 1, sizeClass * NetEventMemory::Step - sizeof(FreeBlock));
 #else
    (void)block;
    (void)sizeClass;
 #endif
 }
 
-void unpoisonKept(FreeEvent* block, std::size_t sizeClass)
+void unpoisonKept(FreeBlock* block, std::size_t sizeClass)
 {
 #if defined(__SANITIZE_ADDRESS__)
-   __asan_unpoison_memory_region(block, sizeClass * EventStep);
+   __asan_unpoison_memory_region(block, sizeClass * NetEventMemory::Step);
 #else
    (void)block;
    (void)sizeClass;
@@ -125,53 +84,59 @@ void unpoisonKept(FreeEvent* block, std::size_t sizeClass)
 
 } // namespace
 
-void* NetEvent::operator new(std::size_t size)
+void* NetEventMemory::allocSlow(std::size_t size)
 {
-   EventPool& pool = gEventPool;
-   const std::size_t sizeClass = eventSizeClass(size);
+   Pool& pool = gPool;
+   const std::size_t sizeClass = NetEventMemory::sizeClass(size);
    void* block;
-   if (sizeClass == 0 || sizeClass > EventSizes)
+   if (sizeClass == 0 || sizeClass > Sizes)
       block = ::operator new(size);
-   else if (FreeEvent* kept = pool.kept[sizeClass - 1])
+   else if (FreeBlock* kept = pool.kept[sizeClass - 1])
    {
       pool.kept[sizeClass - 1] = kept->next;
       unpoisonKept(kept, sizeClass);
       block = kept;
    }
    else
-      block = ::operator new(sizeClass * EventStep);
+      block = ::operator new(sizeClass * Step);
    pool.live++;
    return block;
 }
 
-void NetEvent::operator delete(void* block, std::size_t size)
+void NetEventMemory::freeSlow(void* block, std::size_t size)
 {
    if (!block)
       return;
-   EventPool& pool = gEventPool;
-   const std::size_t sizeClass = eventSizeClass(size);
-   if (sizeClass == 0 || sizeClass > EventSizes)
+   Pool& pool = gPool;
+   const std::size_t sizeClass = NetEventMemory::sizeClass(size);
+   if (sizeClass == 0 || sizeClass > Sizes)
       ::operator delete(block);
    else
    {
-      FreeEvent* freed = static_cast<FreeEvent*>(block);
+      FreeBlock* freed = static_cast<FreeBlock*>(block);
       freed->next = pool.kept[sizeClass - 1];
       pool.kept[sizeClass - 1] = freed;
       poisonKept(freed, sizeClass);
    }
    if (--pool.live == 0)
-      for (std::size_t i = 0; i < EventSizes; ++i)
-         while (FreeEvent* kept = pool.kept[i])
-         {
-            pool.kept[i] = kept->next;
-            unpoisonKept(kept, i + 1);
-            ::operator delete(kept);
-         }
+      releaseKept();
 }
 
-U32 EventNoteAllocator::getInUse() { return gNotePool.inUse; }
+void NetEventMemory::releaseKept()
+{
+   Pool& pool = gPool;
+   for (std::size_t i = 0; i < Sizes; ++i)
+      while (FreeBlock* kept = pool.kept[i])
+      {
+         pool.kept[i] = kept->next;
+         unpoisonKept(kept, i + 1);
+         ::operator delete(kept);
+      }
+}
 
-U32 EventNoteAllocator::getChunkCount() { return gNotePool.chunkCount; }
+U32 EventNoteAllocator::getInUse() { return gPool.inUse; }
+
+U32 EventNoteAllocator::getChunkCount() { return gPool.chunkCount; }
 
 namespace {
 
@@ -209,14 +174,14 @@ EventNote** findSequenceLink(EventNote** list, S32 seqCount, EventNote* hint)
 /// a class that is no event.  Objects made from one class representation
 /// are all of its one class, so the event lies at the same place in each:
 /// the type check runs once per class in a row, not once per event.
-NetEvent* asNetEvent(ConsoleObject* made)
+NetEvent* asNetEvent(ConsoleObject* made, const AbstractClassRep*& rep)
 {
    static const AbstractClassRep* lastRep = nullptr;
    static std::ptrdiff_t lastOffset = 0;
    static bool lastIsEvent = false;
    if (!made)
       return nullptr;
-   const AbstractClassRep* rep = made->getClassRep();
+   rep = made->getClassRep();
    if (rep != lastRep)
    {
       NetEvent* event = dynamic_cast<NetEvent*>(made);
@@ -287,12 +252,22 @@ void NetConnection::postConnectionMessage(U32 message, U32 sequence, U32 ghostCo
 
 // --- writing -------------------------------------------------------------------------
 
+namespace {
+
+/// hasRoomFor, inline for each event of a packet.
+bool roomFor(const NetConnection* connection, const BitStream* stream)
+{
+   return U64(stream->getCurPos()) <= U64(connection->getCurRate().packetSize) * 8;
+}
+
+} // namespace
+
 void NetConnection::eventWritePacket(BitStream* stream, PacketNotify* note)
 {
    EventNote* packetHead = nullptr;
    EventNote** packetTail = &packetHead;
 
-   while (mUnorderedSendEventQueueHead && hasRoomFor(stream))
+   while (mUnorderedSendEventQueueHead && roomFor(this, stream))
    {
       EventNote* event = mUnorderedSendEventQueueHead;
       mUnorderedSendEventQueueHead = event->nextEvent;
@@ -310,7 +285,7 @@ void NetConnection::eventWritePacket(BitStream* stream, PacketNotify* note)
    stream->writeFlag(false);
 
    S32 prevSeq = -2;
-   while (mSendEventQueueHead && hasRoomFor(stream) &&
+   while (mSendEventQueueHead && roomFor(this, stream) &&
           mSendEventQueueHead->seqCount <= mLastAckedEventSeq + 126)
    {
       EventNote* event = mSendEventQueueHead;
@@ -379,7 +354,8 @@ void NetConnection::eventReadPacket(BitStream* stream)
               ? nullptr
               : AbstractClassRep::createByClassId(mNetClassGroup,
                                                   AbstractClassRep::NetClassTypeEvent, U32(classId));
-      NetEvent* event = asNetEvent(made);
+      const AbstractClassRep* rep = nullptr;
+      NetEvent* event = asNetEvent(made, rep);
       if (!event)
       {
          delete made;
@@ -387,7 +363,7 @@ void NetConnection::eventReadPacket(BitStream* stream)
          return;
       }
 
-      S32 direction = event->getClassRep()->mNetEventDir;
+      S32 direction = rep->mNetEventDir;
       if ((direction == 1 && !isConnectionToServer()) || (direction == 2 && isConnectionToServer()))
       {
          delete event;
@@ -460,6 +436,14 @@ void NetConnection::eventPacketReceived(PacketNotify* note)
       EventNote* next = walk->nextEvent;
       if (walk->event->getGuaranteeType() != NetEvent::GuaranteedOrdered)
       {
+         walk->event->notifyDelivered(this, true);
+         releaseNote(walk);
+      }
+      else if (!mNotifyEventList && walk->seqCount == mLastAckedEventSeq + 1)
+      {
+         // The next one to report with none waiting before it: reported at
+         // once, as the walk below would take it first.
+         mLastAckedEventSeq = walk->seqCount;
          walk->event->notifyDelivered(this, true);
          releaseNote(walk);
       }

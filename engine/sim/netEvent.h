@@ -34,6 +34,8 @@
 #include "console/consoleObject.h"
 #include "sim/netConnection.h"
 
+#include <cstddef>
+
 class NetEvent : public ConsoleObject
 {
    typedef ConsoleObject Parent;
@@ -50,7 +52,8 @@ public:
    ~NetEvent() override = default;
    /// An event is made and freed for every message sent and received: the
    /// memory of freed events is kept for the next ones while any event
-   /// lives (netEvent.cpp).
+   /// lives (netEvent.cpp).  Taking and giving back a kept block is inline:
+   /// the size is known where an event class is made and freed.
    static void* operator new(std::size_t size);
    static void operator delete(void* block, std::size_t size);
    NetEvent(const NetEvent&) = delete;
@@ -94,13 +97,103 @@ protected:
 /// The queue records of every connection come from here: a free list over
 /// 4096-byte chunks, all released when the last record in use goes.
 namespace EventNoteAllocator {
-EventNote* alloc();
-void free(EventNote* note);
+struct Pool
+{
+   struct Chunk* chunks = nullptr;
+   U32 chunkCount = 0;
+   EventNote* freeList = nullptr;
+   U32 inUse = 0;
+};
+extern Pool gPool;
+/// A new chunk's records onto the free list, and one of them.
+EventNote* allocChunk();
+/// Every chunk back, once no record is in use.
+void releaseChunks();
+
+inline EventNote* alloc()
+{
+   Pool& pool = gPool;
+   EventNote* note = pool.freeList;
+   if (!note) [[unlikely]]
+      return allocChunk();
+   pool.freeList = note->nextEvent;
+   pool.inUse++;
+   return note;
+}
+inline void free(EventNote* note)
+{
+   Pool& pool = gPool;
+   note->nextEvent = pool.freeList;
+   pool.freeList = note;
+   if (--pool.inUse == 0) [[unlikely]]
+      releaseChunks();
+}
 /// Records handed out and not yet freed.
 U32 getInUse();
 /// Chunks held.
 U32 getChunkCount();
 } // namespace EventNoteAllocator
+
+/// The memory events are made in: freed events' blocks by size in steps of
+/// 16 bytes, up to 512 (larger events come from the heap each time); the
+/// last event to go returns them all.  With the address sanitizer a kept
+/// block is poisoned past its link, which so still finds a freed event
+/// used again (out of line there).
+namespace NetEventMemory {
+constexpr std::size_t Step = 16;
+constexpr std::size_t Sizes = 32;
+struct FreeBlock
+{
+   FreeBlock* next;
+};
+struct Pool
+{
+   FreeBlock* kept[Sizes] = {};
+   U32 live = 0;
+};
+extern Pool gPool;
+void* allocSlow(std::size_t size);
+void freeSlow(void* block, std::size_t size);
+/// Gives every kept block back to the heap (no event lives).
+void releaseKept();
+constexpr std::size_t sizeClass(std::size_t size) { return (size + Step - 1) / Step; }
+} // namespace NetEventMemory
+
+inline void* NetEvent::operator new(std::size_t size)
+{
+#if !defined(__SANITIZE_ADDRESS__)
+   const std::size_t sizeClass = NetEventMemory::sizeClass(size);
+   if (sizeClass != 0 && sizeClass <= NetEventMemory::Sizes)
+   {
+      NetEventMemory::Pool& pool = NetEventMemory::gPool;
+      if (NetEventMemory::FreeBlock* kept = pool.kept[sizeClass - 1]) [[likely]]
+      {
+         pool.kept[sizeClass - 1] = kept->next;
+         pool.live++;
+         return kept;
+      }
+   }
+#endif
+   return NetEventMemory::allocSlow(size);
+}
+
+inline void NetEvent::operator delete(void* block, std::size_t size)
+{
+#if !defined(__SANITIZE_ADDRESS__)
+   const std::size_t sizeClass = NetEventMemory::sizeClass(size);
+   if (block && sizeClass != 0 && sizeClass <= NetEventMemory::Sizes) [[likely]]
+   {
+      NetEventMemory::Pool& pool = NetEventMemory::gPool;
+      NetEventMemory::FreeBlock* freed = static_cast<NetEventMemory::FreeBlock*>(block);
+      freed->next = pool.kept[sizeClass - 1];
+      pool.kept[sizeClass - 1] = freed;
+      if (--pool.live == 0) [[unlikely]]
+         NetEventMemory::releaseKept();
+      return;
+   }
+#endif
+   NetEventMemory::freeSlow(block, size);
+}
 
 /// A control message between the two ends of a connection (ghosting rounds,
 /// file transfer, datablock transmission), posted guaranteed-ordered.  Wire
