@@ -260,21 +260,51 @@ bool roomFor(const NetConnection* connection, const BitStream* stream)
    return U64(stream->getCurPos()) <= U64(connection->getCurRate().packetSize) * 8;
 }
 
+/// The event class ids of one connection's group as AbstractClassRep
+/// writes and reads them, their width and count looked up once a packet.
+class EventClassIds
+{
+public:
+   explicit EventClassIds(U32 group)
+       : mKnown(group < AbstractClassRep::NetClassGroupsCount),
+         mBits(S32(AbstractClassRep::getNetClassBitSize(group, AbstractClassRep::NetClassTypeEvent))),
+         mCount(AbstractClassRep::getNetClassCount(group, AbstractClassRep::NetClassTypeEvent))
+   {
+   }
+   void write(BitStream* stream, U32 classId) const
+   {
+      if (mKnown)
+         stream->writeInt(S32(classId), mBits);
+   }
+   /// The id, or -1 for none of the group's.
+   S32 read(BitStream* stream) const
+   {
+      if (!mKnown)
+         return -1;
+      const U32 id = U32(stream->readInt(mBits));
+      return id < mCount ? S32(id) : -1;
+   }
+
+private:
+   bool mKnown;
+   S32 mBits;
+   U32 mCount;
+};
+
 } // namespace
 
 void NetConnection::eventWritePacket(BitStream* stream, PacketNotify* note)
 {
    EventNote* packetHead = nullptr;
    EventNote** packetTail = &packetHead;
+   const EventClassIds classIds(mNetClassGroup);
 
    while (mUnorderedSendEventQueueHead && roomFor(this, stream))
    {
       EventNote* event = mUnorderedSendEventQueueHead;
       mUnorderedSendEventQueueHead = event->nextEvent;
       stream->writeFlag(true);
-      AbstractClassRep::writeClassId(
-          stream, U32(event->event->getClassRep()->getClassId(mNetClassGroup)),
-          AbstractClassRep::NetClassTypeEvent, mNetClassGroup);
+      classIds.write(stream, U32(event->event->getClassRep()->getClassId(mNetClassGroup)));
       event->event->pack(this, stream);
       event->nextEvent = nullptr;
       *packetTail = event;
@@ -297,9 +327,7 @@ void NetConnection::eventWritePacket(BitStream* stream, PacketNotify* note)
       if (!stream->writeFlag(event->seqCount == prevSeq + 1))
          stream->writeInt(event->seqCount, 7);
       prevSeq = event->seqCount;
-      AbstractClassRep::writeClassId(
-          stream, U32(event->event->getClassRep()->getClassId(mNetClassGroup)),
-          AbstractClassRep::NetClassTypeEvent, mNetClassGroup);
+      classIds.write(stream, U32(event->event->getClassRep()->getClassId(mNetClassGroup)));
       event->event->pack(this, stream);
    }
    if (!mSendEventQueueHead)
@@ -320,6 +348,7 @@ void NetConnection::eventReadPacket(BitStream* stream)
    S32 prevSeq = -2;
    bool unorderedPhase = true;
    EventNote* lastWaiting = nullptr;  // the record this packet placed last
+   const EventClassIds classIds(mNetClassGroup);
 
    for (;;)
    {
@@ -347,8 +376,7 @@ void NetConnection::eventReadPacket(BitStream* stream)
          prevSeq = seq;
       }
 
-      S32 classId = AbstractClassRep::readClassId(stream, AbstractClassRep::NetClassTypeEvent,
-                                                  mNetClassGroup);
+      S32 classId = classIds.read(stream);
       ConsoleObject* made =
           classId < 0 || !stream->isValid()
               ? nullptr
