@@ -105,6 +105,16 @@ void HuffmanStringCoder::buildDecodeTable()
          mDecodeTable[i] = U16(leaf.symbol | U32(leaf.numBits) << 8);
    for (U32 i = 0; i < 256; ++i)
       mEncodeTable[i] = mLeaves[i].code | U32(mLeaves[i].numBits) << 16;
+   mPairEncodeTable.setSize(1u << 16);
+   for (U32 second = 0; second < 256; ++second)
+      for (U32 first = 0; first < 256; ++first)
+      {
+         const Leaf& a = mLeaves[first];
+         const Leaf& b = mLeaves[second];
+         const U32 bits = U32(a.numBits) + b.numBits;
+         mPairEncodeTable[first | second << 8] =
+             bits <= PairCodeFieldBits ? (a.code | b.code << a.numBits) | bits << PairCodeFieldBits : 0;
+      }
    // A code's symbol is fixed by its own bits alone, so the code after the
    // first is read from what is left of the index where it fits there.
    const U32 longMask = (1u << mMaxCodeBits) - 1;
@@ -160,6 +170,7 @@ U32 HuffmanStringCoder::codeWords(const char* text, S32 maxLength, U32* words, U
       buildTree();
    const S32 limit = clampStringLength(maxLength);
    const U32* codes = mEncodeTable;
+   const U32* pairCodes = mPairEncodeTable.address();
    // One pass gathers the text's codes after room for the flag and the
    // length.
    U32 wordCount = 0;
@@ -167,16 +178,27 @@ U32 HuffmanStringCoder::codeWords(const char* text, S32 maxLength, U32* words, U
    U32 pendingBits = 9;
    // The length first, so that the loop below has one test a character.
    const U32 len = U32(strnlen(text, size_t(limit)));
-   // Two characters a step: their codes (30 bits at most) join the fewer
-   // than 32 bits pending, which so never pass 64.
+   // Two characters a step, mostly from one look at the pair table: their
+   // codes (30 bits at most) join the fewer than 32 bits pending, which so
+   // never pass 64.
    U32 at = 0;
    for (; at + 2 <= len; at += 2)
    {
-      const U32 first = codes[U8(text[at])];
-      const U32 second = codes[U8(text[at + 1])];
-      const U32 firstBits = first >> 16;
-      pending |= (U64(first & 0xFFFF) | U64(second & 0xFFFF) << firstBits) << pendingBits;
-      pendingBits += firstBits + (second >> 16);
+      U16 two;
+      __builtin_memcpy(&two, text + at, 2);
+      const U32 pair = pairCodes[two];
+      U64 pairCode = pair & ((1u << PairCodeFieldBits) - 1);
+      U32 pairBits = pair >> PairCodeFieldBits;
+      if (pair == 0) [[unlikely]]
+      {
+         const U32 first = codes[U8(text[at])];
+         const U32 second = codes[U8(text[at + 1])];
+         const U32 firstBits = first >> 16;
+         pairCode = U64(first & 0xFFFF) | U64(second & 0xFFFF) << firstBits;
+         pairBits = firstBits + (second >> 16);
+      }
+      pending |= pairCode << pendingBits;
+      pendingBits += pairBits;
       // A word fills every step or two, in no pattern a branch could
       // learn: the low word is stored each time and kept when full.
       words[wordCount] = U32(pending);
@@ -322,6 +344,54 @@ U32 HuffmanStringCoder::decode(BitStream* stream, char* dst)
       const U32 reach = maxBits > PairCodeBits ? maxBits : U32(PairCodeBits);
       const U32 mask = (1u << maxBits) - 1;
       U32 i = 0;
+      // Where every code the length allows, and a look past the last one,
+      // lies inside the read limit (a string inside a packet), the looks
+      // are straight loads from the buffer and the position moves once.
+      const S64 furthest = S64(stream->mBitNum) + S64(len) * maxBits + 64;
+      if (furthest <= stream->mMaxReadBitNum && (furthest >> 3) + 8 <= stream->mBufSize)
+      {
+         const U8* data = stream->mDataPtr;
+         U32 at = U32(stream->mBitNum);
+         while (i + 1 < len)
+         {
+            U64 window;
+            __builtin_memcpy(&window, data + (at >> 3), 8);
+            window >>= at & 7;
+            U32 used = 0;
+            do
+            {
+               const U32 pair = pairTable[window & ((1u << PairCodeBits) - 1)];
+               U32 bits = (pair >> 16) & 0xFF;
+               if (pair == 0) [[unlikely]]
+               {
+                  const U16 entry = table[window & mask];
+                  dst[i] = char(entry & 0xFF);
+                  bits = entry >> 8;
+                  ++i;
+               }
+               else
+               {
+                  const U16 chars = U16(pair);
+                  __builtin_memcpy(dst + i, &chars, 2);
+                  i += pair >> 24;
+               }
+               window >>= bits;
+               used += bits;
+            } while (i + 1 < len && used + reach <= 57);
+            at += used;
+         }
+         if (i < len)
+         {
+            U64 window;
+            __builtin_memcpy(&window, data + (at >> 3), 8);
+            const U16 entry = table[(window >> (at & 7)) & mask];
+            dst[i] = char(entry & 0xFF);
+            at += entry >> 8;
+         }
+         stream->mBitNum = S32(at);
+         dst[len] = 0;
+         return len;
+      }
       while (i + 1 < len)
       {
          U64 window = stream->peekBits(57);

@@ -77,6 +77,15 @@ private:
    U32 mPairDecodeTable[1u << PairCodeBits];
    /// Per byte value: its code (low 16 bits) and the code's length (high 16).
    U32 mEncodeTable[256];
+   /// Indexed by two bytes of text as they lie in memory (the first in the
+   /// low byte): both codes, the first in the low bits (PairCodeFieldBits),
+   /// and how many bits they take together above them; 0 where they take
+   /// more than the field holds.  A text's pairs touch few entries.
+   enum : U32
+   {
+      PairCodeFieldBits = 27,
+   };
+   Vector<U32> mPairEncodeTable;
 };
 
 extern HuffmanStringCoder gHuffmanStringCoder;

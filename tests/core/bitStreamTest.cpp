@@ -439,6 +439,20 @@ TEST(BitStream, CodedTextOfAnyBitsAsTheCodesReadOneByOne)
       ASSERT_EQ(gHuffmanStringCoder.decode(&r, got), len);
       ASSERT_EQ(std::string(got, len), walk(bytes, size, offset + 9, len)) << round;
       ASSERT_EQ(got[len], 0);
+      // The same bits with clear ones after them far inside a longer
+      // stream: every code lies within its read limit there.
+      U8 roomy[600] = {};
+      std::memcpy(roomy, bytes, size);
+      BitStream inside(roomy, S32(sizeof(roomy)));
+      inside.setCurPos(offset);
+      char again[256];
+      ASSERT_EQ(gHuffmanStringCoder.decode(&inside, again), len);
+      ASSERT_EQ(std::string(again, len), std::string(got, len)) << round;
+      ASSERT_TRUE(inside.isValid());
+      if (r.isValid())
+      {
+         ASSERT_EQ(inside.getCurPos(), r.getCurPos()) << round;
+      }
    }
 }
 
@@ -484,8 +498,11 @@ TEST(BitStream, CodedStringsInOneStepAsPieceByPiece)
    // A growing stream writes the flag, the length and the codes piece by
    // piece; a plain stream with room writes them in words: the same bits at
    // every offset, bits below kept and bytes after the last one untouched
-   // ("eeccc" and "ccccccccccc" come to 32 and 64 bits, whole words).
-   for (const char* text : {"ab", "BenchBubble", "the quick brown fox, jumped! QZXJ~", "eeccc", "ccccccccccc"})
+   // ("eeccc" and "ccccccccccc" come to 32 and 64 bits, whole words; two
+   // bytes of the longest codes side by side take more bits than one look
+   // at the pair table gives).
+   for (const char* text : {"ab", "BenchBubble", "the quick brown fox, jumped! QZXJ~", "eeccc", "ccccccccccc",
+                            "eeeeeeee\x80\x81" "eeeeeeee"})
       for (U32 offset = 0; offset < 16; ++offset)
          for (S32 size = 2; size <= 40; ++size)
          {
