@@ -325,6 +325,42 @@ void HuffmanStringCoder::writeCodesPieceByPiece(BitStream* stream, const char* t
    }
 }
 
+namespace {
+
+/// The codes of one look at the next 57 bits (window, lowest bit first),
+/// mostly two characters at a time, while two or more are left and the
+/// longest code still lies inside the look; returns the bits used.
+inline U32 decodeWindow(U64 window, const U16* table, const U32* pairTable, U32 pairMask, U32 mask, U32 reach,
+                        char* dst, U32& i, U32 len)
+{
+   U32 used = 0;
+   do
+   {
+      const U32 pair = pairTable[window & pairMask];
+      U32 bits = (pair >> 16) & 0xFF;
+      if (pair == 0) [[unlikely]]
+      {
+         const U16 entry = table[window & mask];
+         dst[i] = char(entry & 0xFF);
+         bits = entry >> 8;
+         ++i;
+      }
+      else
+      {
+         // Both bytes go out in one store; a second character that did not
+         // fit is written over next.
+         const U16 chars = U16(pair);
+         __builtin_memcpy(dst + i, &chars, 2);
+         i += pair >> 24;
+      }
+      window >>= bits;
+      used += bits;
+   } while (i + 1 < len && used + reach <= 57);
+   return used;
+}
+
+} // namespace
+
 U32 HuffmanStringCoder::decode(BitStream* stream, char* dst)
 {
    if (!mBuilt)
@@ -343,6 +379,7 @@ U32 HuffmanStringCoder::decode(BitStream* stream, char* dst)
       const U32 maxBits = mMaxCodeBits;
       const U32 reach = maxBits > PairCodeBits ? maxBits : U32(PairCodeBits);
       const U32 mask = (1u << maxBits) - 1;
+      const U32 pairMask = (1u << PairCodeBits) - 1;
       U32 i = 0;
       // Where every code the length allows, and a look past the last one,
       // lies inside the read limit (a string inside a packet), the looks
@@ -357,28 +394,7 @@ U32 HuffmanStringCoder::decode(BitStream* stream, char* dst)
             U64 window;
             __builtin_memcpy(&window, data + (at >> 3), 8);
             window >>= at & 7;
-            U32 used = 0;
-            do
-            {
-               const U32 pair = pairTable[window & ((1u << PairCodeBits) - 1)];
-               U32 bits = (pair >> 16) & 0xFF;
-               if (pair == 0) [[unlikely]]
-               {
-                  const U16 entry = table[window & mask];
-                  dst[i] = char(entry & 0xFF);
-                  bits = entry >> 8;
-                  ++i;
-               }
-               else
-               {
-                  const U16 chars = U16(pair);
-                  __builtin_memcpy(dst + i, &chars, 2);
-                  i += pair >> 24;
-               }
-               window >>= bits;
-               used += bits;
-            } while (i + 1 < len && used + reach <= 57);
-            at += used;
+            at += decodeWindow(window, table, pairTable, pairMask, mask, reach, dst, i, len);
          }
          if (i < len)
          {
@@ -395,30 +411,7 @@ U32 HuffmanStringCoder::decode(BitStream* stream, char* dst)
       while (i + 1 < len)
       {
          U64 window = stream->peekBits(57);
-         U32 used = 0;
-         do
-         {
-            const U32 pair = pairTable[window & ((1u << PairCodeBits) - 1)];
-            U32 bits = (pair >> 16) & 0xFF;
-            if (pair == 0) [[unlikely]]
-            {
-               const U16 entry = table[window & mask];
-               dst[i] = char(entry & 0xFF);
-               bits = entry >> 8;
-               ++i;
-            }
-            else
-            {
-               // Both bytes go out in one store; a second character that
-               // did not fit is written over next.
-               const U16 chars = U16(pair);
-               __builtin_memcpy(dst + i, &chars, 2);
-               i += pair >> 24;
-            }
-            window >>= bits;
-            used += bits;
-         } while (i + 1 < len && used + reach <= 57);
-         stream->skipBits(S32(used));
+         stream->skipBits(S32(decodeWindow(window, table, pairTable, pairMask, mask, reach, dst, i, len)));
       }
       if (i < len)
       {
