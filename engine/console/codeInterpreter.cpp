@@ -2448,10 +2448,12 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
             goto* fusedForms[U8(words[ip - 1] >> Op::Fused::FormShift)];
          }
       pushCallFrame:
+         // Each word is looked at only once the ones before it are known
+         // to be instructions of this region (it ends with Return).
          if (U32(words[ip]) == Op::PushIdentifier && U32(words[ip + 2]) == Op::PushArgument &&
-             U32(words[ip + 5]) == Op::PushArgument && U32(words[ip + 6]) == Op::CreateObject &&
              (U32(words[ip + 3]) == Op::PushStringConstant ||
-              U32(words[ip + 3]) == Op::PushIdentifier))
+              U32(words[ip + 3]) == Op::PushIdentifier) &&
+             U32(words[ip + 5]) == Op::PushArgument && U32(words[ip + 6]) == Op::CreateObject)
             goto newObject;
          textStack.openCallFrame();
          NEXT();
