@@ -573,6 +573,23 @@ void CodeBlock::markFusedSequences()
       return 0;
    };
 
+   // The interpreter steps over the comparisons and the arithmetic by the
+   // lengths their forms fix (Op::Fused::ConstantCompareWords...).
+   auto hasStepLength = [](U32 form, U32 length) {
+      if (form >= ConstantAdd && form <= ConstantDivide)
+         return length == ConstantArithmeticWords ||
+                length == ConstantArithmeticWords + StoreTargetWords;
+      if (form >= LocalAdd && form <= LocalDivide)
+         return length == LocalArithmeticWords || length == LocalArithmeticWords + StoreTargetWords;
+      if (form >= ConstantEqual && form <= ConstantNotEqual)
+         return length == ConstantCompareWords;
+      if (form >= LocalEqual && form <= LocalNotEqual)
+         return length == LocalCompareWords;
+      if (form >= RemainderEqual && form <= RemainderNotEqual)
+         return length == RemainderCompareWords;
+      return true;
+   };
+
    bool inBody = false;
    U32 bodyEnd = 0;
    for (U32 ip = 0; ip < wordCount; ip += instructionLength(ip))
@@ -674,7 +691,7 @@ void CodeBlock::markFusedSequences()
          else
             continue;
       }
-      if (at > bodyEnd || at - ip > 255)
+      if (at > bodyEnd || at - ip > 255 || !hasStepLength(form, at - ip))
          continue;
       bool interrupted = false;
       for (U32 inner = ip + 1; inner < at && !interrupted; ++inner)

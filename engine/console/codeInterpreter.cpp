@@ -1649,14 +1649,28 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
       const F64 b = constant ? act->floats[words[ip]] : F64(r->fval);                                   \
       currentVariable = t;                                                                         \
       storeSingle(t, toSingle(operation));                                                         \
-      ip = FUSED_SEQUENCE_END();                                                                   \
+      /* Two ways on by the form's two lengths, each a constant step (see */                      \
+      /* Op::Fused::ConstantCompareWords): a branch, not a value read. */                         \
+      constexpr U32 shortWords =                                                                   \
+          constant ? Op::Fused::ConstantArithmeticWords : Op::Fused::LocalArithmeticWords;         \
+      if (__builtin_expect(U8(fusedWord >> Op::Fused::LengthShift) == shortWords, 1))              \
+      {                                                                                            \
+         ip += shortWords - 1;                                                                     \
+         FUSED_ARITHMETIC_NEXT();                                                                  \
+      }                                                                                            \
+      ip += shortWords - 1 + Op::Fused::StoreTargetWords;                                          \
+      FUSED_ARITHMETIC_NEXT();                                                                     \
+   }
+#define FUSED_ARITHMETIC_NEXT()                                                                    \
+   do                                                                                              \
+   {                                                                                               \
       if ((fusedWord >> Op::Fused::ThenCompareShift) & 1)                                          \
       {                                                                                            \
          ++ip;                                                                                     \
          goto* fusedForms[U8(words[ip - 1] >> Op::Fused::FormShift)];                              \
       }                                                                                            \
       NEXT();                                                                                      \
-   }
+   } while (0)
 #define FUSED_COMPARE(constant, expression)                                                        \
    {                                                                                               \
       const CodeWord fusedWord = words[ip - 1];                                                   \
@@ -1680,7 +1694,8 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
       const F64 b = constant ? act->floats[words[ip]] : F64(r->fval);                                   \
       currentVariable = l;                                                                         \
       const bool result = (expression);                                                            \
-      ip = FUSED_SEQUENCE_END() - 1;                                                               \
+      /* At the jump's target word. */                                                             \
+      ip += (constant ? Op::Fused::ConstantCompareWords : Op::Fused::LocalCompareWords) - 2;       \
       JUMP_IF(result == bool((fusedWord >> Op::Fused::JumpWhenTrueShift) & 1));                    \
    }
    // The remainder's integer view and the stacks as the instructions take them.
@@ -1696,7 +1711,7 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
       const F64 b = act->floats[words[ip]];                                                             \
       currentVariable = l;                                                                         \
       const bool result = (expression);                                                            \
-      ip = FUSED_SEQUENCE_END() - 1;                                                               \
+      ip += Op::Fused::RemainderCompareWords - 2;                                                  \
       JUMP_IF(result == bool((fusedWord >> Op::Fused::JumpWhenTrueShift) & 1));                    \
    }
    // A call of one argument computed from locals (f(%n - 1)) whose site
@@ -1918,6 +1933,7 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
       fusedRemainderNotEqual: FUSED_REMAINDER_COMPARE(a < b || a > b)
 #undef FUSED_REMAINDER_COMPARE
 #undef FUSED_COMPARE
+#undef FUSED_ARITHMETIC_NEXT
 #undef FUSED_ARITHMETIC
 #undef FUSED_SEQUENCE_END
 #undef FUSED_LOCAL

@@ -359,6 +359,16 @@ enum FusedForm : U32
 enum : U32
 {
    MaxSimpleArguments = 8,
+   // The words of each form's sequence (its length bits hold the same):
+   // the interpreter steps over a sequence by these constants, so that
+   // the next position does not wait for the first word to be read.
+   ConstantCompareWords = 8,
+   LocalCompareWords = 9,
+   RemainderCompareWords = 12,
+   /// Arithmetic without Select T; with it, StoreTargetWords more.
+   ConstantArithmeticWords = 8,
+   LocalArithmeticWords = 9,
+   StoreTargetWords = 2,
 };
 } // namespace Fused
 
