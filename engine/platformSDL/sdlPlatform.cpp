@@ -15,6 +15,7 @@
 #include "platformSDL/platformInput.h"
 #include "platformSDL/platformVideo.h"
 #include "platformSDL/x11Clipboard_local.h"
+#include "platform/sdlLibrary.h"
 
 #include <SDL/SDL.h>
 #include <X11/Xlib.h>
@@ -143,18 +144,11 @@ void describeVideoFailure(char* buffer, U32 size)
                 reason);
 }
 
-void initSdl()
+namespace {
+
+/// SDL's own start: the first call of SDL runs it (see platform/sdlLibrary.h).
+void startSdl()
 {
-   // The loading screen's thread draws and swaps on SDL's display while the
-   // main thread may use it: Xlib must be made thread-safe before its first
-   // call.
-   XInitThreads();
-   // No fixed window position: SDL centres the window.
-   static char noPosition[] = "SDL_VIDEO_WINDOW_POS";
-   static char centered[] = "SDL_VIDEO_CENTERED=1";
-   ::putenv(noPosition);
-   ::putenv(centered);
-   useX11UnlessChosen();
    // Without video no window can open later (the display device says why
    // when a script asks for one); the game still runs, and a quit request
    // then reaches the game interface directly.
@@ -168,6 +162,23 @@ void initSdl()
    SDL_EnableUNICODE(1);
    SDL_EnableKeyRepeat(500, 50);
    SDL_JoystickEventState(SDL_ENABLE);
+}
+
+} // namespace
+
+void initSdl()
+{
+   // The loading screen's thread draws and swaps on SDL's display while the
+   // main thread may use it: Xlib must be made thread-safe before its first
+   // call.
+   XInitThreads();
+   // No fixed window position: SDL centres the window.
+   static char noPosition[] = "SDL_VIDEO_WINDOW_POS";
+   static char centered[] = "SDL_VIDEO_CENTERED=1";
+   ::putenv(noPosition);
+   ::putenv(centered);
+   useX11UnlessChosen();
+   deferSdlStart(startSdl);
 }
 
 void initPlatform()
