@@ -13,6 +13,8 @@
 #include "platform/platform.h"
 #include "platform/tVector.h"
 
+#include <initializer_list>
+
 ConsoleConstructor* ConsoleConstructor::first = nullptr;
 
 void ConsoleConstructor::init(const char* cls, const char* fn, const char* use, S32 minArgs,
@@ -69,8 +71,10 @@ int compareRecords(const void* a, const void* b)
 {
    const ConsoleConstructor* x = *static_cast<ConsoleConstructor* const*>(a);
    const ConsoleConstructor* y = *static_cast<ConsoleConstructor* const*>(b);
-   if (int c = strCompare(orEmpty(x->sourceFile), orEmpty(y->sourceFile)))
-      return c;
+   // The records of one source file share its name's text.
+   if (x->sourceFile != y->sourceFile)
+      if (int c = strCompare(orEmpty(x->sourceFile), orEmpty(y->sourceFile)))
+         return c;
    if (x->sourceLine != y->sourceLine)
       return x->sourceLine < y->sourceLine ? -1 : 1;
    if (int c = strCompare(orEmpty(x->className), orEmpty(y->className)))
@@ -93,9 +97,53 @@ int compareNames(const void* a, const void* b)
    return strCompareNoCase(orEmpty(x->funcName), orEmpty(y->funcName));
 }
 
+/// The text of class and name with ASCII capitals lowered, as the
+/// case-blind compare sees it, hashed (FNV-1a).
+U32 hashName(const ConsoleConstructor* r)
+{
+   U32 hash = 2166136261u;
+   for (const char* part : {orEmpty(r->className), "::", orEmpty(r->funcName)})
+      for (const char* c = part; *c; ++c)
+      {
+         const U8 byte = U8(*c);
+         hash = (hash ^ (byte >= 'A' && byte <= 'Z' ? byte + 32u : byte)) * 16777619u;
+      }
+   return hash;
+}
+
+/// Whether two records name one function, found without sorting: a table
+/// of the names' hashes, with the names compared where hashes meet.
+bool anySameFunction(const Vector<ConsoleConstructor*>& records)
+{
+   U32 size = 16;
+   while (size < records.size() * 2)
+      size *= 2;
+   Vector<const ConsoleConstructor*> table;
+   table.setSize(size);
+   for (const ConsoleConstructor*& slot : table)
+      slot = nullptr;
+   Vector<U32> hashes;
+   hashes.setSize(size);
+   for (const ConsoleConstructor* r : records)
+   {
+      if (r->group || r->overload)
+         continue;
+      const U32 hash = hashName(r);
+      U32 at = hash & (size - 1);
+      for (; table[at]; at = (at + 1) & (size - 1))
+         if (hashes[at] == hash && sameFunction(table[at], r))
+            return true;
+      table[at] = r;
+      hashes[at] = hash;
+   }
+   return false;
+}
+
 /// Reports every function or method registered by more than one record.
 void reportDuplicates(const Vector<ConsoleConstructor*>& records)
 {
+   if (!anySameFunction(records))
+      return;
    Vector<ConsoleConstructor*> byName;
    for (ConsoleConstructor* r : records)
       if (!r->group && !r->overload)

@@ -8,6 +8,9 @@
 #include "core/stringTable.h"
 #include "platform/platform.h"
 
+#include <algorithm>
+#include <initializer_list>
+
 namespace {
 
 struct Registry
@@ -65,14 +68,29 @@ void sortRegistry(Registry& r)
       reps.push_back(rep);
    Con::sortVector(reps, compareClassNames);
 
+   // A name that matches one before it without regard to case is a
+   // duplicate: the neighbours in case-blind order tell, with the first in
+   // class-name order kept.
+   Vector<U32> order;
+   for (U32 i = 0; i < reps.size(); ++i)
+      order.push_back(i);
+   std::sort(order.begin(), order.end(), [&reps](U32 a, U32 b) {
+      if (S32 c = strCompareNoCase(reps[a]->getClassName(), reps[b]->getClassName()))
+         return c < 0;
+      return a < b;
+   });
+   Vector<bool> duplicates;
+   duplicates.setSize(reps.size());
+   for (U32 i = 0; i < order.size(); ++i)
+      duplicates[order[i]] =
+          i > 0 && strCompareNoCase(reps[order[i - 1]]->getClassName(),
+                                    reps[order[i]]->getClassName()) == 0;
+
    Vector<AbstractClassRep*> kept;
-   for (AbstractClassRep* rep : reps)
+   for (U32 i = 0; i < reps.size(); ++i)
    {
-      bool duplicate = false;
-      for (AbstractClassRep* other : kept)
-         if (strCompareNoCase(other->getClassName(), rep->getClassName()) == 0)
-            duplicate = true;
-      if (duplicate)
+      AbstractClassRep* rep = reps[i];
+      if (duplicates[i])
       {
          Con::errorf("AbstractClassRep::initialize - class %s is registered twice; the second "
                      "registration is ignored.",
@@ -321,11 +339,14 @@ AbstractClassRep::Field* appendField(const char* fieldName, S32 type, std::size_
 /// The group name with blanks as underscores, then the suffix, interned.
 StringTableEntry groupRecordName(const char* groupName, const char* suffix)
 {
+   // Every class's fields bring their parents' groups again: a plain copy,
+   // cut at the buffer's end as a formatted one would be.
    char buffer[1024];
-   strFormat(buffer, sizeof(buffer), "%s%s", groupName, suffix);
-   for (char* c = buffer; *c; ++c)
-      if (*c == ' ')
-         *c = '_';
+   U32 length = 0;
+   for (const char* part : {groupName, suffix})
+      for (const char* c = part; *c && length < sizeof(buffer) - 1; ++c)
+         buffer[length++] = *c == ' ' ? '_' : *c;
+   buffer[length] = 0;
    return StringTable->insert(buffer);
 }
 
