@@ -1,0 +1,58 @@
+// The GLEW entry points of the program, each forwarding to Debian's GLEW,
+// which the first of them loads (see glewLibrary.h).
+#include "platformSDL/glewLibrary.h"
+
+#include <GL/glew.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <dlfcn.h>
+
+namespace {
+
+/// Debian's GLEW (package libglew2.2), by its run-time name.
+constexpr const char* GlewLibraryName = "libGLEW.so.2.2";
+
+void* glewSymbol(const char* name)
+{
+   static void* const library = [] {
+      void* opened = ::dlopen(GlewLibraryName, RTLD_NOW | RTLD_LOCAL);
+      if (!opened)
+      {
+         std::fprintf(stderr, "cannot load %s: %s\n", GlewLibraryName, ::dlerror());
+         std::exit(127);
+      }
+      return opened;
+   }();
+   void* symbol = ::dlsym(library, name);
+   if (!symbol)
+   {
+      std::fprintf(stderr, "%s has no %s\n", GlewLibraryName, name);
+      std::exit(127);
+   }
+   return symbol;
+}
+
+} // namespace
+
+void* glewVariable(const char* name) { return glewSymbol(name); }
+
+extern "C" GLenum GLEWAPIENTRY glewInit(void)
+{
+   static auto const real = reinterpret_cast<decltype(&glewInit)>(glewSymbol("glewInit"));
+   return real();
+}
+
+extern "C" GLboolean GLEWAPIENTRY glewIsSupported(const char* name)
+{
+   static auto const real =
+       reinterpret_cast<decltype(&glewIsSupported)>(glewSymbol("glewIsSupported"));
+   return real(name);
+}
+
+extern "C" const GLubyte* GLEWAPIENTRY glewGetErrorString(GLenum error)
+{
+   static auto const real =
+       reinterpret_cast<decltype(&glewGetErrorString)>(glewSymbol("glewGetErrorString"));
+   return real(error);
+}
