@@ -13,9 +13,63 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <dlfcn.h>
 #include <sys/stat.h>
 
 namespace {
+
+/// FLTK is loaded when the first dialog shows, not at process start: its
+/// libraries (fonts, X extensions) are a good part of a short run's start-up,
+/// and most runs never show a dialog.  The program does not link FLTK; the
+/// few FLTK functions the dialogs call are found by their C++ names in
+/// Debian's libfltk.so.1.3 (package libfltk1.3), with the types of FLTK's
+/// own declarations.
+struct Fltk
+{
+   decltype(&Fl::add_timeout) addTimeout;
+   decltype(&Fl::repeat_timeout) repeatTimeout;
+   decltype(&Fl::remove_timeout) removeTimeout;
+   Fl_Window* (*firstWindow)();
+   decltype(&fl_file_chooser) fileChooser;
+   decltype(&fl_alert) alert;
+   decltype(&fl_choice) choice;
+};
+
+constexpr const char* FltkLibraryName = "libfltk.so.1.3";
+
+template <typename Function>
+void findFltk(void* library, const char* name, Function& function)
+{
+   void* symbol = ::dlsym(library, name);
+   if (!symbol)
+   {
+      std::fprintf(stderr, "%s has no %s\n", FltkLibraryName, name);
+      std::exit(127);
+   }
+   function = reinterpret_cast<Function>(symbol);
+}
+
+const Fltk& fltk()
+{
+   static const Fltk entries = [] {
+      void* library = ::dlopen(FltkLibraryName, RTLD_NOW | RTLD_LOCAL);
+      if (!library)
+      {
+         std::fprintf(stderr, "cannot load %s: %s\n", FltkLibraryName, ::dlerror());
+         std::exit(127);
+      }
+      Fltk found;
+      findFltk(library, "_ZN2Fl11add_timeoutEdPFvPvES0_", found.addTimeout);
+      findFltk(library, "_ZN2Fl14repeat_timeoutEdPFvPvES0_", found.repeatTimeout);
+      findFltk(library, "_ZN2Fl14remove_timeoutEPFvPvES0_", found.removeTimeout);
+      findFltk(library, "_ZN2Fl12first_windowEv", found.firstWindow);
+      findFltk(library, "_Z15fl_file_chooserPKcS0_S0_i", found.fileChooser);
+      findFltk(library, "_Z8fl_alertPKcz", found.alert);
+      findFltk(library, "_Z9fl_choicePKcS0_S0_S0_z", found.choice);
+      return found;
+   }();
+   return entries;
+}
 
 bool gInteractive = true;
 
@@ -50,11 +104,11 @@ void pollQuitSignal(void*)
 {
    if (isQuitSignalled())
    {
-      while (Fl_Window* window = Fl::first_window())
+      while (Fl_Window* window = fltk().firstWindow())
          window->hide();
       return;
    }
-   Fl::repeat_timeout(QuitSignalPollSeconds, pollQuitSignal);
+   fltk().repeatTimeout(QuitSignalPollSeconds, pollQuitSignal, nullptr);
 }
 
 /// Leaves full screen and shows the mouse cursor for the dialog's time, and
@@ -67,11 +121,11 @@ struct CursorShown
       leaveFullScreen();
       if (video)
          SDL_ShowCursor(SDL_ENABLE);
-      Fl::add_timeout(QuitSignalPollSeconds, pollQuitSignal);
+      fltk().addTimeout(QuitSignalPollSeconds, pollQuitSignal, nullptr);
    }
    ~CursorShown()
    {
-      Fl::remove_timeout(pollQuitSignal);
+      fltk().removeTimeout(pollQuitSignal, nullptr);
       if (video)
          SDL_ShowCursor(SDL_DISABLE);
    }
@@ -118,7 +172,7 @@ bool chooseFile(const char* title, const char* filter, char* buffer, U32 size)
       return false;
    }
    CursorShown cursor;
-   const char* chosen = fl_file_chooser(title, filter, buffer && buffer[0] ? buffer : nullptr);
+   const char* chosen = fltk().fileChooser(title, filter, buffer && buffer[0] ? buffer : nullptr, 0);
    // Closed by a quit signal: cancelled, whatever the chooser held.
    if (isQuitSignalled())
       return false;
@@ -150,7 +204,7 @@ void alertDialog(const char* title, const char* message)
       return;
    }
    CursorShown cursor;
-   fl_alert("%s: %s", title, message);
+   fltk().alert("%s: %s", title, message);
 }
 
 bool confirmDialog(const char* title, const char* message)
@@ -161,7 +215,7 @@ bool confirmDialog(const char* title, const char* message)
       return false;
    }
    CursorShown cursor;
-   const bool cancelled = fl_choice("%s: %s", "Cancel", "OK", nullptr, title, message) == 0;
+   const bool cancelled = fltk().choice("%s: %s", "Cancel", "OK", nullptr, title, message) == 0;
    // Closed by a quit signal: the default answer.
    return cancelled && !isQuitSignalled();
 }
