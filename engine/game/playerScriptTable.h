@@ -296,7 +296,8 @@ constexpr Kind kindOf()
    }
 }
 
-/// The row of a body known to have one (the static_assert before it says so).
+/// The row of a body known to have one (the static_assert before it says so);
+/// the records take it in a constant, so that no search runs at start-up.
 constexpr const Row& rowFor(std::string_view name, bool isMethod)
 {
    return Table[rowOf(name, isMethod) < 0 ? 0 : rowOf(name, isMethod)];
@@ -317,11 +318,10 @@ constexpr const Row& rowFor(std::string_view name, bool isMethod)
    {                                                                                            \
       return ConsoleInternal::callMethod<returnType, Player>(pm_##name, object, argc, argv);    \
    }                                                                                            \
-   static ConsoleConstructor pmr_##name("Player", #name, pmc_##name, "",                        \
-                                        PlayerScript::rowFor(#name, true).minArgs,              \
-                                        PlayerScript::rowFor(#name, true).maxArgs,              \
-                                        PlayerScript::TableFile,                                \
-                                        PlayerScript::rowFor(#name, true).line);                \
+   static constexpr const PlayerScript::Row& pmrow_##name = PlayerScript::rowFor(#name, true);  \
+   static ConsoleConstructor pmr_##name("Player", #name, pmc_##name, "", pmrow_##name.minArgs,  \
+                                        pmrow_##name.maxArgs, PlayerScript::TableFile,          \
+                                        pmrow_##name.line);                                     \
    static inline returnType pm_##name([[maybe_unused]] Player* object,                          \
                                       [[maybe_unused]] S32 argc,                                \
                                       [[maybe_unused]] const char** argv)
@@ -329,10 +329,9 @@ constexpr const Row& rowFor(std::string_view name, bool isMethod)
 #define PlayerFunction(name, returnType)                                                        \
    PLAYER_SCRIPT_CHECK(name, returnType, false);                                                \
    static returnType pf_##name(SimObject*, S32, const char** argv);                             \
-   static ConsoleConstructor pfr_##name(nullptr, #name, pf_##name, "",                          \
-                                        PlayerScript::rowFor(#name, false).minArgs,             \
-                                        PlayerScript::rowFor(#name, false).maxArgs,             \
-                                        PlayerScript::TableFile,                                \
-                                        PlayerScript::rowFor(#name, false).line);               \
+   static constexpr const PlayerScript::Row& pfrow_##name = PlayerScript::rowFor(#name, false); \
+   static ConsoleConstructor pfr_##name(nullptr, #name, pf_##name, "", pfrow_##name.minArgs,    \
+                                        pfrow_##name.maxArgs, PlayerScript::TableFile,          \
+                                        pfrow_##name.line);                                     \
    static returnType pf_##name([[maybe_unused]] SimObject*, [[maybe_unused]] S32 argc,          \
                                [[maybe_unused]] const char** argv)
