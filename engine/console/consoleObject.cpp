@@ -9,7 +9,9 @@
 #include "platform/platform.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <initializer_list>
+#include <memory>
 
 namespace {
 
@@ -140,6 +142,23 @@ void numberNetClasses(Registry& r)
    }
 }
 
+/// While initialize builds the field lists, every class brings its parents'
+/// fields again, with the same name and doc texts at the same addresses: the
+/// interned entry of a text address is kept, and taken when the text there
+/// is still the entry's exactly.  That is the entry insert would give: the
+/// table holds no entry before it that matches the text without regard to
+/// case, as it held none when insert gave it, since entries are never taken
+/// out and new ones go after the old.  Direct-mapped: a clash only costs an
+/// insert.
+struct FieldTextCache
+{
+   static constexpr U32 Bits = 12;
+   const char* text[1u << Bits] = {};
+   StringTableEntry entry[1u << Bits] = {};
+};
+
+FieldTextCache* gFieldTexts = nullptr;
+
 } // namespace
 
 AbstractClassRep::AbstractClassRep(const char* className, U32 groupMask, S32 classType,
@@ -198,6 +217,8 @@ void AbstractClassRep::initialize()
    }
 
    FieldList& temp = temporaryFieldList();
+   std::unique_ptr<FieldTextCache> fieldTexts(new FieldTextCache);
+   gFieldTexts = fieldTexts.get();
    for (AbstractClassRep* rep = r.first; rep; rep = rep->nextClass)
    {
       temp.clear();
@@ -205,6 +226,7 @@ void AbstractClassRep::initialize()
       rep->mFieldList = temp;
       temp.clear();
    }
+   gFieldTexts = nullptr;
    temp.compact();
 
    numberNetClasses(r);
@@ -315,13 +337,27 @@ const char* ConsoleObject::getClassName() const
 
 namespace {
 
+StringTableEntry internFieldText(const char* text)
+{
+   if (!gFieldTexts)
+      return StringTable->insert(text);
+   const U32 slot = U32((U64(reinterpret_cast<std::uintptr_t>(text)) * 0x9E3779B97F4A7C15ull) >>
+                        (64 - FieldTextCache::Bits));
+   if (gFieldTexts->text[slot] == text && strCompare(gFieldTexts->entry[slot], text) == 0)
+      return gFieldTexts->entry[slot];
+   StringTableEntry entry = StringTable->insert(text);
+   gFieldTexts->text[slot] = text;
+   gFieldTexts->entry[slot] = entry;
+   return entry;
+}
+
 AbstractClassRep::Field* appendField(const char* fieldName, S32 type, std::size_t offset,
                                      S32 elementCount, const EnumTable* table, const char* docs)
 {
    AbstractClassRep::Field f;
-   f.pFieldname = StringTable->insert(fieldName);
+   f.pFieldname = internFieldText(fieldName);
    f.pGroupname = nullptr;
-   f.pFieldDocs = docs ? StringTable->insert(docs) : nullptr;
+   f.pFieldDocs = docs ? internFieldText(docs) : nullptr;
    f.groupExpand = false;
    f.type = type;
    f.offset = U32(offset);
