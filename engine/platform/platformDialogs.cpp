@@ -100,7 +100,9 @@ void (*gFullScreenLeaver)() = nullptr;
 /// default answer) at the next poll.
 constexpr double QuitSignalPollSeconds = 0.1;
 
-void pollQuitSignal(void*)
+/// The windows are FLTK's: the undefined-behaviour checker's look at their
+/// dynamic type would need FLTK's type records at link time.
+__attribute__((no_sanitize("vptr"))) void pollQuitSignal(void*)
 {
    if (isQuitSignalled())
    {
