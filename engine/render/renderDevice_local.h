@@ -160,8 +160,14 @@ public:
    F32 texGenS[4] = {0, 0, 0, 0};
    F32 texGenT[4] = {0, 0, 0, 0};
 
-   // Resources.
-   ResourceSlot slots[SlotCount];
+   // Resources.  A slot whose handle is 0 is free, whatever else it holds:
+   // allocateSlot gives a slot its defaults when it takes it, so the slots
+   // start as zero bytes (see the constructor) instead of 16384 records of
+   // defaults written at start-up.
+   union
+   {
+      ResourceSlot slots[SlotCount];
+   };
    U32 searchStart = 1;
    U32 serialCounter = 0;
    U32 currentVertexBuffer = 0;  ///< slot index, 0 none

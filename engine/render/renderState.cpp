@@ -22,6 +22,11 @@ RenderDevice::RenderDevice()
    }
    viewports[0] = RectF(0, 0, 1, 1);
    memset(staticVertices, 0, sizeof(staticVertices));
+   // The program's device lives in static storage, which is zero before any
+   // constructor runs: only other records (tests make fresh ones) are
+   // cleared, so that the start-up touches none of the slots' pages.
+   if (this != &gRenderDevice)
+      memset(static_cast<void*>(slots), 0, sizeof(slots));
 }
 
 RenderDevice& getRenderDevice()

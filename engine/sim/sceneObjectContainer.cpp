@@ -96,7 +96,8 @@ Container::Container()
    Con::isActive();
    mEnd.linkAfter(&mStart);
    mBins = new Bin[OverflowBin + 1];
-   growRefPool();
+   // The reference pool grows on first use (allocRef): the program's static
+   // containers cost no start-up until an object is binned.
 }
 
 Container::~Container()
