@@ -573,6 +573,21 @@ void CodeBlock::markFusedSequences()
       return 0;
    };
 
+   // A comparison's form names the comparison the jump is taken on: the
+   // one compiled for JumpIfIntTrue, its negation for JumpIfIntFalse.  With
+   // NaN on either side equal, less and less-or-equal hold and the others
+   // do not, so each one's negation is another of the six (as an offset
+   // from FloatEqual).
+   auto jumpCondition = [](U32 compare, bool jumpWhenTrue) -> U32 {
+      static_assert(Op::FloatGreater == Op::FloatEqual + 1 &&
+                    Op::FloatGreaterEqual == Op::FloatEqual + 2 &&
+                    Op::FloatLess == Op::FloatEqual + 3 &&
+                    Op::FloatLessEqual == Op::FloatEqual + 4 &&
+                    Op::FloatNotEqual == Op::FloatEqual + 5);
+      static const U8 negation[] = {5, 4, 3, 2, 1, 0};
+      const U32 offset = compare - Op::FloatEqual;
+      return jumpWhenTrue ? offset : negation[offset];
+   };
    // The interpreter steps over the comparisons and the arithmetic by the
    // lengths their forms fix (Op::Fused::ConstantCompareWords...).
    auto hasStepLength = [](U32 form, U32 length) {
@@ -650,7 +665,7 @@ void CodeBlock::markFusedSequences()
              !isConditionalJumpOnInt(opAt(at + 10)))
             continue;
          jumpWhenTrue = opAt(at + 10) == Op::JumpIfIntTrue;
-         form = RemainderEqual + (compare - Op::FloatEqual);
+         form = RemainderEqual + jumpCondition(compare, jumpWhenTrue);
          at += 12;
       }
       else if ((left = selectedSlot(code, at)) != 0 && opAt(at + 2) == Op::LoadVariableString &&
@@ -686,7 +701,7 @@ void CodeBlock::markFusedSequences()
          {
             jumpWhenTrue = opAt(at + 1) == Op::JumpIfIntTrue;
             at += 3;
-            form = (constant ? ConstantEqual : LocalEqual) + (op - Op::FloatEqual);
+            form = (constant ? ConstantEqual : LocalEqual) + jumpCondition(op, jumpWhenTrue);
          }
          else
             continue;

@@ -1676,7 +1676,8 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
       const CodeWord fusedWord = words[ip - 1];                                                   \
       Dictionary::Entry* const l = FUSED_LOCAL(LeftShift);                                         \
       Dictionary::Entry* const r = constant ? nullptr : FUSED_LOCAL(RightShift);                   \
-      if (!l || l->type >= 0 || (!constant && (!r || r->type >= 0)) ||                            \
+      /* Plain values have negative types: one test for both. */                                \
+      if (!l || (!constant && !r) || (l->type & (constant ? -1 : r->type)) >= 0 ||                 \
           floatTop >= StackLimit - 1 || intTop >= StackLimit)                                      \
       {                                                                                            \
          if (constant)                                                                             \
@@ -1696,7 +1697,7 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
       const bool result = (expression);                                                            \
       /* At the jump's target word. */                                                             \
       ip += (constant ? Op::Fused::ConstantCompareWords : Op::Fused::LocalCompareWords) - 2;       \
-      JUMP_IF(result == bool((fusedWord >> Op::Fused::JumpWhenTrueShift) & 1));                    \
+      JUMP_IF(result);                                                                             \
    }
    // The remainder's integer view and the stacks as the instructions take them.
 #define FUSED_REMAINDER_COMPARE(expression)                                                        \
@@ -1712,7 +1713,7 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
       currentVariable = l;                                                                         \
       const bool result = (expression);                                                            \
       ip += Op::Fused::RemainderCompareWords - 2;                                                  \
-      JUMP_IF(result == bool((fusedWord >> Op::Fused::JumpWhenTrueShift) & 1));                    \
+      JUMP_IF(result);                                                                             \
    }
    // A call of one argument computed from locals (f(%n - 1)) whose site
    // calls a script function, as callWithNumber makes it: the argument a
@@ -2069,12 +2070,26 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
                   if (U32(words[ip]) == Op::LoadVariableInt && known->type < 0 &&
                       intTop < StackLimit)
                   {
-                     const bool negated = U32(words[ip + 1]) == Op::IntNot;
-                     const U32 jumpOp = U32(words[ip + 1 + negated]);
-                     if (jumpOp == Op::JumpIfIntFalse || jumpOp == Op::JumpIfIntTrue)
+                     // (Two ways, each stepping by a constant: the next
+                     // position does not wait for the words to be read.)
+                     const bool holds = known->ival != 0;
+                     if (U32(words[ip + 1]) == Op::IntNot)
                      {
-                        ip += 2 + negated;
-                        JUMP_IF(((known->ival != 0) != negated) == (jumpOp == Op::JumpIfIntTrue));
+                        const U32 jumpOp = U32(words[ip + 2]);
+                        if (jumpOp == Op::JumpIfIntFalse || jumpOp == Op::JumpIfIntTrue)
+                        {
+                           ip += 3;
+                           JUMP_IF(holds != (jumpOp == Op::JumpIfIntTrue));
+                        }
+                     }
+                     else
+                     {
+                        const U32 jumpOp = U32(words[ip + 1]);
+                        if (jumpOp == Op::JumpIfIntFalse || jumpOp == Op::JumpIfIntTrue)
+                        {
+                           ip += 2;
+                           JUMP_IF(holds == (jumpOp == Op::JumpIfIntTrue));
+                        }
                      }
                   }
                   if (U32(words[ip]) == Op::StoreVariableInt)

@@ -318,7 +318,9 @@ enum : U32
 //   ReturnLocal          Select L, LoadVariableString, Return (return %x;)
 // ("Select" is SelectVariable or SelectOrCreateVariable.)  Bits of the
 // first word:
-//   16 to 23  the form and its operator (FusedForm; 0: none)
+//   16 to 23  the form and its operator (FusedForm; 0: none); for the
+//             comparisons the one the jump is taken on: cmp for
+//             JumpIfIntTrue, its negation for JumpIfIntFalse
 //   24 to 31  L's slot
 //   32 to 39  R's slot (0 for the constant forms)
 //   40 to 47  T's slot (L's without Select T; 0 for the comparisons and calls)
