@@ -8,6 +8,7 @@
 #include "core/stringTable.h"
 #include "platform/platform.h"
 
+#include <cfloat>
 #include <new>
 
 namespace {
@@ -509,6 +510,11 @@ U32 selectedSlot(const CodeWord* code, U32 at)
 }
 
 bool isFloatArithmetic(U32 op) { return op >= Op::FloatAdd && op <= Op::FloatDivide; }
+/// Whether a value is one of single precision exactly (not NaN).
+bool isSingle(F64 value)
+{
+   return __builtin_fabs(value) <= F64(FLT_MAX) && F64(F32(value)) == value;
+}
 bool isFloatComparison(U32 op) { return op >= Op::FloatEqual && op <= Op::FloatNotEqual; }
 
 } // namespace
@@ -713,9 +719,13 @@ void CodeBlock::markFusedSequences()
          interrupted = startsStatement(inner);
       if (interrupted)
          continue;
+      // (The constant's index was checked as the code was loaded.)
+      const bool singleConstant =
+          form >= ConstantAdd && form <= ConstantDivide && isSingle(bodyFloats[U32(code[ip + 1])]);
       code[ip] |= CodeWord(form) << FormShift | CodeWord(left) << LeftShift |
                   CodeWord(right) << RightShift | CodeWord(target) << TargetShift |
-                  CodeWord(at - ip) << LengthShift | CodeWord(jumpWhenTrue) << JumpWhenTrueShift;
+                  CodeWord(at - ip) << LengthShift | CodeWord(jumpWhenTrue) << JumpWhenTrueShift |
+                  CodeWord(singleConstant) << SingleConstantShift;
    }
 
    // Arithmetic followed at once (no statement starting there) by a loop's

@@ -1631,6 +1631,32 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
       // just past the first word.
 #define FUSED_LOCAL(shift) localSlots[U32(U8(fusedWord >> Op::Fused::shift))]
 #define FUSED_SEQUENCE_END() (ip + U32(U8(fusedWord >> Op::Fused::LengthShift)) - 1)
+   // The result of an operation on single-precision values, rounded to
+   // single precision, is the same made in single precision as in double
+   // (the double rounding is innocuous for + - * /: double has more than
+   // twice the bits and two), save where toSingle makes a result past
+   // FLT_MAX infinite that single precision would round to FLT_MAX, and
+   // which NaN a NaN operand gives: a result of FLT_MAX and up in
+   // magnitude, or NaN, is made again in double.  Single precision keeps
+   // the conversions out of the chain of a loop's counter.
+#define FUSED_RESULT(constant, operation)                                                          \
+   ({                                                                                              \
+      const bool inSingle = !(constant) || ((fusedWord >> Op::Fused::SingleConstantShift) & 1);    \
+      F32 single = 0.0f;                                                                           \
+      if (inSingle)                                                                                \
+      {                                                                                            \
+         const F32 a = l->fval;                                                                    \
+         const F32 b = constant ? F32(act->floats[words[ip]]) : r->fval;                           \
+         single = (operation);                                                                     \
+      }                                                                                            \
+      if (!inSingle || (__builtin_bit_cast(U32, single) & 0x7FFFFFFFu) >= 0x7F7FFFFFu)             \
+      {                                                                                            \
+         const F64 a = F64(l->fval);                                                               \
+         const F64 b = constant ? act->floats[words[ip]] : F64(r->fval);                           \
+         single = toSingle(operation);                                                             \
+      }                                                                                            \
+      single;                                                                                      \
+   })
 #define FUSED_ARITHMETIC(constant, operation)                                                      \
    {                                                                                               \
       const CodeWord fusedWord = words[ip - 1];                                                   \
@@ -1645,10 +1671,8 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
             goto pushFloatConstant;                                                                \
          goto selectedBySlot;                                                                      \
       }                                                                                            \
-      const F64 a = F64(l->fval);                                                                  \
-      const F64 b = constant ? act->floats[words[ip]] : F64(r->fval);                                   \
       currentVariable = t;                                                                         \
-      storeSingle(t, toSingle(operation));                                                         \
+      storeSingle(t, FUSED_RESULT(constant, operation));                                           \
       /* Two ways on by the form's two lengths, each a constant step (see */                      \
       /* Op::Fused::ConstantCompareWords): a branch, not a value read. */                         \
       constexpr U32 shortWords =                                                                   \
@@ -1936,6 +1960,7 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
 #undef FUSED_COMPARE
 #undef FUSED_ARITHMETIC_NEXT
 #undef FUSED_ARITHMETIC
+#undef FUSED_RESULT
 #undef FUSED_SEQUENCE_END
 #undef FUSED_LOCAL
 

@@ -331,6 +331,9 @@ enum : U32
 //             is PushFloatConstant or PushCallFrame (a loop body's last
 //             statement and the step); it runs on without a dispatch of
 //             its own
+//   58        (constant arithmetic) c is a single-precision value exactly:
+//             the operation may be made in single precision (see
+//             FUSED_ARITHMETIC in the interpreter)
 namespace Fused {
 enum : U32
 {
@@ -341,6 +344,7 @@ enum : U32
    LengthShift = 48,
    JumpWhenTrueShift = 56,
    ThenCompareShift = 57,
+   SingleConstantShift = 58,
 };
 enum FusedForm : U32
 {
