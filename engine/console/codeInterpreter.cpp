@@ -2345,7 +2345,6 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
       enterFunction:
       {
          textStack.clearFunctionOffset();
-         CodeBlock* const calleeUnit = callEntry->mCode;
          const U32 depth = state.callDepth + 1;
          if (depth > EvalState::MaxCallDepth)
          {
@@ -2353,7 +2352,7 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
             Dictionary* const callerFrame = state.innermostFrame();
             const char* position = callerFrame && callerFrame->code
                                        ? callerFrame->code->getFileLine(callerFrame->ip)
-                                       : calleeUnit->getFileLine(callEntry->mFunctionOffset);
+                                       : callEntry->mCode->getFileLine(callEntry->mFunctionOffset);
             Con::errorf("%s: script calls nested deeper than %d; the script stops here.",
                         position, S32(EvalState::MaxCallDepth));
             state.unwinding = state.callDepth != 0;
@@ -2364,18 +2363,36 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
             goto unwind;
          }
          state.callDepth = depth;
-         Activation* const callee = &sFunctionRecords[depth];
+         Activation* callee = &sFunctionRecords[depth];
+         // An opaque value to the compiler: kept in a register (or a
+         // spill) rather than worked out again from the depth at every use.
+         __asm__("" : "+r"(callee));
+         // What depends on the function alone stays in the record from
+         // the last activation of the same function at this depth while
+         // no function has been defined since (a definition moves the
+         // lookup sequence on, and only it gives an entry other code).
+         const U32 sequence = Namespace::lookupSequence();
+         if (callee->startedEntry != callEntry || callee->startedSequence != sequence)
+         {
+            CodeBlock* const unit = callEntry->mCode;
+            callee->startedEntry = callEntry;
+            callee->startedSequence = sequence;
+            callee->unit = unit;
+            callee->code = unit->code;
+            callee->thisNamespace = callEntry->mNamespace;
+            callee->packageName = callEntry->mPackage;
+            callee->strings = unit->bodyStrings;
+            callee->floats = unit->bodyFloats;
+            callee->bodyStart = callEntry->mFunctionOffset + callEntry->mParamCount + 6;
+         }
+         CodeBlock* const calleeUnit = callee->unit;
+         words = callee->code;
+         Namespace* const ns = callee->thisNamespace;
          callee->nested = act != nullptr;
          callee->resumeAt = callResume;
          callee->restoresThis = callRestoresThis;
          callee->savedThis = callSavedThis;
-         callee->unit = calleeUnit;
-         words = calleeUnit->code;
-         callee->code = words;
          callee->functionName = callArgv[0];
-         Namespace* const ns = callEntry->mNamespace;
-         callee->thisNamespace = ns;
-         callee->packageName = callEntry->mPackage;
          callee->intBase = intTop;
          callee->floatBase = floatTop;
          callee->declarationBase = state.declarationTop;
@@ -2412,12 +2429,11 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
             bindParameters(*frame, words + ip + 6, boundCount, callArgv, callNumberMask,
                            callNumbers);
          callNumbers = textStack.mArgNumbers;
-         ip += paramCount + 6;
+         ip = callee->bodyStart;
          callee->frame = frame;
          callee->cache = &frame->hashTable->selections;
          localSlots = frame->hashTable->localSlots;
-         callee->strings = calleeUnit->bodyStrings;
-         callee->floats = calleeUnit->bodyFloats;
+         callee->localSlots = localSlots;
          callee->currentObject = nullptr;
          callee->currentField = nullptr;
          callee->hasFieldIndex = false;
@@ -2432,9 +2448,10 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
          const Activation* const callee = act;
          act = sFunctionRecords + (callee - sFunctionRecords) - 1;
          words = act->code;
-         localSlots = act->frame->hashTable->localSlots;
-         intTop = state.intTop;
-         floatTop = state.floatTop;
+         localSlots = act->localSlots;
+         // finish left the stack tops at the callee's bases.
+         intTop = callee->intBase;
+         floatTop = callee->floatBase;
          if (callee->restoresThis)
             state.thisObject = callee->savedThis;
          if (state.unwinding)

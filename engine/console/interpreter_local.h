@@ -152,6 +152,14 @@ struct Activation
    Outcome outcome;
 
    // --- kept by the dispatch loop -------------------------------------------------------
+   /// The function whose activation last filled the record, under the
+   /// lookup sequence of then: the fields that depend on the function
+   /// alone (unit, code, namespace, package, constant tables, bodyStart)
+   /// hold for it while the sequence is the same.
+   const Namespace::Entry* startedEntry = nullptr;
+   U32 startedSequence = 0;
+   /// Where the function's body starts (past its declaration).
+   U32 bodyStart;
    /// Whether the activation holds its unit (another unit was running: the
    /// one in savedUnit, running again when it ends).
    bool holdsUnit;
@@ -168,6 +176,9 @@ struct Activation
    /// one), and the frame's selection cache (an empty one then).
    Dictionary* frame;
    Dictionary::SelectionCache* cache;
+   /// A function body's slotted locals (its frame's slots, which stay
+   /// where they are while the frame lives).
+   Dictionary::Entry** localSlots;
    /// The constant tables its code reads (strings are rewritten in place
    /// by tagged constants, so the block is writable).
    char* strings;
