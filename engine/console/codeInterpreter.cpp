@@ -223,7 +223,10 @@ inline U32 cacheSlot(StringTableEntry name) { return Dictionary::selectionSlot(n
 }
 
 /// bindCellsSlowly, its commonest case inline: up to four parameters, all
-/// bound to numbers, in straight stores.
+/// bound to numbers, in straight stores.  Named: the cells get their
+/// parameters' names (else they have them already: a frame that the
+/// function's last activation prepared, see EvalState::pushPreparedFrame).
+template <bool Named>
 [[gnu::always_inline]] inline void bindCells(Dictionary& frame, const CodeWord* params, U32 count,
                                              const char** callArgv, U32 callNumberMask,
                                              const S32* callNumbers)
@@ -241,11 +244,23 @@ inline U32 cacheSlot(StringTableEntry name) { return Dictionary::selectionSlot(n
    for (U32 slot = 1; slot <= count; ++slot)
    {
       Dictionary::Entry* const cell = cells + slot;
-      cell->name = identifier(params[slot - 1]);
+      if constexpr (Named)
+         cell->name = identifier(params[slot - 1]);
       slots[slot] = cell;
       cell->type = Dictionary::Entry::TypeInternalWhole;
       cell->setUnboundWholeValue(callNumbers[slot]);
    }
+}
+
+/// Names the cells of the parameters a call left unbound (after the bound
+/// ones), so that every parameter's cell has its name when the frame is
+/// prepared for the function again; their slots stay empty.
+[[gnu::noinline]] void nameParameterCells(Dictionary& frame, const CodeWord* params, U32 bound,
+                                          U32 count)
+{
+   Dictionary::Entry* const cells = frame.getTable()->cells;
+   for (U32 slot = bound + 1; slot <= count; ++slot)
+      cells[slot].name = identifier(params[slot - 1]);
 }
 
 /// Rewrites a tagged string constant as its tag text the first time it runs.
@@ -2421,13 +2436,30 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
          if (state.traceOn)
             printTraceLine("Entering ", callee->packageName, ns, callee->functionName, boundCount,
                            callArgv + 1, nullptr);
-         // The declaration's name word is the interned function name.
-         Dictionary* const frame = state.pushFrame(identifier(words[ip]), ns, slotCount);
-         if (slotCount)
-            bindCells(*frame, words + ip + 6, boundCount, callArgv, callNumberMask, callNumbers);
+         // A frame the function's last activation prepared keeps its
+         // scope names and the names of its parameters' cells.
+         Dictionary* frame =
+             slotCount ? state.pushPreparedFrame(callEntry, sequence, slotCount) : nullptr;
+         if (frame)
+            bindCells<false>(*frame, words + ip + 6, boundCount, callArgv, callNumberMask,
+                             callNumbers);
          else
-            bindParameters(*frame, words + ip + 6, boundCount, callArgv, callNumberMask,
-                           callNumbers);
+         {
+            // The declaration's name word is the interned function name.
+            frame = state.pushFrame(identifier(words[ip]), ns, slotCount);
+            if (slotCount)
+            {
+               bindCells<true>(*frame, words + ip + 6, boundCount, callArgv, callNumberMask,
+                               callNumbers);
+               if (boundCount < paramCount)
+                  nameParameterCells(*frame, words + ip + 6, boundCount, paramCount);
+               frame->preparedFor = callEntry;
+               frame->preparedSequence = sequence;
+            }
+            else
+               bindParameters(*frame, words + ip + 6, boundCount, callArgv, callNumberMask,
+                              callNumbers);
+         }
          callNumbers = textStack.mArgNumbers;
          ip = callee->bodyStart;
          callee->frame = frame;

@@ -531,6 +531,14 @@ public:
       }
       if (slotCount >= table->cellCapacity)
          growCells(slotCount);
+      clearCellSlots(slotCount);
+   }
+   /// prepareCells again for the function whose cells the frame has
+   /// (cellCount, room for them): every slot cleared, the cells unlinked,
+   /// the cells' names kept.
+   void clearCellSlots(U32 slotCount)
+   {
+      HashTableData* const table = hashTable;
       table->cellsLinked = false;
       // (Stores one by one: as a block clear they would pay a string
       // instruction's start-up for the few slots a function has.  The
@@ -668,6 +676,11 @@ public:
    Namespace* scopeNamespace = nullptr;
    CodeBlock* code = nullptr;
    U32 ip = 0;
+   /// The script function whose activation last prepared the frame (see
+   /// EvalState::pushPreparedFrame), under the lookup sequence of then;
+   /// none once anything else has pushed it.
+   const void* preparedFor = nullptr;
+   U32 preparedSequence = 0;
 
 private:
    // A dictionary's own table and its first buckets live in the dictionary:

@@ -101,7 +101,24 @@ public:
       ++frameCount;
       frame->scopeName = frameName;
       frame->scopeNamespace = ns;
+      frame->preparedFor = nullptr;
       frame->prepareCells(slotCount);
+      return frame;
+   }
+   /// pushFrame for a script function with slotted locals whose last
+   /// activation prepared the next frame (Dictionary::preparedFor, under
+   /// the same lookup sequence) and nothing pushed it since: its scope
+   /// names, its cells and their parameter names hold, only its slots are
+   /// cleared.  Null, nothing done, where the next frame is not so.
+   Dictionary* pushPreparedFrame(const void* function, U32 sequence, U32 slotCount)
+   {
+      if (frameCount >= frames.size())
+         return nullptr;
+      Dictionary* const frame = frames[frameCount];
+      if (frame->preparedFor != function || frame->preparedSequence != sequence)
+         return nullptr;
+      ++frameCount;
+      frame->clearCellSlots(slotCount);
       return frame;
    }
    /// Pushes a frame that shares the variables of the live frame at that index.
