@@ -3,6 +3,7 @@
 // turns into script calls.
 #include "game/player.h"
 
+#include "console/callbackName.h"
 #include "console/console.h"
 #include "console/sim.h"
 #include "console/simChanges.h"
@@ -22,6 +23,12 @@ namespace {
 
 /// Ghost indices above this name no ghost.
 constexpr U32 MaxGhostIndex = 4095;
+
+/// The speech functions every speaking ghost calls, found without their
+/// texts being compared each time.
+Con::CallbackName sSpeakTS{"SpeakTS"};
+Con::CallbackName sShutUp{"ShutUp"};
+Con::CallbackName sUpdateBubblePosTS{"UpdateBubblePosTS"};
 
 void writeGhostRef(NetConnection* connection, BitStream* stream, NetObject* object)
 {
@@ -450,7 +457,7 @@ void Player::runSpeechCommand(S32 command, S32 value1, S32 value2)
       // The call gets copies: script may delete this character, or make it
       // speak again, while it runs.
       const SpeakArguments arguments(texts.anchor, texts.position, texts.values, texts.clear, mSpeechBubbleName);
-      Con::executef("SpeakTS", arguments.anchor, arguments.position, arguments.bubbleName,
+      Con::executef(sSpeakTS, arguments.anchor, arguments.position, arguments.bubbleName,
                     arguments.values[0], arguments.values[1], arguments.clear);
    }
    else if (command == StopSpeaking && callShutUp())
@@ -472,7 +479,7 @@ bool Player::callShutUp()
    char oldName[SpeechNameSize];
    memcpy(oldName, mSpeechBubbleName, sizeof(oldName));
    SimObjectPtr<Player> self(this);
-   Con::executef("ShutUp", oldName);
+   Con::executef(sShutUp, oldName);
    return self.getObject() != nullptr;
 }
 
@@ -541,5 +548,5 @@ void Player::updateBubblePosition()
    memcpy(anchorText, texts.anchor.of(anchor), sizeof(anchorText));
    memcpy(positionText, texts.position.of(position), sizeof(positionText));
    memcpy(id, texts.bubble.of(S32(bubble->getId())), sizeof(id));
-   Con::executef("UpdateBubblePosTS", anchorText, positionText, id);
+   Con::executef(sUpdateBubblePosTS, anchorText, positionText, id);
 }
