@@ -71,9 +71,7 @@ public:
    {
       if (mBitNum < mInlineWriteBitNum) [[likely]]
       {
-         U8& byte = mDataPtr[mBitNum >> 3];
-         const U8 mask = U8(1u << (mBitNum & 7));
-         byte = U8((byte & ~mask) | (value ? mask : 0));
+         putFlag(mDataPtr, mBitNum, value);
          ++mBitNum;
          return value;
       }
@@ -131,19 +129,7 @@ public:
       if (count > 0 && count <= FlagWord::MaxFlags && S64(mBitNum) + count <= mInlineWriteBitNum &&
           (mBitNum >> 3) + 8 <= mBufSize) [[likely]]
       {
-         U8* at = mDataPtr + (mBitNum >> 3);
-         const S32 shift = mBitNum & 7;
-         U64 mask = ((U64(1) << count) - 1) << shift;
-         if (flags.ends)
-         {
-            // An integer clears the rest of the byte it ends in.
-            const S32 cleared = (shift + 64 - __builtin_clzll(flags.ends) + 7) & ~7;
-            mask |= (cleared < 64 ? (U64(1) << cleared) - 1 : ~U64(0)) & ~((U64(1) << shift) - 1);
-         }
-         U64 word;
-         __builtin_memcpy(&word, at, 8);
-         word = (word & ~mask) | (flags.bits << shift);
-         __builtin_memcpy(at, &word, 8);
+         putFlags(mDataPtr, mBitNum, flags);
          mBitNum += count;
          return (flags.bits & ~flags.wide) >> (count - 1) & 1;
       }
@@ -356,6 +342,89 @@ public:
    /// (then true).
    bool readString(char buffer[256], const CodedText& likely);
 
+   /// Writes whose bits together are known to fit before they are made
+   /// (a character's update): where bitCount more bits fit the write limit
+   /// of a stream that does not grow, with the 8 bytes that the last of
+   /// them may load inside the buffer, fits() is true and the writes below
+   /// go exactly as the stream's own inline forms of them go (the bits, the
+   /// bits around them, the string buffer and the status), with the
+   /// position held aside and no check of the limit each; done() hands the
+   /// position back to the stream.  Where fits() is false the caller writes
+   /// to the stream itself, which keeps every rule at the limit.  Nothing
+   /// may use the stream while a writer that fits is writing to it.
+   class RoomyWriter
+   {
+   public:
+      RoomyWriter(BitStream* stream, S32 bitCount)
+          : mStream(stream), mData(stream->mDataPtr), mAt(stream->mBitNum),
+            mFits(!stream->mGrowsBeforeWriting && bitCount >= 0 &&
+                  S64(stream->mBitNum) + bitCount <= stream->mMaxWriteBitNum &&
+                  ((S64(stream->mBitNum) + bitCount) >> 3) + 8 <= stream->mBufSize)
+      {
+      }
+      bool fits() const { return mFits; }
+      void done() { mStream->mBitNum = mAt; }
+
+      bool writeFlag(bool value)
+      {
+         putFlag(mData, mAt, value);
+         ++mAt;
+         return value;
+      }
+      /// As the stream's writeFlags: 1 to FlagWord::MaxFlags bits.
+      bool writeFlags(const FlagWord& flags)
+      {
+         static_assert(FlagWord::MaxFlags <= 57);
+         const S32 count = flags.count;
+         if (count <= 0 || count > FlagWord::MaxFlags) [[unlikely]]
+            return count > 0 ? mStream->writeFlagsOneByOne(flags) : false;
+         putFlags(mData, mAt, flags);
+         mAt += count;
+         return (flags.bits & ~flags.wide) >> (count - 1) & 1;
+      }
+      /// 1 to 32 bits.
+      void writeInt(S32 value, S32 bitCount) { putBits(U32(value), bitCount); }
+      /// 2 to 32 bits.
+      void writeSignedInt(S32 value, S32 bitCount)
+      {
+         const U32 magnitude = value < 0 ? 0u - U32(value) : U32(value);
+         putBits(U32(magnitude << 1 | U32(value < 0)), bitCount);
+      }
+      /// count (1 to MaxEmptyRun) empty texts, as writeStrings writes them.
+      void writeEmptyStrings(S32 count)
+      {
+         const S32 each = EmptyStringBits + (mStream->mStringBuffer ? 1 : 0);
+         clearEmptyStrings(mData, mAt, each, count);
+         mAt += each * count;
+         if (mStream->mStringBuffer)
+            mStream->mStringBuffer[0] = 0;
+         mStream->setStatus(StreamOk);
+      }
+      /// The stream's writeString of a coded text (counted in bitCount at
+      /// its longest: the text raw, after a shared prefix's flag and count).
+      void writeString(const CodedText& coded)
+      {
+         mStream->mBitNum = mAt;
+         mStream->writeString(coded);
+         mAt = mStream->mBitNum;
+      }
+
+   private:
+      void putBits(U32 value, S32 bitCount)
+      {
+         BitStream::putBits(mData, mAt, value, bitCount);
+         mAt += bitCount;
+      }
+
+      BitStream* mStream;
+      U8* mData;
+      S32 mAt;
+      bool mFits;
+   };
+   /// The most bits writeString(CodedText) writes: the flag and count of a
+   /// shared prefix, then the text raw.
+   static constexpr S32 MaxCodedTextBits = 1 + 8 + 1 + 8 + 8 * 63;
+
    /// The texts as writeString would write them one by one (at most 255
    /// characters each); a run of empty ones (names never set fill many
    /// updates) goes in one step.  Inline, so that the run's length and
@@ -370,16 +439,7 @@ public:
          empty &= !text || !*text;
       if (empty && count > 0 && S64(mBitNum) + each * count <= mMaxWriteBitNum && (mBitNum >> 3) + 8 <= mBufSize)
       {
-         // Clear from the position to where the last string's own bits
-         // leave it: the end of the byte after the one they begin in.
-         U8* at = mDataPtr + (mBitNum >> 3);
-         const S32 shift = mBitNum & 7;
-         const S32 lastBegins = shift + each * (count - 1) + each - EmptyStringBits;
-         const S32 end = 8 * ((lastBegins >> 3) + 2);
-         U64 word;
-         __builtin_memcpy(&word, at, 8);
-         word &= ((U64(1) << shift) - 1) | (end < 64 ? ~U64(0) << end : 0);
-         __builtin_memcpy(at, &word, 8);
+         clearEmptyStrings(mDataPtr, mBitNum, each, count);
          mBitNum += each * count;
          if (mStringBuffer)
             mStringBuffer[0] = 0;
@@ -514,16 +574,61 @@ protected:
          writeBits(bitCount, &value);
          return;
       }
-      const S32 shift = mBitNum & 7;
+      putBits(mDataPtr, mBitNum, value, bitCount);
+      mBitNum += bitCount;
+   }
+   /// The inline writes' bits at bit of data, the 8 bytes from the byte that
+   /// holds it inside the buffer.  A flag changes its bit alone.
+   static void putFlag(U8* data, S32 bit, bool value)
+   {
+      U8& byte = data[bit >> 3];
+      const U8 mask = U8(1u << (bit & 7));
+      byte = U8((byte & ~mask) | (value ? mask : 0));
+   }
+   /// A word of flags changes its own bits, and an integer in it clears the
+   /// rest of the byte it ends in.
+   static void putFlags(U8* data, S32 bit, const FlagWord& flags)
+   {
+      U8* at = data + (bit >> 3);
+      const S32 shift = bit & 7;
+      U64 mask = ((U64(1) << flags.count) - 1) << shift;
+      if (flags.ends)
+      {
+         const S32 cleared = (shift + 64 - __builtin_clzll(flags.ends) + 7) & ~7;
+         mask |= (cleared < 64 ? (U64(1) << cleared) - 1 : ~U64(0)) & ~((U64(1) << shift) - 1);
+      }
+      U64 word;
+      __builtin_memcpy(&word, at, 8);
+      word = (word & ~mask) | (flags.bits << shift);
+      __builtin_memcpy(at, &word, 8);
+   }
+   /// bitCount (1 to 57) bits of value, the rest of the byte they end in
+   /// cleared, as writeBits leaves them.
+   static void putBits(U8* data, S32 bit, U64 value, S32 bitCount)
+   {
+      const S32 shift = bit & 7;
       const S32 end = (shift + bitCount + 7) & ~7;
       U64 keep = (U64(1) << shift) - 1;
       if (end < 64)
          keep |= ~((U64(1) << end) - 1);
       U64 word;
-      __builtin_memcpy(&word, mDataPtr + firstByte, 8);
+      __builtin_memcpy(&word, data + (bit >> 3), 8);
       word = (word & keep) | ((value & ((U64(1) << bitCount) - 1)) << shift);
-      __builtin_memcpy(mDataPtr + firstByte, &word, 8);
-      mBitNum += bitCount;
+      __builtin_memcpy(data + (bit >> 3), &word, 8);
+   }
+   /// count (1 to MaxEmptyRun) empty strings of each bits: clear from the
+   /// position to where the last string's own bits leave it, the end of
+   /// the byte after the one they begin in.
+   static void clearEmptyStrings(U8* data, S32 bit, S32 each, S32 count)
+   {
+      U8* at = data + (bit >> 3);
+      const S32 shift = bit & 7;
+      const S32 lastBegins = shift + each * (count - 1) + each - EmptyStringBits;
+      const S32 end = 8 * ((lastBegins >> 3) + 2);
+      U64 word;
+      __builtin_memcpy(&word, at, 8);
+      word &= ((U64(1) << shift) - 1) | (end < 64 ? ~U64(0) << end : 0);
+      __builtin_memcpy(at, &word, 8);
    }
    friend class HuffmanStringCoder;
    /// Whether the next bits lie inside the read limit and are flagBits (0

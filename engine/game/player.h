@@ -687,6 +687,15 @@ private:
    bool bindCreatorLooks();
    void listFaceMeshes(const StringTableEntry* names, TSShapeInstance::MeshObjectInstance** meshes, U32* count);
    void readCombatGroup(NetConnection* connection, BitStream* stream);
+   /// Player's own groups of an update, to the stream or a writer of one
+   /// (BitStream::RoomyWriter); quietParents puts the parents' clear flags
+   /// of a quiet update in front.
+   /// Inline where it is called, so that a writer's position stays in a
+   /// register.
+   template <class Out>
+   [[gnu::always_inline]] inline void packGroups(NetConnection* connection, U32 mask, Out& out, bool quietParents);
+   /// Whether the names that the mask's groups send are all empty.
+   bool sendsEmptyNames(U32 mask) const;
    /// Runs a received speech command with the received name
    /// (mSpeechNameCode): "ShutUp" and "SpeakTS" in script.
    void runSpeechCommand(S32 command, S32 value1, S32 value2);

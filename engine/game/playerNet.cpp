@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 namespace {
 
@@ -29,12 +30,6 @@ constexpr U32 MaxGhostIndex = 4095;
 Con::CallbackName sSpeakTS{"SpeakTS"};
 Con::CallbackName sShutUp{"ShutUp"};
 Con::CallbackName sUpdateBubblePosTS{"UpdateBubblePosTS"};
-
-void writeGhostRef(NetConnection* connection, BitStream* stream, NetObject* object)
-{
-   if (stream->writeFlag(object != nullptr))
-      stream->writeInt(connection->getGhostIndex(object), 32);
-}
 
 /// The ghost the next index names, or null with the error line.
 NetObject* readGhostIndex(NetConnection* connection, BitStream* stream, const char* missing)
@@ -287,18 +282,26 @@ GuiControl* Player::getSpeechBubble() const { return dynamic_cast<GuiControl*>(m
 
 // --- updates -----------------------------------------------------------------------------
 
-U32 Player::packUpdate(NetConnection* connection, U32 mask, BitStream* stream)
+/// The most bits of a quiet update (the parents' clear flags, no look
+/// changes, every name empty): the flags and fields of each group at their
+/// longest, the speech name raw.
+constexpr S32 MaxQuietUpdateBits = (ShapeBase::QuietFlagCount + 7) + (3 + BitStream::MaxCodedTextBits + 64) +
+                                   (4 + CrapHandler::ChangeCountBits) + 4 * 10 + 1 + 5 * 10 + (5 + 32) +
+                                   (32 + 3) + 32 + (1 + 32);
+
+template <class Out>
+inline void Player::packGroups(NetConnection* connection, U32 mask, Out& out, bool quietParents)
 {
+   // A writer of a quiet update has room for all of it and is only given
+   // empty names and no look changes.
+   constexpr bool checked = std::is_same_v<Out, BitStream>;
    // Each run of flags goes out as one field (the same bits as one by one);
    // the flag that guards a field ends its run.  A quiet update's parent
    // part is clear flags only, so they lead this run.
    BitStream::FlagWord head;
-   U32 retMask = 0;
-   if (!(mask & QuietUpdateExcludes))
+   if (quietParents)
       for (S32 i = 0; i < QuietFlagCount; ++i)
          head.add(false);
-   else
-      retMask = Parent::packUpdate(connection, mask, stream);
    if (head.add(mask & InitialUpdateMask))
       head.add(spawnAsleep);
    if (head.add(mask & PartyMask))
@@ -308,12 +311,12 @@ U32 Player::packUpdate(NetConnection* connection, U32 mask, BitStream* stream)
       head.add(mIsPrane);
    }
    head.add((mask & SpeechMask) && !(mask & InitialUpdateMask) && mSpeechCommand != NoSpeech);
-   if (stream->writeFlags(head))
+   if (out.writeFlags(head))
    {
-      stream->writeSignedInt(mSpeechCommand, 3);
-      stream->writeString(mSpeechNameCode);
-      stream->writeSignedInt(mSpeechValue1, 32);
-      stream->writeSignedInt(mSpeechValue2, 32);
+      out.writeSignedInt(mSpeechCommand, 3);
+      out.writeString(mSpeechNameCode);
+      out.writeSignedInt(mSpeechValue1, 32);
+      out.writeSignedInt(mSpeechValue2, 32);
    }
    BitStream::FlagWord middle;
    middle.add(mHasSomethingToSay);
@@ -324,33 +327,73 @@ U32 Player::packUpdate(NetConnection* connection, U32 mask, BitStream* stream)
    const bool quietCrap = crap && !mCrap.hasChanges();
    if (quietCrap)
       middle.addInt(0, CrapHandler::ChangeCountBits);
-   stream->writeFlags(middle);
+   out.writeFlags(middle);
    if (crap)
    {
-      if (!quietCrap)
-         mCrap.packChanges(stream);
-      stream->writeStrings({mEyebrowsPart, mEyesPart, mNosePart, mMouthPart});
+      if constexpr (checked)
+      {
+         if (!quietCrap)
+            mCrap.packChanges(&out);
+         out.writeStrings({mEyebrowsPart, mEyesPart, mNosePart, mMouthPart});
+      }
+      else
+         out.writeEmptyStrings(4);
    }
-   if (!stream->writeFlag(mask & CombatMask))
-      return retMask;
-   stream->writeStrings({text(mCurrentMountPropName), text(mAltCurrentMountPropName), text(mPersistentPropName),
-                         text(combatItemDistributor), text(adventureItemDistributor)});
+   if (!out.writeFlag(mask & CombatMask))
+      return;
+   if constexpr (checked)
+      out.writeStrings({text(mCurrentMountPropName), text(mAltCurrentMountPropName), text(mPersistentPropName),
+                        text(combatItemDistributor), text(adventureItemDistributor)});
+   else
+      out.writeEmptyStrings(5);
    // The counters are raw 32-bit fields that share a word with the flags.
    BitStream::FlagWord state;
 #pragma GCC unroll 8
    for (bool flag : {mInCombat, mIsSummon, mIsEnemy, mSelected, mSelectable})
       state.add(flag);
    state.addInt(U32(mHitCounter), 32);
-   stream->writeFlags(state);
+   out.writeFlags(state);
    BitStream::FlagWord tail;
    tail.addInt(U32(mRingMode), 32);
    tail.add(manualDeathAnimation);
    tail.add(mChangeableAnimReverse);
    tail.add(mOpponent != nullptr);
-   if (stream->writeFlags(tail))
-      stream->writeInt(connection->getGhostIndex(mOpponent), 32);
-   writeGhostRef(connection, stream, dynamic_cast<NetObject*>(mOpponentProp.getObject()));
+   if (out.writeFlags(tail))
+      out.writeInt(connection->getGhostIndex(mOpponent), 32);
+   NetObject* prop = dynamic_cast<NetObject*>(mOpponentProp.getObject());
+   if (out.writeFlag(prop != nullptr))
+      out.writeInt(connection->getGhostIndex(prop), 32);
+}
+
+U32 Player::packUpdate(NetConnection* connection, U32 mask, BitStream* stream)
+{
+   // Most updates are quiet ones: where the stream has room for the
+   // longest, they go out with one check of the limit.
+   const bool quiet = !(mask & QuietUpdateExcludes);
+   if (quiet && !((mask & CrapMask) && mCrap.hasChanges()) && sendsEmptyNames(mask))
+   {
+      BitStream::RoomyWriter roomy(stream, MaxQuietUpdateBits);
+      if (roomy.fits())
+      {
+         packGroups(connection, mask, roomy, true);
+         roomy.done();
+         return 0;
+      }
+   }
+   const U32 retMask = quiet ? 0 : Parent::packUpdate(connection, mask, stream);
+   packGroups(connection, mask, *stream, quiet);
    return retMask;
+}
+
+bool Player::sendsEmptyNames(U32 mask) const
+{
+   auto empty = [](StringTableEntry name) { return !name || !*name; };
+   if ((mask & CrapMask) &&
+       !(empty(mEyebrowsPart) && empty(mEyesPart) && empty(mNosePart) && empty(mMouthPart)))
+      return false;
+   return !(mask & CombatMask) ||
+          (empty(mCurrentMountPropName) && empty(mAltCurrentMountPropName) && empty(mPersistentPropName) &&
+           empty(combatItemDistributor) && empty(adventureItemDistributor));
 }
 
 void Player::unpackUpdate(NetConnection* connection, BitStream* stream)

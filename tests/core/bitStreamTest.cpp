@@ -764,6 +764,93 @@ TEST(BitStream, EmptyStringRunsAsOneByOne)
    EXPECT_EQ(r.getCurPos(), w.getCurPos());
 }
 
+TEST(BitStream, RoomyWriterAsTheStreamWrites)
+{
+   // One sequence of writes (flag words with integers in them, flags,
+   // integers, signed integers, runs of empty strings and a coded text)
+   // through a writer that fits and through the stream itself, over
+   // buffers whose old bits differ: the same bytes, position, status,
+   // error flag and shared string.  Where the writer does not fit, the
+   // stream is left as it was.
+   BitStream::CodedText coded;
+   coded.set("BenchBubble");
+   U32 seed = 7;
+   auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+   auto writeAll = [&](auto& out, U32 round) {
+      BitStream::FlagWord head;
+      for (U32 i = 0; i < 3 + round % 9; ++i)
+         head.add(next() & 1);
+      if (round % 2)
+         head.addInt(next(), 1 + S32(round % 32));
+      out.writeFlags(head);
+      out.writeFlag(next() & 1);
+      out.writeSignedInt(S32(next()), 2 + S32(round % 31));
+      out.writeString(coded);
+      out.writeInt(S32(next()), 1 + S32(next() % 32));
+      BitStream::FlagWord tail;
+      tail.addInt(next(), 32);
+      tail.add(true);
+      out.writeFlags(tail);
+   };
+   for (U32 round = 0; round < 400; ++round)
+   {
+      const bool shared = round % 3 != 0;
+      const U32 offset = round % 23;
+      const S32 runs = 1 + S32(round % BitStream::MaxEmptyRun);
+      U8 roomyBytes[80], streamBytes[80];
+      for (U32 i = 0; i < sizeof(roomyBytes); ++i)
+         roomyBytes[i] = streamBytes[i] = U8(next() >> 24);
+      char roomyShared[256] = "Bench", streamShared[256] = "Bench";
+      BitStream roomyStream(roomyBytes, sizeof(roomyBytes));
+      BitStream stream(streamBytes, sizeof(streamBytes));
+      if (shared)
+      {
+         roomyStream.setStringBuffer(roomyShared);
+         stream.setStringBuffer(streamShared);
+      }
+      roomyStream.setCurPos(offset);
+      stream.setCurPos(offset);
+      const U32 before = seed;
+      BitStream::RoomyWriter roomy(&roomyStream, 400);
+      ASSERT_TRUE(roomy.fits());
+      writeAll(roomy, round);
+      roomy.writeEmptyStrings(runs);
+      roomy.done();
+      seed = before;
+      writeAll(stream, round);
+      switch (runs)
+      {
+      case 1: stream.writeStrings({""}); break;
+      case 2: stream.writeStrings({"", nullptr}); break;
+      case 3: stream.writeStrings({"", "", ""}); break;
+      case 4: stream.writeStrings({nullptr, "", "", ""}); break;
+      default: stream.writeStrings({"", "", "", "", ""}); break;
+      }
+      const std::string where = std::to_string(round);
+      ASSERT_EQ(std::memcmp(roomyBytes, streamBytes, sizeof(roomyBytes)), 0) << where;
+      ASSERT_EQ(roomyStream.getCurPos(), stream.getCurPos()) << where;
+      ASSERT_EQ(roomyStream.getStatus(), stream.getStatus()) << where;
+      ASSERT_TRUE(roomyStream.isValid());
+      ASSERT_TRUE(stream.isValid());
+      ASSERT_STREQ(roomyShared, streamShared) << where;
+   }
+
+   // The room asked for, and 8 bytes past it, must lie inside the write
+   // limit and the buffer; a stream that grows before writing never fits.
+   U8 buf[32] = {};
+   BitStream limited(buf, sizeof(buf), 20);
+   EXPECT_TRUE(BitStream::RoomyWriter(&limited, 96).fits());
+   EXPECT_FALSE(BitStream::RoomyWriter(&limited, 161).fits());
+   BitStream whole(buf, sizeof(buf));
+   EXPECT_TRUE(BitStream::RoomyWriter(&whole, 199).fits());
+   EXPECT_FALSE(BitStream::RoomyWriter(&whole, 200).fits());
+   whole.setCurPos(9);
+   EXPECT_TRUE(BitStream::RoomyWriter(&whole, 190).fits());
+   EXPECT_FALSE(BitStream::RoomyWriter(&whole, 191).fits());
+   InfiniteBitStream growing;
+   EXPECT_FALSE(BitStream::RoomyWriter(&growing, 8).fits());
+}
+
 TEST(BitStream, CodedTextsAsTheirTexts)
 {
    // A text coded once against the same text written and read as a text:

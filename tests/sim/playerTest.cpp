@@ -307,6 +307,48 @@ TEST_F(PlayerGhosts, EachGroupIsWrittenAloneInOrder)
    }
 }
 
+TEST_F(PlayerGhosts, AQuietUpdateIsTheSameAtEveryWriteLimit)
+{
+   // A quiet update (every group of its own, no parent group) is written in
+   // one go where the stream has room for its longest form, and field by
+   // field otherwise: at every write limit the bytes and the position are
+   // those of the update written with room, and a limit too low fails it.
+   Player* player = server;
+   NetConnection* connection = GamePair::server;
+   player->setInParty(true);
+   player->setSpeechCommand(Player::Speak, "Bubble", -7, 9);
+   player->markContextIconsEnabled(true);
+   player->setRingMode(3);
+   player->setOpponent(player);
+   const U32 mask = Player::PartyMask | Player::SpeechMask | Player::ContextIconsMask | Player::CrapMask |
+                    Player::CombatMask;
+   auto pack = [&](std::vector<U8>& bytes, S32 writeLimit) {
+      bytes.assign(512, 0xA5);
+      char shared[256] = "Bub";
+      BitStream stream(bytes.data(), S32(bytes.size()), writeLimit);
+      stream.setStringBuffer(shared);
+      stream.setCurPos(3);
+      player->packUpdate(connection, mask, &stream);
+      return std::pair{stream.getCurPos(), stream.isValid()};
+   };
+   std::vector<U8> roomy;
+   const auto [bits, valid] = pack(roomy, -1);
+   ASSERT_TRUE(valid);
+   for (S32 limit = 0; limit <= 300; ++limit)
+   {
+      std::vector<U8> bytes;
+      const auto [at, fine] = pack(bytes, limit);
+      if (S64(limit) * 8 < S64(bits))
+      {
+         EXPECT_FALSE(fine) << limit;
+         continue;
+      }
+      ASSERT_TRUE(fine) << limit;
+      EXPECT_EQ(at, bits) << limit;
+      EXPECT_EQ(bytes, roomy) << limit;
+   }
+}
+
 TEST_F(PlayerGhosts, SpeechIsSentAgainWhenItsBitIsMarkedAgain)
 {
    Player* ghost = server->getClientObject();
