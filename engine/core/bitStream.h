@@ -424,6 +424,63 @@ public:
    /// The most bits writeString(CodedText) writes: the flag and count of a
    /// shared prefix, then the text raw.
    static constexpr S32 MaxCodedTextBits = 1 + 8 + 1 + 8 + 8 * 63;
+   /// Reads that together lie inside the read limit: where bitCount more
+   /// bits do, with the 8 bytes that the last of them may load inside the
+   /// buffer, fits() is true and the reads below give what the stream's own
+   /// reads give there (none of them can fail), with the position held
+   /// aside; done() hands it back to the stream.  Where fits() is false the
+   /// caller reads from the stream itself.
+   class RoomyReader
+   {
+   public:
+      RoomyReader(BitStream* stream, S32 bitCount)
+          : mStream(stream), mData(stream->mDataPtr), mAt(stream->mBitNum),
+            mFits(bitCount >= 0 && S64(stream->mBitNum) + bitCount <= stream->mMaxReadBitNum &&
+                  ((S64(stream->mBitNum) + bitCount) >> 3) + 8 <= stream->mBufSize)
+      {
+      }
+      bool fits() const { return mFits; }
+      void done() { mStream->mBitNum = mAt; }
+
+      bool readFlag()
+      {
+         const bool value = (mData[mAt >> 3] >> (mAt & 7)) & 1;
+         ++mAt;
+         return value;
+      }
+      /// The next bitCount (1 to 32) bits, the first in bit 0: a run of
+      /// flags, or an integer as readInt reads it.
+      U32 readBits(S32 bitCount)
+      {
+         U64 word;
+         __builtin_memcpy(&word, mData + (mAt >> 3), 8);
+         const U32 bits = U32((word >> (mAt & 7)) & ((U64(1) << bitCount) - 1));
+         mAt += bitCount;
+         return bits;
+      }
+      /// Reads count (1 to MaxEmptyRun) empty strings as readString would
+      /// and gives true where the next strings are that many empty ones;
+      /// otherwise reads nothing.
+      bool skipEmptyStrings(S32 count)
+      {
+         const S32 each = EmptyStringBits + (mStream->mStringBuffer ? 1 : 0);
+         U64 word;
+         __builtin_memcpy(&word, mData + (mAt >> 3), 8);
+         if ((word >> (mAt & 7)) & ((U64(1) << (each * count)) - 1))
+            return false;
+         mAt += each * count;
+         if (mStream->mStringBuffer)
+            mStream->mStringBuffer[0] = 0;
+         mStream->setStatus(StreamOk);
+         return true;
+      }
+
+   private:
+      BitStream* mStream;
+      const U8* mData;
+      S32 mAt;
+      bool mFits;
+   };
 
    /// The texts as writeString would write them one by one (at most 255
    /// characters each); a run of empty ones (names never set fill many
@@ -574,7 +631,15 @@ protected:
          writeBits(bitCount, &value);
          return;
       }
-      putBits(mDataPtr, mBitNum, value, bitCount);
+      const S32 shift = mBitNum & 7;
+      const S32 end = (shift + bitCount + 7) & ~7;
+      U64 keep = (U64(1) << shift) - 1;
+      if (end < 64)
+         keep |= ~((U64(1) << end) - 1);
+      U64 word;
+      __builtin_memcpy(&word, mDataPtr + firstByte, 8);
+      word = (word & keep) | ((value & ((U64(1) << bitCount) - 1)) << shift);
+      __builtin_memcpy(mDataPtr + firstByte, &word, 8);
       mBitNum += bitCount;
    }
    /// The inline writes' bits at bit of data, the 8 bytes from the byte that
@@ -603,7 +668,9 @@ protected:
       __builtin_memcpy(at, &word, 8);
    }
    /// bitCount (1 to 57) bits of value, the rest of the byte they end in
-   /// cleared, as writeBits leaves them.
+   /// cleared, as writeBits leaves them (and writeRoomyBits, which keeps
+   /// its own copy of these lines: the stream's raw writes are timed
+   /// against as they are).
    static void putBits(U8* data, S32 bit, U64 value, S32 bitCount)
    {
       const S32 shift = bit & 7;

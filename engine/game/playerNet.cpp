@@ -31,14 +31,19 @@ Con::CallbackName sSpeakTS{"SpeakTS"};
 Con::CallbackName sShutUp{"ShutUp"};
 Con::CallbackName sUpdateBubblePosTS{"UpdateBubblePosTS"};
 
-/// The ghost the next index names, or null with the error line.
-NetObject* readGhostIndex(NetConnection* connection, BitStream* stream, const char* missing)
+/// The ghost an index names, or null with the error line.
+NetObject* resolveGhostIndex(NetConnection* connection, U32 index, const char* missing)
 {
-   const U32 index = U32(stream->readInt(32));
    NetObject* object = index <= MaxGhostIndex ? connection->resolveGhost(S32(index)) : nullptr;
    if (!object)
       Con::errorf("%s", missing);
    return object;
+}
+
+/// The ghost the next index names, or null with the error line.
+NetObject* readGhostIndex(NetConnection* connection, BitStream* stream, const char* missing)
+{
+   return resolveGhostIndex(connection, U32(stream->readInt(32)), missing);
 }
 
 /// The ghost a flagged index names, or null (with the error line when the
@@ -454,6 +459,40 @@ void Player::unpackUpdate(NetConnection* connection, BitStream* stream)
 
 void Player::readCombatGroup(NetConnection* connection, BitStream* stream)
 {
+   static const char* const missingOpponent = "Player::unpackUpdate tried to find non-existant player.";
+   static const char* const missingProp = "Player::unpackUpdate tried to find non-existant prop.";
+   // Empty names and the fields after them at their longest: where they lie
+   // inside the read limit (most updates), read with one check of it.
+   constexpr S32 QuietGroupBits = 5 * 10 + 5 + 32 + 32 + 3 + 32 + 1 + 32;
+   BitStream::RoomyReader roomy(stream, QuietGroupBits);
+   if (roomy.fits() && roomy.skipEmptyStrings(5))
+   {
+#pragma GCC unroll 8
+      for (StringTableEntry* name : {&mCurrentMountPropName, &mAltCurrentMountPropName, &mPersistentPropName,
+                                     &combatItemDistributor, &adventureItemDistributor})
+         if (!*name || **name)
+            *name = StringTable->insert("", true);
+      const U32 state = roomy.readBits(5);
+      mInCombat = state & 1;
+      mIsSummon = state >> 1 & 1;
+      mIsEnemy = state >> 2 & 1;
+      mSelected = state >> 3 & 1;
+      mSelectable = state >> 4 & 1;
+      mHitCounter = S32(roomy.readBits(32));
+      mRingMode = S32(roomy.readBits(32));
+      const U32 tail = roomy.readBits(3);
+      manualDeathAnimation = tail & 1;
+      mChangeableAnimReverse = tail >> 1 & 1;
+      const bool opponent = tail >> 2 & 1;
+      const U32 opponentIndex = opponent ? roomy.readBits(32) : 0;
+      const bool prop = roomy.readFlag();
+      const U32 propIndex = prop ? roomy.readBits(32) : 0;
+      roomy.done();
+      mOpponent =
+          opponent ? dynamic_cast<Player*>(resolveGhostIndex(connection, opponentIndex, missingOpponent)) : nullptr;
+      mOpponentProp = prop ? resolveGhostIndex(connection, propIndex, missingProp) : nullptr;
+      return;
+   }
    readNames(stream, {&mCurrentMountPropName, &mAltCurrentMountPropName, &mPersistentPropName,
                       &combatItemDistributor, &adventureItemDistributor});
    BitStream::FlagReader state(stream);
@@ -468,10 +507,8 @@ void Player::readCombatGroup(NetConnection* connection, BitStream* stream)
    mChangeableAnimReverse = tail.take();
    const bool opponent = tail.take();
    tail.end();
-   mOpponent = opponent ? dynamic_cast<Player*>(readGhostIndex(
-                              connection, stream, "Player::unpackUpdate tried to find non-existant player."))
-                        : nullptr;
-   mOpponentProp = readGhostRef(connection, stream, "Player::unpackUpdate tried to find non-existant prop.");
+   mOpponent = opponent ? dynamic_cast<Player*>(readGhostIndex(connection, stream, missingOpponent)) : nullptr;
+   mOpponentProp = readGhostRef(connection, stream, missingProp);
 }
 
 void Player::runSpeechCommand(S32 command, S32 value1, S32 value2)

@@ -347,6 +347,32 @@ TEST_F(PlayerGhosts, AQuietUpdateIsTheSameAtEveryWriteLimit)
       EXPECT_EQ(at, bits) << limit;
       EXPECT_EQ(bytes, roomy) << limit;
    }
+
+   // The ghost reads it the same wherever the packet ends after it (the
+   // combat group in one go where it lies well inside), and a packet that
+   // ends inside it fails the read.
+   Player* ghost = server->getClientObject();
+   ASSERT_NE(ghost, nullptr);
+   for (U32 end = 0; end <= 120; ++end)
+   {
+      ghost->setRingMode(0);
+      ghost->setOpponent(nullptr);
+      char shared[256] = "Bub";
+      BitStream stream(roomy.data(), S32(end));
+      stream.setStringBuffer(shared);
+      stream.setCurPos(3);
+      ghost->unpackUpdate(GamePair::client, &stream);
+      if (S64(end) * 8 < S64(bits))
+      {
+         EXPECT_FALSE(stream.isValid()) << end;
+         continue;
+      }
+      ASSERT_TRUE(stream.isValid()) << end;
+      EXPECT_EQ(stream.getCurPos(), bits) << end;
+      EXPECT_EQ(ghost->getRingMode(), 3) << end;
+      EXPECT_EQ(ghost->getOpponent(), ghost) << end;
+   }
+   echoes();
 }
 
 TEST_F(PlayerGhosts, SpeechIsSentAgainWhenItsBitIsMarkedAgain)
