@@ -611,6 +611,33 @@ void CodeBlock::markFusedSequences()
       return true;
    };
 
+   // %obj.f = %obj.f op R; as a statement (R a slotted local or a
+   // constant, leaving R 0): the object's slot in object, the operation in
+   // op; gives the position past the store, or 0.
+   auto matchFieldUpdate = [&](U32 at, U32& right, U32& object, U32& op) -> U32 {
+      right = 0;
+      if (opAt(at) == Op::PushFloatConstant)
+         at += 2;
+      else if ((right = selectedSlot(code, at)) != 0 && opAt(at + 2) == Op::LoadVariableFloat)
+         at += 3;
+      else
+         return 0;
+      object = selectedSlot(code, at);
+      if (!object || opAt(at + 2) != Op::LoadVariableString || opAt(at + 3) != Op::SelectObject ||
+          opAt(at + 4) != Op::SelectField || opAt(at + 6) != Op::LoadFieldFloat)
+         return 0;
+      const CodeWord field = code[at + 5];
+      at += 7;
+      op = opAt(at);
+      if (!isFloatArithmetic(op) || opAt(at + 1) != Op::FloatToString ||
+          opAt(at + 2) != Op::StringAdvance || selectedSlot(code, at + 3) != object ||
+          opAt(at + 5) != Op::LoadVariableString || opAt(at + 6) != Op::SelectObject ||
+          opAt(at + 7) != Op::SelectField || code[at + 8] != field ||
+          opAt(at + 9) != Op::StringTerminateRewind || opAt(at + 10) != Op::StoreFieldString)
+         return 0;
+      return at + 11;
+   };
+
    bool inBody = false;
    U32 bodyEnd = 0;
    for (U32 ip = 0; ip < wordCount; ip += instructionLength(ip))
@@ -681,8 +708,12 @@ void CodeBlock::markFusedSequences()
          form = ReturnLocal;
          at += 4;
       }
+      else if (U32 fieldOp = 0; (at = matchFieldUpdate(ip, right, left, fieldOp)) != 0)
+         form = (right == 0 ? ConstantFieldAdd : LocalFieldAdd) + (fieldOp - Op::FloatAdd);
       else
       {
+         at = ip;
+         right = 0;
          left = 0;
          at = matchOperands(at, right, left);
          if (!at)

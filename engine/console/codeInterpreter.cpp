@@ -340,6 +340,88 @@ void enterTaggedString(char* constant)
 /// (out of line: tracing or a declared field asks for it).
 [[gnu::noinline]] void writeWholeText(S32 whole) { gEvalState.textStack.setIntValue(whole); }
 
+enum FieldUpdate
+{
+   FieldNotUpdated,  ///< nothing done: the instructions run
+   FieldStored,      ///< stored as a number; go on past the sequence
+   FieldUnwinding,   ///< stored, and the store stopped the script
+   FieldStoresText,  ///< selected, the text made: the field takes it as StoreFieldString
+};
+
+/// %obj.f = %obj.f op R; as one step (see Op::Fused): a local naming the
+/// object by its id, as its load would select it, a field holding a whole
+/// number and a result that is a short whole number again, stored as
+/// wholeToField stores one, with the object found once (reading the field
+/// runs no script, so it still lives for the store).  The sequence starts
+/// at seq; the stacks are synced and have the room the instructions take.
+[[gnu::noinline]] FieldUpdate updateField(Activation& act, const CodeWord* seq,
+                                          Dictionary::Entry* o, F64 b)
+{
+   const CodeWord fusedWord = seq[0];
+   const bool byId = o && (o->type == Dictionary::Entry::TypeInternalWhole ||
+                           o->type == Dictionary::Entry::TypeInternalString)
+                         ? o->digitsOnly
+                         : o && o->type == Dictionary::Entry::TypeInternalInt && o->ival >= 0;
+   if (!byId)
+      return FieldNotUpdated;
+   SimObject* const object = Sim::lookUpObjectById(U32(o->ival));
+   const U32 length = U32(U8(fusedWord >> Op::Fused::LengthShift));
+   // The second SelectField's name, then StringTerminateRewind and StoreFieldString.
+   const StringTableEntry field = identifier(seq[length - 3]);
+   S32 whole;
+   if (!object || !object->getDataFieldWhole(field, whole))
+      return FieldNotUpdated;
+   const F64 a = F64(F32(F64(whole)));
+   F64 result;
+   switch ((U8(fusedWord >> Op::Fused::FormShift) - Op::Fused::ConstantFieldAdd) & 3)
+   {
+   case 0:
+      result = a + b;
+      break;
+   case 1:
+      result = a - b;
+      break;
+   case 2:
+      result = a * b;
+      break;
+   default:
+      result = a / b;
+      break;
+   }
+   S32 stored;
+   if (!TextStack::isShortWholeNumber(result, stored))
+      return FieldNotUpdated;
+   EvalState& state = gEvalState;
+   const CodeWord storeWord = seq[length - 1];
+   const bool textUnread = ((storeWord & Op::ResultTextUnread) ||
+                            ((storeWord & Op::ResultTextUnreadUnlessReturned) &&
+                             act.finalTextUnread())) &&
+                           !state.traceOn;
+   if (!textUnread)
+      state.textStack.setIntValue(stored);
+   state.currentVariable = o;
+   act.currentObject = object;
+   act.currentField = field;
+   act.fieldIndex[0] = 0;
+   act.hasFieldIndex = false;
+   if (object->setDataFieldWhole(field, stored))
+   {
+      if (state.unwinding)
+         return FieldUnwinding;
+      if (textUnread)
+      {
+         if (state.traceOn)
+            writeWholeText(stored);
+         else
+            state.textStack.setText(nullptr);
+      }
+      return FieldStored;
+   }
+   if (textUnread)
+      writeWholeText(stored);
+   return FieldStoresText;
+}
+
 /// Makes a unit the running one and publishes its file in $Con::File and $Con::Root.
 void setRunningUnit(CodeBlock* unit)
 {
@@ -778,7 +860,8 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
        &&fusedRemainderNotEqual, &&fusedConstantCallAdd, &&fusedConstantCallSubtract,
        &&fusedConstantCallMultiply, &&fusedConstantCallDivide, &&fusedLocalCallAdd,
        &&fusedLocalCallSubtract, &&fusedLocalCallMultiply, &&fusedLocalCallDivide,
-       &&fusedSimpleCall, &&fusedReturnLocal};
+       &&fusedSimpleCall, &&fusedReturnLocal, &&fusedField, &&fusedField, &&fusedField,
+       &&fusedField, &&fusedField, &&fusedField, &&fusedField, &&fusedField};
    static_assert(sizeof(fusedForms) / sizeof(fusedForms[0]) == Op::Fused::FormCount);
 
    Dictionary::Entry*& currentVariable = state.currentVariable;
@@ -1971,6 +2054,35 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
       fusedRemainderLess: FUSED_REMAINDER_COMPARE(!(a >= b))
       fusedRemainderLessEqual: FUSED_REMAINDER_COMPARE(!(a > b))
       fusedRemainderNotEqual: FUSED_REMAINDER_COMPARE(a < b || a > b)
+      // %obj.f = %obj.f op R; (see Op::Fused and updateField).
+      fusedField:
+      {
+         const CodeWord fusedWord = words[ip - 1];
+         const bool constant = U8(fusedWord >> Op::Fused::FormShift) < Op::Fused::LocalFieldAdd;
+         Dictionary::Entry* const r = constant ? nullptr : FUSED_LOCAL(RightShift);
+         if (floatTop < StackLimit - 1 && (constant || (r && r->type < 0)))
+         {
+            SYNC_OUT();
+            const U32 end = FUSED_SEQUENCE_END();
+            switch (updateField(*act, words + ip - 1, FUSED_LOCAL(LeftShift),
+                                constant ? act->floats[words[ip]] : F64(r->fval)))
+            {
+            case FieldStored:
+               ip = end;
+               NEXT();
+            case FieldUnwinding:
+               goto unwind;
+            case FieldStoresText:
+               ip = end;
+               goto storeField;
+            default:
+               break;
+            }
+         }
+         if (constant)
+            goto pushFloatConstant;
+         goto selectedBySlot;
+      }
 #undef FUSED_REMAINDER_COMPARE
 #undef FUSED_COMPARE
 #undef FUSED_ARITHMETIC_NEXT

@@ -316,6 +316,15 @@ enum : U32
 //                        where the call forms above do not apply; L's
 //                        slot field holds the argument count
 //   ReturnLocal          Select L, LoadVariableString, Return (return %x;)
+//   ConstantField        PushFloatConstant c, then as LocalField
+//   LocalField           Select R, LoadVariableFloat, Select L,
+//                        LoadVariableString, SelectObject, SelectField f,
+//                        LoadFieldFloat, op, FloatToString, StringAdvance,
+//                        Select L, LoadVariableString, SelectObject,
+//                        SelectField f, StringTerminateRewind,
+//                        StoreFieldString (%obj.f = %obj.f + %r; as a
+//                        statement: L names the object, both selections of
+//                        it in L's slot, both fields the same)
 // ("Select" is SelectVariable or SelectOrCreateVariable.)  Bits of the
 // first word:
 //   16 to 23  the form and its operator (FusedForm; 0: none); for the
@@ -323,7 +332,8 @@ enum : U32
 //             JumpIfIntTrue, its negation for JumpIfIntFalse
 //   24 to 31  L's slot
 //   32 to 39  R's slot (0 for the constant forms)
-//   40 to 47  T's slot (L's without Select T; 0 for the comparisons and calls)
+//   40 to 47  T's slot (L's without Select T; 0 for the comparisons, calls and
+//             field updates)
 //   48 to 55  the sequence's length in words
 //   56        J is JumpIfIntTrue
 //   57        (arithmetic) a comparison of T follows at once (a loop's step
@@ -360,6 +370,8 @@ enum FusedForm : U32
    LocalCallAdd, LocalCallSubtract, LocalCallMultiply, LocalCallDivide,
    SimpleCall,
    ReturnLocal,
+   ConstantFieldAdd, ConstantFieldSubtract, ConstantFieldMultiply, ConstantFieldDivide,
+   LocalFieldAdd, LocalFieldSubtract, LocalFieldMultiply, LocalFieldDivide,
    FormCount
 };
 enum : U32

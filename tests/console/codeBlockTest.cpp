@@ -347,6 +347,10 @@ TEST(CodeBlock, ArithmeticOnSlottedLocalsIsMarkedOnLoad)
         1},
        {"function f(%n) { g($n - 1); g(%n - 1 - 1); g(%n, \"a\"); g(%n @ 1); g(%n, 1.5); }", 0},
        {"g(%n - 1);", 0},
+       // A field of the object a local names updated from itself, its value used or not.
+       {"function f(%o, %n) { %o.x = %o.x + %n; %o.x = %o.x * 2; %o.x = %o.y + 1; %o.x = %p.x + 1;"
+        " $o.x = $o.x + 1; %o.x[1] = %o.x[1] + 1; %v = (%o.x = %o.x - 1); }",
+        3},
    };
    for (const Case& c : cases)
    {

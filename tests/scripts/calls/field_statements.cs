@@ -79,4 +79,50 @@ echo("left text: [", leftText(%c, 8), "]");
 %v = 41;
 %c.total = %v + 1;
 echo("top level: ", %c.total);
+// A field updated from itself (%obj.f = %obj.f op x;) in a function body
+// runs as one step only for an object named by its id, a field holding a
+// whole number and a whole result: every other case must agree with the
+// instructions.
+function Counter::scale(%this, %by) { %this.total = %this.total * %by; }
+function Counter::less(%this) { %this.total = %this.total - 3; }
+function Counter::half(%this) { %this.total = %this.total / 2; }
+function bump(%obj) { %obj.total = %obj.total + 1; }
+function bumpName(%obj) { %obj.internalName = %obj.internalName + 1; }
+%c.total = 6;
+%c.scale(7);
+echo("times: ", %c.total);
+%c.less();
+echo("less: ", %c.total);
+%c.half();
+echo("half: ", %c.total);
+%c.half();
+echo("half again: ", %c.total);
+%c.scale(0.1);
+echo("tenth: ", %c.total);
+%c.total = "seven";
+bump(%c);
+echo("from text: ", %c.total);
+%c.total = "";
+bump(%c);
+echo("from nothing: ", %c.total);
+%c.total = 999999;
+bump(%c);
+echo("past a million: ", %c.total, " ", %c.getFieldValue("total"));
+%c.total = 4;
+bump("FieldCounter");
+echo("by name: ", %c.total);
+bump(%c.getId() @ "");
+echo("by id text: ", %c.total);
+bump(%c.getId() + 0);
+echo("by float id: ", %c.total);
+bump(%goneId);
+echo("missing: ", %c.total);
+%c.internalName = 5;
+bumpName(%c);
+echo("declared: ", %c.internalName, " ", %c.total);
+%c.scale(%c.total);
+echo("by itself: ", %c.total);
+echo("result text: ", %c.less(), " ", %c.total);
+function bumped(%obj) { %v = (%obj.total = %obj.total + 1); return %v; }
+echo("as value: ", bumped(%c), " ", %c.total);
 %c.delete();
