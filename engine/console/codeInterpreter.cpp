@@ -345,15 +345,15 @@ enum FieldUpdate
    FieldNotUpdated,  ///< nothing done: the instructions run
    FieldStored,      ///< stored as a number; go on past the sequence
    FieldUnwinding,   ///< stored, and the store stopped the script
-   FieldStoresText,  ///< selected, the text made: the field takes it as StoreFieldString
 };
 
 /// %obj.f = %obj.f op R; as one step (see Op::Fused): a local naming the
-/// object by its id, as its load would select it, a field holding a whole
-/// number and a result that is a short whole number again, stored as
-/// wholeToField stores one, with the object found once (reading the field
-/// runs no script, so it still lives for the store).  The sequence starts
-/// at seq; the stacks are synced and have the room the instructions take.
+/// object by its id, as its load would select it, a dynamic field holding a
+/// whole number and a result that is a short whole number again, stored as
+/// wholeToField stores one, with the object and the field found once
+/// (reading the field runs no script, so both still live for the store).
+/// The sequence starts at seq; the stacks are synced and have the room the
+/// instructions take.
 [[gnu::noinline]] FieldUpdate updateField(Activation& act, const CodeWord* seq,
                                           Dictionary::Entry* o, F64 b)
 {
@@ -369,7 +369,8 @@ enum FieldUpdate
    // The second SelectField's name, then StringTerminateRewind and StoreFieldString.
    const StringTableEntry field = identifier(seq[length - 3]);
    S32 whole;
-   if (!object || !object->getDataFieldWhole(field, whole))
+   SimFieldDictionary::Entry* const entry = object ? object->findWholeField(field, whole) : nullptr;
+   if (!entry)
       return FieldNotUpdated;
    const F64 a = F64(F32(F64(whole)));
    F64 result;
@@ -404,22 +405,17 @@ enum FieldUpdate
    act.currentField = field;
    act.fieldIndex[0] = 0;
    act.hasFieldIndex = false;
-   if (object->setDataFieldWhole(field, stored))
-   {
-      if (state.unwinding)
-         return FieldUnwinding;
-      if (textUnread)
-      {
-         if (state.traceOn)
-            writeWholeText(stored);
-         else
-            state.textStack.setText(nullptr);
-      }
-      return FieldStored;
-   }
+   object->updateWholeField(entry, field, stored);
+   if (state.unwinding)
+      return FieldUnwinding;
    if (textUnread)
-      writeWholeText(stored);
-   return FieldStoresText;
+   {
+      if (state.traceOn)
+         writeWholeText(stored);
+      else
+         state.textStack.setText(nullptr);
+   }
+   return FieldStored;
 }
 
 /// Makes a unit the running one and publishes its file in $Con::File and $Con::Root.
@@ -2072,9 +2068,6 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
                NEXT();
             case FieldUnwinding:
                goto unwind;
-            case FieldStoresText:
-               ip = end;
-               goto storeField;
             default:
                break;
             }

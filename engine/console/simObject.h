@@ -183,6 +183,25 @@ public:
       onDynamicModified(slotName);
       return true;
    }
+   /// A field updated from itself (%obj.f = %obj.f + 1;): the dynamic field
+   /// entry of a name found lately to be no declared field, holding a whole
+   /// number (which), else nullptr, changing nothing.  While nothing else
+   /// touches the object, updateWholeField stores into it exactly as
+   /// setDataFieldWhole would.
+   SimFieldDictionary::Entry* findWholeField(StringTableEntry slotName, S32& whole)
+   {
+      if ((slotName != mUndeclaredName && (mFlags & ModStaticFields)) ||
+          !(mFlags & ModDynamicFields) || !mFieldDictionary)
+         return nullptr;
+      SimFieldDictionary::Entry* entry = mFieldDictionary->findEntry(slotName);
+      return entry && entry->getWhole(whole) ? entry : nullptr;
+   }
+   void updateWholeField(SimFieldDictionary::Entry* entry, StringTableEntry slotName, S32 whole)
+   {
+      entry->kind = SimFieldDictionary::Entry::WholeUnwritten;
+      entry->whole = whole;
+      onDynamicModified(slotName);
+   }
    SimFieldDictionary* getFieldDictionary() const { return mFieldDictionary; }
    /// Calls a script method of this object with text arguments (as
    /// Con::executefObject) and answers whether the object still lives after
