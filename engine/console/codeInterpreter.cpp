@@ -340,30 +340,32 @@ void enterTaggedString(char* constant)
 /// (out of line: tracing or a declared field asks for it).
 [[gnu::noinline]] void writeWholeText(S32 whole) { gEvalState.textStack.setIntValue(whole); }
 
-enum FieldUpdate
-{
-   FieldNotUpdated,  ///< nothing done: the instructions run
-   FieldStored,      ///< stored as a number; go on past the sequence
-   FieldUnwinding,   ///< stored, and the store stopped the script
-};
-
 /// %obj.f = %obj.f op R; as one step (see Op::Fused): a local naming the
 /// object by its id, as its load would select it, a dynamic field holding a
 /// whole number and a result that is a short whole number again, stored as
 /// wholeToField stores one, with the object and the field found once
 /// (reading the field runs no script, so both still live for the store).
 /// The sequence starts at seq; the stacks are synced and have the room the
-/// instructions take.
-[[gnu::noinline]] FieldUpdate updateField(Activation& act, const CodeWord* seq,
-                                          Dictionary::Entry* o, F64 b)
+/// instructions take.  Gives the sequence's length when it was done (the
+/// store may have stopped the script), else 0, nothing done.
+[[gnu::noinline]] U32 updateField(Activation& act, const CodeWord* seq,
+                                  Dictionary::Entry* const* localSlots)
 {
    const CodeWord fusedWord = seq[0];
+   const bool constant =
+       U8(fusedWord >> Op::Fused::FormShift) < Op::Fused::LocalFieldAdd;
+   const Dictionary::Entry* const r =
+       constant ? nullptr : localSlots[U32(U8(fusedWord >> Op::Fused::RightShift))];
+   if (!constant && (!r || r->type >= 0))
+      return 0;
+   const F64 b = constant ? act.floats[seq[1]] : F64(r->fval);
+   Dictionary::Entry* const o = localSlots[U32(U8(fusedWord >> Op::Fused::LeftShift))];
    const bool byId = o && (o->type == Dictionary::Entry::TypeInternalWhole ||
                            o->type == Dictionary::Entry::TypeInternalString)
                          ? o->digitsOnly
                          : o && o->type == Dictionary::Entry::TypeInternalInt && o->ival >= 0;
    if (!byId)
-      return FieldNotUpdated;
+      return 0;
    SimObject* const object = Sim::lookUpObjectById(U32(o->ival));
    const U32 length = U32(U8(fusedWord >> Op::Fused::LengthShift));
    // The second SelectField's name, then StringTerminateRewind and StoreFieldString.
@@ -371,7 +373,7 @@ enum FieldUpdate
    S32 whole;
    SimFieldDictionary::Entry* const entry = object ? object->findWholeField(field, whole) : nullptr;
    if (!entry)
-      return FieldNotUpdated;
+      return 0;
    const F64 a = F64(F32(F64(whole)));
    F64 result;
    switch ((U8(fusedWord >> Op::Fused::FormShift) - Op::Fused::ConstantFieldAdd) & 3)
@@ -391,7 +393,7 @@ enum FieldUpdate
    }
    S32 stored;
    if (!TextStack::isShortWholeNumber(result, stored))
-      return FieldNotUpdated;
+      return 0;
    EvalState& state = gEvalState;
    const CodeWord storeWord = seq[length - 1];
    const bool textUnread = ((storeWord & Op::ResultTextUnread) ||
@@ -406,16 +408,14 @@ enum FieldUpdate
    act.fieldIndex[0] = 0;
    act.hasFieldIndex = false;
    object->updateWholeField(entry, field, stored);
-   if (state.unwinding)
-      return FieldUnwinding;
-   if (textUnread)
+   if (textUnread && !state.unwinding)
    {
       if (state.traceOn)
          writeWholeText(stored);
       else
          state.textStack.setText(nullptr);
    }
-   return FieldStored;
+   return length;
 }
 
 /// Makes a unit the running one and publishes its file in $Con::File and $Con::Root.
@@ -2052,30 +2052,20 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
       fusedRemainderNotEqual: FUSED_REMAINDER_COMPARE(a < b || a > b)
       // %obj.f = %obj.f op R; (see Op::Fused and updateField).
       fusedField:
-      {
-         const CodeWord fusedWord = words[ip - 1];
-         const bool constant = U8(fusedWord >> Op::Fused::FormShift) < Op::Fused::LocalFieldAdd;
-         Dictionary::Entry* const r = constant ? nullptr : FUSED_LOCAL(RightShift);
-         if (floatTop < StackLimit - 1 && (constant || (r && r->type < 0)))
+         if (floatTop < StackLimit - 1)
          {
             SYNC_OUT();
-            const U32 end = FUSED_SEQUENCE_END();
-            switch (updateField(*act, words + ip - 1, FUSED_LOCAL(LeftShift),
-                                constant ? act->floats[words[ip]] : F64(r->fval)))
+            if (const U32 length = updateField(*act, words + ip - 1, localSlots))
             {
-            case FieldStored:
-               ip = end;
+               if (state.unwinding)
+                  goto unwind;
+               ip += length - 1;
                NEXT();
-            case FieldUnwinding:
-               goto unwind;
-            default:
-               break;
             }
          }
-         if (constant)
+         if (U8(words[ip - 1] >> Op::Fused::FormShift) < Op::Fused::LocalFieldAdd)
             goto pushFloatConstant;
          goto selectedBySlot;
-      }
 #undef FUSED_REMAINDER_COMPARE
 #undef FUSED_COMPARE
 #undef FUSED_ARITHMETIC_NEXT
