@@ -534,15 +534,22 @@ void CodeBlock::markFusedSequences()
    auto isConditionalJumpOnInt = [](U32 op) {
       return op == Op::JumpIfIntFalse || op == Op::JumpIfIntTrue;
    };
+   // The right operand of an operation at a position: a slotted local's
+   // load (its slot in right) or a constant (right 0).  Gives the position
+   // after it, or 0 when it is not there.
+   auto matchRight = [&](U32 at, U32& right) -> U32 {
+      right = 0;
+      if (opAt(at) == Op::PushFloatConstant)
+         return at + 2;
+      if ((right = selectedSlot(code, at)) != 0 && opAt(at + 2) == Op::LoadVariableFloat)
+         return at + 3;
+      return 0;
+   };
    // The operands of an operation at a position: R loaded first (or the
    // constant, leaving R 0), then L.  Gives the position after L's load, or
    // 0 when they are not there.
    auto matchOperands = [&](U32 at, U32& right, U32& left) -> U32 {
-      if (opAt(at) == Op::PushFloatConstant)
-         at += 2;
-      else if ((right = selectedSlot(code, at)) != 0 && opAt(at + 2) == Op::LoadVariableFloat)
-         at += 3;
-      else
+      if ((at = matchRight(at, right)) == 0)
          return 0;
       left = selectedSlot(code, at);
       return left && opAt(at + 2) == Op::LoadVariableFloat ? at + 3 : 0;
@@ -615,12 +622,7 @@ void CodeBlock::markFusedSequences()
    // constant, leaving R 0): the object's slot in object, the operation in
    // op; gives the position past the store, or 0.
    auto matchFieldUpdate = [&](U32 at, U32& right, U32& object, U32& op) -> U32 {
-      right = 0;
-      if (opAt(at) == Op::PushFloatConstant)
-         at += 2;
-      else if ((right = selectedSlot(code, at)) != 0 && opAt(at + 2) == Op::LoadVariableFloat)
-         at += 3;
-      else
+      if ((at = matchRight(at, right)) == 0)
          return 0;
       object = selectedSlot(code, at);
       if (!object || opAt(at + 2) != Op::LoadVariableString || opAt(at + 3) != Op::SelectObject ||

@@ -77,6 +77,20 @@ void standInForSdlSignals()
    }
 }
 
+/// Gives the quit signals that have a stand-in their default handlers back.
+void dropStandIns()
+{
+   for (int i = 0; i < 2; ++i)
+      if (gStandIn[i])
+      {
+         gStandIn[i] = false;
+         struct sigaction action = {};
+         action.sa_handler = SIG_DFL;
+         sigemptyset(&action.sa_mask);
+         ::sigaction(QuitSignals[i], &action, nullptr);
+      }
+}
+
 void* openLibrary()
 {
    void* library = ::dlopen(SdlLibraryName, RTLD_NOW | RTLD_LOCAL);
@@ -117,15 +131,7 @@ void startIfPending()
    for (int signal : QuitSignals)
       sigaddset(&quits, signal);
    ::sigprocmask(SIG_BLOCK, &quits, &previous);
-   for (int i = 0; i < 2; ++i)
-      if (gStandIn[i])
-      {
-         gStandIn[i] = false;
-         struct sigaction action = {};
-         action.sa_handler = SIG_DFL;
-         sigemptyset(&action.sa_mask);
-         ::sigaction(QuitSignals[i], &action, nullptr);
-      }
+   dropStandIns();
    start();
    for (int quits = gNotedQuits; quits > 0; --quits)
    {
@@ -167,15 +173,7 @@ extern "C" void SDL_Quit(void)
    if (!gLibrary)
    {
       gPendingStart = nullptr;
-      for (int i = 0; i < 2; ++i)
-         if (gStandIn[i])
-         {
-            gStandIn[i] = false;
-            struct sigaction action = {};
-            action.sa_handler = SIG_DFL;
-            sigemptyset(&action.sa_mask);
-            ::sigaction(QuitSignals[i], &action, nullptr);
-         }
+      dropStandIns();
       return;
    }
    static auto const real = reinterpret_cast<decltype(&SDL_Quit)>(sdlSymbol("SDL_Quit"));
