@@ -2,6 +2,7 @@
 // default answer where no window system can show them.
 #include "platform/platformSystem.h"
 
+#include "platform/loadedLibrary.h"
 #include "platform/platform.h"
 #include "platform/platformLog.h"
 
@@ -13,7 +14,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <dlfcn.h>
 #include <sys/stat.h>
 
 namespace {
@@ -40,24 +40,13 @@ constexpr const char* FltkLibraryName = "libfltk.so.1.3";
 template <typename Function>
 void findFltk(void* library, const char* name, Function& function)
 {
-   void* symbol = ::dlsym(library, name);
-   if (!symbol)
-   {
-      std::fprintf(stderr, "%s has no %s\n", FltkLibraryName, name);
-      std::exit(127);
-   }
-   function = reinterpret_cast<Function>(symbol);
+   function = reinterpret_cast<Function>(loadedLibrarySymbol(library, FltkLibraryName, name));
 }
 
 const Fltk& fltk()
 {
    static const Fltk entries = [] {
-      void* library = ::dlopen(FltkLibraryName, RTLD_NOW | RTLD_LOCAL);
-      if (!library)
-      {
-         std::fprintf(stderr, "cannot load %s: %s\n", FltkLibraryName, ::dlerror());
-         std::exit(127);
-      }
+      void* library = openLoadedLibrary(FltkLibraryName);
       Fltk found;
       findFltk(library, "_ZN2Fl11add_timeoutEdPFvPvES0_", found.addTimeout);
       findFltk(library, "_ZN2Fl14repeat_timeoutEdPFvPvES0_", found.repeatTimeout);

@@ -4,13 +4,12 @@
 // at link time, since nothing else defines SDL's names.
 #include "platform/sdlLibrary.h"
 
+#include "platform/loadedLibrary.h"
+
 #include <SDL/SDL.h>
 #include <SDL/SDL_syswm.h>
 
 #include <csignal>
-#include <cstdio>
-#include <cstdlib>
-#include <dlfcn.h>
 
 // X(result, name, (parameters), (arguments))
 #define GAME_SDL_FUNCTIONS(X)                                                                      \
@@ -91,28 +90,11 @@ void dropStandIns()
       }
 }
 
-void* openLibrary()
-{
-   void* library = ::dlopen(SdlLibraryName, RTLD_NOW | RTLD_LOCAL);
-   if (!library)
-   {
-      std::fprintf(stderr, "cannot load %s: %s\n", SdlLibraryName, ::dlerror());
-      std::exit(127);
-   }
-   return library;
-}
-
 void* sdlSymbol(const char* name)
 {
    if (!gLibrary)
-      gLibrary = openLibrary();
-   void* symbol = ::dlsym(gLibrary, name);
-   if (!symbol)
-   {
-      std::fprintf(stderr, "%s has no %s\n", SdlLibraryName, name);
-      std::exit(127);
-   }
-   return symbol;
+      gLibrary = openLoadedLibrary(SdlLibraryName);
+   return loadedLibrarySymbol(gLibrary, SdlLibraryName, name);
 }
 
 /// The deferred start, before the first call goes through.  SDL's own

@@ -2,11 +2,10 @@
 // which the first of them loads (see glewLibrary.h).
 #include "platformSDL/glewLibrary.h"
 
+#include "platform/loadedLibrary.h"
+
 #include <GL/glew.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <dlfcn.h>
 
 namespace {
 
@@ -15,22 +14,8 @@ constexpr const char* GlewLibraryName = "libGLEW.so.2.2";
 
 void* glewSymbol(const char* name)
 {
-   static void* const library = [] {
-      void* opened = ::dlopen(GlewLibraryName, RTLD_NOW | RTLD_LOCAL);
-      if (!opened)
-      {
-         std::fprintf(stderr, "cannot load %s: %s\n", GlewLibraryName, ::dlerror());
-         std::exit(127);
-      }
-      return opened;
-   }();
-   void* symbol = ::dlsym(library, name);
-   if (!symbol)
-   {
-      std::fprintf(stderr, "%s has no %s\n", GlewLibraryName, name);
-      std::exit(127);
-   }
-   return symbol;
+   static void* const library = openLoadedLibrary(GlewLibraryName);
+   return loadedLibrarySymbol(library, GlewLibraryName, name);
 }
 
 } // namespace
