@@ -100,12 +100,13 @@ struct SelectedElement
                                                       S32 index, CodeWord siteWord)
 {
    Dictionary::ElementIndex::Slot* const slot = table->elementSlot(arrayName, index);
+   StringTableEntry* const slotName = slot ? &table->getTable()->elements->nameOf(slot) : nullptr;
    // textLength as Dictionary::findElement gives it.
    StringTableEntry name;
    U32 textLength;
-   if (slot && slot->name)
+   if (slotName && *slotName)
    {
-      name = slot->name;
+      name = *slotName;
       textLength = slot->textLength;
    }
    else
@@ -115,7 +116,7 @@ struct SelectedElement
       textLength = exact ? StringTable::lengthOf(name) : 0;
       if (slot)
       {
-         slot->name = name;
+         *slotName = name;
          slot->textLength = textLength;
       }
    }
@@ -1663,9 +1664,7 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
          if (!indexEntry || !table || !indexEntry->holdsWholeIndex(index) || intTop >= StackLimit)
             goto pushIntConstant;
          U32 textLength;
-         Dictionary::Entry* e = table->findElement(arrayName, index, textLength);
-         if (!e)
-            e = table->addKnownLooseElement(arrayName, index, textLength);
+         Dictionary::Entry* const e = table->findOrAddKnownElement(arrayName, index, textLength, true);
          if (!e || e->type >= 0)
             goto pushIntConstant;
          if (siteWord & Op::ElementNameUnread)
@@ -2185,11 +2184,10 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
                // The text as the site spells it: the entry's name when that
                // is no case variant of it.
                U32 textLength;
-               Dictionary::Entry* known = table->findElement(arrayName, index, textLength);
                // A local array made again in the next call makes its
                // elements here, without the search for their names.
-               if (!known && (siteWord & Op::ElementCreated))
-                  known = table->addKnownLooseElement(arrayName, index, textLength);
+               Dictionary::Entry* const known = table->findOrAddKnownElement(
+                   arrayName, index, textLength, siteWord & Op::ElementCreated);
                if (known)
                {
                   if (siteWord & Op::ElementNameUnread)

@@ -642,7 +642,7 @@ void Dictionary::ElementIndex::restart()
    for (Array& array : arrays)
    {
       if (array.slots)
-         memFill(array.slots, 0, array.size * sizeof(Slot));
+         memFill(array.slots, 0, array.size * (sizeof(Slot) + sizeof(StringTableEntry)));
       array.generation = 1;
       array.epoch = 1;
    }
@@ -689,7 +689,8 @@ Dictionary::ElementIndex::Array& Dictionary::ElementIndex::arrayFor(StringTableE
       }
       // The slots' names are another array's.
       if (arrays[at].slots)
-         memFill(arrays[at].slots, 0, arrays[at].size * sizeof(Slot));
+         memFill(arrays[at].slots, 0,
+                 arrays[at].size * (sizeof(Slot) + sizeof(StringTableEntry)));
       arrays[at].name = arrayName;
       arrays[at].generation = nextGeneration();
       arrays[at].epoch = epoch;
@@ -716,12 +717,19 @@ Dictionary::ElementIndex::Slot* Dictionary::ElementIndex::slotAfterGrowth(String
       U32 size = array.size ? array.size : 16;
       while (size <= index)
          size *= 2;
-      Slot* const slots = static_cast<Slot*>(memAlloc(size * sizeof(Slot)));
+      Slot* const slots =
+          static_cast<Slot*>(memAlloc(size * (sizeof(Slot) + sizeof(StringTableEntry))));
+      StringTableEntry* const names = reinterpret_cast<StringTableEntry*>(slots + size);
       if (array.size)
+      {
          memCopy(slots, array.slots, array.size * sizeof(Slot));
+         memCopy(names, array.names, array.size * sizeof(StringTableEntry));
+      }
       memFill(slots + array.size, 0, (size - array.size) * sizeof(Slot));
+      memFill(names + array.size, 0, (size - array.size) * sizeof(StringTableEntry));
       memFree(array.slots);
       array.slots = slots;
+      array.names = names;
       array.size = size;
    }
    return &array.slots[index];

@@ -334,29 +334,34 @@ public:
    /// so a hit needs no further test.  Each array's entries lie in a
    /// vector by index; a slot counts only while its generation is its
    /// array's, so an array is emptied by a new generation instead of a
-   /// clear.  A slot also keeps the element's interned name for as long as
-   /// its array keeps its name, so that an element made again (a local
-   /// array filled on every call) needs no search for its name.
+   /// clear.  Each index also keeps the element's interned name for as long
+   /// as its array keeps its name, so that an element made again (a local
+   /// array filled on every call) needs no search for its name.  The names
+   /// lie apart from the slots, which are read on every access: a slot is
+   /// then 16 bytes, four to a cache line.
    struct ElementIndex
    {
       struct Slot
       {
          Entry* entry;
-         /// What StringTable::insertElement gives for the array's name and
-         /// this index, once asked; else none.
-         StringTableEntry name;
          U32 generation;
-         /// strlen(name) when the name is spelled exactly as the array
-         /// name and the index's digits are (not a case variant); else 0.
+         /// strlen of the index's name when that is spelled exactly as the
+         /// array name and the index's digits are (not a case variant);
+         /// else 0 (and 0 while the name is not known).
          U32 textLength;
       };
+      static_assert(sizeof(Slot) == 16, "four slots to a cache line");
       struct Array
       {
          StringTableEntry name;  ///< none: unused
          U32 generation;
          U32 epoch;
          U32 size;  ///< slots (a power of two, or 0)
+         /// size slots, then size names in the same block: for each index,
+         /// what StringTable::insertElement gives for the array's name and
+         /// the index, once asked; else none.
          Slot* slots;
+         StringTableEntry* names;
       };
       enum
       {
@@ -401,6 +406,11 @@ public:
          if (first.name == arrayName && first.epoch == epoch && index < first.size)
             return &first.slots[index];
          return slotAfterGrowth(arrayName, index);
+      }
+      /// The name kept for the index of the slot slotFor gave.
+      StringTableEntry& nameOf(const Slot* slot)
+      {
+         return arrays[0].names[slot - arrays[0].slots];
       }
       /// Notes entry as the element of the slot slotFor gave.
       void fill(Slot* slot, Entry* entry)
@@ -587,31 +597,43 @@ public:
    /// to be linked and the element made by name.  Linking puts the loose
    /// elements into the buckets like the cells.
    Entry* addLooseElement(StringTableEntry arrayName, StringTableEntry name);
-   /// addLooseElement's common case, inline: a new element of the array a
-   /// loose element was made of first, whose slot of the element index
-   /// (the array the first there, of this epoch) holds its name already
-   /// (a local array filled again on the next call), with room in the
-   /// blocks made.  It gives the element its slot, and textLength as
-   /// findElement would; null where it does not apply, nothing done.
-   GAME_ELEMENT_INLINE Entry* addKnownLooseElement(StringTableEntry arrayName, S32 index,
-                                                   U32& textLength)
+   /// findElement, and where that knows no entry and the site makes one
+   /// (create), addLooseElement's common case, in the same pass over the
+   /// index: a new element of the array a loose element was made of first,
+   /// whose slot of the element index (the array the first there, of this
+   /// epoch) holds its name already (a local array filled again on the
+   /// next call), with room in the blocks made.  The new element gets its
+   /// slot, empty, and textLength as findElement would give it.  Null
+   /// where neither applies, nothing done.
+   GAME_ELEMENT_INLINE Entry* findOrAddKnownElement(StringTableEntry arrayName, S32 index,
+                                                    U32& textLength, bool create)
    {
       HashTableData* const table = hashTable;
       ElementIndex* const elements = table->elements;
-      if (table->cellsLinked || !elements || index < 0 || !table->looseArrayCount ||
-          table->looseArrays[0] != arrayName)
+      if (!elements)
          return nullptr;
       ElementIndex::Array& first = elements->arrays[0];
-      if (first.name != arrayName || first.epoch != elements->epoch ||
-          U32(index) >= first.size || table->looseGenerations[0] != first.generation)
+      if (first.name != arrayName)
+         return index >= 0 ? elements->find(arrayName, U32(index), textLength) : nullptr;
+      // (A negative index is past every array's size, at most MaxSize.)
+      if (U32(index) >= first.size || first.epoch != elements->epoch)
          return nullptr;
       ElementIndex::Slot& slot = first.slots[index];
+      if (slot.generation == first.generation)
+      {
+         textLength = slot.textLength;
+         return slot.entry;
+      }
+      if (!create || table->cellsLinked || !table->looseArrayCount ||
+          table->looseArrays[0] != arrayName || table->looseGenerations[0] != first.generation)
+         return nullptr;
+      const StringTableEntry name = first.names[index];
       const U32 k = table->looseCount;
-      if (!slot.name || k / LooseBlockSize >= table->looseBlockCount)
+      if (!name || k / LooseBlockSize >= table->looseBlockCount)
          return nullptr;
       Entry* const e = &table->looseBlocks[k / LooseBlockSize][k % LooseBlockSize];
       table->looseCount = k + 1;
-      e->name = slot.name;
+      e->name = name;
       e->nextEntry = nullptr;
       e->setEmptyText();
       slot.entry = e;
