@@ -638,16 +638,14 @@ U32 Dictionary::ElementIndex::nextGeneration()
 
 void Dictionary::ElementIndex::restart()
 {
-   // No slot keeps a generation or epoch that could come round again.
+   // No slot keeps a generation that could come round again.
    for (Array& array : arrays)
    {
       if (array.slots)
          memFill(array.slots, 0, array.size * (sizeof(Slot) + sizeof(StringTableEntry)));
       array.generation = 1;
-      array.epoch = 1;
    }
    clock = 1;
-   epoch = 1;
 }
 
 Dictionary::Entry* Dictionary::ElementIndex::findInOthers(StringTableEntry arrayName, U32 index,
@@ -663,21 +661,12 @@ Dictionary::ElementIndex::Array& Dictionary::ElementIndex::arrayFor(StringTableE
 {
    // The array chosen moves to the front, where find looks first; the
    // others keep their order.
-   if (arrays[0].name == arrayName && arrays[0].epoch == epoch)
+   if (arrays[0].name == arrayName)
       return arrays[0];
    U32 at = 0;
    while (at < MaxArrays && arrays[at].name != arrayName)
       ++at;
-   if (at < MaxArrays)
-   {
-      if (arrays[at].epoch != epoch)
-      {
-         // Its slots are of an earlier epoch: none counts.
-         arrays[at].generation = nextGeneration();
-         arrays[at].epoch = epoch;
-      }
-   }
-   else
+   if (at == MaxArrays)
    {
       at = 0;
       while (at < MaxArrays && arrays[at].name)
@@ -693,7 +682,6 @@ Dictionary::ElementIndex::Array& Dictionary::ElementIndex::arrayFor(StringTableE
                  arrays[at].size * (sizeof(Slot) + sizeof(StringTableEntry)));
       arrays[at].name = arrayName;
       arrays[at].generation = nextGeneration();
-      arrays[at].epoch = epoch;
    }
    const Array chosen = arrays[at];
    for (; at > 0; --at)

@@ -329,12 +329,12 @@ public:
 
    /// Entries of array elements (a name followed by "%d" of a whole number
    /// of 0 and up) found lately in a table, by array name and index: each
-   /// is the entry a lookup by the element's name would find.  Removing any
-   /// entry or emptying the table forgets them all at once (a new epoch),
-   /// so a hit needs no further test.  Each array's entries lie in a
-   /// vector by index; a slot counts only while its generation is its
-   /// array's, so an array is emptied by a new generation instead of a
-   /// clear.  Each index also keeps the element's interned name for as long
+   /// is the entry a lookup by the element's name would find.  Each
+   /// array's entries lie in a vector by index; a slot counts only while
+   /// its generation is its array's, so an array is emptied by a new
+   /// generation instead of a clear.  Removing any entry or emptying the
+   /// table forgets them all at once (every array a new generation), so a
+   /// hit needs no further test.  Each index also keeps the element's interned name for as long
    /// as its array keeps its name, so that an element made again (a local
    /// array filled on every call) needs no search for its name.  The names
    /// lie apart from the slots, which are read on every access: a slot is
@@ -355,7 +355,6 @@ public:
       {
          StringTableEntry name;  ///< none: unused
          U32 generation;
-         U32 epoch;
          U32 size;  ///< slots (a power of two, or 0)
          /// size slots, then size names in the same block: for each index,
          /// what StringTable::insertElement gives for the array's name and
@@ -368,7 +367,6 @@ public:
          MaxArrays = 8,
          MaxSize = 1 << 20,
       };
-      U32 epoch = 1;
       /// Source of array generations.
       U32 clock = 1;
       Array arrays[MaxArrays] = {};
@@ -389,7 +387,7 @@ public:
       }
       GAME_ELEMENT_INLINE Entry* findIn(const Array& array, U32 index, U32& textLength) const
       {
-         if (index >= array.size || array.epoch != epoch)
+         if (index >= array.size)
             return nullptr;
          const Slot& slot = array.slots[index];
          if (slot.generation != array.generation)
@@ -403,7 +401,7 @@ public:
       GAME_ELEMENT_INLINE Slot* slotFor(StringTableEntry arrayName, U32 index)
       {
          Array& first = arrays[0];
-         if (first.name == arrayName && first.epoch == epoch && index < first.size)
+         if (first.name == arrayName && index < first.size)
             return &first.slots[index];
          return slotAfterGrowth(arrayName, index);
       }
@@ -420,8 +418,9 @@ public:
       }
       void forgetAll()
       {
-         if (++epoch == 0)
-            restart();
+         for (Array& array : arrays)
+            if (array.name)
+               array.generation = nextGeneration();
       }
 
    private:
@@ -430,7 +429,7 @@ public:
       Array& arrayFor(StringTableEntry arrayName);
       [[gnu::noinline]] Slot* slotAfterGrowth(StringTableEntry arrayName, U32 index);
       U32 nextGeneration();
-      /// After 2^32 epochs or generations: every slot cleared, counting from 1 again.
+      /// After 2^32 generations: every slot cleared, counting from 1 again.
       void restart();
    };
 
@@ -600,8 +599,8 @@ public:
    /// findElement, and where that knows no entry and the site makes one
    /// (create), addLooseElement's common case, in the same pass over the
    /// index: a new element of the array a loose element was made of first,
-   /// whose slot of the element index (the array the first there, of this
-   /// epoch) holds its name already (a local array filled again on the
+   /// whose slot of the element index (the array the first there) holds
+   /// its name already (a local array filled again on the
    /// next call), with room in the blocks made.  The new element gets its
    /// slot, empty, and textLength as findElement would give it.  Null
    /// where neither applies, nothing done.
@@ -616,7 +615,7 @@ public:
       if (first.name != arrayName)
          return index >= 0 ? elements->find(arrayName, U32(index), textLength) : nullptr;
       // (A negative index is past every array's size, at most MaxSize.)
-      if (U32(index) >= first.size || first.epoch != elements->epoch)
+      if (U32(index) >= first.size)
          return nullptr;
       ElementIndex::Slot& slot = first.slots[index];
       if (slot.generation == first.generation)
