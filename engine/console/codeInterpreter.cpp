@@ -1663,6 +1663,23 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
          S32 index;
          if (!indexEntry || !table || !indexEntry->holdsWholeIndex(index) || intTop >= StackLimit)
             goto pushIntConstant;
+         // A new element of a frame's loose array, or one that holds its
+         // value so, keeps the constant in its slot of the element index
+         // (see Dictionary::ElementIndex): no entry is selected.
+         StringTableEntry heldName;
+         if (const Dictionary::ElementIndex::Slot* const held =
+                 table->holdElementValue(arrayName, index, U32(words[ip]), heldName))
+         {
+            if (siteWord & Op::ElementNameUnread)
+               ;
+            else if (held->textLength)
+               textStack.setText(heldName, held->textLength);
+            else
+               textStack.setTextWithInt(arrayName, StringTable::lengthOf(arrayName), index);
+            currentVariable = nullptr;
+            ip += 11;
+            NEXT();
+         }
          U32 textLength;
          Dictionary::Entry* const e = table->findOrAddKnownElement(arrayName, index, textLength, true);
          if (!e || e->type >= 0)
@@ -2181,6 +2198,39 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
             if (indexEntry && table && indexEntry->holdsWholeIndex(index))
             {
                ip += 7;
+               // A test of an element whose slot holds its value (see
+               // Dictionary::ElementIndex): as the test of an entry below,
+               // no entry selected.
+               StringTableEntry heldName;
+               if (U32(words[ip]) == Op::LoadVariableInt && intTop < StackLimit)
+               {
+                  if (const Dictionary::ElementIndex::Slot* const held =
+                          table->heldElement(arrayName, index, heldName))
+                  {
+                     const bool notted = U32(words[ip + 1]) == Op::IntNot;
+                     const U32 jumpOp = U32(words[ip + 1 + notted]);
+                     if (jumpOp == Op::JumpIfIntFalse || jumpOp == Op::JumpIfIntTrue)
+                     {
+                        if (siteWord & Op::ElementNameUnread)
+                           ;
+                        else if (held->textLength)
+                           textStack.setText(heldName, held->textLength);
+                        else
+                           textStack.setTextWithInt(arrayName, StringTable::lengthOf(arrayName),
+                                                    index);
+                        currentVariable = nullptr;
+                        const bool holds = held->value() != 0;
+                        // (Each way steps by a constant, as below.)
+                        if (notted)
+                        {
+                           ip += 3;
+                           JUMP_IF(holds != (jumpOp == Op::JumpIfIntTrue));
+                        }
+                        ip += 2;
+                        JUMP_IF(holds == (jumpOp == Op::JumpIfIntTrue));
+                     }
+                  }
+               }
                // The text as the site spells it: the entry's name when that
                // is no case variant of it.
                U32 textLength;

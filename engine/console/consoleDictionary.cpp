@@ -299,6 +299,7 @@ void Dictionary::initOwnTable()
    mOwnTable.looseBlockCount = 0;
    mOwnTable.looseCount = 0;
    mOwnTable.looseArrayCount = 0;
+   mOwnTable.heldValues = false;
    mOwnTable.data = mInitialBuckets;
    for (Entry*& bucket : mInitialBuckets)
       bucket = nullptr;
@@ -368,6 +369,7 @@ void Dictionary::freeEntries()
    // Loose elements linked were in the buckets: their texts are given back.
    hashTable->looseCount = 0;
    hashTable->looseArrayCount = 0;
+   hashTable->heldValues = false;
    // The cells linked are out of the buckets now: the frame holds no local.
    hashTable->heapCells = false;
    if (const U32 cellCount = hashTable->cellCount)
@@ -401,6 +403,13 @@ void Dictionary::growCells(U32 slotCount)
 void Dictionary::linkCellsSlowly()
 {
    HashTableData* const table = hashTable;
+   // Elements that are values in the index become entries to be linked.
+   if (table->heldValues)
+   {
+      for (ElementIndex::Array& array : table->elements->arrays)
+         makeHeldEntries(table, array);
+      table->heldValues = false;
+   }
    for (U32 i = 1; i <= table->cellCount; ++i)
       if (table->localSlots[i] == &table->cells[i])
          insertEntry(&table->cells[i]);
@@ -481,6 +490,15 @@ Dictionary::Entry* Dictionary::addLooseElement(StringTableEntry arrayName, Strin
                           table->looseGenerations[0] == table->elements->arrays[0].generation;
    if (!sameArray && !joinsLooseArrays(arrayName))
       return nullptr;
+   Entry* const e = takeLooseEntry(table);
+   e->name = name;
+   e->nextEntry = nullptr;
+   e->setEmptyText();
+   return e;
+}
+
+Dictionary::Entry* Dictionary::takeLooseEntry(HashTableData* table)
+{
    const U32 k = table->looseCount;
    const U32 block = k / LooseBlockSize;
    if (block == table->looseBlockCount)
@@ -502,12 +520,35 @@ Dictionary::Entry* Dictionary::addLooseElement(StringTableEntry arrayName, Strin
       blocks[block] = entries;
       table->looseBlockCount = block + 1;
    }
-   Entry* const e = &table->looseBlocks[block][k % LooseBlockSize];
    table->looseCount = k + 1;
-   e->name = name;
+   return &table->looseBlocks[block][k % LooseBlockSize];
+}
+
+Dictionary::Entry* Dictionary::entryOfHeld(HashTableData* table, ElementIndex::Array& array,
+                                           ElementIndex::Slot& slot)
+{
+   Entry* const e = takeLooseEntry(table);
+   e->name = array.names[&slot - array.slots];
    e->nextEntry = nullptr;
    e->setEmptyText();
+   const U32 value = slot.value();
+   e->type = Entry::TypeInternalInt;
+   e->ival = S32(value);
+   e->fval = F32(value);
+   slot.held = reinterpret_cast<std::uintptr_t>(e);
    return e;
+}
+
+void Dictionary::makeHeldEntries(HashTableData* table, ElementIndex::Array& array)
+{
+   if (!table || !table->heldValues || !array.name)
+      return;
+   for (U32 i = 0; i < array.size; ++i)
+   {
+      ElementIndex::Slot& slot = array.slots[i];
+      if (slot.generation == array.generation && slot.holdsValue())
+         entryOfHeld(table, array, slot);
+   }
 }
 
 void Dictionary::releaseLooseElements(bool heapTexts)
@@ -528,6 +569,7 @@ void Dictionary::releaseLooseElements(bool heapTexts)
       selected = nullptr;
    table->looseCount = 0;
    table->looseArrayCount = 0;
+   table->heldValues = false;
    if (ElementIndex* const elements = table->elements)
       elements->forgetAll();
 }
@@ -641,6 +683,7 @@ void Dictionary::ElementIndex::restart()
    // No slot keeps a generation that could come round again.
    for (Array& array : arrays)
    {
+      Dictionary::makeHeldEntries(owner, array);
       if (array.slots)
          memFill(array.slots, 0, array.size * (sizeof(Slot) + sizeof(StringTableEntry)));
       array.generation = 1;
@@ -648,12 +691,21 @@ void Dictionary::ElementIndex::restart()
    clock = 1;
 }
 
-Dictionary::Entry* Dictionary::ElementIndex::findInOthers(StringTableEntry arrayName, U32 index,
-                                                         U32& textLength) const
+Dictionary::ElementIndex::Slot* Dictionary::ElementIndex::findInOthers(StringTableEntry arrayName,
+                                                                      U32 index, Array*& array)
 {
    for (U32 i = 1; i < MaxArrays; ++i)
-      if (arrays[i].name == arrayName)
-         return findIn(arrays[i], index, textLength);
+   {
+      if (arrays[i].name != arrayName)
+         continue;
+      if (index >= arrays[i].size)
+         return nullptr;
+      Slot& slot = arrays[i].slots[index];
+      if (slot.generation != arrays[i].generation)
+         return nullptr;
+      array = &arrays[i];
+      return &slot;
+   }
    return nullptr;
 }
 
@@ -677,6 +729,7 @@ Dictionary::ElementIndex::Array& Dictionary::ElementIndex::arrayFor(StringTableE
          at = MaxArrays - 1;
       }
       // The slots' names are another array's.
+      Dictionary::makeHeldEntries(owner, arrays[at]);
       if (arrays[at].slots)
          memFill(arrays[at].slots, 0,
                  arrays[at].size * (sizeof(Slot) + sizeof(StringTableEntry)));

@@ -339,18 +339,38 @@ public:
    /// array filled on every call) needs no search for its name.  The names
    /// lie apart from the slots, which are read on every access: a slot is
    /// then 16 bytes, four to a cache line.
+   ///
+   /// A slot may hold its element's value instead of an entry: a new
+   /// element of a frame's loose array (see addLooseElement) that an
+   /// integer constant is stored into, while the frame's cells are
+   /// unlinked, is an integer variable in its slot alone (a large local
+   /// array of marks or counts is then 16 bytes an element, not an entry
+   /// as well).  Whatever else asks for the element gets it as an entry
+   /// made from the slot (Dictionary::entryOfHeld), and so does every one
+   /// of them when the cells are linked or the slots of its array are
+   /// given to another (ElementIndex::arrayFor, restart).
+   struct HashTableData;
    struct ElementIndex
    {
       struct Slot
       {
-         Entry* entry;
+         /// The element's entry; or, with bit 0 set, its value, the
+         /// integer variable holding the 32 bits above bit 31 as a
+         /// constant store leaves it (see holdsValue).
+         std::uintptr_t held;
          U32 generation;
          /// strlen of the index's name when that is spelled exactly as the
          /// array name and the index's digits are (not a case variant);
          /// else 0 (and 0 while the name is not known).
          U32 textLength;
+
+         Entry* entry() const { return reinterpret_cast<Entry*>(held); }
+         bool holdsValue() const { return held & 1; }
+         U32 value() const { return U32(held >> 32); }
+         void holdValue(U32 value) { held = (std::uintptr_t(value) << 32) | 1; }
       };
-      static_assert(sizeof(Slot) == 16, "four slots to a cache line");
+      static_assert(sizeof(Slot) == 16 && sizeof(std::uintptr_t) == 8,
+                    "four slots to a cache line, a value beside the tag");
       struct Array
       {
          StringTableEntry name;  ///< none: unused
@@ -370,31 +390,19 @@ public:
       /// Source of array generations.
       U32 clock = 1;
       Array arrays[MaxArrays] = {};
+      /// The table the index belongs to (whose entries values become).
+      HashTableData* owner = nullptr;
 
       ElementIndex() = default;
       ~ElementIndex();
       ElementIndex(const ElementIndex&) = delete;
       ElementIndex& operator=(const ElementIndex&) = delete;
 
-      /// The array noted last is the first (see arrayFor): most loops
-      /// walk one array at a time.
-      GAME_ELEMENT_INLINE Entry* find(StringTableEntry arrayName, U32 index,
-                                      U32& textLength) const
-      {
-         if (arrays[0].name == arrayName)
-            return findIn(arrays[0], index, textLength);
-         return findInOthers(arrayName, index, textLength);
-      }
-      GAME_ELEMENT_INLINE Entry* findIn(const Array& array, U32 index, U32& textLength) const
-      {
-         if (index >= array.size)
-            return nullptr;
-         const Slot& slot = array.slots[index];
-         if (slot.generation != array.generation)
-            return nullptr;
-         textLength = slot.textLength;
-         return slot.entry;
-      }
+      /// The slot of an element known to an array other than the first
+      /// (see arrayFor: the array noted last is the first, most loops
+      /// walking one array at a time), and that array; null when none.
+      [[gnu::noinline]] Slot* findInOthers(StringTableEntry arrayName, U32 index,
+                                           Array*& array);
       /// The slot of an element, its array made the first (null when the
       /// index lies far past the array's slots and is not kept); give it
       /// its entry with fill before anything else asks the index.
@@ -413,7 +421,7 @@ public:
       /// Notes entry as the element of the slot slotFor gave.
       void fill(Slot* slot, Entry* entry)
       {
-         slot->entry = entry;
+         slot->held = reinterpret_cast<std::uintptr_t>(entry);
          slot->generation = arrays[0].generation;
       }
       void forgetAll()
@@ -424,8 +432,6 @@ public:
       }
 
    private:
-      [[gnu::noinline]] Entry* findInOthers(StringTableEntry arrayName, U32 index,
-                                            U32& textLength) const;
       Array& arrayFor(StringTableEntry arrayName);
       [[gnu::noinline]] Slot* slotAfterGrowth(StringTableEntry arrayName, U32 index);
       U32 nextGeneration();
@@ -484,6 +490,10 @@ public:
       StringTableEntry looseArrays[MaxLooseArrays];
       U32 looseGenerations[MaxLooseArrays];
       U32 looseArrayCount;
+      /// A slot of the element index may hold a value (see ElementIndex):
+      /// only while the cells are unlinked, and only of an array a loose
+      /// element was made of first, so that looseCount is not 0.
+      bool heldValues;
    };
 
    Dictionary();
@@ -503,16 +513,6 @@ public:
       return nullptr;
    }
    Entry* add(StringTableEntry name);
-   /// The entry of an array element found by (array name, index) (see
-   /// ElementIndex), or null when it is not known that way.
-   /// textLength: strlen(entry->name) when the name is spelled exactly as
-   /// arrayName followed by the index's digits, else 0.
-   GAME_ELEMENT_INLINE Entry* findElement(StringTableEntry arrayName, S32 index,
-                                          U32& textLength) const
-   {
-      const ElementIndex* const elements = hashTable->elements;
-      return elements && index >= 0 ? elements->find(arrayName, U32(index), textLength) : nullptr;
-   }
    /// The element index's slot of an element (see ElementIndex::slotFor),
    /// or null when it is kept no such way.
    ElementIndex::Slot* elementSlot(StringTableEntry arrayName, S32 index)
@@ -520,7 +520,10 @@ public:
       if (index < 0)
          return nullptr;
       if (!hashTable->elements)
+      {
          hashTable->elements = new ElementIndex;
+         hashTable->elements->owner = hashTable;
+      }
       return hashTable->elements->slotFor(arrayName, U32(index));
    }
    void remove(Entry* entry);
@@ -596,14 +599,16 @@ public:
    /// to be linked and the element made by name.  Linking puts the loose
    /// elements into the buckets like the cells.
    Entry* addLooseElement(StringTableEntry arrayName, StringTableEntry name);
-   /// findElement, and where that knows no entry and the site makes one
+   /// The entry of an array element found by (array name, index) (see
+   /// ElementIndex); where the index knows none and the site makes one
    /// (create), addLooseElement's common case, in the same pass over the
    /// index: a new element of the array a loose element was made of first,
    /// whose slot of the element index (the array the first there) holds
-   /// its name already (a local array filled again on the
-   /// next call), with room in the blocks made.  The new element gets its
-   /// slot, empty, and textLength as findElement would give it.  Null
-   /// where neither applies, nothing done.
+   /// its name already (a local array filled again on the next call), with
+   /// room in the blocks made.  The new element gets its slot, empty.
+   /// textLength: strlen(entry->name) when the name is spelled exactly as
+   /// arrayName followed by the index's digits, else 0.  Null where
+   /// neither applies, nothing done.
    GAME_ELEMENT_INLINE Entry* findOrAddKnownElement(StringTableEntry arrayName, S32 index,
                                                     U32& textLength, bool create)
    {
@@ -612,33 +617,95 @@ public:
       if (!elements)
          return nullptr;
       ElementIndex::Array& first = elements->arrays[0];
+      ElementIndex::Array* array = &first;
+      ElementIndex::Slot* slot;
       if (first.name != arrayName)
-         return index >= 0 ? elements->find(arrayName, U32(index), textLength) : nullptr;
-      // (A negative index is past every array's size, at most MaxSize.)
-      if (U32(index) >= first.size)
+      {
+         slot = index >= 0 ? elements->findInOthers(arrayName, U32(index), array) : nullptr;
+         if (!slot)
+            return nullptr;
+      }
+      else
+      {
+         // (A negative index is past every array's size, at most MaxSize.)
+         if (U32(index) >= first.size)
+            return nullptr;
+         slot = &first.slots[index];
+         if (slot->generation != first.generation)
+         {
+            if (!create || table->cellsLinked || !table->looseArrayCount ||
+                table->looseArrays[0] != arrayName ||
+                table->looseGenerations[0] != first.generation)
+               return nullptr;
+            const StringTableEntry name = first.names[index];
+            const U32 k = table->looseCount;
+            if (!name || k / LooseBlockSize >= table->looseBlockCount)
+               return nullptr;
+            Entry* const e = &table->looseBlocks[k / LooseBlockSize][k % LooseBlockSize];
+            table->looseCount = k + 1;
+            e->name = name;
+            e->nextEntry = nullptr;
+            e->setEmptyText();
+            slot->held = reinterpret_cast<std::uintptr_t>(e);
+            slot->generation = first.generation;
+            textLength = slot->textLength;
+            return e;
+         }
+      }
+      textLength = slot->textLength;
+      if (slot->holdsValue())
+         return entryOfHeld(table, *array, *slot);
+      return slot->entry();
+   }
+   /// The slot of an element of the first array of the element index that
+   /// holds its value (see ElementIndex), and the element's name; null when
+   /// it is not so.
+   GAME_ELEMENT_INLINE const ElementIndex::Slot* heldElement(StringTableEntry arrayName, S32 index,
+                                                           StringTableEntry& name) const
+   {
+      const ElementIndex* const elements = hashTable->elements;
+      if (!elements)
+         return nullptr;
+      const ElementIndex::Array& first = elements->arrays[0];
+      if (first.name != arrayName || U32(index) >= first.size)
+         return nullptr;
+      const ElementIndex::Slot& slot = first.slots[index];
+      if (slot.generation != first.generation || !slot.holdsValue())
+         return nullptr;
+      name = first.names[index];
+      return &slot;
+   }
+   /// Stores an integer constant into an element of the first array of
+   /// the element index as a value in its slot: an element that holds its
+   /// value already, or a new one findOrAddKnownElement would make.  The
+   /// slot is given back, and the element's name; null where it does not
+   /// apply, nothing done.
+   GAME_ELEMENT_INLINE const ElementIndex::Slot* holdElementValue(StringTableEntry arrayName,
+                                                                S32 index, U32 value,
+                                                                StringTableEntry& name)
+   {
+      HashTableData* const table = hashTable;
+      ElementIndex* const elements = table->elements;
+      if (!elements)
+         return nullptr;
+      ElementIndex::Array& first = elements->arrays[0];
+      if (first.name != arrayName || U32(index) >= first.size)
          return nullptr;
       ElementIndex::Slot& slot = first.slots[index];
       if (slot.generation == first.generation)
       {
-         textLength = slot.textLength;
-         return slot.entry;
+         if (!slot.holdsValue())
+            return nullptr;
       }
-      if (!create || table->cellsLinked || !table->looseArrayCount ||
-          table->looseArrays[0] != arrayName || table->looseGenerations[0] != first.generation)
+      else if (table->cellsLinked || !table->looseArrayCount ||
+               table->looseArrays[0] != arrayName ||
+               table->looseGenerations[0] != first.generation || !first.names[index])
          return nullptr;
-      const StringTableEntry name = first.names[index];
-      const U32 k = table->looseCount;
-      if (!name || k / LooseBlockSize >= table->looseBlockCount)
-         return nullptr;
-      Entry* const e = &table->looseBlocks[k / LooseBlockSize][k % LooseBlockSize];
-      table->looseCount = k + 1;
-      e->name = name;
-      e->nextEntry = nullptr;
-      e->setEmptyText();
-      slot.entry = e;
+      slot.holdValue(value);
       slot.generation = first.generation;
-      textLength = slot.textLength;
-      return e;
+      table->heldValues = true;
+      name = first.names[index];
+      return &slot;
    }
    /// Puts every cell made so far into the buckets: the table then answers
    /// for them by name.
@@ -754,6 +821,16 @@ private:
    /// Whether a name is not the array name of a loose element and could
    /// not make the name of one of them with another index.
    bool joinsLooseArrays(StringTableEntry arrayName);
+   /// The next entry of the loose blocks, made room for; its name and
+   /// value are still to be set.
+   static Entry* takeLooseEntry(HashTableData* table);
+   /// The element a slot holds the value of, made a loose entry in the
+   /// state the constant store would have left one in; the slot then
+   /// holds the entry.
+   [[gnu::noinline]] static Entry* entryOfHeld(HashTableData* table, ElementIndex::Array& array,
+                                               ElementIndex::Slot& slot);
+   /// entryOfHeld for every slot of an array that holds a value.
+   static void makeHeldEntries(HashTableData* table, ElementIndex::Array& array);
 };
 
 /// The completion rule shared by variables, functions and methods: whether
