@@ -15,7 +15,10 @@
 // Heap allocations (operator new) per event are counted on every side.
 // Each side runs three times, the sides taking turns, and the fastest run in
 // the thread's CPU time counts (on a shared machine wall time also counts
-// the waits for a core).
+// the waits for a core; RUNS times where given: a profiler or instruction
+// counter needs one).
+//
+//    build/bench/bench/bench_net_events [RUNS]
 #include "console/console.h"
 #include "console/sim.h"
 #include "core/bitStream.h"
@@ -28,6 +31,7 @@
 #include "../benchCounting.h"
 #include "netBenchMessage.pb.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -261,8 +265,9 @@ Result runProtobuf(const std::vector<Payload>& payloads)
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
    StringTable::create();
    Con::init();
    Sim::init();
@@ -271,7 +276,7 @@ int main()
    Result engine = runEngine(payloads);
    Result codec = runCodec(payloads);
    Result proto = runProtobuf(payloads);
-   for (int run = 1; run < 3; ++run)
+   for (int run = 1; run < runs; ++run)
    {
       Result e = runEngine(payloads);
       Result c = runCodec(payloads);
