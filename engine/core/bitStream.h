@@ -384,6 +384,9 @@ public:
       }
       /// 1 to 32 bits.
       void writeInt(S32 value, S32 bitCount) { putBits(U32(value), bitCount); }
+      /// 1 to 57 bits, the first in bit 0: flags and integers that end in
+      /// an integer, as their writes one after the other leave them.
+      void writeBits(U64 bits, S32 bitCount) { putBits(bits, bitCount); }
       /// 2 to 32 bits.
       void writeSignedInt(S32 value, S32 bitCount)
       {
@@ -410,7 +413,7 @@ public:
       }
 
    private:
-      void putBits(U32 value, S32 bitCount)
+      void putBits(U64 value, S32 bitCount)
       {
          BitStream::putBits(mData, mAt, value, bitCount);
          mAt += bitCount;
@@ -458,6 +461,16 @@ public:
          mAt += bitCount;
          return bits;
       }
+      /// The next bitCount (1 to 57) bits, the first in bit 0, without
+      /// moving: flags and integers to take apart, then skip past.
+      U64 peekBits(S32 bitCount) const
+      {
+         U64 word;
+         __builtin_memcpy(&word, mData + (mAt >> 3), 8);
+         return (word >> (mAt & 7)) & ((U64(1) << bitCount) - 1);
+      }
+      /// Moves past bits looked at, as reading them would.
+      void skip(S32 bitCount) { mAt += bitCount; }
       /// Reads count (1 to MaxEmptyRun) empty strings as readString would
       /// and gives true where the next strings are that many empty ones;
       /// otherwise reads nothing.

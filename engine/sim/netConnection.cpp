@@ -116,32 +116,59 @@ NetConnection::~NetConnection()
 
 void NetConnection::freeQueues()
 {
+   // In the order the events were kept: what each packet carried, the
+   // queued ordered ones, the unordered queue, the received ones waiting,
+   // the arrived ones.
    while (PacketNotify* note = mNotifyQueueHead)
    {
       mNotifyQueueHead = note->nextPacket;
-      for (EventNote* walk = note->eventList; walk;)
+      for (U32 i = 0; i < note->eventCount; ++i)
       {
-         EventNote* next = walk->nextEvent;
-         walk->event->decRef();
-         EventNoteAllocator::free(walk);
-         walk = next;
+         const CarriedEvent carried = mCarriedEvents.popFront();
+         if (carried.event)
+            carried.event->decRef();
+         // An ordered event's reference is its slot's.
+         for (U32 n = 0; n < carried.count && !carried.event; ++n)
+         {
+            OrderedSlot& slot = orderedSlot(carried.seq + S32(n));
+            NetEvent* event = slot.event;
+            slot.event = nullptr;
+            event->decRef();
+         }
       }
       delete note;
    }
    mNotifyQueueTail = nullptr;
 
-   EventNote** lists[] = {&mSendEventQueueHead, &mUnorderedSendEventQueueHead, &mWaitSeqEvents,
-                          &mNotifyEventList};
-   for (EventNote** list : lists)
-   {
-      while (EventNote* note = *list)
+   auto releaseSlots = [this](U32 state) {
+      for (U32 i = 0; i < mOrderedEvents.size(); ++i)
       {
-         *list = note->nextEvent;
-         note->event->decRef();
-         EventNoteAllocator::free(note);
+         OrderedSlot& slot = mOrderedEvents[i];
+         const bool fresh = mLastAckedEventSeq + 1 + S32(i) >= mFreshEventSeq;
+         if (slot.event && (fresh ? state == EventQueued : slot.state == state))
+         {
+            NetEvent* event = slot.event;
+            slot.event = nullptr;
+            event->decRef();
+         }
+      }
+   };
+   releaseSlots(EventQueued);
+   while (!mUnorderedEvents.empty())
+      mUnorderedEvents.popFront()->decRef();
+   for (U32 i = 0; i < WaitingEventSlots; ++i)
+   {
+      NetEvent*& waiting = mWaitingEvents[(U32(mNextRecvEventSeq) + i) % WaitingEventSlots];
+      if (NetEvent* event = waiting)
+      {
+         waiting = nullptr;
+         event->decRef();
       }
    }
-   mSendEventQueueTail = mUnorderedSendEventQueueTail = nullptr;
+   releaseSlots(EventArrived);
+   mResendCount = 0;
+   mArrivedCount = 0;
+   mFreshEventSeq = mNextSendEventSeq;
 }
 
 void NetConnection::initPersistFields() { Parent::initPersistFields(); }

@@ -22,6 +22,7 @@
 #include "console/simSet.h"
 #include "platform/platformNet.h"
 #include "sim/connectionProtocol.h"
+#include "sim/eventRing.h"
 #include "sim/netObject.h"
 
 #include <bitset>
@@ -38,16 +39,6 @@ struct CameraScopeQuery;
 struct GhostRanking;
 struct GhostRecord;
 struct GhostRef;
-
-/// One queued or carried event: a reference to the event and its ordering
-/// number (-1 for events that are not ordered).  Records come from one pool
-/// shared by every connection.
-struct EventNote
-{
-   NetEvent* event;
-   S32 seqCount;
-   EventNote* nextEvent;
-};
 
 /// The rates the connections work with; every rate computation clamps them
 /// and stores them back.
@@ -99,7 +90,9 @@ public:
       bool rateChanged = false;
       bool maxRateChanged = false;
       U32 sendTime = 0;
-      EventNote* eventList = nullptr;
+      /// The events the packet carried: this many entries of the
+      /// connection's carried queue (packets get their verdicts in order).
+      U32 eventCount = 0;
       GhostRef* ghostList = nullptr;
       PacketNotify* nextPacket = nullptr;
 
@@ -507,17 +500,56 @@ protected:
    PacketNotify* mNotifyQueueHead = nullptr;
    PacketNotify* mNotifyQueueTail = nullptr;
 
-   // Events: sorted queues of EventNote records.
-   EventNote* mSendEventQueueHead = nullptr;  ///< ordered, unsent or to resend, by number
-   EventNote* mSendEventQueueTail = nullptr;
-   EventNote* mUnorderedSendEventQueueHead = nullptr;
-   EventNote* mUnorderedSendEventQueueTail = nullptr;
-   EventNote* mWaitSeqEvents = nullptr;    ///< received ordered ones waiting for earlier ones
-   EventNote* mNotifyEventList = nullptr;  ///< sent ordered ones arrived, not yet reported
+   // Events (netEvent.cpp).  The sending end keeps every ordered event from
+   // the first one not yet reported delivered (mLastAckedEventSeq + 1) to the
+   // last one posted, one slot per number.  The slots from mFreshEventSeq on
+   // were never sent; below it a slot's state says where its event stands:
+   // queued again after a loss, in a packet on its way, or arrived while an
+   // earlier one has not.  The queue of ordered events to send is so the
+   // lost ones by number, then every slot from mFreshEventSeq.  A slot is
+   // posted in flight, the state its first sending gives it.  Each slot
+   // holds a reference to its event until the event is reported delivered.
+   enum OrderedEventState : U32
+   {
+      EventQueued = 0,
+      EventInFlight = 1,
+      EventArrived = 2,
+   };
+   struct OrderedSlot
+   {
+      NetEvent* event;  ///< null once let go while the connection goes
+      U32 state;
+   };
+   /// What a packet carried, in writing order: the unordered events one an
+   /// entry (seq -1; the entry holds the queue's reference), then the
+   /// ordered ones by number in runs of consecutive numbers (no event;
+   /// their slots keep the references).
+   struct CarriedEvent
+   {
+      NetEvent* event;
+      S32 seq;
+      U32 count;
+   };
+   OrderedSlot& orderedSlot(S32 seq) { return mOrderedEvents[U32(seq - mLastAckedEventSeq - 1)]; }
+   /// The received ordered events waiting for earlier ones, at their number
+   /// mod 128: every one lies within the 128 numbers from mNextRecvEventSeq.
+   enum : U32
+   {
+      WaitingEventSlots = 128,
+   };
+
+   EventRing<OrderedSlot> mOrderedEvents;
+   EventRing<NetEvent*> mUnorderedEvents;  ///< to send, each holding a reference
+   EventRing<CarriedEvent> mCarriedEvents;  ///< of the packets waiting for their verdict
+   NetEvent* mWaitingEvents[WaitingEventSlots] = {};  ///< each holding a reference
    bool mSendingEvents = true;
    S32 mNextSendEventSeq = 0;
    S32 mNextRecvEventSeq = 0;
    S32 mLastAckedEventSeq = -1;
+   S32 mFreshEventSeq = 0;    ///< the first ordered event never sent
+   U32 mResendCount = 0;      ///< queued slots below mFreshEventSeq
+   S32 mResendFrom = 0;       ///< no queued slot below mFreshEventSeq lies before this one
+   U32 mArrivedCount = 0;     ///< slots that arrived while an earlier one has not
 
    // The end that sends ghosts; null tables on one that does not.
    GhostRecord* mGhostRecords = nullptr;       ///< record i has ghost index i

@@ -214,25 +214,34 @@ bool NetConnection::readDemoState(BitStream* stream)
 void NetConnection::eventWriteDemoState(BitStream* stream)
 {
    stream->write(mNextRecvEventSeq);
-   for (EventNote* walk = mWaitSeqEvents; walk; walk = walk->nextEvent)
+   for (U32 i = 0; i < WaitingEventSlots; ++i)
    {
+      const U32 sequence = U32(mNextRecvEventSeq) + i;
+      NetEvent* event = mWaitingEvents[sequence % WaitingEventSlots];
+      if (!event)
+         continue;
       stream->writeFlag(true);
-      stream->write(walk->seqCount);
-      AbstractClassRep::writeClassId(stream, U32(walk->event->getClassRep()->getClassId(mNetClassGroup)),
+      stream->write(S32(sequence));
+      AbstractClassRep::writeClassId(stream, U32(event->getClassRep()->getClassId(mNetClassGroup)),
                                      AbstractClassRep::NetClassTypeEvent, mNetClassGroup);
-      walk->event->write(this, stream);
+      event->write(this, stream);
    }
    stream->writeFlag(false);
 }
 
 bool NetConnection::eventReadDemoState(BitStream* stream)
 {
+   // Events already waiting were numbered against the count the block
+   // replaces: they are let go.
+   for (NetEvent*& waiting : mWaitingEvents)
+      if (NetEvent* event = waiting)
+      {
+         waiting = nullptr;
+         event->decRef();
+      }
    stream->read(&mNextRecvEventSeq);
    if (mNextRecvEventSeq < 0 || mNextRecvEventSeq > MaxDemoEventSequence)
       return false;
-   EventNote** tail = &mWaitSeqEvents;
-   while (*tail)
-      tail = &(*tail)->nextEvent;
    S32 previous = mNextRecvEventSeq;
    while (stream->readFlag())
    {
@@ -265,13 +274,8 @@ bool NetConnection::eventReadDemoState(BitStream* stream)
          delete event;
          return false;
       }
-      EventNote* note = EventNoteAllocator::alloc();
-      note->event = event;
-      note->seqCount = sequence;
-      note->nextEvent = nullptr;
       event->incRef();
-      *tail = note;
-      tail = &note->nextEvent;
+      mWaitingEvents[U32(sequence) % WaitingEventSlots] = event;
    }
    return stream->isValid();
 }

@@ -1,6 +1,5 @@
 // The event layer of a connection: posting, the event part of each data
-// packet, delivery and loss, the record pool the queues share, and the memory
-// events are made in.
+// packet, delivery and loss, and the memory events are made in.
 #include "sim/netEvent.h"
 
 #include "core/bitStream.h"
@@ -13,46 +12,6 @@
 #endif
 
 IMPLEMENT_CO_NETEVENT(ConnectionMessageEvent, 0);
-
-// --- the record pool -----------------------------------------------------------------
-
-/// A chunk: a link to the previous chunk, then records.
-struct EventNoteAllocator::Chunk
-{
-   Chunk* previous;
-   EventNote notes[(4096 - sizeof(Chunk*)) / sizeof(EventNote)];
-};
-static_assert(sizeof(EventNoteAllocator::Chunk) <= 4096);
-
-EventNoteAllocator::Pool EventNoteAllocator::gPool;
-
-EventNote* EventNoteAllocator::allocChunk()
-{
-   Pool& pool = gPool;
-   Chunk* chunk = static_cast<Chunk*>(memAlloc(sizeof(Chunk)));
-   chunk->previous = pool.chunks;
-   pool.chunks = chunk;
-   pool.chunkCount++;
-   for (EventNote& note : chunk->notes)
-   {
-      note.nextEvent = pool.freeList;
-      pool.freeList = &note;
-   }
-   return alloc();
-}
-
-void EventNoteAllocator::releaseChunks()
-{
-   // The last record in use takes every chunk with it.
-   Pool& pool = gPool;
-   while (Chunk* chunk = pool.chunks)
-   {
-      pool.chunks = chunk->previous;
-      memFree(chunk);
-   }
-   pool.chunkCount = 0;
-   pool.freeList = nullptr;
-}
 
 // --- event memory --------------------------------------------------------------------
 
@@ -134,41 +93,7 @@ void NetEventMemory::releaseKept()
       }
 }
 
-U32 EventNoteAllocator::getInUse() { return gPool.inUse; }
-
-U32 EventNoteAllocator::getChunkCount() { return gPool.chunkCount; }
-
 namespace {
-
-EventNote* makeNote(NetEvent* event, S32 seqCount)
-{
-   EventNote* note = EventNoteAllocator::alloc();
-   note->event = event;
-   note->seqCount = seqCount;
-   note->nextEvent = nullptr;
-   event->incRef();
-   return note;
-}
-
-/// Lets go of a record and its reference to the event.
-void releaseNote(EventNote* note)
-{
-   NetEvent* event = note->event;
-   EventNoteAllocator::free(note);
-   event->decRef();
-}
-
-/// The link a record of that number goes in front of, in a list sorted by
-/// number: the first record with an equal or higher number.  Records of one
-/// packet come in rising order, so the search starts at the record placed
-/// last (hint) when that lies before the number.
-EventNote** findSequenceLink(EventNote** list, S32 seqCount, EventNote* hint)
-{
-   EventNote** walk = hint && hint->seqCount < seqCount ? &hint->nextEvent : list;
-   while (*walk && (*walk)->seqCount < seqCount)
-      walk = &(*walk)->nextEvent;
-   return walk;
-}
 
 /// The event an object made by its class id is, or null for an object of
 /// a class that is no event.  Objects made from one class representation
@@ -193,15 +118,6 @@ NetEvent* asNetEvent(ConsoleObject* made, const AbstractClassRep*& rep)
    return lastIsEvent ? reinterpret_cast<NetEvent*>(reinterpret_cast<char*>(made) + lastOffset) : nullptr;
 }
 
-/// Puts a record into a list sorted by number, before the first record with
-/// an equal or higher number.
-void insertBySequence(EventNote** list, EventNote* note, EventNote* hint = nullptr)
-{
-   EventNote** walk = findSequenceLink(list, note->seqCount, hint);
-   note->nextEvent = *walk;
-   *walk = note;
-}
-
 } // namespace
 
 // --- posting -------------------------------------------------------------------------
@@ -224,23 +140,13 @@ bool NetConnection::postNetEvent(NetEvent* event)
       return false;
    }
 
+   event->incRef();
    if (event->getGuaranteeType() != NetEvent::GuaranteedOrdered)
-   {
-      EventNote* note = makeNote(event, -1);
-      if (mUnorderedSendEventQueueTail)
-         mUnorderedSendEventQueueTail->nextEvent = note;
-      else
-         mUnorderedSendEventQueueHead = note;
-      mUnorderedSendEventQueueTail = note;
-   }
+      mUnorderedEvents.pushBack(event);
    else
    {
-      EventNote* note = makeNote(event, mNextSendEventSeq++);
-      if (mSendEventQueueTail)
-         mSendEventQueueTail->nextEvent = note;
-      else
-         mSendEventQueueHead = note;
-      mSendEventQueueTail = note;
+      mOrderedEvents.pushBack({event, EventInFlight});
+      mNextSendEventSeq++;
    }
    return true;
 }
@@ -268,7 +174,8 @@ public:
    explicit EventClassIds(U32 group)
        : mKnown(group < AbstractClassRep::NetClassGroupsCount),
          mBits(S32(AbstractClassRep::getNetClassBitSize(group, AbstractClassRep::NetClassTypeEvent))),
-         mCount(AbstractClassRep::getNetClassCount(group, AbstractClassRep::NetClassTypeEvent))
+         mCount(AbstractClassRep::getNetClassCount(group, AbstractClassRep::NetClassTypeEvent)),
+         mPlain(mKnown && mBits >= 1 && mBits <= 32)
    {
    }
    void write(BitStream* stream, U32 classId) const
@@ -281,61 +188,131 @@ public:
    {
       if (!mKnown)
          return -1;
-      const U32 id = U32(stream->readInt(mBits));
-      return id < mCount ? S32(id) : -1;
+      return named(U32(stream->readInt(mBits)));
    }
+   /// Whether an id is a plain integer of 1 to 32 bits, which a roomy
+   /// writer or reader moves as the stream would.
+   bool plain() const { return mPlain; }
+   S32 bits() const { return mBits; }
+   /// The id read, or -1 for none of the group's.
+   S32 named(U32 id) const { return id < mCount ? S32(id) : -1; }
 
 private:
    bool mKnown;
    S32 mBits;
    U32 mCount;
+   bool mPlain;
 };
+
+} // namespace
+
+namespace {
+
+/// The most bits before an ordered event's class id: its flag, the
+/// next-in-sequence flag and the number where that is clear.
+constexpr S32 OrderedHeadBits = 1 + 1 + 7;
+
+/// An ordered event's flag, number and class id, in one write where they
+/// fit inside the packet: they end in the class id, an integer.
+[[gnu::always_inline]] inline void writeOrderedHead(BitStream* stream, const EventClassIds& classIds,
+                                                    S32 seq, S32 prevSeq, U32 classId)
+{
+   const bool next = seq == prevSeq + 1;
+   const S32 numberBits = next ? 0 : 7;
+   BitStream::RoomyWriter out(stream, 2 + numberBits + classIds.bits());
+   if (out.fits() && classIds.plain()) [[likely]]
+   {
+      const U64 number = next ? 0 : U64(U32(seq) & 0x7F) << 2;
+      out.writeBits(1 | U64(next) << 1 | number | U64(classId) << (2 + numberBits),
+                    2 + numberBits + classIds.bits());
+      out.done();
+      return;
+   }
+   stream->writeFlag(true);
+   if (!stream->writeFlag(seq == prevSeq + 1))
+      stream->writeInt(seq, 7);
+   classIds.write(stream, classId);
+}
 
 } // namespace
 
 void NetConnection::eventWritePacket(BitStream* stream, PacketNotify* note)
 {
-   EventNote* packetHead = nullptr;
-   EventNote** packetTail = &packetHead;
+   const U32 carriedBefore = mCarriedEvents.size();
    const EventClassIds classIds(mNetClassGroup);
 
-   while (mUnorderedSendEventQueueHead && roomFor(this, stream))
+   while (!mUnorderedEvents.empty() && roomFor(this, stream))
    {
-      EventNote* event = mUnorderedSendEventQueueHead;
-      mUnorderedSendEventQueueHead = event->nextEvent;
+      NetEvent* event = mUnorderedEvents.popFront();
       stream->writeFlag(true);
-      classIds.write(stream, U32(event->event->getClassRep()->getClassId(mNetClassGroup)));
-      event->event->pack(this, stream);
-      event->nextEvent = nullptr;
-      *packetTail = event;
-      packetTail = &event->nextEvent;
+      classIds.write(stream, U32(event->getClassRep()->getClassId(mNetClassGroup)));
+      event->pack(this, stream);
+      mCarriedEvents.pushBack({event, -1, 1});
    }
-   if (!mUnorderedSendEventQueueHead)
-      mUnorderedSendEventQueueTail = nullptr;
    stream->writeFlag(false);
 
+   // The queued ordered events by number: the lost ones first (all below
+   // the first one never sent), while fewer than 126 are in flight.  The
+   // packet keeps them as runs of consecutive numbers.
    S32 prevSeq = -2;
-   while (mSendEventQueueHead && roomFor(this, stream) &&
-          mSendEventQueueHead->seqCount <= mLastAckedEventSeq + 126)
+   auto carry = [&](S32 first, U32 count) {
+      if (mCarriedEvents.size() > carriedBefore)
+      {
+         CarriedEvent& last = mCarriedEvents.back();
+         if (!last.event && last.seq + S32(last.count) == first)
+         {
+            last.count += count;
+            return;
+         }
+      }
+      mCarriedEvents.pushBack({nullptr, first, count});
+   };
+   if (mResendCount)
    {
-      EventNote* event = mSendEventQueueHead;
-      mSendEventQueueHead = event->nextEvent;
-      stream->writeFlag(true);
-      event->nextEvent = nullptr;
-      *packetTail = event;
-      packetTail = &event->nextEvent;
-      if (!stream->writeFlag(event->seqCount == prevSeq + 1))
-         stream->writeInt(event->seqCount, 7);
-      prevSeq = event->seqCount;
-      classIds.write(stream, U32(event->event->getClassRep()->getClassId(mNetClassGroup)));
-      event->event->pack(this, stream);
+      S32 seq = mResendFrom > mLastAckedEventSeq ? mResendFrom : mLastAckedEventSeq + 1;
+      while (mResendCount && roomFor(this, stream))
+      {
+         while (orderedSlot(seq).state != EventQueued)
+            seq++;
+         mResendCount--;
+         OrderedSlot& slot = orderedSlot(seq);
+         slot.state = EventInFlight;
+         NetEvent* event = slot.event;
+         carry(seq, 1);
+         writeOrderedHead(stream, classIds, seq, prevSeq,
+                          U32(event->getClassRep()->getClassId(mNetClassGroup)));
+         prevSeq = seq++;
+         event->pack(this, stream);
+      }
+      mResendFrom = seq;
    }
-   if (!mSendEventQueueHead)
-      mSendEventQueueTail = nullptr;
+   if (!mResendCount)
+   {
+      const S32 firstFresh = mFreshEventSeq;
+      while (mFreshEventSeq < mNextSendEventSeq && roomFor(this, stream) &&
+             mFreshEventSeq <= mLastAckedEventSeq + 126)
+      {
+         const S32 seq = mFreshEventSeq++;
+         NetEvent* event = orderedSlot(seq).event;
+         writeOrderedHead(stream, classIds, seq, prevSeq,
+                          U32(event->getClassRep()->getClassId(mNetClassGroup)));
+         prevSeq = seq;
+         event->pack(this, stream);
+      }
+      if (mFreshEventSeq != firstFresh)
+         carry(firstFresh, U32(mFreshEventSeq - firstFresh));
+   }
 
-   for (EventNote* walk = packetHead; walk; walk = walk->nextEvent)
-      walk->event->notifySent(this);
-   note->eventList = packetHead;
+   for (U32 i = carriedBefore; i < mCarriedEvents.size(); ++i)
+   {
+      const CarriedEvent carried = mCarriedEvents[i];
+      if (carried.event)
+         carried.event->notifySent(this);
+      else
+         for (U32 n = 0; n < carried.count; ++n)
+            orderedSlot(carried.seq + S32(n)).event->notifySent(this);
+   }
+   note->eventCount = mCarriedEvents.size() - carriedBefore;
    stream->writeFlag(false);
 }
 
@@ -347,36 +324,77 @@ void NetConnection::eventReadPacket(BitStream* stream)
    DeletionWatch watch(this);
    S32 prevSeq = -2;
    bool unorderedPhase = true;
-   EventNote* lastWaiting = nullptr;  // the record this packet placed last
    const EventClassIds classIds(mNetClassGroup);
 
    for (;;)
    {
-      bool more = stream->readFlag();
-      if (unorderedPhase && !more)
-      {
-         unorderedPhase = false;
-         more = stream->readFlag();
-      }
-      if (!stream->isValid())
-      {
-         setLastError("Invalid packet.");
-         return;
-      }
-      if (!more)
-         break;
-
       S32 seq = -1;
-      if (!unorderedPhase)
+      S32 classId;
+      // An event's flags, number and class id in one step where they lie
+      // inside the packet (then none of them can fail).
+      const S32 headBits = 1 + OrderedHeadBits + classIds.bits();
+      BitStream::RoomyReader in(stream, headBits);
+      if (in.fits() && classIds.plain() && stream->isValid()) [[likely]]
       {
-         if (stream->readFlag())
-            seq = (prevSeq + 1) & 0x7F;
-         else
-            seq = stream->readInt(7);
-         prevSeq = seq;
+         const U64 head = in.peekBits(headBits);
+         S32 used = 1;
+         bool more = head & 1;
+         if (unorderedPhase && !more)
+         {
+            unorderedPhase = false;
+            more = (head >> 1) & 1;
+            used = 2;
+         }
+         if (!more)
+         {
+            in.skip(used);
+            in.done();
+            break;
+         }
+         if (!unorderedPhase)
+         {
+            if ((head >> used) & 1)
+            {
+               seq = (prevSeq + 1) & 0x7F;
+               used += 1;
+            }
+            else
+            {
+               seq = S32((head >> (used + 1)) & 0x7F);
+               used += 8;
+            }
+            prevSeq = seq;
+         }
+         classId = classIds.named(U32((head >> used) & ((U64(1) << classIds.bits()) - 1)));
+         in.skip(used + classIds.bits());
+         in.done();
       }
+      else
+      {
+         bool more = stream->readFlag();
+         if (unorderedPhase && !more)
+         {
+            unorderedPhase = false;
+            more = stream->readFlag();
+         }
+         if (!stream->isValid())
+         {
+            setLastError("Invalid packet.");
+            return;
+         }
+         if (!more)
+            break;
 
-      S32 classId = classIds.read(stream);
+         if (!unorderedPhase)
+         {
+            if (stream->readFlag())
+               seq = (prevSeq + 1) & 0x7F;
+            else
+               seq = stream->readInt(7);
+            prevSeq = seq;
+         }
+         classId = classIds.read(stream);
+      }
       ConsoleObject* made =
           classId < 0 || !stream->isValid()
               ? nullptr
@@ -416,7 +434,6 @@ void NetConnection::eventReadPacket(BitStream* stream)
          event->decRef();
          if (watch.isGone() || hasLastError())
             return;
-         lastWaiting = nullptr;  // what the event ran may have changed the list
          continue;
       }
 
@@ -425,26 +442,21 @@ void NetConnection::eventReadPacket(BitStream* stream)
       S32 wide = (mNextRecvEventSeq & ~0x7F) | seq;
       if (wide < mNextRecvEventSeq)
          wide += 128;
-      EventNote** link = findSequenceLink(&mWaitSeqEvents, wide, lastWaiting);
-      if (*link && (*link)->seqCount == wide)
+      NetEvent*& waiting = mWaitingEvents[U32(wide) % WaitingEventSlots];
+      if (waiting)
       {
-         // A second copy of a number already waiting: the list holds each once.
+         // A second copy of a number already waiting: each waits once.
          delete event;
          continue;
       }
-      EventNote* note = makeNote(event, wide);
-      note->nextEvent = *link;
-      *link = note;
-      lastWaiting = note;
+      event->incRef();
+      waiting = event;
    }
 
-   while (mWaitSeqEvents && mWaitSeqEvents->seqCount == mNextRecvEventSeq)
+   while (NetEvent* event = mWaitingEvents[U32(mNextRecvEventSeq) % WaitingEventSlots])
    {
+      mWaitingEvents[U32(mNextRecvEventSeq) % WaitingEventSlots] = nullptr;
       mNextRecvEventSeq++;
-      EventNote* note = mWaitSeqEvents;
-      mWaitSeqEvents = note->nextEvent;
-      NetEvent* event = note->event;
-      EventNoteAllocator::free(note);
       event->process(this);
       event->decRef();
       if (watch.isGone() || hasLastError())
@@ -456,91 +468,105 @@ void NetConnection::eventReadPacket(BitStream* stream)
 
 void NetConnection::eventPacketReceived(PacketNotify* note)
 {
-   EventNote* walk = note->eventList;
-   note->eventList = nullptr;
-   EventNote* lastPlaced = nullptr;
-   while (walk)
+   const U32 count = note->eventCount;
+   note->eventCount = 0;
+   for (U32 i = 0; i < count; ++i)
    {
-      EventNote* next = walk->nextEvent;
-      if (walk->event->getGuaranteeType() != NetEvent::GuaranteedOrdered)
+      const CarriedEvent carried = mCarriedEvents.popFront();
+      if (carried.event)
       {
-         walk->event->notifyDelivered(this, true);
-         releaseNote(walk);
+         carried.event->notifyDelivered(this, true);
+         carried.event->decRef();
+         continue;
       }
-      else if (!mNotifyEventList && walk->seqCount == mLastAckedEventSeq + 1)
+      for (S32 seq = carried.seq; seq < carried.seq + S32(carried.count); ++seq)
       {
-         // The next one to report with none waiting before it: reported at
-         // once, as the walk below would take it first.
-         mLastAckedEventSeq = walk->seqCount;
-         walk->event->notifyDelivered(this, true);
-         releaseNote(walk);
+         if (!mArrivedCount && seq == mLastAckedEventSeq + 1)
+         {
+            // The next one to report with none waiting before it: reported
+            // at once, as the walk below would take it first.
+            NetEvent* event = mOrderedEvents.popFront().event;
+            mLastAckedEventSeq = seq;
+            event->notifyDelivered(this, true);
+            event->decRef();
+         }
+         else
+         {
+            orderedSlot(seq).state = EventArrived;
+            mArrivedCount++;
+         }
       }
-      else
-      {
-         insertBySequence(&mNotifyEventList, walk, lastPlaced);
-         lastPlaced = walk;
-      }
-      walk = next;
    }
 
-   while (mNotifyEventList && mNotifyEventList->seqCount == mLastAckedEventSeq + 1)
+   while (mArrivedCount && mOrderedEvents.front().state == EventArrived)
    {
-      EventNote* delivered = mNotifyEventList;
-      mNotifyEventList = delivered->nextEvent;
-      mLastAckedEventSeq = delivered->seqCount;
-      delivered->event->notifyDelivered(this, true);
-      releaseNote(delivered);
+      const OrderedSlot delivered = mOrderedEvents.popFront();
+      mArrivedCount--;
+      mLastAckedEventSeq++;
+      delivered.event->notifyDelivered(this, true);
+      delivered.event->decRef();
    }
 }
 
 void NetConnection::eventPacketDropped(PacketNotify* note)
 {
-   EventNote* walk = note->eventList;
-   note->eventList = nullptr;
-   // A packet's ordered events come in rising order: each goes back after
-   // the one put back before it, found from there.
-   EventNote* lastPlaced = nullptr;
-   while (walk)
+   const U32 count = note->eventCount;
+   note->eventCount = 0;
+   for (U32 i = 0; i < count; ++i)
    {
-      EventNote* next = walk->nextEvent;
-      switch (walk->event->getGuaranteeType())
+      const CarriedEvent carried = mCarriedEvents.popFront();
+      if (!carried.event)
       {
-      case NetEvent::Guaranteed:
-         // Back to the front: it goes out again before the other unordered ones.
-         walk->nextEvent = mUnorderedSendEventQueueHead;
-         mUnorderedSendEventQueueHead = walk;
-         if (!mUnorderedSendEventQueueTail)
-            mUnorderedSendEventQueueTail = walk;
-         break;
-      case NetEvent::Unguaranteed:
-         walk->event->notifyDelivered(this, false);
-         releaseNote(walk);
-         break;
-      default:
-         // Back into the queue by number: resent with its old number before newer ones.
-         insertBySequence(&mSendEventQueueHead, walk, lastPlaced);
-         lastPlaced = walk;
-         if (!walk->nextEvent)
-            mSendEventQueueTail = walk;
-         break;
+         // Queued again under their numbers: resent before newer ones.
+         for (U32 n = 0; n < carried.count; ++n)
+            orderedSlot(carried.seq + S32(n)).state = EventQueued;
+         if (!mResendCount || carried.seq < mResendFrom)
+            mResendFrom = carried.seq;
+         mResendCount += carried.count;
       }
-      walk = next;
+      else if (carried.event->getGuaranteeType() == NetEvent::Unguaranteed)
+      {
+         carried.event->notifyDelivered(this, false);
+         carried.event->decRef();
+      }
+      else
+      {
+         // Back to the front: it goes out again before the other unordered ones.
+         mUnorderedEvents.pushFront(carried.event);
+      }
    }
 }
 
 void NetConnection::eventOnRemove()
 {
-   EventNote** lists[] = {&mNotifyEventList, &mUnorderedSendEventQueueHead, &mSendEventQueueHead};
-   for (EventNote** list : lists)
-   {
-      while (EventNote* note = *list)
+   // The arrived ones in order, the unordered queue, then the queued ones
+   // in order: each is told it arrived and let go.  Events still on their
+   // way (none once every packet has had its verdict) go with the queues.
+   auto reportSlots = [this](U32 state) {
+      for (U32 i = 0; i < mOrderedEvents.size(); ++i)
       {
-         *list = note->nextEvent;
-         note->event->notifyDelivered(this, true);
-         releaseNote(note);
+         OrderedSlot& slot = mOrderedEvents[i];
+         const bool fresh = mLastAckedEventSeq + 1 + S32(i) >= mFreshEventSeq;
+         if (slot.event && (fresh ? state == EventQueued : slot.state == state))
+         {
+            NetEvent* event = slot.event;
+            slot.event = nullptr;
+            event->notifyDelivered(this, true);
+            event->decRef();
+         }
       }
+   };
+   reportSlots(EventArrived);
+   mArrivedCount = 0;
+   while (!mUnorderedEvents.empty())
+   {
+      NetEvent* event = mUnorderedEvents.popFront();
+      event->notifyDelivered(this, true);
+      event->decRef();
    }
-   mUnorderedSendEventQueueTail = mSendEventQueueTail = nullptr;
+   reportSlots(EventQueued);
+   mResendCount = 0;
+   mFreshEventSeq = mNextSendEventSeq;
 }
 
 // --- the connection message ----------------------------------------------------------

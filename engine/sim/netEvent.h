@@ -21,8 +21,9 @@
 // known to have arrived (or its connection goes), false when an unguaranteed
 // event was lost.
 //
-// Events are reference counted: a queue or packet record holds one
-// reference each, and the last release frees the event.  Event classes are
+// Events are reference counted: a connection holds one reference to each
+// event it keeps (queued, on its way or waiting), and the last release
+// frees the event.  Event classes are
 // network classes of the event type (IMPLEMENT_CO_NETEVENT) with a
 // direction: 0 either way, 1 only from the server to a client, 2 only from a
 // client to the server.
@@ -93,46 +94,6 @@ protected:
    U32 mGuaranteeType = GuaranteedOrdered;
    SimObjectId mSourceConnectionId = 0;
 };
-
-/// The queue records of every connection come from here: a free list over
-/// 4096-byte chunks, all released when the last record in use goes.
-namespace EventNoteAllocator {
-struct Pool
-{
-   struct Chunk* chunks = nullptr;
-   U32 chunkCount = 0;
-   EventNote* freeList = nullptr;
-   U32 inUse = 0;
-};
-extern Pool gPool;
-/// A new chunk's records onto the free list, and one of them.
-EventNote* allocChunk();
-/// Every chunk back, once no record is in use.
-void releaseChunks();
-
-inline EventNote* alloc()
-{
-   Pool& pool = gPool;
-   EventNote* note = pool.freeList;
-   if (!note) [[unlikely]]
-      return allocChunk();
-   pool.freeList = note->nextEvent;
-   pool.inUse++;
-   return note;
-}
-inline void free(EventNote* note)
-{
-   Pool& pool = gPool;
-   note->nextEvent = pool.freeList;
-   pool.freeList = note;
-   if (--pool.inUse == 0) [[unlikely]]
-      releaseChunks();
-}
-/// Records handed out and not yet freed.
-U32 getInUse();
-/// Chunks held.
-U32 getChunkCount();
-} // namespace EventNoteAllocator
 
 /// The memory events are made in: freed events' blocks by size in steps of
 /// 16 bytes, up to 512 (larger events come from the heap each time); the

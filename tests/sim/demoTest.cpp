@@ -402,7 +402,7 @@ TEST_F(LocalPair, WaitingEventsKeepTheirNumbersInTheStartBlock)
    server->checkPacketSend();
    ASSERT_EQ(server->sent.size(), 2u);
    server->deliver(1, client);  // the first packet is lost: 1 and 2 wait for 0
-   ASSERT_NE(client->mWaitSeqEvents, nullptr);
+   ASSERT_FALSE(client->waitingEvents().empty());
 
    InfiniteBitStream state;
    client->writeDemoState(&state);
@@ -415,8 +415,8 @@ TEST_F(LocalPair, WaitingEventsKeepTheirNumbersInTheStartBlock)
    EXPECT_EQ(state.getPosition(), used);
    EXPECT_EQ(restored->mNextRecvEventSeq, 0);
    std::vector<std::pair<S32, S32>> waiting;
-   for (EventNote* walk = restored->mWaitSeqEvents; walk; walk = walk->nextEvent)
-      waiting.push_back({walk->seqCount, static_cast<TestEvent*>(walk->event)->value});
+   for (const auto& [sequence, event] : restored->waitingEvents())
+      waiting.push_back({sequence, static_cast<TestEvent*>(event)->value});
    EXPECT_EQ(waiting, (std::vector<std::pair<S32, S32>>{{1, 101}, {2, 102}}));
    restored->deleteObject();
 

@@ -47,8 +47,9 @@ public:
    std::vector<NetEvent*> queuedOrderedEvents() const
    {
       std::vector<NetEvent*> events;
-      for (EventNote* walk = mSendEventQueueHead; walk; walk = walk->nextEvent)
-         events.push_back(walk->event);
+      for (U32 i = 0; i < mOrderedEvents.size(); ++i)
+         if (mLastAckedEventSeq + 1 + S32(i) >= mFreshEventSeq || mOrderedEvents[i].state == EventQueued)
+            events.push_back(mOrderedEvents[i].event);
       return events;
    }
 

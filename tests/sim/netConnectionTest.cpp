@@ -209,8 +209,8 @@ TEST_F(LocalPair, RemovalReportsPacketsLostAndEventsDelivered)
    client->deleteObject();
    EXPECT_EQ(eventLog(), (std::vector<std::string>{"delivered 2 0", "delivered 1 1",
                                                    "delivered 3 1"}));
-   EXPECT_EQ(EventNoteAllocator::getInUse(), 0u);
-   EXPECT_EQ(EventNoteAllocator::getChunkCount(), 0u);
+   // Every event was let go.
+   EXPECT_EQ(NetEventMemory::gPool.live, 0u);
 }
 
 TEST_F(LocalPair, ConnectionDeletedByItsOwnEvent)

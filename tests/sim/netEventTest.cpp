@@ -342,13 +342,10 @@ TEST_F(HostilePeer, DuplicateAndFarNumbersKeepTheWaitingListBounded)
       s.writeFlag(false);
       send();
    }
-   U32 waiting = 0;
-   for (EventNote* walk = server->mWaitSeqEvents; walk; walk = walk->nextEvent)
-      waiting++;
-   EXPECT_EQ(waiting, 127u);
+   EXPECT_EQ(server->waitingEvents().size(), 127u);
    EXPECT_TRUE(only("process ").empty());
-   U32 chunks = EventNoteAllocator::getChunkCount();
-   EXPECT_LE(chunks, 2u);
+   // Every second copy was let go: only the waiting ones live.
+   EXPECT_EQ(NetEventMemory::gPool.live, 127u);
 
    // Number 0 releases them all, in order.
    begin();

@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class TestConnection : public NetConnection
@@ -87,7 +88,20 @@ public:
    using NetConnection::mPacketLoss;
    using NetConnection::mPingSendCount;
    using NetConnection::mRoundTripTime;
-   using NetConnection::mWaitSeqEvents;
+
+   /// The received ordered events waiting for earlier ones: their numbers
+   /// and events, in order.
+   std::vector<std::pair<S32, NetEvent*>> waitingEvents() const
+   {
+      std::vector<std::pair<S32, NetEvent*>> waiting;
+      for (U32 i = 0; i < WaitingEventSlots; ++i)
+      {
+         const U32 sequence = U32(mNextRecvEventSeq) + i;
+         if (NetEvent* event = mWaitingEvents[sequence % WaitingEventSlots])
+            waiting.push_back({S32(sequence), event});
+      }
+      return waiting;
+   }
 
    DECLARE_CONOBJECT(TestConnection);
 };
