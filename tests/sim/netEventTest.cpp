@@ -6,6 +6,7 @@
 #include "console/console.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -99,6 +100,56 @@ TEST_F(EventPair, NumbersWrapAndEveryEventArrivesOnceInOrder)
    EXPECT_EQ(only("process "), numbered("process ", range(0, 300)));
    EXPECT_EQ(client->mLastAckedEventSeq, 299);
    EXPECT_EQ(server->mNextRecvEventSeq, 300);
+}
+
+TEST_F(EventPair, LossPatternsKeepProcessingAndReportsInOrder)
+{
+   // Losses next to each other put events back in front of ones queued
+   // again before them; bursts make later packets arrive long before the
+   // resent ones; with several packets in flight a loss is reported after
+   // later packets carried resent events, which may be lost in turn.
+   const struct
+   {
+      const char* what;
+      std::function<bool(U32)> loses;
+      U32 sendsPerAnswer;  ///< client packets between two of the server's
+   } cases[] = {
+      {"two in a row", [](U32 i) { return i % 5 == 1 || i % 5 == 2; }, 1},
+      {"every other", [](U32 i) { return i % 2 == 0; }, 1},
+      {"bursts of four", [](U32 i) { return i / 4 % 3 == 1; }, 1},
+      {"a third, three in flight", [](U32 i) { return (i * 2654435761u) >> 30 == 0 || i % 7 == 3; }, 3},
+      {"half, five in flight", [](U32 i) { return (i * 2246822519u) >> 31; }, 5},
+   };
+   int posted = 0;
+   for (const auto& c : cases)
+   {
+      SCOPED_TRACE(c.what);
+      eventLog().clear();
+      const int first = posted;
+      const U32 base = U32(client->sent.size());
+      client->loses = [&, base](U32 index) { return index >= base && c.loses(index - base); };
+      for (U32 step = 0; step < 150; ++step)
+      {
+         for (U32 i = 0; i < step % 17; ++i)
+            client->postNetEvent(new TestEvent(posted++));
+         client->checkPacketSend();
+         if (step % c.sendsPerAnswer == c.sendsPerAnswer - 1)
+         {
+            advanceVirtualTime(32);
+            server->checkPacketSend();
+         }
+      }
+      client->loses = nullptr;
+      for (int f = 0; f < 40; ++f)
+         frame();
+      EXPECT_EQ(only("process "), numbered("process ", range(first, posted)));
+      std::vector<std::string> delivered = numbered("delivered ", range(first, posted));
+      for (std::string& line : delivered)
+         line += " 1";
+      EXPECT_EQ(only("delivered "), delivered);
+   }
+   EXPECT_EQ(client->mLastAckedEventSeq, posted - 1);
+   EXPECT_EQ(server->mNextRecvEventSeq, posted);
 }
 
 TEST_F(EventPair, FirstOrderedEventCarriesItsNumberTheNextOnlyAFlag)
