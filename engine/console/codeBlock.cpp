@@ -556,16 +556,23 @@ void CodeBlock::markFusedSequences()
    };
 
    // One argument of SimpleCall, closed by its PushArgument: gives the
-   // position after it, or 0.
-   auto matchSimpleArgument = [&](U32 at) -> U32 {
+   // position after it (its SimpleArgumentKind in kind), or 0.
+   auto matchSimpleArgument = [&](U32 at, U32& kind) -> U32 {
       U32 r = 0, l = 0;
       const U32 afterOperands = matchOperands(at, r, l);
       if (afterOperands && isFloatArithmetic(opAt(afterOperands)) &&
           opAt(afterOperands + 1) == Op::FloatToString && opAt(afterOperands + 2) == Op::PushArgument)
+      {
+         kind = r == 0 ? ConstantArithmeticArgument : LocalArithmeticArgument;
          return afterOperands + 3;
+      }
       if (selectedSlot(code, at) && opAt(at + 2) == Op::LoadVariableString &&
           opAt(at + 3) == Op::PushArgument)
+      {
+         kind = LocalArgument;
          return at + 4;
+      }
+      kind = OtherArgument;
       if (opAt(at) == Op::PushStringConstant && opAt(at + 2) == Op::PushArgument)
       {
          const U32 offset = U32(code[at + 1]);
@@ -660,6 +667,7 @@ void CodeBlock::markFusedSequences()
       U32 right = 0;
       U32 target = 0;
       bool jumpWhenTrue = false;
+      CodeWord argumentKinds = 0;
       U32 at = ip;
       if (opAt(at) == Op::PushCallFrame)
       {
@@ -680,13 +688,20 @@ void CodeBlock::markFusedSequences()
             at = ip + 1;
             right = left = 0;
             U32 count = 0;
-            for (U32 next; count <= MaxSimpleArguments && (next = matchSimpleArgument(at)); ++count)
+            U32 kinds = 0;
+            for (U32 next, kind;
+                 count <= MaxSimpleArguments && (next = matchSimpleArgument(at, kind)); ++count)
+            {
                at = next;
+               kinds |= kind << (2 * count);
+            }
             if (count > MaxSimpleArguments ||
                 (opAt(at) != Op::Call && opAt(at) != Op::CallUnresolved))
                continue;
             form = SimpleCall;
             left = count;
+            argumentKinds = CodeWord(kinds & 0xFF) << ArgumentKindsShift |
+                            CodeWord(kinds >> 8) << LaterArgumentKindsShift;
             at += instructionLength(at);
          }
       }
@@ -758,7 +773,7 @@ void CodeBlock::markFusedSequences()
       code[ip] |= CodeWord(form) << FormShift | CodeWord(left) << LeftShift |
                   CodeWord(right) << RightShift | CodeWord(target) << TargetShift |
                   CodeWord(at - ip) << LengthShift | CodeWord(jumpWhenTrue) << JumpWhenTrueShift |
-                  CodeWord(singleConstant) << SingleConstantShift;
+                  CodeWord(singleConstant) << SingleConstantShift | argumentKinds;
    }
 
    // Arithmetic followed at once (no statement starting there) by a loop's

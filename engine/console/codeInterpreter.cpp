@@ -527,7 +527,9 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
    U32 callArgc;
    const char** callArgv;
    U32 callNumberMask;
-   /// The numbers of the number arguments (by argv index).
+   /// The numbers of the number arguments (by argv index); null where the
+   /// call site bound them into the cells of the function's next frame
+   /// (EvalState::preparedFrame), which the function then pushes.
    const S32* callNumbers = textStack.mArgNumbers;
    U8 callWanted;
    // The one argument of a call made as one step (FUSED_CALL): a number.
@@ -1883,12 +1885,27 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
       /* The call frame opened and closed: the current text emptied. */                            \
       textStack.mLen = 0;                                                                          \
       onlyArgument[0] = entry->mFunctionName;                                                      \
-      onlyNumber[1] = whole;                                                                       \
       callArgc = 2;                                                                                \
       callArgv = onlyArgument;                                                                     \
       callNumberMask = 2;                                                                          \
-      callNumbers = onlyNumber;                                                                    \
       callEntry = entry;                                                                           \
+      /* Bound straight into the function's prepared frame, as in */                              \
+      /* fusedSimpleCall. */                                                                       \
+      Dictionary* const bound =                                                                    \
+          FunctionBody && entry->mParamCount                                                       \
+              ? state.preparedFrame(entry, Namespace::lookupSequence(), entry->mSlotCount, 1)      \
+              : nullptr;                                                                           \
+      if (bound)                                                                                   \
+      {                                                                                            \
+         Dictionary::Entry* const cell = bound->hashTable->cells + 1;                              \
+         bound->hashTable->localSlots[1] = cell;                                                   \
+         cell->type = Dictionary::Entry::TypeInternalWhole;                                        \
+         cell->setUnboundWholeValue(whole);                                                        \
+         callNumbers = nullptr;                                                                    \
+         goto callScript;                                                                          \
+      }                                                                                            \
+      onlyNumber[1] = whole;                                                                       \
+      callNumbers = onlyNumber;                                                                    \
       goto callScript;                                                                             \
    }
       // A call whose arguments are all simple (see Op::Fused::SimpleCall),
@@ -1915,44 +1932,30 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
          S32* const numbers = textStack.mArgNumbers;
          Dictionary::Entry* selected = nullptr;
          U32 at = ip;
-         for (U32 i = 1; i <= count; ++i)
+         // Two bits an argument (Op::Fused::SimpleArgumentKind), the first lowest.
+         U32 kinds = U32(U8(fusedWord >> Op::Fused::ArgumentKindsShift)) |
+                     U32(U8(fusedWord >> Op::Fused::LaterArgumentKindsShift)) << 8;
+         for (U32 i = 1; i <= count; ++i, kinds >>= 2)
          {
-            const U32 op = U32(U8(words[at]));
+            const U32 kind = kinds & 3;
             S32 whole = 0;
-            if (op == Op::PushStringConstant)
-            {
-               // Loading checked that the constant is the "%d" of a short whole number.
-               U32 length;
-               bool unsignedDigits;
-               Dictionary::Entry::readShortInteger(act->strings + words[at + 1], whole, length,
-                                                   unsignedDigits);
-               at += 3;
-            }
-            else if (op == Op::PushIntConstant)
-            {
-               Dictionary::Entry* const l = localSlots[U32(U8(words[at + 2] >> Op::LocalSlotShift))];
-               if (!l || l->type >= 0)
-                  goto pushCallFrame;
-               const S64 dividend = S64(l->ival);
-               const S64 divisor = S64(U32(words[at + 1]));
-               whole = S32(U32(U64(divisor == 0 || divisor == -1 ? 0 : dividend % divisor)));
-               if (whole <= -1000000000 || whole >= 1000000000)
-                  goto pushCallFrame;
-               selected = l;
-               at += 8;
-            }
-            else if (U32(words[at + 2]) == Op::LoadVariableString)
+            if (kind == Op::Fused::LocalArgument)
             {
                Dictionary::Entry* const l = localSlots[U32(U8(words[at] >> Op::LocalSlotShift))];
-               if (!l || !l->holdsWholeText(whole) || whole <= -1000000000 || whole >= 1000000000)
+               if (!l)
+                  goto pushCallFrame;
+               // A whole number stays below 1e9 in magnitude.
+               if (l->type == Dictionary::Entry::TypeInternalWhole)
+                  whole = l->ival;
+               else if (!l->holdsWholeText(whole) || whole <= -1000000000 || whole >= 1000000000)
                   goto pushCallFrame;
                selected = l;
                at += 4;
             }
-            else
+            else if (kind != Op::Fused::OtherArgument)
             {
                // Arithmetic on a local and a constant or another local (R first).
-               const bool constant = op == Op::PushFloatConstant;
+               const bool constant = kind == Op::Fused::ConstantArithmeticArgument;
                const U32 leftAt = constant ? at + 2 : at + 3;
                Dictionary::Entry* const l =
                    localSlots[U32(U8(words[leftAt] >> Op::LocalSlotShift))];
@@ -1975,7 +1978,54 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
                selected = l;
                at = leftAt + 6;
             }
+            else if (U32(U8(words[at])) == Op::PushStringConstant)
+            {
+               // Loading checked that the constant is the "%d" of a short whole number.
+               U32 length;
+               bool unsignedDigits;
+               Dictionary::Entry::readShortInteger(act->strings + words[at + 1], whole, length,
+                                                   unsignedDigits);
+               at += 3;
+            }
+            else
+            {
+               // PushIntConstant k, Select L, LoadVariableInt, IntModulo, IntToString.
+               Dictionary::Entry* const l = localSlots[U32(U8(words[at + 2] >> Op::LocalSlotShift))];
+               if (!l || l->type >= 0)
+                  goto pushCallFrame;
+               const S64 dividend = S64(l->ival);
+               const S64 divisor = S64(U32(words[at + 1]));
+               whole = S32(U32(U64(divisor == 0 || divisor == -1 ? 0 : dividend % divisor)));
+               if (whole <= -1000000000 || whole >= 1000000000)
+                  goto pushCallFrame;
+               selected = l;
+               at += 8;
+            }
             numbers[i] = whole;
+         }
+         // A call of the script function the site holds (a method or
+         // parent call too: the site's function is the one most often
+         // reached) whose last activation prepared its next frame binds the
+         // arguments into that frame's cells here, as the function's start
+         // would bind them from the numbers; every slot bound, none needs
+         // clearing.  The numbers stay for any other way the call takes.
+         const U32 sequence = Namespace::lookupSequence();
+         Dictionary* const bound =
+             FunctionBody && U32(words[callAt + 1]) == sequence && count <= entry->mParamCount
+                 ? state.preparedFrame(entry, sequence, entry->mSlotCount, count)
+                 : nullptr;
+         if (bound)
+         {
+            Dictionary::HashTableData* const table = bound->hashTable;
+            Dictionary::Entry* const cells = table->cells;
+            Dictionary::Entry** const slots = table->localSlots;
+            for (U32 i = 1; i <= count; ++i)
+            {
+               Dictionary::Entry* const cell = cells + i;
+               slots[i] = cell;
+               cell->type = Dictionary::Entry::TypeInternalWhole;
+               cell->setUnboundWholeValue(numbers[i]);
+            }
          }
          if (selected)
             currentVariable = selected;
@@ -1990,7 +2040,7 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
          callArgc = count + 1;
          callArgv = textStack.mArgV;
          callNumberMask = (2u << count) - 2;
-         callNumbers = numbers;
+         callNumbers = bound ? nullptr : numbers;
          if (direct)
          {
             callEntry = entry;
@@ -2361,8 +2411,8 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
          const Namespace* holder;
          if (method)
          {
-            object = (callNumberMask & 2) && callNumbers[1] >= 0
-                         ? Sim::lookUpObjectById(U32(callNumbers[1]))
+            object = (callNumberMask & 2) && textStack.mArgNumbers[1] >= 0
+                         ? Sim::lookUpObjectById(U32(textStack.mArgNumbers[1]))
                          : nullptr;
             holder = object ? object->getNamespace() : nullptr;
          }
@@ -2381,6 +2431,8 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
             }
             goto callNested;
          }
+         // The cells bound (if any) are not the function's that runs.
+         callNumbers = textStack.mArgNumbers;
          if (!placed)
          {
             // Numbers made without a frame get the rooms their texts are
@@ -2502,6 +2554,8 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
       // depth's, its frame gets its parameters, and its code runs here.
       enterFunction:
       {
+         const S32* const numbers = callNumbers;
+         callNumbers = textStack.mArgNumbers;
          textStack.clearFunctionOffset();
          const U32 depth = state.callDepth + 1;
          if (depth > EvalState::MaxCallDepth)
@@ -2581,11 +2635,12 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
                            callArgv + 1, nullptr);
          // A frame the function's last activation prepared keeps its
          // scope names and the names of its parameters' cells.
-         Dictionary* frame =
-             slotCount ? state.pushPreparedFrame(callEntry, sequence, slotCount) : nullptr;
-         if (frame)
+         Dictionary* frame;
+         if (!numbers)
+            frame = state.pushFramePrepared();
+         else if (slotCount && (frame = state.pushPreparedFrame(callEntry, sequence, slotCount)))
             bindCells<false>(*frame, words + ip + 6, boundCount, callArgv, callNumberMask,
-                             callNumbers);
+                             numbers);
          else
          {
             // The declaration's name word is the interned function name.
@@ -2593,7 +2648,7 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
             if (slotCount)
             {
                bindCells<true>(*frame, words + ip + 6, boundCount, callArgv, callNumberMask,
-                               callNumbers);
+                               numbers);
                if (boundCount < paramCount)
                   nameParameterCells(*frame, words + ip + 6, boundCount, paramCount);
                frame->preparedFor = callEntry;
@@ -2601,9 +2656,8 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
             }
             else
                bindParameters(*frame, words + ip + 6, boundCount, callArgv, callNumberMask,
-                              callNumbers);
+                              numbers);
          }
-         callNumbers = textStack.mArgNumbers;
          ip = callee->bodyStart;
          callee->frame = frame;
          callee->cache = &frame->hashTable->selections;

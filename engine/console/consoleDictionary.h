@@ -251,8 +251,8 @@ public:
       /// A text of one to nine digits after an optional sign and nothing
       /// else: its value (what strToInt and strToFloat read), its length, and
       /// whether it has no sign.
-      static bool readShortInteger(const char* text, S32& value, U32& length,
-                                   bool& unsignedDigits)
+      [[gnu::always_inline]] static bool readShortInteger(const char* text, S32& value,
+                                                          U32& length, bool& unsignedDigits)
       {
          const char* p = text;
          const bool negative = *p == '-';
@@ -548,10 +548,10 @@ public:
    /// prepareCells again for the function whose cells the frame has
    /// (cellCount, room for them): every slot cleared, the cells unlinked,
    /// the cells' names kept.
-   void clearCellSlots(U32 slotCount)
+   [[gnu::always_inline]] void clearCellSlots(U32 slotCount)
    {
       HashTableData* const table = hashTable;
-      table->cellsLinked = false;
+      unlinkCells();
       // (Stores one by one: as a block clear they would pay a string
       // instruction's start-up for the few slots a function has.  The
       // first four are cleared whatever the count, without a branch: a
@@ -565,6 +565,8 @@ public:
       for (U32 i = 5; i <= slotCount; ++i)
          slots[i] = nullptr;
    }
+   /// clearCellSlots of a function whose every slot is filled next.
+   void unlinkCells() { hashTable->cellsLinked = false; }
    /// Makes the cell of a slot a new variable of that name, empty, and
    /// puts it in its slot (the frame's cells unlinked).
    Entry* makeCell(U32 slot, StringTableEntry name)

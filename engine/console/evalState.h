@@ -112,15 +112,31 @@ public:
    /// cleared.  Null, nothing done, where the next frame is not so.
    Dictionary* pushPreparedFrame(const void* function, U32 sequence, U32 slotCount)
    {
+      Dictionary* const frame = preparedFrame(function, sequence, slotCount);
+      if (frame)
+         ++frameCount;
+      return frame;
+   }
+   /// The frame pushPreparedFrame would push, not pushed (pushFramePrepared
+   /// pushes it), its slots cleared but the first `bound`, which the caller
+   /// fills: a call site binds the arguments into its cells before the
+   /// function starts.  Nothing else touches the next frame until then.
+   [[gnu::always_inline]] Dictionary* preparedFrame(const void* function, U32 sequence,
+                                                    U32 slotCount, U32 bound = 0)
+   {
       if (frameCount >= frames.size())
          return nullptr;
       Dictionary* const frame = frames[frameCount];
       if (frame->preparedFor != function || frame->preparedSequence != sequence)
          return nullptr;
-      ++frameCount;
-      frame->clearCellSlots(slotCount);
+      if (bound < slotCount)
+         frame->clearCellSlots(slotCount);
+      else
+         frame->unlinkCells();
       return frame;
    }
+   /// Pushes the frame preparedFrame gave.
+   Dictionary* pushFramePrepared() { return frames[frameCount++]; }
    /// Pushes a frame that shares the variables of the live frame at that index.
    void pushFrameRef(S32 stackIndex);
    void popFrame()

@@ -332,8 +332,10 @@ enum : U32
 //             JumpIfIntTrue, its negation for JumpIfIntFalse
 //   24 to 31  L's slot
 //   32 to 39  R's slot (0 for the constant forms)
-//   40 to 47  T's slot (L's without Select T; 0 for the comparisons, calls and
-//             field updates)
+//   40 to 47  T's slot (L's without Select T; 0 for the comparisons, the call
+//             of one argument and field updates); for SimpleCall the kinds of
+//             its first four arguments, two bits each from bit 40 on
+//             (SimpleArgumentKind)
 //   48 to 55  the sequence's length in words
 //   56        J is JumpIfIntTrue
 //   57        (arithmetic) a comparison of T follows at once (a loop's step
@@ -344,6 +346,8 @@ enum : U32
 //   58        (constant arithmetic) c is a single-precision value exactly:
 //             the operation may be made in single precision (see
 //             FUSED_ARITHMETIC in the interpreter)
+//   56 to 63  (SimpleCall, in place of 56 to 58) the kinds of arguments 5 to
+//             8, two bits each
 namespace Fused {
 enum : U32
 {
@@ -355,6 +359,19 @@ enum : U32
    JumpWhenTrueShift = 56,
    ThenCompareShift = 57,
    SingleConstantShift = 58,
+   ArgumentKindsShift = 40,
+   LaterArgumentKindsShift = 56,
+};
+/// What a SimpleCall argument is: Select L, LoadVariableString; the
+/// operands of ConstantArithmetic, op, FloatToString; those of
+/// LocalArithmetic, op, FloatToString; or PushStringConstant or the
+/// remainder (its first word tells which).
+enum SimpleArgumentKind : U32
+{
+   LocalArgument,
+   ConstantArithmeticArgument,
+   LocalArithmeticArgument,
+   OtherArgument,
 };
 enum FusedForm : U32
 {
