@@ -128,11 +128,25 @@ TEST_F(EventPair, LossPatternsKeepProcessingAndReportsInOrder)
       const int first = posted;
       const U32 base = U32(client->sent.size());
       client->loses = [&, base](U32 index) { return index >= base && c.loses(index - base); };
+      // Within each packet the events go out by number, the resent ones first.
+      bool rising = true;
+      auto send = [&] {
+         const size_t before = eventLog().size();
+         client->checkPacketSend();
+         int last = -1;
+         for (size_t i = before; i < eventLog().size(); ++i)
+            if (eventLog()[i].rfind("sent ", 0) == 0)
+            {
+               const int value = std::stoi(eventLog()[i].substr(5));
+               rising &= value > last;
+               last = value;
+            }
+      };
       for (U32 step = 0; step < 150; ++step)
       {
          for (U32 i = 0; i < step % 17; ++i)
             client->postNetEvent(new TestEvent(posted++));
-         client->checkPacketSend();
+         send();
          if (step % c.sendsPerAnswer == c.sendsPerAnswer - 1)
          {
             advanceVirtualTime(32);
@@ -141,7 +155,12 @@ TEST_F(EventPair, LossPatternsKeepProcessingAndReportsInOrder)
       }
       client->loses = nullptr;
       for (int f = 0; f < 40; ++f)
-         frame();
+      {
+         advanceVirtualTime(32);
+         send();
+         server->checkPacketSend();
+      }
+      EXPECT_TRUE(rising);
       EXPECT_EQ(only("process "), numbered("process ", range(first, posted)));
       std::vector<std::string> delivered = numbered("delivered ", range(first, posted));
       for (std::string& line : delivered)
