@@ -478,7 +478,9 @@ namespace {
 
 /// Records of the function activations the dispatch loop runs, by call
 /// depth (a depth holds one activation at a time); they never move.
-Activation sFunctionRecords[EvalState::MaxCallDepth + 2];
+/// Constant-initialised: the array stays untouched zero pages until a call
+/// depth first uses its record.
+constinit Activation sFunctionRecords[EvalState::MaxCallDepth + 2];
 
 /// The dispatch loop, made twice: for function bodies (FunctionBody, the
 /// hot one: calls allowed, a frame of its own, parameters to bind) and for
@@ -901,7 +903,7 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
       topLevel.floatBase = state.floatTop;
       topLevel.declarationBase = state.declarationTop;
       topLevel.resultWanted = call.resultWanted;
-      topLevel.pendsCalls = false;
+      topLevel.callsInPlace = true;
       topLevel.nested = false;
       topLevel.textMark = textStack.mark();
       words = unit->code;

@@ -110,7 +110,7 @@ Outcome execute(CodeBlock* unit, const Invocation& call);
 Outcome executeFunction(CodeBlock* unit, const Invocation& call);
 
 /// A call of a script function that an out-of-line helper leaves to the
-/// dispatch loop (see Activation::pendsCalls), which runs it as an
+/// dispatch loop (see Activation::callsInPlace), which runs it as an
 /// activation of its own without a native call: what the call takes.
 struct PendingCall
 {
@@ -142,9 +142,12 @@ struct Activation
    /// How the caller takes the result (ResultWanted; see Outcome).
    U8 resultWanted;
    bool noCalls = false;
-   /// A function body: the helpers leave the script functions it calls to
-   /// the dispatch loop (pending), untraced; top-level code calls them.
-   bool pendsCalls = true;
+   /// Top-level code: the helpers call the script functions it calls
+   /// themselves.  A function body (false) has them leave those calls to
+   /// the dispatch loop (pending), untraced.  False is the default so that
+   /// the static records of function activations are zero bytes that no
+   /// initialiser touches (their pages are mapped only as calls get deep).
+   bool callsInPlace = false;
    /// Nothing reads the text the activation leaves current as it ends.
    bool finalTextUnread() const { return (resultWanted & (WantsNumber | TextUnread)) == TextUnread; }
    /// Kept here rather than in a local of the loop, where it would hold
@@ -312,7 +315,7 @@ inline U32 takeOutcome(Activation& act, U32 next, const Outcome& result)
 inline U32 callScriptFunction(Activation& act, U32 next, const Namespace::Entry& entry, U32 argc,
                               const char** argv, U32 numberMask)
 {
-   if (act.pendsCalls && !gEvalState.traceOn)
+   if (!act.callsInPlace && !gEvalState.traceOn)
    {
       act.pending = {&entry, argc, argv, numberMask, next, false, nullptr};
       return CallPending;
