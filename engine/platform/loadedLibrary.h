@@ -1,5 +1,5 @@
 #pragma once
-// Libraries the program loads on first use (SDL, GLEW, FLTK) instead of
+// Libraries the program loads on first use (SDL, GLEW, OpenGL, GLU, FLTK) instead of
 // linking them: opened by their Debian run-time names, their entry points
 // found by name.  A library or entry point that is missing ends the program
 // with exit status 127, the loader's own status for a missing library, and
