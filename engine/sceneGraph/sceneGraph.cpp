@@ -41,7 +41,7 @@ F32 SceneGraph::getFarPlaneDistance() const
    return mVisibleDistance * scale;
 }
 
-SceneGraph::SceneGraph(bool isClient) : mIsClient(isClient) { growRefPool(); }
+SceneGraph::SceneGraph(bool isClient) : mIsClient(isClient) {}
 
 SceneGraph::~SceneGraph()
 {
@@ -76,17 +76,19 @@ Container& SceneGraph::getContainer() const
 
 void SceneGraph::growRefPool()
 {
-   std::unique_ptr<SceneObjectRef[]> block(new SceneObjectRef[RefBlockSize]);
-   for (U32 i = 0; i < RefBlockSize; ++i)
+   const U32 size = std::clamp(mRefPoolSize, FirstRefBlockSize, RefBlockSize);
+   std::unique_ptr<SceneObjectRef[]> block(new SceneObjectRef[size]);
+   for (U32 i = 0; i < size; ++i)
    {
       SceneObjectRef& ref = block[i];
       ref.object = nullptr;
       ref.nextInBin = ref.prevInBin = nullptr;
       ref.zone = NoZone;
-      ref.nextInObj = i + 1 < RefBlockSize ? &block[i + 1] : mFreeRefs;
+      ref.nextInObj = i + 1 < size ? &block[i + 1] : mFreeRefs;
    }
    mFreeRefs = &block[0];
    mRefBlocks.push_back(std::move(block));
+   mRefPoolSize += size;
 }
 
 SceneObjectRef* SceneGraph::takeRef()

@@ -52,7 +52,10 @@ class NetConnection;
 class SceneGraph
 {
 public:
-   /// Zone references per block of the pool.
+   /// Zone references per block of the pool: the first block is small and
+   /// each later one as large as the pool so far, up to RefBlockSize (a
+   /// graph with a handful of objects touches a few pages, not 160 KB).
+   static constexpr U32 FirstRefBlockSize = 64;
    static constexpr U32 RefBlockSize = 4096;
    /// Traversals follow transform portals while their depth is below this.
    static constexpr U32 MaxTraversalDepth = 4;
@@ -102,7 +105,7 @@ public:
    void assignZones(SceneObject* object);
    /// Returns the object's references to the pool; its zone count is 0.
    void releaseZoneRefs(SceneObject* object);
-   /// Adds a block of RefBlockSize references to the free list.
+   /// Adds a block of references to the free list (see RefBlockSize).
    void growRefPool();
 
    /// Gives the object the next zoneCount zone numbers.
@@ -173,7 +176,7 @@ public:
    const std::vector<SceneObject*>& getShadowCasters() const { return mShadowCasters; }
    const Point3F& getCameraPosition() const { return mCameraPosition; }
    /// References the pool holds, free or in use.
-   U32 getRefPoolSize() const { return U32(mRefBlocks.size()) * RefBlockSize; }
+   U32 getRefPoolSize() const { return mRefPoolSize; }
 
 private:
    /// A free reference (the pool grows when none is left).
@@ -206,6 +209,7 @@ private:
    std::vector<SceneObject*> mShadowCasters;
    SceneObjectRef* mFreeRefs = nullptr;
    std::vector<std::unique_ptr<SceneObjectRef[]>> mRefBlocks;
+   U32 mRefPoolSize = 0;
    std::vector<ZoneManagerEntry> mZoneManagers;
    std::vector<SceneObjectRef*> mZoneLists;
 

@@ -123,6 +123,7 @@ Container::~Container()
    for (BinRef* chunk : mRefChunks)
       delete[] chunk;
    mRefChunks.clear();
+   mRefPoolSize = 0;
    mFreeRefs = nullptr;
    delete[] mBins;
    clearSearchList();
@@ -150,12 +151,14 @@ std::vector<SceneObject*> Container::getBinObjects(U32 bin) const
 
 void Container::growRefPool()
 {
-   BinRef* chunk = new BinRef[RefChunkSize]();
-   for (U32 i = 0; i + 1 < RefChunkSize; ++i)
+   const U32 size = std::clamp(mRefPoolSize, FirstRefChunkSize, RefChunkSize);
+   BinRef* chunk = new BinRef[size]();
+   for (U32 i = 0; i + 1 < size; ++i)
       chunk[i].nextInObj = &chunk[i + 1];
-   chunk[RefChunkSize - 1].nextInObj = mFreeRefs;
+   chunk[size - 1].nextInObj = mFreeRefs;
    mFreeRefs = chunk;
    mRefChunks.push_back(chunk);
+   mRefPoolSize += size;
 }
 
 Container::BinRef* Container::allocRef(SceneObject* object)

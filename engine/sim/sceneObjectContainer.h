@@ -97,6 +97,9 @@ public:
    static constexpr U32 BinsPerAxis = 16;
    static constexpr F32 BinSize = 64.0f;
    static constexpr F32 TotalSize = BinSize * BinsPerAxis;
+   /// References per chunk of the pool: the first chunk is small and each
+   /// later one as large as the pool so far, up to RefChunkSize.
+   static constexpr U32 FirstRefChunkSize = 64;
    static constexpr U32 RefChunkSize = 4096;
    /// The bins are numbered (y mod 16) x 16 + (x mod 16); the overflow bin
    /// comes after them.
@@ -179,7 +182,7 @@ public:
    SceneObject* getFirstObject() const;
    SceneObject* getNextObject(SceneObject* object) const;
    /// How many references the pool holds, free or in use.
-   U32 getRefPoolSize() const { return mRefChunks.size() * RefChunkSize; }
+   U32 getRefPoolSize() const { return mRefPoolSize; }
    static U32 binIndex(U32 x, U32 y) { return (y % BinsPerAxis) * BinsPerAxis + x % BinsPerAxis; }
    /// The objects of a bin (or OverflowBin) in the order queries meet them.
    std::vector<SceneObject*> getBinObjects(U32 bin) const;
@@ -225,6 +228,7 @@ private:
    Link mEnd;
    BinRef* mFreeRefs = nullptr;
    Vector<BinRef*> mRefChunks;
+   U32 mRefPoolSize = 0;
    /// The 256 bins and the overflow bin.
    Bin* mBins;
    /// The last radius search, nearest first; an entry turns null when its
