@@ -157,7 +157,7 @@ constexpr const char* GluLibraryName = "libGLU.so.1";
 
 void* glSymbol(const char* name)
 {
-   static void* const library = openLoadedLibrary(GlLibraryName);
+   static void* const library = openXlibClientLibrary(GlLibraryName);
    return loadedLibrarySymbol(library, GlLibraryName, name);
 }
 

@@ -1,6 +1,8 @@
 // Opening the libraries loaded on first use (see loadedLibrary.h).
 #include "platform/loadedLibrary.h"
 
+#include "platform/x11Library.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <dlfcn.h>
@@ -14,6 +16,12 @@ void* openLoadedLibrary(const char* libraryName)
       std::exit(127);
    }
    return library;
+}
+
+void* openXlibClientLibrary(const char* libraryName)
+{
+   startXlib();
+   return openLoadedLibrary(libraryName);
 }
 
 void* loadedLibrarySymbol(void* library, const char* libraryName, const char* name)

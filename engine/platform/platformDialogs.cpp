@@ -46,7 +46,7 @@ void findFltk(void* library, const char* name, Function& function)
 const Fltk& fltk()
 {
    static const Fltk entries = [] {
-      void* library = openLoadedLibrary(FltkLibraryName);
+      void* library = openXlibClientLibrary(FltkLibraryName);
       Fltk found;
       findFltk(library, "_ZN2Fl11add_timeoutEdPFvPvES0_", found.addTimeout);
       findFltk(library, "_ZN2Fl14repeat_timeoutEdPFvPvES0_", found.repeatTimeout);

@@ -93,7 +93,7 @@ void dropStandIns()
 void* sdlSymbol(const char* name)
 {
    if (!gLibrary)
-      gLibrary = openLoadedLibrary(SdlLibraryName);
+      gLibrary = openXlibClientLibrary(SdlLibraryName);
    return loadedLibrarySymbol(gLibrary, SdlLibraryName, name);
 }
 

@@ -14,7 +14,7 @@ constexpr const char* GlewLibraryName = "libGLEW.so.2.2";
 
 void* glewSymbol(const char* name)
 {
-   static void* const library = openLoadedLibrary(GlewLibraryName);
+   static void* const library = openXlibClientLibrary(GlewLibraryName);
    return loadedLibrarySymbol(library, GlewLibraryName, name);
 }
 

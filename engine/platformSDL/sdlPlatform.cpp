@@ -16,6 +16,7 @@
 #include "platformSDL/platformVideo.h"
 #include "platformSDL/x11Clipboard_local.h"
 #include "platform/sdlLibrary.h"
+#include "platform/x11Library.h"
 
 #include <SDL/SDL.h>
 #include <X11/Xlib.h>
@@ -171,7 +172,7 @@ void initSdl()
    // The loading screen's thread draws and swaps on SDL's display while the
    // main thread may use it: Xlib must be made thread-safe before its first
    // call.
-   XInitThreads();
+   initXlibThreads();
    // No fixed window position: SDL centres the window.
    static char noPosition[] = "SDL_VIDEO_WINDOW_POS";
    static char centered[] = "SDL_VIDEO_CENTERED=1";
