@@ -2192,8 +2192,9 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
             if (act->currentObject && act->currentField)
             {
                SYNC_OUT();
-               if (Dictionary::Entry::readShortInteger(constant, whole, length, unsignedDigits) &&
-                   length == Dictionary::Entry::wholeTextLength(whole) &&
+               const bool shortInteger =
+                   Dictionary::Entry::readShortInteger(constant, whole, length, unsignedDigits);
+               if (shortInteger && length == Dictionary::Entry::wholeTextLength(whole) &&
                    act->currentObject->setDataFieldWhole(act->currentField, whole))
                {
                   if (state.unwinding)
@@ -2201,7 +2202,10 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
                }
                else
                {
-                  act->currentObject->setDataField(act->currentField, nullptr, constant);
+                  if (shortInteger || !constant[0])
+                     act->currentObject->setDataField(act->currentField, nullptr, constant);
+                  else
+                     act->currentObject->setDataFieldText(act->currentField, constant);
                   if (state.unwinding)
                      goto unwind;
                }

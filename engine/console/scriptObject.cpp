@@ -187,7 +187,9 @@ void ScriptObject::onRemove()
 {
    raiseCallback(this, sOnRemove);
 
-   unlinkScriptNamespaces("ScriptObject", mSuperClassName, mClassName, getName());
+   // Most script objects link nothing (no class, superclass or name).
+   if (isSet(mSuperClassName) || isSet(mClassName) || isSet(getName()))
+      unlinkScriptNamespaces("ScriptObject", mSuperClassName, mClassName, getName());
 
    Parent::onRemove();
 }

@@ -215,6 +215,13 @@ void SimFieldDictionary::setFieldValue(StringTableEntry slotName, const char* va
    storeValue(findOrAddEntry(slotName), value);
 }
 
+void SimFieldDictionary::setFieldText(StringTableEntry slotName, const char* value)
+{
+   Entry* entry = findOrAddEntry(slotName);
+   entry->kind = Entry::TextOnly;
+   storeText(entry, value, strLength(value));
+}
+
 const char* SimFieldDictionary::getFieldValue(StringTableEntry slotName) const
 {
    Entry* entry = findEntry(slotName);

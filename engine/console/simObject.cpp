@@ -93,22 +93,6 @@ void SimObject::setSelected(bool selected)
       mFlags &= ~Selected;
 }
 
-void SimObject::setModStaticFields(bool modifiable)
-{
-   if (modifiable)
-      mFlags |= ModStaticFields;
-   else
-      mFlags &= ~ModStaticFields;
-}
-
-void SimObject::setModDynamicFields(bool modifiable)
-{
-   if (modifiable)
-      mFlags |= ModDynamicFields;
-   else
-      mFlags &= ~ModDynamicFields;
-}
-
 // --- fields by name --------------------------------------------------------------------------
 
 namespace {
@@ -307,6 +291,22 @@ bool SimObject::getDataFieldWholeSlowly(StringTableEntry slotName, S32& whole)
       return false;
    SimFieldDictionary::Entry* entry = mFieldDictionary->findEntry(slotName);
    return entry && entry->getWhole(whole);
+}
+
+void SimObject::setDataFieldText(StringTableEntry slotName, const char* value)
+{
+   if (const AbstractClassRep::Field* field = findDeclaredField(slotName))
+   {
+      setDeclaredField(this, field, slotName, nullptr, value);
+      return;
+   }
+   if (mFlags & ModDynamicFields)
+   {
+      if (!mFieldDictionary)
+         mFieldDictionary = new SimFieldDictionary;
+      mFieldDictionary->setFieldText(slotName, value);
+      onDynamicModified(slotName);
+   }
 }
 
 bool SimObject::setDataFieldWholeSlowly(StringTableEntry slotName, S32 whole)
