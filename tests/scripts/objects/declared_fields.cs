@@ -96,3 +96,31 @@ echo("names: ", %a.getName(), " ", %b.getName(), " ", %c.getName(), " [", %d.get
 // A class that is no object class makes nothing: its fields go nowhere.
 %none = new NoSuchClass() { word = "lost"; count = %id % 3; };
 echo("none: [", %none, "]");
+
+// Texts that are no short integer, stored as texts: read back as texts
+// and as numbers, one past the room an entry holds itself, one stored twice
+// (the second longer), and one over a number copied from a parent object.
+new ScriptObject(Numbered) { n = "5"; m = 8; };
+%t = new ScriptObject(Texts : Numbered)
+{
+   ten = "1234567890";
+   mixed = "12abc";
+   sign = "-";
+   spaced = " 5";
+   float = "2.5";
+   long = "a text longer than the thirty-six bytes an entry holds";
+   twice = "short";
+   twice = "then a good deal longer than the room the short one left";
+   n = "5x";
+   class = "Record";
+};
+echo("[" @ %t.ten @ "] [" @ %t.mixed @ "] [" @ %t.sign @ "] [" @ %t.spaced @ "] [" @ %t.float @
+     "] [" @ %t.n @ "] " @ Texts.describe());
+echo(%t.ten + 1, " ", %t.mixed + 1, " ", %t.sign + 1, " ", %t.spaced + 1, " ", %t.float + 1, " ",
+     %t.n + 1, " ", %t.m + 1);
+echo(%t.long);
+echo(%t.twice);
+%t.n = %t.n + 1;
+echo(%t.n, " ", Numbered.n);
+Texts.delete();
+Numbered.delete();
