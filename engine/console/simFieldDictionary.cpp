@@ -20,20 +20,11 @@ void releaseValue(SimFieldDictionary::Entry* entry)
       memFree(entry->text);
 }
 
-/// Stores a text of that length in an entry, reusing the room it has.  The
-/// text may be the entry's own value or a part of it: that always fits, so
-/// it is moved in place and never freed first.
-void storeText(SimFieldDictionary::Entry* entry, const char* value, std::size_t length)
+/// Stores a text of that size (terminator included) in a new heap block:
+/// the entry's room is too small for it.
+[[gnu::noinline]] void storeLongerText(SimFieldDictionary::Entry* entry, const char* value,
+                                       std::size_t size)
 {
-   const std::size_t size = length + 1;
-   if (size <= entry->room)
-   {
-      if (size <= 16)
-         memMoveShort(entry->text, value, U32(size));
-      else
-         memMove(entry->text, value, size);
-      return;
-   }
    // Heap blocks are padded so that a value that grows a little does not
    // reallocate every time.
    const std::size_t room = (size + 15) & ~std::size_t(15);
@@ -44,6 +35,21 @@ void storeText(SimFieldDictionary::Entry* entry, const char* value, std::size_t 
    releaseValue(entry);
    entry->text = block;
    entry->room = U32(room);
+}
+
+/// Stores a text of that length in an entry, reusing the room it has.  The
+/// text may be the entry's own value or a part of it: that always fits, so
+/// it is moved in place and never freed first.
+[[gnu::always_inline]] inline void storeText(SimFieldDictionary::Entry* entry, const char* value,
+                                             std::size_t length)
+{
+   const std::size_t size = length + 1;
+   if (size > entry->room)
+      storeLongerText(entry, value, size);
+   else if (size <= 16)
+      memMoveShort(entry->text, value, U32(size));
+   else
+      memMove(entry->text, value, size);
 }
 
 /// Stores a text and notes the short integer it spells, if it does (read in
@@ -87,25 +93,33 @@ struct KnownBucket
 constexpr U32 KnownBucketSlots = 64;
 KnownBucket sKnownBuckets[KnownBucketSlots];
 
-LastingRecordPool<SimFieldDictionary> sDictionaryPool;
+[[gnu::noinline]] U32 learnBucket(KnownBucket& known, StringTableEntry slotName, U32 generation)
+{
+   const U32 bucket = StringTable::hashString(slotName) % SimFieldDictionary::HashTableSize;
+   known.name = slotName;
+   known.generation = generation;
+   known.bucket = bucket;
+   return bucket;
+}
 
-inline SimRecordPool<SimFieldDictionary>& dictionaryPool() { return sDictionaryPool.get(); }
-
-} // namespace
-
-U32 SimFieldDictionary::bucketOf(StringTableEntry slotName)
+/// SimFieldDictionary::bucketOf, without a call for a name found lately.
+inline U32 fieldBucket(StringTableEntry slotName)
 {
    KnownBucket& known =
        sKnownBuckets[U32(reinterpret_cast<std::uintptr_t>(slotName) >> 3) % KnownBucketSlots];
    const U32 generation = StringTable::generation();
    if (known.name == slotName && known.generation == generation)
       return known.bucket;
-   const U32 bucket = StringTable::hashString(slotName) % HashTableSize;
-   known.name = slotName;
-   known.generation = generation;
-   known.bucket = bucket;
-   return bucket;
+   return learnBucket(known, slotName, generation);
 }
+
+LastingRecordPool<SimFieldDictionary> sDictionaryPool;
+
+inline SimRecordPool<SimFieldDictionary>& dictionaryPool() { return sDictionaryPool.get(); }
+
+} // namespace
+
+U32 SimFieldDictionary::bucketOf(StringTableEntry slotName) { return fieldBucket(slotName); }
 
 void* SimFieldDictionary::operator new(std::size_t) { return dictionaryPool().alloc(); }
 
@@ -146,7 +160,7 @@ void SimFieldDictionary::Entry::writeWholeText()
 
 SimFieldDictionary::Entry* SimFieldDictionary::findEntrySlowly(StringTableEntry slotName) const
 {
-   for (Entry* walk = bucketHead(bucketOf(slotName)); walk; walk = walk->next)
+   for (Entry* walk = bucketHead(fieldBucket(slotName)); walk; walk = walk->next)
       if (walk->slotName == slotName)
       {
          mRecent[recentSlot(slotName)] = walk;
@@ -162,7 +176,7 @@ SimFieldDictionary::Entry* SimFieldDictionary::findOrAddEntry(StringTableEntry s
       return recent;
    // One walk of the bucket finds the entry or its end: new entries go
    // last, keeping creation order within it.
-   const U32 bucket = bucketOf(slotName);
+   const U32 bucket = fieldBucket(slotName);
    if (!(mUsedBuckets & (1u << bucket)))
    {
       mHashTable[bucket] = nullptr;
@@ -193,7 +207,7 @@ void SimFieldDictionary::setFieldValue(StringTableEntry slotName, const char* va
 {
    if (!value || !*value)
    {
-      const U32 bucket = bucketOf(slotName);
+      const U32 bucket = fieldBucket(slotName);
       if (!(mUsedBuckets & (1u << bucket)))
          return;
       Entry** walk = &mHashTable[bucket];
