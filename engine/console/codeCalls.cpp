@@ -272,8 +272,19 @@ U32 Interp::callResolvedMethod(Activation& act, U32 ip, U32 argc, const char** a
       // the object and the method looked up again.
       if (act.noCalls || !entry->argCountOk(S32(argc)) || !entry->takesObject(object))
          return continueCall(act, ip, entry->mFunctionName, nullptr, argc, argv, numberMask);
-      if (numberMask)
-         textStack.writeNumberArguments(argv, numberMask);
+      // The object was found by the number argv[1] holds: its own id text
+      // is that number's text (the room is as large as the text's room).
+      static_assert(SimObject::IdTextSize == 12 && TextStack::NumberRoom == 12, "an id text fills a room");
+      const char* const idText = object->getIdText();
+      char* const room = const_cast<char*>(argv[1]);
+      U64 head;
+      U32 tail;
+      __builtin_memcpy(&head, idText, 8);
+      __builtin_memcpy(&tail, idText + 8, 4);
+      __builtin_memcpy(room, &head, 8);
+      __builtin_memcpy(room + 8, &tail, 4);
+      if (numberMask & ~2u)
+         textStack.writeNumberArguments(argv, numberMask & ~2u);
       // The string stack hands every call the same vector (see continueCall).
       const char* copied[TextStack::MaxArgs];
       for (U32 i = 0; i < argc; ++i)

@@ -297,6 +297,8 @@ protected:
 private:
    bool registerObjectHere();
    void takeId(SimObjectId id);
+   /// takeId of the next free id, with its text written.
+   void takeNextId(SimObjectId id);
    void writeIdText() const;
    const AbstractClassRep::Field* findDeclaredField(StringTableEntry slotName);
    bool getDataFieldWholeSlowly(StringTableEntry slotName, S32& whole);
@@ -310,7 +312,8 @@ private:
    U32 mFlags = ModStaticFields | ModDynamicFields;
    SimNotifyRecord* mNotifyList = nullptr;
    SimObjectId mId = 0;
-   /// Empty while unwritten (see getIdText).
+   /// Empty while unwritten (see getIdText); the bytes after the text are
+   /// zero when it was copied from the next id's (takeNextId).
    mutable char mIdText[IdTextSize] = "0";
    SimFieldDictionary* mFieldDictionary = nullptr;
    /// A name the object's class declares no field of, found last: field

@@ -50,6 +50,55 @@ void removeNotify(SimNotifyRecord*& list, SimNotifyRecord::Type type, void* ptr)
 
 } // namespace
 
+namespace {
+
+/// Counts the next id's text up past a 9: a carry into a new digit is
+/// formatted afresh next time.
+[[gnu::noinline]] void countIdTextPastNine(Sim::SimState& sim, SimObjectId id)
+{
+   char* const text = sim.countedIdText;
+   U32 at = sim.countedIdTextLength;
+   while (at > 0 && text[at - 1] == '9')
+      text[--at] = '0';
+   if (at == 0)
+   {
+      sim.countedIdTextOf = 0;
+      return;
+   }
+   text[at - 1]++;
+   sim.countedIdTextOf = id + 1;
+}
+
+} // namespace
+
+inline void SimObject::takeNextId(SimObjectId id)
+{
+   Sim::SimState& sim = Sim::state();
+   mId = id;
+   char* const text = sim.countedIdText;
+   if (sim.countedIdTextOf != id)
+   {
+      memFill(text, 0, IdTextSize);
+      sim.countedIdTextLength = TextStack::formatInt(text, S32(id));
+      // A text with a sign is not counted.
+      if (text[0] == '-')
+      {
+         sim.countedIdTextOf = 0;
+         __builtin_memcpy(mIdText, text, IdTextSize);
+         return;
+      }
+   }
+   __builtin_memcpy(mIdText, text, IdTextSize);
+   char& last = text[sim.countedIdTextLength - 1];
+   if (last == '9')
+   {
+      countIdTextPastNine(sim, id);
+      return;
+   }
+   ++last;
+   sim.countedIdTextOf = id + 1;
+}
+
 // --- registration -----------------------------------------------------------------
 
 bool SimObject::registerObjectHere()
@@ -74,7 +123,7 @@ bool SimObject::registerObjectHere()
          Con::errorf("SimObject::registerObject - no object ids are left.");
          return false;
       }
-      takeId(sim.nextObjectId++);
+      takeNextId(sim.nextObjectId++);
    }
    // Two objects under one id would make one of them unreachable and the
    // other's deletion ambiguous.

@@ -78,6 +78,13 @@ struct SimState
    SimIdDictionary* idDictionary = nullptr;
    SimGlobalNameDictionary* nameDictionary = nullptr;
    SimObjectId nextObjectId = DynamicObjectIdFirst;
+   /// "%d" of the id countedIdTextOf (the next one given, mostly), its
+   /// unused bytes zero: each object given the next id copies it as its id
+   /// text and counts it up, rather than formatting its own when a method
+   /// call or a callback first passes it.  0 when unknown.
+   SimObjectId countedIdTextOf = 0;
+   U32 countedIdTextLength = 0;
+   char countedIdText[SimObject::IdTextSize] = {};
 
    // The fixed sets and groups, in creation order.
    SimGroup* rootGroup = nullptr;
