@@ -286,8 +286,11 @@ U32 Interp::callResolvedMethod(Activation& act, U32 ip, U32 argc, const char** a
       if (numberMask & ~2u)
          textStack.writeNumberArguments(argv, numberMask & ~2u);
       // The string stack hands every call the same vector (see continueCall).
+      // (The object came from argv[1]: there are two at least.)
       const char* copied[TextStack::MaxArgs];
-      for (U32 i = 0; i < argc; ++i)
+      copied[0] = argv[0];
+      copied[1] = argv[1];
+      for (U32 i = 2; i < argc; ++i)
          copied[i] = argv[i];
       SimObject* const savedThis = gEvalState.thisObject;
       gEvalState.thisObject = object;
