@@ -49,16 +49,9 @@ struct CallbackName
 CallbackName sOnAdd{"onAdd"};
 CallbackName sOnRemove{"onRemove"};
 
-void raiseCallback(SimObject* object, CallbackName& callback)
+[[gnu::noinline]] void raiseCallbackSlowly(SimObject* object, CallbackName& callback)
 {
-   // Most objects define neither callback: a method found nowhere ends here
-   // as it would in Con::execute, without the call's arguments made first.
    Namespace* ns = object->getNamespace();
-   if (ns && ns == callback.lacking && callback.lackingSequence == Namespace::lookupSequence())
-   {
-      gEvalState.textStack.clearFunctionOffset();
-      return;
-   }
    const char* name = callback.get();
    if (ns && !ns->lookupText(name))
    {
@@ -68,6 +61,19 @@ void raiseCallback(SimObject* object, CallbackName& callback)
       return;
    }
    Con::executefObject(object, name, Con::getIdArg(object));
+}
+
+inline void raiseCallback(SimObject* object, CallbackName& callback)
+{
+   // Most objects define neither callback: a method found nowhere ends here
+   // as it would in Con::execute, without the call's arguments made first.
+   Namespace* ns = object->getNamespace();
+   if (ns && ns == callback.lacking && callback.lackingSequence == Namespace::lookupSequence())
+   {
+      gEvalState.textStack.clearFunctionOffset();
+      return;
+   }
+   raiseCallbackSlowly(object, callback);
 }
 
 /// The namespace an object of the engine class links into: the class's own
