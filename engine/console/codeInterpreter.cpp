@@ -2192,7 +2192,9 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
             if (act->currentObject && act->currentField)
             {
                SYNC_OUT();
+               // A short integer starts with a digit or a sign.
                const bool shortInteger =
+                   (U32(U8(constant[0])) - '0' < 10 || constant[0] == '-' || constant[0] == '+') &&
                    Dictionary::Entry::readShortInteger(constant, whole, length, unsignedDigits);
                if (shortInteger && length == Dictionary::Entry::wholeTextLength(whole) &&
                    act->currentObject->setDataFieldWhole(act->currentField, whole))

@@ -78,9 +78,9 @@ inline void raiseCallback(SimObject* object, CallbackName& callback)
 
 /// The namespace an object of the engine class links into: the class's own
 /// when it links nothing else, without a search of every namespace by name.
-Namespace* scriptNamespaces(AbstractClassRep* engineRep, const char* engineClass,
-                            StringTableEntry superClass, StringTableEntry className,
-                            StringTableEntry objectName)
+inline Namespace* scriptNamespaces(AbstractClassRep* engineRep, const char* engineClass,
+                                   StringTableEntry superClass, StringTableEntry className,
+                                   StringTableEntry objectName)
 {
    if (!isSet(superClass) && !isSet(className) && !isSet(objectName))
       if (Namespace* own = engineRep->getNameSpace())
