@@ -59,7 +59,9 @@ void storeValue(SimFieldDictionary::Entry* entry, const char* value)
    S32 whole;
    U32 length;
    bool unsignedDigits;
-   if (Dictionary::Entry::readShortInteger(value, whole, length, unsignedDigits))
+   // A short integer starts with a digit or a sign: most texts are read no further.
+   if ((U32(U8(value[0])) - '0' < 10 || value[0] == '-' || value[0] == '+') &&
+       Dictionary::Entry::readShortInteger(value, whole, length, unsignedDigits))
    {
       entry->kind = SimFieldDictionary::Entry::TextAndWhole;
       entry->whole = whole;
@@ -227,13 +229,6 @@ void SimFieldDictionary::setFieldValue(StringTableEntry slotName, const char* va
    }
 
    storeValue(findOrAddEntry(slotName), value);
-}
-
-void SimFieldDictionary::setFieldText(StringTableEntry slotName, const char* value)
-{
-   Entry* entry = findOrAddEntry(slotName);
-   entry->kind = Entry::TextOnly;
-   storeText(entry, value, strLength(value));
 }
 
 const char* SimFieldDictionary::getFieldValue(StringTableEntry slotName) const

@@ -87,9 +87,6 @@ public:
 
    /// A non-empty value replaces or creates the entry; an empty one removes it.
    void setFieldValue(StringTableEntry slotName, const char* value);
-   /// setFieldValue of a non-empty value known to be no short integer
-   /// (Dictionary::Entry::readShortInteger refused it), without reading it again.
-   void setFieldText(StringTableEntry slotName, const char* value);
    /// Stores "%d" of a whole number below 1e9 in magnitude, leaving the text
    /// unwritten until it is read.  A field stored or read lately (a counter
    /// a script keeps updating) is found here, without a call.

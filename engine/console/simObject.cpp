@@ -293,22 +293,6 @@ bool SimObject::getDataFieldWholeSlowly(StringTableEntry slotName, S32& whole)
    return entry && entry->getWhole(whole);
 }
 
-void SimObject::setDataFieldText(StringTableEntry slotName, const char* value)
-{
-   if (const AbstractClassRep::Field* field = findDeclaredField(slotName))
-   {
-      setDeclaredField(this, field, slotName, nullptr, value);
-      return;
-   }
-   if (mFlags & ModDynamicFields)
-   {
-      if (!mFieldDictionary)
-         mFieldDictionary = new SimFieldDictionary;
-      mFieldDictionary->setFieldText(slotName, value);
-      onDynamicModified(slotName);
-   }
-}
-
 bool SimObject::setDataFieldWholeSlowly(StringTableEntry slotName, S32 whole)
 {
    if (findDeclaredField(slotName))

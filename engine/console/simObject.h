@@ -155,10 +155,6 @@ public:
    /// dynamic field, its name followed by the index text (items and 3 give
    /// items3).  An empty value removes a dynamic field.
    void setDataField(StringTableEntry slotName, const char* index, const char* value);
-   /// setDataField without index of a non-empty value that is no short
-   /// integer (Dictionary::Entry::readShortInteger refused it): a constant
-   /// the interpreter has read already.
-   void setDataFieldText(StringTableEntry slotName, const char* value);
    /// The field's text; "" when it has no value.
    const char* getDataField(StringTableEntry slotName, const char* index);
    /// The interpreter's short ways to a field without index for the values
