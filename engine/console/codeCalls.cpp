@@ -270,7 +270,13 @@ U32 Interp::callResolvedMethod(Activation& act, U32 ip, U32 argc, const char** a
       // A native method (%obj.delete()) that takes the object and this
       // many arguments is called as continueCall would call it, without
       // the object and the method looked up again.
-      if (act.noCalls || !entry->argCountOk(S32(argc)) || !entry->takesObject(object))
+      // An object of the class taken last, for the same namespace class, is
+      // taken without the call (takesObject's own answer for it).
+      const AbstractClassRep* const objectClass = object->getClassRep();
+      const bool taken = (objectClass && objectClass == entry->mTakenClass && entry->mNamespace &&
+                          entry->mNamespace->mClassRep == entry->mTakenFor) ||
+                         entry->takesObject(object);
+      if (act.noCalls || !entry->argCountOk(S32(argc)) || !taken)
          return continueCall(act, ip, entry->mFunctionName, nullptr, argc, argv, numberMask);
       // The object was found by the number argv[1] holds: its own id text
       // is that number's text (the room is as large as the text's room).

@@ -6,6 +6,7 @@
 #include "console/console.h"
 #include "console/knownCast.h"
 #include "console/simChanges.h"
+#include "console/sim_local.h"
 #include "core/stringTable.h"
 #include "platform/platform.h"
 
@@ -43,8 +44,10 @@ void SimGroup::addObject(SimObject* object)
       Con::errorf("SimGroup::addObject - (%d) can't add self!", S32(getId()));
       return;
    }
-   // The sets and groups the simulation holds stay where it made them.
-   if (this != Sim::getRootGroup() && Sim::isFixedObject(object))
+   // The sets and groups the simulation holds stay where it made them (each
+   // of them is a set: most objects added are none).
+   static KnownCast<SimSet> asSet;
+   if (this != Sim::state().rootGroup && asSet(object) && Sim::isFixedObject(object))
    {
       Con::errorf("SimGroup::addObject - (%d) can't take %s: it stays in the root group.", S32(getId()),
                   object->getName() ? object->getName() : "");
