@@ -341,17 +341,6 @@ void enterTaggedString(char* constant)
 /// (out of line: tracing or a declared field asks for it).
 [[gnu::noinline]] void writeWholeText(S32 whole) { gEvalState.textStack.setIntValue(whole); }
 
-/// Dictionary::Entry::readShortInteger of a text constant, out of line as
-/// the loop has it; most constants (names, words) have no digit or sign
-/// first and are read no further.
-[[gnu::noinline]] bool readConstantInteger(const char* constant, S32& whole, U32& length,
-                                           bool& unsignedDigits)
-{
-   if (U32(U8(constant[0])) - '0' >= 10 && constant[0] != '-' && constant[0] != '+')
-      return false;
-   return Dictionary::Entry::readShortInteger(constant, whole, length, unsignedDigits);
-}
-
 /// %obj.f = %obj.f op R; as one step (see Op::Fused): a local naming the
 /// object by its id, as its load would select it, a dynamic field holding a
 /// whole number and a result that is a short whole number again, stored as
@@ -2203,7 +2192,7 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
             if (act->currentObject && act->currentField)
             {
                SYNC_OUT();
-               if (readConstantInteger(constant, whole, length, unsignedDigits) &&
+               if (Dictionary::Entry::readShortInteger(constant, whole, length, unsignedDigits) &&
                    length == Dictionary::Entry::wholeTextLength(whole) &&
                    act->currentObject->setDataFieldWhole(act->currentField, whole))
                {
