@@ -480,7 +480,7 @@ namespace {
 /// depth (a depth holds one activation at a time); they never move.
 /// Constant-initialised: the array stays untouched zero pages until a call
 /// depth first uses its record.
-constinit Activation sFunctionRecords[EvalState::MaxCallDepth + 2];
+constinit Activation sFunctionRecords[EvalState::MaxCallDepth + 2] = {};
 
 /// The dispatch loop, made twice: for function bodies (FunctionBody, the
 /// hot one: calls allowed, a frame of its own, parameters to bind) and for
