@@ -157,15 +157,9 @@ void* gifSymbol(const char* name)
 
 } // namespace
 
-#define GAME_CODEC_FORWARD(symbol, result, name, parameters, arguments)                            \
-   extern "C" result name parameters                                                                \
-   {                                                                                                \
-      static auto const real = reinterpret_cast<decltype(&name)>(symbol(#name));                    \
-      return real arguments;                                                                        \
-   }
-#define GAME_PNG_FORWARD(...) GAME_CODEC_FORWARD(pngSymbol, __VA_ARGS__)
-#define GAME_JPEG_FORWARD(...) GAME_CODEC_FORWARD(jpegSymbol, __VA_ARGS__)
-#define GAME_GIF_FORWARD(...) GAME_CODEC_FORWARD(gifSymbol, __VA_ARGS__)
+#define GAME_PNG_FORWARD(...) GAME_FORWARD_ENTRY_POINT(pngSymbol, __VA_ARGS__)
+#define GAME_JPEG_FORWARD(...) GAME_FORWARD_ENTRY_POINT(jpegSymbol, __VA_ARGS__)
+#define GAME_GIF_FORWARD(...) GAME_FORWARD_ENTRY_POINT(gifSymbol, __VA_ARGS__)
 GAME_PNG_ENTRY_POINTS(GAME_PNG_FORWARD)
 GAME_JPEG_ENTRY_POINTS(GAME_JPEG_FORWARD)
 GAME_GIF_ENTRY_POINTS(GAME_GIF_FORWARD)

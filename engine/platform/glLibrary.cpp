@@ -169,20 +169,9 @@ void* gluSymbol(const char* name)
 
 } // namespace
 
-#define GAME_GL_FORWARD(result, name, parameters, arguments)                                       \
-   extern "C" result name parameters                                                                \
-   {                                                                                                \
-      static auto const real = reinterpret_cast<decltype(&name)>(glSymbol(#name));                  \
-      return real arguments;                                                                        \
-   }
+#define GAME_GL_FORWARD(...) GAME_FORWARD_ENTRY_POINT(glSymbol, __VA_ARGS__)
+#define GAME_GLU_FORWARD(...) GAME_FORWARD_ENTRY_POINT(gluSymbol, __VA_ARGS__)
 GAME_GL_ENTRY_POINTS(GAME_GL_FORWARD)
-#undef GAME_GL_FORWARD
-
-#define GAME_GLU_FORWARD(result, name, parameters, arguments)                                      \
-   extern "C" result name parameters                                                                \
-   {                                                                                                \
-      static auto const real = reinterpret_cast<decltype(&name)>(gluSymbol(#name));                 \
-      return real arguments;                                                                        \
-   }
 GAME_GLU_ENTRY_POINTS(GAME_GLU_FORWARD)
+#undef GAME_GL_FORWARD
 #undef GAME_GLU_FORWARD

@@ -12,3 +12,13 @@ void* openLoadedLibrary(const char* libraryName);
 void* openXlibClientLibrary(const char* libraryName);
 /// The address of `name` in a library openLoadedLibrary gave.
 void* loadedLibrarySymbol(void* library, const char* libraryName, const char* name);
+
+/// Defines the C entry point `name` (of an X-macro list's row: result, name,
+/// parameter list, argument list) as a forwarder to the function of that
+/// name that `lookup(const char*)` finds, once, on the first call.
+#define GAME_FORWARD_ENTRY_POINT(lookup, result, name, parameters, arguments)                      \
+   extern "C" result name parameters                                                                \
+   {                                                                                                \
+      static auto const real = reinterpret_cast<decltype(&name)>(lookup(#name));                    \
+      return real arguments;                                                                        \
+   }

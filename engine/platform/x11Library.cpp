@@ -104,11 +104,6 @@ void initXlibThreads()
       initThreads(x11Library());
 }
 
-#define GAME_X11_FORWARD(result, name, parameters, arguments)                                      \
-   extern "C" result name parameters                                                                \
-   {                                                                                                \
-      static auto const real = reinterpret_cast<decltype(&name)>(x11Symbol(#name));                 \
-      return real arguments;                                                                        \
-   }
+#define GAME_X11_FORWARD(...) GAME_FORWARD_ENTRY_POINT(x11Symbol, __VA_ARGS__)
 GAME_X11_ENTRY_POINTS(GAME_X11_FORWARD)
 #undef GAME_X11_FORWARD
