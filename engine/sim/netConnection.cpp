@@ -140,20 +140,7 @@ void NetConnection::freeQueues()
    }
    mNotifyQueueTail = nullptr;
 
-   auto releaseSlots = [this](U32 state) {
-      for (U32 i = 0; i < mOrderedEvents.size(); ++i)
-      {
-         OrderedSlot& slot = mOrderedEvents[i];
-         const bool fresh = mLastAckedEventSeq + 1 + S32(i) >= mFreshEventSeq;
-         if (slot.event && (fresh ? state == EventQueued : slot.state == state))
-         {
-            NetEvent* event = slot.event;
-            slot.event = nullptr;
-            event->decRef();
-         }
-      }
-   };
-   releaseSlots(EventQueued);
+   releaseOrderedEvents(EventQueued, false);
    while (!mUnorderedEvents.empty())
       mUnorderedEvents.popFront()->decRef();
    for (U32 i = 0; i < WaitingEventSlots; ++i)
@@ -165,7 +152,7 @@ void NetConnection::freeQueues()
          event->decRef();
       }
    }
-   releaseSlots(EventArrived);
+   releaseOrderedEvents(EventArrived, false);
    mResendCount = 0;
    mArrivedCount = 0;
    mFreshEventSeq = mNextSendEventSeq;

@@ -531,6 +531,10 @@ protected:
       U32 count;
    };
    OrderedSlot& orderedSlot(S32 seq) { return mOrderedEvents[U32(seq - mLastAckedEventSeq - 1)]; }
+   /// Lets go of the ordered events in `state` (the never-sent ones count as
+   /// EventQueued), in number order; with `report` each is first told it
+   /// arrived.  Each slot is emptied before its event hears of it.
+   void releaseOrderedEvents(U32 state, bool report);
    /// The received ordered events waiting for earlier ones, at their number
    /// mod 128: every one lies within the 128 numbers from mNextRecvEventSeq.
    enum : U32

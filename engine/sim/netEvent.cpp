@@ -537,26 +537,29 @@ void NetConnection::eventPacketDropped(PacketNotify* note)
    }
 }
 
+void NetConnection::releaseOrderedEvents(U32 state, bool report)
+{
+   for (U32 i = 0; i < mOrderedEvents.size(); ++i)
+   {
+      OrderedSlot& slot = mOrderedEvents[i];
+      const bool fresh = mLastAckedEventSeq + 1 + S32(i) >= mFreshEventSeq;
+      if (slot.event && (fresh ? state == EventQueued : slot.state == state))
+      {
+         NetEvent* event = slot.event;
+         slot.event = nullptr;
+         if (report)
+            event->notifyDelivered(this, true);
+         event->decRef();
+      }
+   }
+}
+
 void NetConnection::eventOnRemove()
 {
    // The arrived ones in order, the unordered queue, then the queued ones
    // in order: each is told it arrived and let go.  Events still on their
    // way (none once every packet has had its verdict) go with the queues.
-   auto reportSlots = [this](U32 state) {
-      for (U32 i = 0; i < mOrderedEvents.size(); ++i)
-      {
-         OrderedSlot& slot = mOrderedEvents[i];
-         const bool fresh = mLastAckedEventSeq + 1 + S32(i) >= mFreshEventSeq;
-         if (slot.event && (fresh ? state == EventQueued : slot.state == state))
-         {
-            NetEvent* event = slot.event;
-            slot.event = nullptr;
-            event->notifyDelivered(this, true);
-            event->decRef();
-         }
-      }
-   };
-   reportSlots(EventArrived);
+   releaseOrderedEvents(EventArrived, true);
    mArrivedCount = 0;
    while (!mUnorderedEvents.empty())
    {
@@ -564,7 +567,7 @@ void NetConnection::eventOnRemove()
       event->notifyDelivered(this, true);
       event->decRef();
    }
-   reportSlots(EventQueued);
+   releaseOrderedEvents(EventQueued, true);
    mResendCount = 0;
    mFreshEventSeq = mNextSendEventSeq;
 }
