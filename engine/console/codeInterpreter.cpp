@@ -2370,9 +2370,43 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
              U32(words[ip]) == Namespace::lookupSequence() && !noCalls &&
              entry->mRunsScript && !state.traceOn)
          {
-            textStack.takeArguments(entry->mFunctionName, callArgc, callArgv, callNumberMask);
             callAt = ip - 1;
             callEntry = entry;
+            if constexpr (FunctionBody)
+            {
+               // Arguments that all came back as numbers (the results of
+               // calls, as in f(g(), h())) go from their segments into the
+               // cells of the frame the function's last activation
+               // prepared, as fusedSimpleCall binds them; the frame's
+               // argument texts are never written.
+               U32 count;
+               const U64* const items = textStack.numberArguments(count);
+               Dictionary* const bound =
+                   items && count <= entry->mParamCount
+                       ? state.preparedFrame(entry, U32(words[ip]), entry->mSlotCount, count)
+                       : nullptr;
+               if (bound)
+               {
+                  Dictionary::HashTableData* const table = bound->hashTable;
+                  Dictionary::Entry* const cells = table->cells;
+                  Dictionary::Entry** const slots = table->localSlots;
+                  for (U32 i = 1; i <= count; ++i)
+                  {
+                     Dictionary::Entry* const cell = cells + i;
+                     slots[i] = cell;
+                     cell->type = Dictionary::Entry::TypeInternalWhole;
+                     cell->setUnboundWholeValue(S32(U32(items[i - 1] >> 32)));
+                  }
+                  textStack.dropCallFrame();
+                  textStack.mArgV[0] = entry->mFunctionName;
+                  callArgc = count + 1;
+                  callArgv = textStack.mArgV;
+                  callNumberMask = (2u << count) - 2;
+                  callNumbers = nullptr;
+                  goto callScript;
+               }
+            }
+            textStack.takeArguments(entry->mFunctionName, callArgc, callArgv, callNumberMask);
             goto callScript;
          }
          if (FunctionBody && (kindWord & Op::CallResolved) && (kindWord & Op::CallKindMask) &&

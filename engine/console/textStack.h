@@ -49,6 +49,8 @@ public:
    bool empty() const { return mCount == 0; }
    U64 operator[](U32 index) const { return mItems[index]; }
    U64 last() const { return mItems[mCount - 1]; }
+   /// The items from index on (valid until the next push).
+   const U64* from(U32 index) const { return mItems + index; }
    [[gnu::always_inline]] void push_back(U64 item)
    {
       const U32 count = mCount;
@@ -364,6 +366,34 @@ public:
       mLen = 0;
       argc = 2;
       return true;
+   }
+   /// The segments of the innermost call frame's arguments where it has n
+   /// of them (1 to MaxArgs - 1) and every one is a number argument (its
+   /// number in the item's upper 32 bits); null otherwise.  For a caller
+   /// that binds the numbers itself and then closes the frame
+   /// (dropCallFrame), never writing or reading their texts.
+   [[gnu::always_inline]] const U64* numberArguments(U32& n) const
+   {
+      const U32 segments = mSegments.size();
+      if (mFrameBases.empty() || !segments || !(mSegments.last() & NumberSegment))
+         return nullptr;
+      const U32 first = U32(mFrameBases.last()) + 1;
+      n = segments - first;
+      if (n > MaxArgs - 1)
+         return nullptr;
+      const U64* const items = mSegments.from(first);
+      for (U32 i = 0; i + 1 < n; ++i)
+         if (!(items[i] & NumberSegment))
+            return nullptr;
+      return items;
+   }
+   /// Closes the innermost call frame as takeArguments does, its arguments
+   /// unread.
+   void dropCallFrame()
+   {
+      const U32 first = U32(mFrameBases.last()) + 1;
+      mFrameBases.pop_back();
+      closeFrame(first);
    }
    /// The rooms of n number arguments (mArgV[1] to mArgV[n]) where a call
    /// frame opened at the current text would have them, each reading as
