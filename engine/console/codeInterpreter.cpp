@@ -2660,39 +2660,45 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
             calleeUnit->addReference();
             setRunningUnit(calleeUnit);
          }
-         ip = callEntry->mFunctionOffset;
-         const U32 paramCount = callEntry->mParamCount;
-         const U32 slotCount = callEntry->mSlotCount;
-         U32 boundCount = callArgc - 1;
-         if (boundCount > paramCount)
-            boundCount = paramCount;
-         if (state.traceOn)
-            printTraceLine("Entering ", callee->packageName, ns, callee->functionName, boundCount,
-                           callArgv + 1, nullptr);
-         // A frame the function's last activation prepared keeps its
-         // scope names and the names of its parameters' cells.
          Dictionary* frame;
          if (!numbers)
+         {
+            // Bound at the call site, which binds only untraced calls.
             frame = state.pushFramePrepared();
-         else if (slotCount && (frame = state.pushPreparedFrame(callEntry, sequence, slotCount)))
-            bindCells<false>(*frame, words + ip + 6, boundCount, callArgv, callNumberMask,
-                             numbers);
+         }
          else
          {
-            // The declaration's name word is the interned function name.
-            frame = state.pushFrame(identifier(words[ip]), ns, slotCount);
-            if (slotCount)
-            {
-               bindCells<true>(*frame, words + ip + 6, boundCount, callArgv, callNumberMask,
-                               numbers);
-               if (boundCount < paramCount)
-                  nameParameterCells(*frame, words + ip + 6, boundCount, paramCount);
-               frame->preparedFor = callEntry;
-               frame->preparedSequence = sequence;
-            }
+            ip = callEntry->mFunctionOffset;
+            const U32 paramCount = callEntry->mParamCount;
+            const U32 slotCount = callEntry->mSlotCount;
+            U32 boundCount = callArgc - 1;
+            if (boundCount > paramCount)
+               boundCount = paramCount;
+            if (state.traceOn)
+               printTraceLine("Entering ", callee->packageName, ns, callee->functionName,
+                              boundCount, callArgv + 1, nullptr);
+            // A frame the function's last activation prepared keeps its
+            // scope names and the names of its parameters' cells.
+            if (slotCount && (frame = state.pushPreparedFrame(callEntry, sequence, slotCount)))
+               bindCells<false>(*frame, words + ip + 6, boundCount, callArgv, callNumberMask,
+                                numbers);
             else
-               bindParameters(*frame, words + ip + 6, boundCount, callArgv, callNumberMask,
-                              numbers);
+            {
+               // The declaration's name word is the interned function name.
+               frame = state.pushFrame(identifier(words[ip]), ns, slotCount);
+               if (slotCount)
+               {
+                  bindCells<true>(*frame, words + ip + 6, boundCount, callArgv, callNumberMask,
+                                  numbers);
+                  if (boundCount < paramCount)
+                     nameParameterCells(*frame, words + ip + 6, boundCount, paramCount);
+                  frame->preparedFor = callEntry;
+                  frame->preparedSequence = sequence;
+               }
+               else
+                  bindParameters(*frame, words + ip + 6, boundCount, callArgv, callNumberMask,
+                                 numbers);
+            }
          }
          ip = callee->bodyStart;
          callee->frame = frame;
