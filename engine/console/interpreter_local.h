@@ -128,7 +128,9 @@ struct PendingCall
 /// What a helper gives instead of a position when it left a call pending.
 enum : U32 { CallPending = ~0u };
 
-/// One running activation: its unit and registers.
+/// One running activation: its unit and registers.  Padded to a power of
+/// two in size, so that a call depth finds its record by a shift (by
+/// padding, not alignment: top-level code keeps one on the stack).
 struct Activation
 {
    CodeBlock* unit;
@@ -192,7 +194,9 @@ struct Activation
    bool hasFieldIndex;
    char fieldIndex[FieldIndexSize];
    PendingCall pending;
+   char padding[16];
 };
+static_assert(sizeof(Activation) == 512);
 
 /// Reports a fatal script error at a position and starts unwinding.
 void abortScript(Activation& act, U32 ip, const char* reason);
