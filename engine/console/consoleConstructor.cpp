@@ -187,11 +187,24 @@ void registerAllConstructors()
    // Every entry goes to the front of its namespace's list, so the records
    // are added last first: the entries of a namespace then stand in the
    // order their records were written.
+   // Records of one class stand together and share its name's text: the
+   // namespace found for one serves the next.
+   Namespace::beginEntryIndex(records.size());
+   const char* lastClassName = nullptr;
+   Namespace* lastClass = nullptr;
    for (U32 i = records.size(); i-- > 0;)
    {
       const ConsoleConstructor* r = records[i];
-      Namespace* ns = r->className ? Namespace::find(StringTable->insert(r->className))
-                                   : Namespace::global();
+      Namespace* ns = Namespace::global();
+      if (r->className)
+      {
+         if (r->className != lastClassName)
+         {
+            lastClassName = r->className;
+            lastClass = Namespace::find(StringTable->insert(r->className));
+         }
+         ns = lastClass;
+      }
       StringTableEntry name = StringTable->insert(r->funcName);
       Namespace::Entry* entry = nullptr;
       if (r->sc)
@@ -211,6 +224,7 @@ void registerAllConstructors()
       if (entry)
          entry->mNeedsNoObject = r->needsNoObject;
    }
+   Namespace::endEntryIndex();
 }
 
 } // namespace Con

@@ -11,9 +11,74 @@
 #include "platform/formatNumber.h"
 #include "platform/platform.h"
 
+#include <cstdint>
 #include <new>
+#include <vector>
 
 namespace {
+
+/// Entries by (namespace, name), both interned pointers: what the walk of
+/// the namespace's list would find, for as long as every entry made goes in
+/// and no entry changes list.  Keyed by addresses, but never walked, so no
+/// order comes from it.
+class EntryIndex
+{
+public:
+   explicit EntryIndex(U32 expected)
+   {
+      U32 size = 64;
+      while (size < expected * 2)
+         size *= 2;
+      mSlots.assign(size, nullptr);
+   }
+
+   Namespace::Entry* find(const Namespace* ns, StringTableEntry name) const
+   {
+      const U32 mask = U32(mSlots.size()) - 1;
+      for (U32 at = slotOf(ns, name) & mask; mSlots[at]; at = (at + 1) & mask)
+         if (mSlots[at]->mNamespace == ns && mSlots[at]->mFunctionName == name)
+            return mSlots[at];
+      return nullptr;
+   }
+
+   /// Adds an entry whose (namespace, name) is not in the index yet.
+   void add(Namespace::Entry* entry)
+   {
+      if ((mCount + 1) * 2 > mSlots.size())
+         grow();
+      place(entry);
+      mCount++;
+   }
+
+private:
+   std::vector<Namespace::Entry*> mSlots;
+   U32 mCount = 0;
+
+   static U32 slotOf(const Namespace* ns, StringTableEntry name)
+   {
+      const U64 key = U64(reinterpret_cast<std::uintptr_t>(ns)) * 31 +
+                      U64(reinterpret_cast<std::uintptr_t>(name));
+      return U32((key * 0x9E3779B97F4A7C15ull) >> 32);
+   }
+
+   void place(Namespace::Entry* entry)
+   {
+      const U32 mask = U32(mSlots.size()) - 1;
+      U32 at = slotOf(entry->mNamespace, entry->mFunctionName) & mask;
+      while (mSlots[at])
+         at = (at + 1) & mask;
+      mSlots[at] = entry;
+   }
+
+   void grow()
+   {
+      std::vector<Namespace::Entry*> old(mSlots.size() * 2, nullptr);
+      old.swap(mSlots);
+      for (Namespace::Entry* entry : old)
+         if (entry)
+            place(entry);
+   }
+};
 
 struct NamespaceState
 {
@@ -28,6 +93,8 @@ struct NamespaceState
    U32 suspendedPackageCount = 0;
    S32 groupTagCount = 0;
    S32 overloadTagCount = 0;
+   /// Set between beginEntryIndex and endEntryIndex.
+   EntryIndex* entryIndex = nullptr;
 };
 
 NamespaceState& state()
@@ -192,8 +259,42 @@ Namespace::Entry* Namespace::newEntry(StringTableEntry name)
    return e;
 }
 
+void Namespace::beginEntryIndex(U32 expectedEntries)
+{
+   NamespaceState& s = state();
+   endEntryIndex();
+   U32 count = expectedEntries;
+   for (Namespace* ns = s.first; ns; ns = ns->mNext)
+      for (Entry* e = ns->mEntryList; e; e = e->mNext)
+         count++;
+   s.entryIndex = new EntryIndex(count);
+   // The first of a name in a list is the one the walk finds.
+   for (Namespace* ns = s.first; ns; ns = ns->mNext)
+      for (Entry* e = ns->mEntryList; e; e = e->mNext)
+         if (!s.entryIndex->find(ns, e->mFunctionName))
+            s.entryIndex->add(e);
+}
+
+void Namespace::endEntryIndex()
+{
+   NamespaceState& s = state();
+   delete s.entryIndex;
+   s.entryIndex = nullptr;
+}
+
 Namespace::Entry* Namespace::makeLocalEntry(StringTableEntry name)
 {
+   if (EntryIndex* index = state().entryIndex)
+   {
+      if (Entry* e = index->find(this, name))
+      {
+         e->clear();
+         return e;
+      }
+      Entry* e = newEntry(name);
+      index->add(e);
+      return e;
+   }
    for (Entry* e = mEntryList; e; e = e->mNext)
    {
       if (e->mFunctionName == name)
@@ -502,6 +603,7 @@ bool Namespace::unlinkClass(Namespace* parent)
 
 void Namespace::swapEntries(Namespace* other)
 {
+   endEntryIndex();
    Entry* mine = mEntryList;
    mEntryList = other->mEntryList;
    other->mEntryList = mine;

@@ -141,7 +141,15 @@ public:
    void getSortedEntries(Vector<Entry*>& entries);
    StringTableEntry tabComplete(const char* text, U32 baseLen, bool forward);
 
+   /// The entry of that interned name in this namespace's own list, cleared,
+   /// or a new one at the list's front.
    Entry* makeLocalEntry(StringTableEntry name);
+   /// Between these two calls makeLocalEntry finds an entry through an index
+   /// of every namespace's entries instead of walking the list: the
+   /// registration pass adds some 2000 natives, to lists hundreds long.
+   /// Package changes end the index early (they move entries between lists).
+   static void beginEntryIndex(U32 expectedEntries);
+   static void endEntryIndex();
    void addScriptFunction(StringTableEntry name, CodeBlock* code, U32 functionOffset);
    /// Each gives the entry it made or replaced.
    Entry* addNativeFunction(StringTableEntry name, StringCallback cb, const char* usage,
