@@ -10,6 +10,7 @@
 #include "game/player.h"
 #include "math/mMathFn.h"
 #include "math/mRandom.h"
+#include "platform/formatNumber.h"
 #include "platform/platform.h"
 #include "sceneGraph/decalData.h"
 #include "ts/tsShape.h"
@@ -308,13 +309,15 @@ void PlayerData::initPersistFields()
          {"OrientToTarget", TypeBool, offsetof(GenericParticleAttack, orientToTarget)},
          {"UseBloodColor", TypeBool, offsetof(GenericParticleAttack, useBloodColor)},
       };
+      // Joined, not formatted: the names are made for every class that
+      // brings these fields, at every start.
+      char digit[12] = "";
+      if (k > 0)
+         formatInteger(digit, sizeof(digit), S32(k + 1));
       for (const auto& field : fields)
       {
          char name[64];
-         if (k == 0)
-            strFormat(name, sizeof(name), "genericParticleAttack%s", field.name);
-         else
-            strFormat(name, sizeof(name), "genericParticleAttack%s%d", field.name, S32(k + 1));
+         strCopyList(name, sizeof(name), "genericParticleAttack", field.name, digit, nullptr);
          addField(name, field.type, base + field.offset);
       }
    }
@@ -364,12 +367,15 @@ void PlayerData::initPersistFields()
       {
          const std::size_t slot = (index * NumWeaponLevels + level) * sizeof(StringTableEntry);
          char name[64];
+         char indexText[12];
+         formatInteger(indexText, sizeof(indexText), S32(index));
+         char levelText[12] = "";
+         if (level > 0)
+            formatInteger(levelText, sizeof(levelText), S32(level + 1));
          for (const auto& [prefix, base] : {std::pair{first, firstBase}, std::pair{second, secondBase}})
          {
-            if (level == 0)
-               strFormat(name, sizeof(name), "%s%d", prefix, S32(index));
-            else
-               strFormat(name, sizeof(name), "%s%d_level%d", prefix, S32(index), S32(level + 1));
+            strCopyList(name, sizeof(name), prefix, indexText, level > 0 ? "_level" : "", levelText,
+                        nullptr);
             addField(name, TypeString, base + slot);
          }
       }

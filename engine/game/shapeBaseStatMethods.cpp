@@ -46,7 +46,7 @@ void ShapeBase::consoleInit()
       for (U32 i = 1; i < DifficultyCount; ++i)
       {
          char name[64];
-         strFormat(name, sizeof(name), "%s%s", row.prefix, DifficultyNames[i - 1]);
+         strCopyList(name, sizeof(name), row.prefix, DifficultyNames[i - 1], nullptr);
          Con::addVariable(name, TypeF32, &row.table[i]);
       }
    const SwitchRow switches[] = {

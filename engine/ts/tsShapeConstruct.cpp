@@ -6,6 +6,8 @@
 #include "core/resourceManager.h"
 #include "core/stream.h"
 #include "core/stringTable.h"
+#include "platform/formatNumber.h"
+#include "platform/platform.h"
 #include "platform/platformAssert.h"
 #include "ts/tsShape.h"
 
@@ -83,7 +85,9 @@ void TSShapeConstructor::initPersistFields()
    addGroup("Sequences");
    for (S32 i = 0; i < MaxSequences; ++i)
    {
-      strFormat(sequenceNames[i], sizeof(sequenceNames[i]), "sequence%d", i);
+      char number[12];
+      formatInteger(number, sizeof(number), i);
+      strCopyList(sequenceNames[i], sizeof(sequenceNames[i]), "sequence", number, nullptr);
       addField(sequenceNames[i], TypeFilename,
                Offset(mSequence, TSShapeConstructor) + size_t(i) * sizeof(StringTableEntry));
    }

@@ -33,6 +33,7 @@
 #include "math/mOrientation.h"
 #include "math/mRandom.h"
 #include "physics/vode.h"
+#include "platform/formatNumber.h"
 #include "platform/platform.h"
 #include "render/toonColor.h"
 #include "sceneGraph/decalData.h"
@@ -99,16 +100,19 @@ struct SoundTriggerNames
    SoundTriggerNames()
    {
       char name[64];
+      char number[12];
       for (U32 i = 0; i < PlayerData::NumCombatSounds; ++i)
       {
-         strFormat(name, sizeof(name), "combatSoundTrigger%i", S32(i));
+         formatInteger(number, sizeof(number), S32(i));
+         strCopyList(name, sizeof(name), "combatSoundTrigger", number, nullptr);
          combat[i] = TSShape::animTriggerNameHash(name);
-         strFormat(name, sizeof(name), "interruptibleSoundTrigger%i", S32(i));
+         strCopyList(name, sizeof(name), "interruptibleSoundTrigger", number, nullptr);
          interruptible[i] = TSShape::animTriggerNameHash(name);
       }
       for (U32 i = 0; i < PlayerData::NumHitSounds; ++i)
       {
-         strFormat(name, sizeof(name), "combatHitSoundTrigger%i", S32(i));
+         formatInteger(number, sizeof(number), S32(i));
+         strCopyList(name, sizeof(name), "combatHitSoundTrigger", number, nullptr);
          hit[i] = TSShape::animTriggerNameHash(name);
       }
    }
