@@ -155,7 +155,18 @@ struct FieldTextCache
    static constexpr U32 Bits = 12;
    const char* text[1u << Bits] = {};
    StringTableEntry entry[1u << Bits] = {};
+   /// Group record names the same way, by the group name's address (the
+   /// suffix tells begin from end).
+   static constexpr U32 GroupBits = 8;
+   const char* groupText[1u << GroupBits] = {};
+   const char* groupSuffix[1u << GroupBits] = {};
+   StringTableEntry groupEntry[1u << GroupBits] = {};
 };
+
+U32 addressSlot(const void* address, U32 bits)
+{
+   return U32((U64(reinterpret_cast<std::uintptr_t>(address)) * 0x9E3779B97F4A7C15ull) >> (64 - bits));
+}
 
 FieldTextCache* gFieldTexts = nullptr;
 
@@ -341,8 +352,7 @@ StringTableEntry internFieldText(const char* text)
 {
    if (!gFieldTexts)
       return StringTable->insert(text);
-   const U32 slot = U32((U64(reinterpret_cast<std::uintptr_t>(text)) * 0x9E3779B97F4A7C15ull) >>
-                        (64 - FieldTextCache::Bits));
+   const U32 slot = addressSlot(text, FieldTextCache::Bits);
    if (gFieldTexts->text[slot] == text && strCompare(gFieldTexts->entry[slot], text) == 0)
       return gFieldTexts->entry[slot];
    StringTableEntry entry = StringTable->insert(text);
@@ -372,18 +382,37 @@ AbstractClassRep::Field* appendField(const char* fieldName, S32 type, std::size_
    return &list.last();
 }
 
+/// The group name with blanks as underscores, then the suffix, as
+/// groupRecordName makes it: at most 1023 characters.
+void makeGroupRecordText(char (&buffer)[1024], const char* groupName, const char* suffix)
+{
+   U32 length = 0;
+   for (const char* part : {groupName, suffix})
+      for (const char* c = part; *c && length < sizeof(buffer) - 1; ++c)
+         buffer[length++] = *c == ' ' ? '_' : *c;
+   buffer[length] = 0;
+}
+
 /// The group name with blanks as underscores, then the suffix, interned.
 StringTableEntry groupRecordName(const char* groupName, const char* suffix)
 {
    // Every class's fields bring their parents' groups again: a plain copy,
    // cut at the buffer's end as a formatted one would be.
    char buffer[1024];
-   U32 length = 0;
-   for (const char* part : {groupName, suffix})
-      for (const char* c = part; *c && length < sizeof(buffer) - 1; ++c)
-         buffer[length++] = *c == ' ' ? '_' : *c;
-   buffer[length] = 0;
-   return StringTable->insert(buffer);
+   makeGroupRecordText(buffer, groupName, suffix);
+   if (!gFieldTexts)
+      return StringTable->insert(buffer);
+   // As for field texts: the entry made for this group name's address is
+   // taken while its text is still exactly what the name makes.
+   const U32 slot = addressSlot(groupName, FieldTextCache::GroupBits);
+   if (gFieldTexts->groupText[slot] == groupName && gFieldTexts->groupSuffix[slot] == suffix &&
+       strCompare(gFieldTexts->groupEntry[slot], buffer) == 0)
+      return gFieldTexts->groupEntry[slot];
+   StringTableEntry entry = StringTable->insert(buffer);
+   gFieldTexts->groupText[slot] = groupName;
+   gFieldTexts->groupSuffix[slot] = suffix;
+   gFieldTexts->groupEntry[slot] = entry;
+   return entry;
 }
 
 } // namespace
@@ -393,7 +422,7 @@ void ConsoleObject::addGroup(const char* groupName, const char* docs)
    AbstractClassRep::Field* f =
        appendField("", AbstractClassRep::StartGroupFieldType, 0, 0, nullptr, docs);
    f->pFieldname = groupRecordName(groupName, "_begingroup");
-   f->pGroupname = StringTable->insert(groupName);
+   f->pGroupname = internFieldText(groupName);
 }
 
 AbstractClassRep::Field* ConsoleObject::endGroup(const char* groupName)
@@ -401,7 +430,7 @@ AbstractClassRep::Field* ConsoleObject::endGroup(const char* groupName)
    AbstractClassRep::Field* f =
        appendField("", AbstractClassRep::EndGroupFieldType, 0, 0, nullptr, nullptr);
    f->pFieldname = groupRecordName(groupName, "_endgroup");
-   f->pGroupname = StringTable->insert(groupName);
+   f->pGroupname = internFieldText(groupName);
    return f;
 }
 
