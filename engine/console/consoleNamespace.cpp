@@ -80,6 +80,58 @@ private:
    }
 };
 
+/// Namespaces by (name, package), both interned pointers: namespaces are
+/// never removed and never renamed, so the table only grows.  Keyed by
+/// addresses but never walked: every order comes from the list.
+class NamespaceIndex
+{
+public:
+   Namespace* find(StringTableEntry name, StringTableEntry package) const
+   {
+      if (mSlots.empty())
+         return nullptr;
+      const U32 mask = U32(mSlots.size()) - 1;
+      for (U32 at = slotOf(name, package) & mask; mSlots[at]; at = (at + 1) & mask)
+         if (mSlots[at]->mName == name && mSlots[at]->mPackage == package)
+            return mSlots[at];
+      return nullptr;
+   }
+
+   void add(Namespace* ns)
+   {
+      if ((mCount + 1) * 2 > mSlots.size())
+      {
+         std::vector<Namespace*> old(mSlots.empty() ? 512 : mSlots.size() * 2, nullptr);
+         old.swap(mSlots);
+         for (Namespace* kept : old)
+            if (kept)
+               place(kept);
+      }
+      place(ns);
+      mCount++;
+   }
+
+private:
+   std::vector<Namespace*> mSlots;
+   U32 mCount = 0;
+
+   static U32 slotOf(StringTableEntry name, StringTableEntry package)
+   {
+      const U64 key = U64(reinterpret_cast<std::uintptr_t>(name)) * 31 +
+                      U64(reinterpret_cast<std::uintptr_t>(package));
+      return U32((key * 0x9E3779B97F4A7C15ull) >> 32);
+   }
+
+   void place(Namespace* ns)
+   {
+      const U32 mask = U32(mSlots.size()) - 1;
+      U32 at = slotOf(ns->mName, ns->mPackage) & mask;
+      while (mSlots[at])
+         at = (at + 1) & mask;
+      mSlots[at] = ns;
+   }
+};
+
 struct NamespaceState
 {
    /// Every namespace, newest first.
@@ -93,6 +145,8 @@ struct NamespaceState
    U32 suspendedPackageCount = 0;
    S32 groupTagCount = 0;
    S32 overloadTagCount = 0;
+   /// Every namespace of the list, for find.
+   NamespaceIndex byName;
    /// Set between beginEntryIndex and endEntryIndex.
    EntryIndex* entryIndex = nullptr;
 };
@@ -234,14 +288,14 @@ Namespace* Namespace::getFirst() { return state().first; }
 Namespace* Namespace::find(StringTableEntry name, StringTableEntry package)
 {
    NamespaceState& s = state();
-   for (Namespace* ns = s.first; ns; ns = ns->mNext)
-      if (ns->mName == name && ns->mPackage == package)
-         return ns;
+   if (Namespace* known = s.byName.find(name, package))
+      return known;
    Namespace* ns = new (s.allocator.alloc(sizeof(Namespace))) Namespace();
    ns->mName = name;
    ns->mPackage = package;
    ns->mNext = s.first;
    s.first = ns;
+   s.byName.add(ns);
    return ns;
 }
 
