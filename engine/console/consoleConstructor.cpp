@@ -13,7 +13,10 @@
 #include "platform/platform.h"
 #include "platform/tVector.h"
 
-#include <initializer_list>
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <vector>
 
 ConsoleConstructor* ConsoleConstructor::first = nullptr;
 
@@ -67,19 +70,65 @@ namespace {
 
 const char* orEmpty(const char* text) { return text ? text : ""; }
 
-int compareRecords(const void* a, const void* b)
+/// A record with the place of its source file's name among all of them.
+struct RankedRecord
 {
-   const ConsoleConstructor* x = *static_cast<ConsoleConstructor* const*>(a);
-   const ConsoleConstructor* y = *static_cast<ConsoleConstructor* const*>(b);
-   // The records of one source file share its name's text.
-   if (x->sourceFile != y->sourceFile)
-      if (int c = strCompare(orEmpty(x->sourceFile), orEmpty(y->sourceFile)))
-         return c;
-   if (x->sourceLine != y->sourceLine)
-      return x->sourceLine < y->sourceLine ? -1 : 1;
-   if (int c = strCompare(orEmpty(x->className), orEmpty(y->className)))
-      return c;
-   return strCompare(orEmpty(x->funcName), orEmpty(y->funcName));
+   U32 fileRank;
+   ConsoleConstructor* record;
+};
+
+/// Source file (by name), then line, then class and function name: the
+/// order records were written in.
+bool writtenBefore(const RankedRecord& x, const RankedRecord& y)
+{
+   if (x.fileRank != y.fileRank)
+      return x.fileRank < y.fileRank;
+   if (x.record->sourceLine != y.record->sourceLine)
+      return x.record->sourceLine < y.record->sourceLine;
+   if (int c = strCompare(orEmpty(x.record->className), orEmpty(y.record->className)))
+      return c < 0;
+   return strCompare(orEmpty(x.record->funcName), orEmpty(y.record->funcName)) < 0;
+}
+
+/// The records in the order they were written, records alike in all four
+/// keeping their list order (a stable sort).  The file names are ranked
+/// once, so the sort compares numbers: the records of one source file
+/// share its name's text, a few hundred texts for some 2000 records.
+void sortByPlaceWritten(Vector<ConsoleConstructor*>& records)
+{
+   std::vector<const char*> files;
+   const char* last = nullptr;
+   for (U32 i = 0; i < records.size(); ++i)
+      if (i == 0 || records[i]->sourceFile != last)
+         files.push_back(last = records[i]->sourceFile);
+   std::sort(files.begin(), files.end(), std::less<const char*>());
+   files.erase(std::unique(files.begin(), files.end()), files.end());
+
+   // Ranks by text: two copies of one name rank alike.
+   std::vector<U32> byText(files.size());
+   for (U32 i = 0; i < byText.size(); ++i)
+      byText[i] = i;
+   std::sort(byText.begin(), byText.end(), [&files](U32 a, U32 b) {
+      return strCompare(orEmpty(files[a]), orEmpty(files[b])) < 0;
+   });
+   std::vector<U32> rankOf(files.size());
+   for (U32 i = 0; i < byText.size(); ++i)
+      rankOf[byText[i]] =
+          i > 0 && strCompare(orEmpty(files[byText[i - 1]]), orEmpty(files[byText[i]])) == 0
+              ? rankOf[byText[i - 1]]
+              : i;
+
+   std::vector<RankedRecord> ranked;
+   ranked.reserve(records.size());
+   for (ConsoleConstructor* r : records)
+   {
+      const auto at = std::lower_bound(files.begin(), files.end(), r->sourceFile,
+                                       std::less<const char*>());
+      ranked.push_back({rankOf[U32(at - files.begin())], r});
+   }
+   std::stable_sort(ranked.begin(), ranked.end(), writtenBefore);
+   for (U32 i = 0; i < records.size(); ++i)
+      records[i] = ranked[i].record;
 }
 
 bool sameFunction(const ConsoleConstructor* x, const ConsoleConstructor* y)
@@ -97,53 +146,54 @@ int compareNames(const void* a, const void* b)
    return strCompareNoCase(orEmpty(x->funcName), orEmpty(y->funcName));
 }
 
-/// The text of class and name with ASCII capitals lowered, as the
-/// case-blind compare sees it, hashed (FNV-1a).
-U32 hashName(const ConsoleConstructor* r)
+/// The (class namespace, name) pairs the registration pass has met, both
+/// interned: a pair met twice is one function registered twice, since
+/// interning ignores case as sameFunction does.  Keyed by addresses, only
+/// asked whether a pair is new.
+class FunctionKeys
 {
-   U32 hash = 2166136261u;
-   for (const char* part : {orEmpty(r->className), "::", orEmpty(r->funcName)})
-      for (const char* c = part; *c; ++c)
-      {
-         const U8 byte = U8(*c);
-         hash = (hash ^ (byte >= 'A' && byte <= 'Z' ? byte + 32u : byte)) * 16777619u;
-      }
-   return hash;
-}
-
-/// Whether two records name one function, found without sorting: a table
-/// of the names' hashes, with the names compared where hashes meet.
-bool anySameFunction(const Vector<ConsoleConstructor*>& records)
-{
-   U32 size = 16;
-   while (size < records.size() * 2)
-      size *= 2;
-   Vector<const ConsoleConstructor*> table;
-   table.setSize(size);
-   for (const ConsoleConstructor*& slot : table)
-      slot = nullptr;
-   Vector<U32> hashes;
-   hashes.setSize(size);
-   for (const ConsoleConstructor* r : records)
+public:
+   explicit FunctionKeys(U32 expected)
    {
-      if (r->group || r->overload)
-         continue;
-      const U32 hash = hashName(r);
-      U32 at = hash & (size - 1);
-      for (; table[at]; at = (at + 1) & (size - 1))
-         if (hashes[at] == hash && sameFunction(table[at], r))
-            return true;
-      table[at] = r;
-      hashes[at] = hash;
+      U32 size = 64;
+      while (size < expected * 2)
+         size *= 2;
+      mSlots.setSize(size);
+      for (Key& slot : mSlots)
+         slot = Key{};
    }
-   return false;
-}
+
+   /// False when the pair was added before.
+   bool add(const void* owner, StringTableEntry name)
+   {
+      const U32 mask = mSlots.size() - 1;
+      const U64 key = U64(reinterpret_cast<std::uintptr_t>(owner)) * 31 +
+                      U64(reinterpret_cast<std::uintptr_t>(name));
+      for (U32 at = U32((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;; at = (at + 1) & mask)
+      {
+         Key& slot = mSlots[at];
+         if (!slot.name)
+         {
+            slot = Key{owner, name};
+            return true;
+         }
+         if (slot.owner == owner && slot.name == name)
+            return false;
+      }
+   }
+
+private:
+   struct Key
+   {
+      const void* owner = nullptr;
+      StringTableEntry name = nullptr;
+   };
+   Vector<Key> mSlots;
+};
 
 /// Reports every function or method registered by more than one record.
 void reportDuplicates(const Vector<ConsoleConstructor*>& records)
 {
-   if (!anySameFunction(records))
-      return;
    Vector<ConsoleConstructor*> byName;
    for (ConsoleConstructor* r : records)
       if (!r->group && !r->overload)
@@ -167,8 +217,7 @@ void registerAllConstructors()
    Vector<ConsoleConstructor*> records;
    for (ConsoleConstructor* r = ConsoleConstructor::first; r; r = r->next)
       records.push_back(r);
-   Con::sortVector(records, compareRecords);
-   reportDuplicates(records);
+   sortByPlaceWritten(records);
 
    // A group record without usage takes the usage of the group record
    // written before it that had one.
@@ -188,8 +237,12 @@ void registerAllConstructors()
    // are added last first: the entries of a namespace then stand in the
    // order their records were written.
    // Records of one class stand together and share its name's text: the
-   // namespace found for one serves the next.
+   // namespace found for one serves the next.  The pass also tells whether
+   // any function is registered twice; the report, which prints nothing
+   // else, then follows it.
    Namespace::beginEntryIndex(records.size());
+   FunctionKeys functions(records.size());
+   bool registeredTwice = false;
    const char* lastClassName = nullptr;
    Namespace* lastClass = nullptr;
    for (U32 i = records.size(); i-- > 0;)
@@ -206,6 +259,10 @@ void registerAllConstructors()
          ns = lastClass;
       }
       StringTableEntry name = StringTable->insert(r->funcName);
+      // No class and an empty class name are the same to sameFunction.
+      if (!r->group && !r->overload &&
+          !functions.add(r->className && *r->className ? ns : nullptr, name))
+         registeredTwice = true;
       Namespace::Entry* entry = nullptr;
       if (r->sc)
          entry = ns->addNativeFunction(name, r->sc, r->usage, r->mina, r->maxa);
@@ -225,6 +282,8 @@ void registerAllConstructors()
          entry->mNeedsNoObject = r->needsNoObject;
    }
    Namespace::endEntryIndex();
+   if (registeredTwice)
+      reportDuplicates(records);
 }
 
 } // namespace Con
