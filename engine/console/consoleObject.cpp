@@ -155,12 +155,18 @@ struct FieldTextCache
    static constexpr U32 Bits = 12;
    const char* text[1u << Bits] = {};
    StringTableEntry entry[1u << Bits] = {};
-   /// Group record names the same way, by the group name's address (the
-   /// suffix tells begin from end).
+   /// Groups by the group name's address: its interned name (kept only when
+   /// that is the text exactly, which shows the text is unchanged) and its
+   /// two record names, made from that text.
    static constexpr U32 GroupBits = 8;
-   const char* groupText[1u << GroupBits] = {};
-   const char* groupSuffix[1u << GroupBits] = {};
-   StringTableEntry groupEntry[1u << GroupBits] = {};
+   struct Group
+   {
+      const char* text = nullptr;
+      StringTableEntry name = nullptr;
+      StringTableEntry begin = nullptr;
+      StringTableEntry end = nullptr;
+   };
+   Group groups[1u << GroupBits] = {};
 };
 
 U32 addressSlot(const void* address, U32 bits)
@@ -382,37 +388,52 @@ AbstractClassRep::Field* appendField(const char* fieldName, S32 type, std::size_
    return &list.last();
 }
 
-/// The group name with blanks as underscores, then the suffix, as
-/// groupRecordName makes it: at most 1023 characters.
-void makeGroupRecordText(char (&buffer)[1024], const char* groupName, const char* suffix)
+/// The group name with blanks as underscores, then the suffix, interned.
+StringTableEntry groupRecordName(const char* groupName, const char* suffix)
 {
+   // A plain copy, cut at the buffer's end as a formatted one would be.
+   char buffer[1024];
    U32 length = 0;
    for (const char* part : {groupName, suffix})
       for (const char* c = part; *c && length < sizeof(buffer) - 1; ++c)
          buffer[length++] = *c == ' ' ? '_' : *c;
    buffer[length] = 0;
+   return StringTable->insert(buffer);
 }
 
-/// The group name with blanks as underscores, then the suffix, interned.
-StringTableEntry groupRecordName(const char* groupName, const char* suffix)
+/// Fills in a group record: its name from the group name, with "_begingroup"
+/// or "_endgroup", and the group name.  Every class's fields bring their
+/// parents' groups again, so while initialize runs the three entries are
+/// kept by the group name's address, as field texts are.
+void nameGroupRecord(AbstractClassRep::Field* f, const char* groupName, bool begin)
 {
-   // Every class's fields bring their parents' groups again: a plain copy,
-   // cut at the buffer's end as a formatted one would be.
-   char buffer[1024];
-   makeGroupRecordText(buffer, groupName, suffix);
+   const char* const suffix = begin ? "_begingroup" : "_endgroup";
    if (!gFieldTexts)
-      return StringTable->insert(buffer);
-   // As for field texts: the entry made for this group name's address is
-   // taken while its text is still exactly what the name makes.
-   const U32 slot = addressSlot(groupName, FieldTextCache::GroupBits);
-   if (gFieldTexts->groupText[slot] == groupName && gFieldTexts->groupSuffix[slot] == suffix &&
-       strCompare(gFieldTexts->groupEntry[slot], buffer) == 0)
-      return gFieldTexts->groupEntry[slot];
-   StringTableEntry entry = StringTable->insert(buffer);
-   gFieldTexts->groupText[slot] = groupName;
-   gFieldTexts->groupSuffix[slot] = suffix;
-   gFieldTexts->groupEntry[slot] = entry;
-   return entry;
+   {
+      f->pFieldname = groupRecordName(groupName, suffix);
+      f->pGroupname = StringTable->insert(groupName);
+      return;
+   }
+   FieldTextCache::Group& g =
+       gFieldTexts->groups[addressSlot(groupName, FieldTextCache::GroupBits)];
+   if (g.text != groupName || strCompare(g.name, groupName) != 0)
+   {
+      g = FieldTextCache::Group{};
+      const StringTableEntry name = StringTable->insert(groupName);
+      if (strCompare(name, groupName) != 0)
+      {
+         f->pFieldname = groupRecordName(groupName, suffix);
+         f->pGroupname = name;
+         return;
+      }
+      g.text = groupName;
+      g.name = name;
+   }
+   StringTableEntry& record = begin ? g.begin : g.end;
+   if (!record)
+      record = groupRecordName(groupName, suffix);
+   f->pFieldname = record;
+   f->pGroupname = g.name;
 }
 
 } // namespace
@@ -421,16 +442,14 @@ void ConsoleObject::addGroup(const char* groupName, const char* docs)
 {
    AbstractClassRep::Field* f =
        appendField("", AbstractClassRep::StartGroupFieldType, 0, 0, nullptr, docs);
-   f->pFieldname = groupRecordName(groupName, "_begingroup");
-   f->pGroupname = internFieldText(groupName);
+   nameGroupRecord(f, groupName, true);
 }
 
 AbstractClassRep::Field* ConsoleObject::endGroup(const char* groupName)
 {
    AbstractClassRep::Field* f =
        appendField("", AbstractClassRep::EndGroupFieldType, 0, 0, nullptr, nullptr);
-   f->pFieldname = groupRecordName(groupName, "_endgroup");
-   f->pGroupname = internFieldText(groupName);
+   nameGroupRecord(f, groupName, false);
    return f;
 }
 
