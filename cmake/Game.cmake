@@ -61,3 +61,14 @@ function(game_link_engine target)
     target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
   endforeach()
 endfunction()
+
+# Programs of this folder, made after the call, take the C++ runtime
+# (libstdc++, libgcc) from its static archives where GAME_STATIC_RUNTIME is
+# set.  Libraries they open later (FLTK, Mesa) bring their own shared copy,
+# which stays theirs: no C++ object or exception crosses into them.
+macro(game_static_cxx_runtime)
+  if(GAME_STATIC_RUNTIME)
+    add_link_options("$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-static-libstdc++>"
+                     "$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-static-libgcc>")
+  endif()
+endmacro()
