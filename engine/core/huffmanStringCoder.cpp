@@ -102,7 +102,7 @@ void HuffmanStringCoder::buildDecodeTable()
    mDecodeTable.setSize(1u << mMaxCodeBits);
    for (const Leaf& leaf : mLeaves)
       for (U32 i = leaf.code; i < mDecodeTable.size(); i += 1u << leaf.numBits)
-         mDecodeTable[i] = U16(leaf.symbol | U32(leaf.numBits) << 8);
+         mDecodeTable[i] = U16(leaf.numBits | U32(leaf.symbol) << 8);
    for (U32 i = 0; i < 256; ++i)
       mEncodeTable[i] = mLeaves[i].code | U32(mLeaves[i].numBits) << 16;
    mPairEncodeTable.setSize(1u << 16);
@@ -121,17 +121,17 @@ void HuffmanStringCoder::buildDecodeTable()
    for (U32 i = 0; i < (1u << PairCodeBits); ++i)
    {
       const U16 first = mDecodeTable[i & longMask];
-      const U32 firstBits = first >> 8;
+      const U32 firstBits = first & 0xFFu;
       if (firstBits > PairCodeBits)
       {
          mPairDecodeTable[i] = 0;
          continue;
       }
-      U32 entry = (first & 0xFFu) | firstBits << 16 | 1u << 24;
+      U32 entry = firstBits | U32(first & 0xFF00u) | 1u << 24;
       const U16 second = mDecodeTable[(i >> firstBits) & longMask];
-      const U32 secondBits = second >> 8;
+      const U32 secondBits = second & 0xFFu;
       if (firstBits + secondBits <= PairCodeBits)
-         entry = (first & 0xFFu) | U32(second & 0xFFu) << 8 | (firstBits + secondBits) << 16 | 2u << 24;
+         entry = (firstBits + secondBits) | U32(first & 0xFF00u) | U32(second & 0xFF00u) << 8 | 2u << 24;
       mPairDecodeTable[i] = entry;
    }
 }
@@ -236,6 +236,44 @@ void HuffmanStringCoder::encode(BitStream* stream, const char* text, S32 maxLeng
       stream->writeInt(0, 8);
       return;
    }
+   if (!mBuilt)
+      buildTree();
+   const S32 startByte = stream->mBitNum >> 3;
+   const U32 most = U32(clampStringLength(maxLength));
+   if (most && !stream->mGrowsBeforeWriting && startByte + S32(InPlaceBytes) <= stream->mBufSize)
+   {
+      // A short text is coded straight into the buffer, over a copy of the
+      // bytes it may reach, before it is known whether the codes are the
+      // shorter form and fit the write limit; where not, the copy goes back.
+      const U32 len = U32(strnlen(text, most <= InPlaceMost ? most : InPlaceMost + 1));
+      if (len <= InPlaceMost)
+      {
+         U8* const at = stream->mDataPtr + startByte;
+         U8 saved[InPlaceBytes];
+         __builtin_memcpy(saved, at, InPlaceBytes);
+         const U32 start = U32(stream->mBitNum);
+         const U32 bits = writeCodesInPlace(stream->mDataPtr, start, text, len);
+         const bool shorter = bits - 9 < len * 8;
+         if (shorter && stream->hasWriteRoom(S64(bits)))
+         {
+            // The bytes after the one the text ends in as they were.
+            const U32 after = ((start + bits - 1) >> 3) + 1 - U32(startByte);
+            __builtin_memcpy(at + after, saved + after, 8);
+            stream->mBitNum = S32(start + bits);
+            return;
+         }
+         __builtin_memcpy(at, saved, InPlaceBytes);
+         if (!shorter)
+         {
+            stream->writeFlag(false);
+            stream->writeInt(S32(len), 8);
+            stream->write(len, text);
+         }
+         else
+            writeCodesPieceByPiece(stream, text, len);
+         return;
+      }
+   }
    U32 words[(255 * 15 + 9) / 32 + 1];
    U32 len;
    const U32 bits = codeWords(text, maxLength, words, &len);
@@ -253,6 +291,77 @@ void HuffmanStringCoder::encode(BitStream* stream, const char* text, S32 maxLeng
       return;
    }
    writeWords(stream, words, bits);
+}
+
+U32 HuffmanStringCoder::writeCodesInPlace(U8* data, U32 start, const char* text, U32 len)
+{
+   // pending holds the pendingBits bits from byte out on (fewer than 8
+   // after each store; at first those below the position in its byte).
+   // Each store puts all 8 bytes from out, clear above the pending bits, and
+   // the next store starts inside them: the byte the codes end in is left
+   // clear above them, and up to 7 bytes after it are overwritten.
+   const U32* codes = mEncodeTable;
+   const U32* pairCodes = mPairEncodeTable.address();
+   constexpr U32 PairCodeMask = (1u << PairCodeFieldBits) - 1;
+   U8* out = data + (start >> 3);
+   U32 pendingBits = start & 7;
+   U64 pending = out[0] & ((1u << pendingBits) - 1);
+   auto store = [&] {
+      __builtin_memcpy(out, &pending, 8);
+      out += pendingBits >> 3;
+      pending >>= pendingBits & ~7u;
+      pendingBits &= 7;
+   };
+   auto put = [&](U64 code, U32 bits) {
+      pending |= code << pendingBits;
+      pendingBits += bits;
+   };
+   // Two characters whose codes the pair table lacks (more than 27 bits).
+   auto putTwoCodes = [&](const char* two) {
+      const U32 first = codes[U8(two[0])];
+      const U32 second = codes[U8(two[1])];
+      put(first & 0xFFFF, first >> 16);
+      put(second & 0xFFFF, second >> 16);
+   };
+   put(1 | len << 1, 9);
+   store();
+   // Four characters a step from two looks at the pair table: 54 bits at
+   // most, which join the fewer than 8 pending.
+   const char* at = text;
+   const char* const end = text + len;
+   for (; end - at >= 4; at += 4)
+   {
+      U32 four;
+      __builtin_memcpy(&four, at, 4);
+      const U32 low = pairCodes[four & 0xFFFF];
+      const U32 high = pairCodes[four >> 16];
+      if (low == 0 || high == 0) [[unlikely]]
+      {
+         for (const char* two = at; two < at + 4; two += 2)
+         {
+            U16 both;
+            __builtin_memcpy(&both, two, 2);
+            const U32 pair = pairCodes[both];
+            if (pair)
+               put(pair & PairCodeMask, pair >> PairCodeFieldBits);
+            else
+               putTwoCodes(two);
+            store();
+         }
+         continue;
+      }
+      put(low & PairCodeMask, low >> PairCodeFieldBits);
+      put(high & PairCodeMask, high >> PairCodeFieldBits);
+      store();
+   }
+   for (; at < end; ++at)
+   {
+      const U32 code = codes[U8(*at)];
+      put(code & 0xFFFF, code >> 16);
+   }
+   // At most three codes of 15 bits are left.
+   store();
+   return U32(out - data) * 8 + pendingBits - start;
 }
 
 void HuffmanStringCoder::writeWords(BitStream* stream, const U32* words, U32 bits)
@@ -327,6 +436,30 @@ void HuffmanStringCoder::writeCodesPieceByPiece(BitStream* stream, const char* t
 
 namespace {
 
+/// One look at the codes that begin window (lowest bit first): two
+/// characters where both codes fit the pair table, else one from the table of
+/// single codes.  Takes at most 15 bits off window and gives how many.
+[[gnu::always_inline]] inline U32 decodeStep(U64& window, const U16* table, const U32* pairTable, U32 pairMask,
+                                             U32 mask, char* dst, U32& i)
+{
+   const U32 pair = pairTable[window & pairMask];
+   if (pair == 0) [[unlikely]]
+   {
+      const U32 entry = table[window & mask];
+      dst[i] = char(entry >> 8);
+      ++i;
+      window >>= entry & 63;
+      return entry & 0xFF;
+   }
+   // Both bytes go out in one store; a second character that did not fit
+   // is written over next.
+   const U16 chars = U16(pair >> 8);
+   __builtin_memcpy(dst + i, &chars, 2);
+   i += pair >> 24;
+   window >>= pair & 63;
+   return pair & 0xFF;
+}
+
 /// The codes of one look at the next 57 bits (window, lowest bit first),
 /// mostly two characters at a time, while two or more are left and the
 /// longest code still lies inside the look; returns the bits used.
@@ -335,27 +468,8 @@ inline U32 decodeWindow(U64 window, const U16* table, const U32* pairTable, U32 
 {
    U32 used = 0;
    do
-   {
-      const U32 pair = pairTable[window & pairMask];
-      U32 bits = (pair >> 16) & 0xFF;
-      if (pair == 0) [[unlikely]]
-      {
-         const U16 entry = table[window & mask];
-         dst[i] = char(entry & 0xFF);
-         bits = entry >> 8;
-         ++i;
-      }
-      else
-      {
-         // Both bytes go out in one store; a second character that did not
-         // fit is written over next.
-         const U16 chars = U16(pair);
-         __builtin_memcpy(dst + i, &chars, 2);
-         i += pair >> 24;
-      }
-      window >>= bits;
-      used += bits;
-   } while (i + 1 < len && used + reach <= 57);
+      used += decodeStep(window, table, pairTable, pairMask, mask, dst, i);
+   while (i + 1 < len && used + reach <= 57);
    return used;
 }
 
@@ -371,9 +485,9 @@ U32 HuffmanStringCoder::decode(BitStream* stream, char* dst)
       len = U32(stream->readInt(8));
       // Every index decodes to a symbol, so even a damaged packet gives one
       // per character; past the read limit bits read as 0, as flags would.
-      // Several codes come out of each look at the next 57 bits, mostly two
-      // at a time, taken whole while two characters or more are left; the
-      // last one, where one is left, comes from the table of single codes.
+      // Codes come out mostly two at a time, taken whole while two
+      // characters or more are left; the last one, where one is left, comes
+      // from the table of single codes.
       const U16* table = mDecodeTable.address();
       const U32* pairTable = mPairDecodeTable;
       const U32 maxBits = mMaxCodeBits;
@@ -382,29 +496,50 @@ U32 HuffmanStringCoder::decode(BitStream* stream, char* dst)
       const U32 pairMask = (1u << PairCodeBits) - 1;
       U32 i = 0;
       // Where every code the length allows, and a look past the last one,
-      // lies inside the read limit (a string inside a packet), the looks
-      // are straight loads from the buffer and the position moves once.
+      // lies inside the read limit (a string inside a packet), the bits come
+      // by straight loads from the buffer and the position moves once.
       const S64 furthest = S64(stream->mBitNum) + S64(len) * maxBits + 64;
       if (furthest <= stream->mMaxReadBitNum && (furthest >> 3) + 8 <= stream->mBufSize)
       {
+         // window holds the next count bits (count 49 to 63 after a fill,
+         // and the stream's own bits above them) and next is the byte after
+         // them, so that a fill's load depends on the fill before, not on the
+         // looks since: the looks are the only chain.  Three looks take at
+         // most 45 bits.
          const U8* data = stream->mDataPtr;
-         U32 at = U32(stream->mBitNum);
+         const U32 start = U32(stream->mBitNum);
+         const U8* next = data + (start >> 3) + 7;
+         U64 window;
+         __builtin_memcpy(&window, data + (start >> 3), 8);
+         window >>= start & 7;
+         U32 count = 56 - (start & 7);
+         auto fill = [&] {
+            U64 more;
+            __builtin_memcpy(&more, next, 8);
+            window |= more << count;
+            next += (63 - count) >> 3;
+            count |= 56;
+         };
          while (i + 1 < len)
          {
-            U64 window;
-            __builtin_memcpy(&window, data + (at >> 3), 8);
-            window >>= at & 7;
-            at += decodeWindow(window, table, pairTable, pairMask, mask, reach, dst, i, len);
+            count -= decodeStep(window, table, pairTable, pairMask, mask, dst, i);
+            if (i + 1 >= len)
+               break;
+            count -= decodeStep(window, table, pairTable, pairMask, mask, dst, i);
+            if (i + 1 >= len)
+               break;
+            count -= decodeStep(window, table, pairTable, pairMask, mask, dst, i);
+            fill();
          }
+         // Two looks at most since the last fill (or the first load) leave
+         // 19 bits or more, enough for the longest code.
          if (i < len)
          {
-            U64 window;
-            __builtin_memcpy(&window, data + (at >> 3), 8);
-            const U16 entry = table[(window >> (at & 7)) & mask];
-            dst[i] = char(entry & 0xFF);
-            at += entry >> 8;
+            const U32 entry = table[window & mask];
+            dst[i] = char(entry >> 8);
+            count -= entry & 0xFF;
          }
-         stream->mBitNum = S32(at);
+         stream->mBitNum = S32(U32(next - data) * 8 - count);
          dst[len] = 0;
          return len;
       }
@@ -416,8 +551,8 @@ U32 HuffmanStringCoder::decode(BitStream* stream, char* dst)
       if (i < len)
       {
          const U16 entry = table[stream->peekBits(S32(reach)) & mask];
-         dst[i] = char(entry & 0xFF);
-         stream->skipBits(S32(entry >> 8));
+         dst[i] = char(entry >> 8);
+         stream->skipBits(S32(entry & 0xFF));
       }
    }
    else

@@ -51,6 +51,19 @@ private:
    /// in separate writes, where the stream has no room for them in one go.
    void writeCodesPieceByPiece(BitStream* stream, const char* text, U32 len);
    friend class BitStream;
+   /// Texts of at most InPlaceMost characters are coded straight into the
+   /// stream's buffer where InPlaceBytes lie ahead of the position: their
+   /// codes and the 8 bytes after them stay inside.
+   enum : U32
+   {
+      InPlaceMost = 28,
+      InPlaceBytes = 64,
+   };
+   /// The flag, the length and the codes of len (at most InPlaceMost)
+   /// characters of text into data from bit start; gives their bit count.
+   /// The bits below start are kept, and InPlaceBytes bytes from start's
+   /// byte may change.
+   U32 writeCodesInPlace(U8* data, U32 start, const char* text, U32 len);
    /// Words from codeWords where the stream has room for all bits.
    static void writeWords(BitStream* stream, const U32* words, U32 bits);
    void assignCodes(S16 index, U32 code, U8 depth);
@@ -60,16 +73,18 @@ private:
    bool mBuilt = false;
    Vector<Node> mNodes;
    Vector<Leaf> mLeaves;
-   /// Indexed by the next mMaxCodeBits bits of a stream: the symbol whose
-   /// code they begin with (low byte) and the code's length (high byte).
+   /// Indexed by the next mMaxCodeBits bits of a stream: the length of the
+   /// code they begin with (low byte, so that the decoder shifts its bits out
+   /// by the entry itself) and the code's symbol (high byte).
    Vector<U16> mDecodeTable;
    U32 mMaxCodeBits = 0;
    /// Indexed by the next PairCodeBits bits, small enough to stay in the
    /// first-level cache: the one or two whole codes they begin with, so that
-   /// most looks at the stream give two characters.  The first symbol is in
-   /// bits 0-7, the second (where one fits) in bits 8-15, the bits of the
-   /// codes together in bits 16-23 and how many there are (1 or 2) in bits
-   /// 24-31.  0 where the first code is longer than PairCodeBits.
+   /// most looks at the stream give two characters.  The bits of the codes
+   /// together are in bits 0-7 (the shift by the entry itself, one step less
+   /// on the decoder's chain of looks), the first symbol in bits 8-15, the
+   /// second (where one fits) in bits 16-23 and how many there are (1 or 2)
+   /// in bits 24-31.  0 where the first code is longer than PairCodeBits.
    enum : U32
    {
       PairCodeBits = 12,

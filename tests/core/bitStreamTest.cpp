@@ -456,6 +456,50 @@ TEST(BitStream, CodedTextOfAnyBitsAsTheCodesReadOneByOne)
    }
 }
 
+TEST(BitStream, CodedTextsOfTheLongestCodesRead)
+{
+   // Texts written code by code after the flag and length, whatever form
+   // the coder would choose, read back as those texts with the position
+   // after their last code: at every offset, far inside a buffer and in one
+   // that ends with the codes.  Runs of 15-bit codes (four of them take more
+   // than a look holds), long codes among short ones, every byte value.
+   std::string everyByte;
+   for (U32 v = 0; v < 256; ++v)
+      everyByte += char(v);
+   std::string mixed;
+   for (U32 i = 0; i < 60; ++i)
+      mixed += (i % 5 == 2) ? 'e' : char(1 + i % 3);
+   const std::string texts[] = {std::string(1, '\x01'), std::string(2, '\x01'), std::string(3, '\x01'),
+                                std::string(4, '\x01'), std::string(5, '\x01'), std::string(8, '\x01'),
+                                std::string(17, '\x01'), std::string(255, '\x01'), mixed,
+                                everyByte.substr(1), "e\x01\x01\x01\x01" "eeee\x02\x03\x04\x05\x06q"};
+   for (const std::string& text : texts)
+      for (U32 offset = 0; offset < 8; ++offset)
+      {
+         U8 buf[600] = {};
+         BitStream w(buf, sizeof(buf));
+         w.setCurPos(offset);
+         w.writeFlag(true);
+         w.writeInt(S32(text.size()), 8);
+         for (char c : text)
+         {
+            const U32 code = gHuffmanStringCoder.getCode(U8(c));
+            w.writeBits(gHuffmanStringCoder.getCodeLength(U8(c)), &code);
+         }
+         ASSERT_TRUE(w.isValid());
+         for (S32 size : {S32(sizeof(buf)), S32((w.getCurPos() + 7) / 8)})
+         {
+            BitStream r(buf, size);
+            r.setCurPos(offset);
+            char got[256];
+            ASSERT_EQ(gHuffmanStringCoder.decode(&r, got), text.size());
+            ASSERT_EQ(std::string(got, text.size()), text) << text.size() << " " << offset << " " << size;
+            ASSERT_EQ(r.getCurPos(), w.getCurPos()) << text.size() << " " << offset << " " << size;
+            ASSERT_TRUE(r.isValid());
+         }
+      }
+}
+
 TEST(BitStream, EmptyStringsAsTheCoderWritesThem)
 {
    // At every bit offset, over set bits, and with the stream ending inside
@@ -523,6 +567,101 @@ TEST(BitStream, CodedStringsInOneStepAsPieceByPiece)
             ASSERT_EQ(std::memcmp(fast, reference.getBuffer(), bytes), 0) << text << " " << offset << " " << size;
             for (U32 b = bytes; b < sizeof(fast); ++b)
                ASSERT_EQ(fast[b], 0xFF) << text << " " << offset << " " << size;
+         }
+}
+
+TEST(BitStream, ShortCodedStringsInTheBufferAsPieceByPiece)
+{
+   // Short texts are coded straight into a buffer with room ahead: the same
+   // bits, position and error flag as the piece by piece writes, at every
+   // offset, bits below the position kept, every byte after the text's last
+   // one untouched, and the texts read back.  Cases: the empty text, codes
+   // ending on a byte, a word or two words ("eeccc" 32 bits, "ccccccccccc"
+   // 64), 28 characters (the most coded in place) and more, of short and of
+   // 15-bit codes (whose raw bytes are shorter, written over), two long codes
+   // the pair table lacks, texts whose raw bytes are shorter, every byte
+   // value, the longest text and cut ones; and write limits that end before,
+   // inside or just after the text.
+   std::string everyByte;
+   for (U32 v = 1; v < 256; ++v)
+      everyByte += char(v);
+   const std::string lower28 = "thequickbrownfoxjumpedoverlz";
+   const struct
+   {
+      std::string text;
+      S32 maxLength;
+   } cases[] = {
+      {"", 255},
+      {"e", 255},
+      {"ab", 255},
+      {"abc", 255},
+      {"abcd", 255},
+      {"eeccc", 255},
+      {"ccccccccccc", 255},
+      {"BenchBubble", 255},
+      {lower28, 255},
+      {lower28 + "q", 255},
+      {lower28 + "q", 28},
+      {"eeeeeeee\x80\x81" "eeeeeeee", 255},
+      {"\x80\x81\x82\x83\x84\x85\x86", 255},
+      {"qqqqzzzzxxxxQQQQZZZZ", 255},
+      {everyByte.substr(0, 28), 255},
+      {everyByte.substr(0, 31), 29},
+      {std::string(28, '\x01'), 255},
+      {std::string(31, '\x01'), 255},
+      {std::string(40, '\x01'), 255},
+      {everyByte, 255},
+      {everyByte.substr(96), 255},
+      {std::string(300, 'e'), 255},
+      {std::string(40, 'c'), 16},
+      {"abc", 0},
+      {"abc", -4},
+   };
+   constexpr S32 BufferSize = 320;
+   for (const auto& c : cases)
+      for (S32 limit : {BufferSize, 3, 5, 9, 20, 33})
+         for (U32 offset = 0; offset < 16; ++offset)
+         {
+            const std::string where = std::to_string(c.text.size()) + " " + std::to_string(c.maxLength) + " " +
+                                      std::to_string(limit) + " " + std::to_string(offset);
+            U8 fast[BufferSize];
+            std::memset(fast, 0xFF, sizeof(fast));
+            BitStream w(fast, BufferSize, limit);
+            w.setCurPos(offset);
+            gHuffmanStringCoder.encode(&w, c.text.c_str(), c.maxLength);
+            if (limit == BufferSize)
+            {
+               InfiniteBitStream reference;
+               if (offset)
+                  reference.writeInt(-1, S32(offset));
+               gHuffmanStringCoder.encode(&reference, c.text.c_str(), c.maxLength);
+               ASSERT_TRUE(w.isValid()) << where;
+               ASSERT_EQ(w.getCurPos(), reference.getCurPos()) << where;
+               const U32 bytes = (w.getCurPos() + 7) / 8;
+               ASSERT_EQ(std::memcmp(fast, reference.getBuffer(), bytes), 0) << where;
+               for (U32 b = bytes; b < sizeof(fast); ++b)
+                  ASSERT_EQ(fast[b], 0xFF) << where << " byte " << b;
+               BitStream r(fast, BufferSize);
+               r.setCurPos(offset);
+               char got[256];
+               const U32 len = gHuffmanStringCoder.decode(&r, got);
+               const std::string sent = c.text.substr(0, size_t(std::clamp(c.maxLength, 0, 255)));
+               ASSERT_EQ(std::string(got, len), sent) << where;
+               ASSERT_EQ(r.getCurPos(), w.getCurPos()) << where;
+            }
+            else
+            {
+               // A buffer no larger than the limit takes the piece by piece
+               // writes; what lies past the limit is never written.
+               U8 slow[BufferSize];
+               std::memset(slow, 0xFF, sizeof(slow));
+               BitStream reference(slow, limit);
+               reference.setCurPos(offset);
+               gHuffmanStringCoder.encode(&reference, c.text.c_str(), c.maxLength);
+               ASSERT_EQ(std::memcmp(fast, slow, sizeof(fast)), 0) << where;
+               ASSERT_EQ(w.isValid(), reference.isValid()) << where;
+               ASSERT_EQ(w.getCurPos(), reference.getCurPos()) << where;
+            }
          }
 }
 
