@@ -236,47 +236,47 @@ void HuffmanStringCoder::encode(BitStream* stream, const char* text, S32 maxLeng
       stream->writeInt(0, 8);
       return;
    }
+   encodeText(stream, text, U32(strnlen(text, size_t(clampStringLength(maxLength)))));
+}
+
+void HuffmanStringCoder::encodeText(BitStream* stream, const char* text, U32 len)
+{
    if (!mBuilt)
       buildTree();
    const S32 startByte = stream->mBitNum >> 3;
-   const U32 most = U32(clampStringLength(maxLength));
-   if (most && !stream->mGrowsBeforeWriting && startByte + S32(InPlaceBytes) <= stream->mBufSize)
+   if (len <= InPlaceMost && !stream->mGrowsBeforeWriting && startByte + S32(InPlaceBytes) <= stream->mBufSize)
    {
       // A short text is coded straight into the buffer, over a copy of the
       // bytes it may reach, before it is known whether the codes are the
       // shorter form and fit the write limit; where not, the copy goes back.
-      const U32 len = U32(strnlen(text, most <= InPlaceMost ? most : InPlaceMost + 1));
-      if (len <= InPlaceMost)
+      U8* const at = stream->mDataPtr + startByte;
+      U8 saved[InPlaceBytes];
+      __builtin_memcpy(saved, at, InPlaceBytes);
+      const U32 start = U32(stream->mBitNum);
+      const U32 bits = writeCodesInPlace(stream->mDataPtr, start, text, len);
+      const bool shorter = bits - 9 < len * 8;
+      if (shorter && stream->hasWriteRoom(S64(bits)))
       {
-         U8* const at = stream->mDataPtr + startByte;
-         U8 saved[InPlaceBytes];
-         __builtin_memcpy(saved, at, InPlaceBytes);
-         const U32 start = U32(stream->mBitNum);
-         const U32 bits = writeCodesInPlace(stream->mDataPtr, start, text, len);
-         const bool shorter = bits - 9 < len * 8;
-         if (shorter && stream->hasWriteRoom(S64(bits)))
-         {
-            // The bytes after the one the text ends in as they were.
-            const U32 after = ((start + bits - 1) >> 3) + 1 - U32(startByte);
-            __builtin_memcpy(at + after, saved + after, 8);
-            stream->mBitNum = S32(start + bits);
-            return;
-         }
-         __builtin_memcpy(at, saved, InPlaceBytes);
-         if (!shorter)
-         {
-            stream->writeFlag(false);
-            stream->writeInt(S32(len), 8);
-            stream->write(len, text);
-         }
-         else
-            writeCodesPieceByPiece(stream, text, len);
+         // The bytes after the one the text ends in as they were.
+         const U32 after = ((start + bits - 1) >> 3) + 1 - U32(startByte);
+         __builtin_memcpy(at + after, saved + after, 8);
+         stream->mBitNum = S32(start + bits);
          return;
       }
+      __builtin_memcpy(at, saved, InPlaceBytes);
+      if (!shorter)
+      {
+         stream->writeFlag(false);
+         stream->writeInt(S32(len), 8);
+         stream->write(len, text);
+      }
+      else
+         writeCodesPieceByPiece(stream, text, len);
+      return;
    }
    U32 words[(255 * 15 + 9) / 32 + 1];
-   U32 len;
-   const U32 bits = codeWords(text, maxLength, words, &len);
+   U32 codedLength;
+   const U32 bits = codeWords(text, S32(len), words, &codedLength);
    if (!bits)
    {
       stream->writeFlag(false);
@@ -293,7 +293,7 @@ void HuffmanStringCoder::encode(BitStream* stream, const char* text, S32 maxLeng
    writeWords(stream, words, bits);
 }
 
-U32 HuffmanStringCoder::writeCodesInPlace(U8* data, U32 start, const char* text, U32 len)
+[[gnu::always_inline]] inline U32 HuffmanStringCoder::writeCodesInPlace(U8* data, U32 start, const char* text, U32 len)
 {
    // pending holds the pendingBits bits from byte out on (fewer than 8
    // after each store; at first those below the position in its byte).
@@ -570,31 +570,29 @@ bool BitStream::writeCodedString(const char* text, S32 maxLength)
 {
    if (!text)
       text = "";
-   maxLength = clampStringLength(maxLength);
+   S32 length = S32(strnlen(text, size_t(clampStringLength(maxLength))));
    if (mStringBuffer)
    {
       // The comparison stops at the shared string's end, so what lies past
       // it never counts: only the new text and its end are copied.
       S32 prefix = 0;
-      while (prefix < maxLength && text[prefix] && text[prefix] == mStringBuffer[prefix])
+      while (prefix < length && text[prefix] == mStringBuffer[prefix])
          ++prefix;
-      S32 length = prefix;
-      for (; length < maxLength && text[length]; ++length)
-         mStringBuffer[length] = text[length];
+      memcpy(mStringBuffer + prefix, text + prefix, size_t(length - prefix));
       mStringBuffer[length] = 0;
       // A prefix of 1 or 2 characters costs more than it saves.
       if (writeFlag(prefix > 2))
       {
          writeInt(prefix, 8);
          text += prefix;
-         maxLength -= prefix;
+         length -= prefix;
       }
    }
    // Where the empty string's bits do not fit, the coder fails as it always did.
-   if ((!*text || maxLength <= 0) && S64(mBitNum) + EmptyStringBits <= mMaxWriteBitNum)
+   if (length == 0 && S64(mBitNum) + EmptyStringBits <= mMaxWriteBitNum)
       writeEmptyString();
    else
-      gHuffmanStringCoder.encode(this, text, maxLength);
+      gHuffmanStringCoder.encodeText(this, text, U32(length));
    return isValid();
 }
 

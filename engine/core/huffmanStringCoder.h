@@ -17,6 +17,9 @@ public:
    /// maxLength (0 to 255) characters of text are sent; null sends the empty
    /// text.
    void encode(BitStream* stream, const char* text, S32 maxLength);
+   /// encode of a text whose length is known: len (at most 255) characters,
+   /// none of them 0.
+   void encodeText(BitStream* stream, const char* text, U32 len);
    /// Reads one text into dst (256 bytes) and terminates it; gives its length.
    U32 decode(BitStream* stream, char* dst);
 
