@@ -2080,7 +2080,7 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
          }
          // Such a local's number is below 1e9 in magnitude.
          act->outcome.asFloat = F64(whole);
-         textStack.setText(nullptr);
+         textStack.clearText();
          goto finish;
       }
       fusedConstantCallAdd: FUSED_CALL(true, a + b)

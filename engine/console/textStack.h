@@ -139,6 +139,12 @@ public:
       }
       setText(text, U32(strLength(text)));
    }
+   /// setText(nullptr), inline wherever it is called.
+   [[gnu::always_inline]] void clearText()
+   {
+      mLen = 0;
+      mBuffer[mStart] = 0;
+   }
    /// setText for a text of known length.
    void setText(const char* text, U32 len)
    {
