@@ -95,12 +95,12 @@ void SimGroup::addObject(SimObject* object)
       if (object->getName())
          mNameDictionary.insert(object);
       mObjectList.push_back(object);
+      mListeningMembers += object->listensToGroupMembers() ? 1 : 0;
       Sim::noteSetChange();
       object->onGroupAdd();
    }
-
-   for (U32 i = 0; i < mObjectList.size(); ++i)
-      mObjectList[i]->onGroupMemberAdded();
+   if (mListeningMembers)
+      tellListeners(&SimObject::onGroupMemberAdded);
 }
 
 void SimGroup::removeObject(SimObject* object)
@@ -118,9 +118,18 @@ void SimGroup::removeObject(SimObject* object)
          mObjectList.remove(object);
       Sim::noteSetChange();
       object->mGroup = nullptr;
+      // Counted when it joined: mGroup is set nowhere else for good.
+      mListeningMembers -= object->listensToGroupMembers() ? 1 : 0;
    }
+   if (mListeningMembers)
+      tellListeners(&SimObject::onGroupMemberRemoved);
+}
+
+void SimGroup::tellListeners(void (SimObject::*hook)())
+{
    for (U32 i = 0; i < mObjectList.size(); ++i)
-      mObjectList[i]->onGroupMemberRemoved();
+      if (mObjectList[i]->listensToGroupMembers())
+         (mObjectList[i]->*hook)();
 }
 
 void SimGroup::onRemove()

@@ -80,9 +80,10 @@ public:
    virtual void onStaticModified(const char* slotName) {}
    /// After a dynamic field was assigned or removed by name.
    virtual void onDynamicModified(const char* slotName) {}
-   /// On every member of a group after an object joined it (the new one included).
+   /// On every member of a group that listens (listenToGroupMembers) after
+   /// an object joined it (the new one included).
    virtual void onGroupMemberAdded() {}
-   /// On every remaining member of a group after an object left it.
+   /// On every remaining member of a group that listens after an object left it.
    virtual void onGroupMemberRemoved() {}
    virtual void inspectPreApply() {}
    virtual void inspectPostApply() {}
@@ -268,6 +269,8 @@ public:
       mFlags = modifiable ? mFlags | ModDynamicFields : mFlags & ~ModDynamicFields;
    }
 
+   /// Whether the two group member hooks reach this object.
+   bool listensToGroupMembers() const { return mListensToGroup; }
    bool isMethod(const char* methodName);
    bool isChildOfGroup(SimGroup* group);
    bool addToSet(SimObjectId setId);
@@ -289,6 +292,10 @@ protected:
    /// Frees an unregistered member of a group that is being freed (see
    /// SimDataBlock for the one class that waits).
    virtual void destroyAsMember() { delete this; }
+   /// Called by the constructor of a class that overrides the group member
+   /// hooks: a group tells only such members, so that filling a group of
+   /// plain objects costs no walk of it per object.
+   void listenToGroupMembers() { mListensToGroup = true; }
 
 private:
    bool registerObjectHere();
@@ -324,6 +331,7 @@ private:
    /// way finishes on it (see deleteObject).
    bool mRegistering = false;
    bool mUnregistering = false;
+   bool mListensToGroup = false;
 
    friend class SimDataBlock;
 };

@@ -46,6 +46,8 @@ void SimSet::removeObject(SimObject* object)
 
 void SimSet::pushObject(SimObject* object)
 {
+   if (object->listensToGroupMembers() && !mObjectList.contains(object))
+      mListeningMembers++;
    mObjectList.remove(object);
    mObjectList.push_back(object);
    Sim::noteSetChange();

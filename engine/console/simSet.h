@@ -65,6 +65,10 @@ public:
 
 protected:
    SimObjectList mObjectList;
+   /// Members that listen to the group hooks, counted as they join (and
+   /// pushed ones too) and uncounted as they leave the group: never fewer
+   /// than the list holds, so while it is zero no member needs telling.
+   U32 mListeningMembers = 0;
 };
 
 class SimGroup : public SimSet
@@ -98,6 +102,9 @@ public:
 
 private:
    void warnIfNotEmpty();
+   /// Runs a member hook on each listening member, in list order; the list
+   /// is read afresh at every step.
+   void tellListeners(void (SimObject::*hook)());
 
    SimGroupNameDictionary mNameDictionary;
    bool mAllowDuplicates = true;

@@ -46,6 +46,7 @@ class BehaviourBase : public ShapeBase
    typedef ShapeBase Parent;
 
 public:
+   BehaviourBase() { listenToGroupMembers(); }
    /// Refuses anything but a behaviour datablock; sets "Enabled" from it.
    bool onNewDataBlock(GameBaseData* block) override;
    void onGroupMemberAdded() override { gatherTargets(); }

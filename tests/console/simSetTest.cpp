@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,104 @@ TEST_F(SimTest, JoiningAnotherGroupMovesTheObject)
    b->addObject(thing);
    EXPECT_EQ(b->size(), 1u);
    EXPECT_EQ(thing->groupMemberAdds, before + 1);
+}
+
+// The group member hooks reach the members that listen, in the group's
+// order, after every join (a repeated one too) and every leave; the member
+// that left is not told.
+TEST_F(SimTest, GroupMemberHooksReachTheListeningMembersInOrder)
+{
+   std::vector<std::string> heard;
+   auto hear = [&heard](SimTestThing* thing) {
+      thing->whileHearing = [&heard](SimTestThing* self, bool added) {
+         heard.push_back(std::string(added ? "add " : "remove ") + self->getName());
+      };
+   };
+   SimGroup* party = make<SimGroup>("Party");
+   SimGroup* other = make<SimGroup>("Other");
+   auto* a = make<SimTestThing>("A");
+   SimObject* p1 = make("P1");
+   auto* b = make<SimTestThing>("B");
+   SimObject* p2 = make("P2");
+   auto* c = make<SimTestThing>("C");
+   SimObject* p3 = make("P3");
+   for (SimObject* member : {static_cast<SimObject*>(a), p1, static_cast<SimObject*>(b), p2})
+      party->addObject(member);
+   hear(a);
+   hear(b);
+   hear(c);
+
+   struct Step
+   {
+      const char* what;
+      std::function<void()> act;
+      std::vector<std::string> heard;
+   };
+   const Step steps[] = {
+       {"a listener joins", [&] { party->addObject(c); }, {"add A", "add B", "add C"}},
+       {"a plain object joins", [&] { party->addObject(p3); }, {"add A", "add B", "add C"}},
+       {"a member is added again", [&] { party->addObject(a); }, {"add A", "add B", "add C"}},
+       {"a plain member leaves", [&] { party->removeObject(p1); }, {"remove A", "remove B", "remove C"}},
+       {"a listener leaves", [&] { party->removeObject(b); }, {"remove A", "remove C"}},
+       {"a listener moves to another group", [&] { other->addObject(c); }, {"remove A", "add C"}},
+       {"a plain member is deleted", [&] { p2->deleteObject(); }, {"remove A"}},
+       {"the listener that left joins again", [&] { party->addObject(b); }, {"add A", "add B"}},
+       {"a listener is deleted", [&] { a->deleteObject(); }, {"remove B"}},
+   };
+   for (const Step& step : steps)
+   {
+      heard.clear();
+      step.act();
+      EXPECT_EQ(heard, step.heard) << step.what;
+   }
+   EXPECT_EQ(idsOf(party), (std::vector<SimObjectId>{p3->getId(), b->getId()}));
+   p1->deleteObject();
+}
+
+// A member deleted inside another's hook leaves the walk, and the walk goes
+// on with the members after it; a listener handed to a group with
+// pushObject (not owned) hears it too.
+TEST_F(SimTest, GroupMemberHooksSurviveAMemberDeletedInAHook)
+{
+   std::vector<std::string> heard;
+   SimGroup* party = make<SimGroup>("Party");
+   auto* x = make<SimTestThing>("X");
+   SimObject* q = make("Q");
+   auto* y = make<SimTestThing>("Y");
+   auto* z = make<SimTestThing>("Z");
+   for (SimObject* member : {static_cast<SimObject*>(x), q, static_cast<SimObject*>(y), static_cast<SimObject*>(z)})
+      party->addObject(member);
+   SimObjectId yId = y->getId();
+   bool deleted = false;
+   for (SimTestThing* thing : {x, y, z})
+      thing->whileHearing = [&](SimTestThing* self, bool added) {
+         heard.push_back(std::string(added ? "add " : "remove ") + self->getName());
+         if (self == x && added && !deleted)
+         {
+            deleted = true;
+            y->deleteObject();
+         }
+      };
+   party->addObject(make("R"));
+   EXPECT_EQ(heard, (std::vector<std::string>{"add X", "remove X", "remove Z", "add Z"}));
+   EXPECT_EQ(Sim::findObjectById(yId), nullptr);
+
+   // W stays in the test group; the party only watches it.
+   auto* w = make<SimTestThing>("W");
+   w->whileHearing = x->whileHearing;
+   party->pushObject(w);
+   SimObject* s = make("S");
+   heard.clear();
+   // S leaves the test group (W hears that there) and joins the party.
+   party->addObject(s);
+   EXPECT_EQ(heard, (std::vector<std::string>{"remove W", "add X", "add Z", "add W"}));
+   EXPECT_EQ(w->getGroup(), sTestGroup);
+   w->deleteObject();
+   EXPECT_FALSE(party->isMember(w));
+   heard.clear();
+   party->removeObject(q);
+   EXPECT_EQ(heard, (std::vector<std::string>{"remove X", "remove Z"}));
+   q->deleteObject();
 }
 
 TEST_F(SimTest, ScriptListOperations)

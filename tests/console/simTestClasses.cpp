@@ -46,6 +46,19 @@ void SimTestThing::onStaticModified(const char*) { staticChanges++; }
 
 void SimTestThing::onDynamicModified(const char*) { dynamicChanges++; }
 
+void SimTestThing::onGroupMemberAdded()
+{
+   groupMemberAdds++;
+   if (whileHearing)
+      whileHearing(this, true);
+}
+
+void SimTestThing::onGroupMemberRemoved()
+{
+   if (whileHearing)
+      whileHearing(this, false);
+}
+
 void SimTestThing::onDeleteNotify(SimObject* object)
 {
    simTestLog().push_back("notice " + std::to_string(getId()) + " of " +

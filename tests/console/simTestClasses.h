@@ -23,17 +23,22 @@ public:
    S32 dynamicChanges = 0;
    S32 groupMemberAdds = 0;
    bool failAdd = false;
+   /// Run inside each group member hook (added: true on a join), standing
+   /// for what a behaviour does there.
+   std::function<void(SimTestThing*, bool added)> whileHearing;
    /// Run inside onAdd and inside onRemove, standing for the script they may call.
    std::function<void(SimTestThing*)> whileAdding;
    std::function<void(SimTestThing*)> whileRemoving;
 
+   SimTestThing() { listenToGroupMembers(); }
    ~SimTestThing() override;
    bool onAdd() override;
    void onRemove() override;
    void onStaticModified(const char* slotName) override;
    void onDynamicModified(const char* slotName) override;
    void onDeleteNotify(SimObject* object) override;
-   void onGroupMemberAdded() override { groupMemberAdds++; }
+   void onGroupMemberAdded() override;
+   void onGroupMemberRemoved() override;
 
    static void initPersistFields();
    DECLARE_CONOBJECT(SimTestThing);
