@@ -312,5 +312,10 @@ F32 CameraSpline::advanceTime(F32 t, S32 ms)
       const F32 u = (distance - k.d1) / k.span;
       speed = (1.0f - u) * k.s1 + u * k.s2;
    }
-   return timeOnMap(distance + F32(ms) * speed * 0.001f);
+   const F32 reached = timeOnMap(distance + F32(ms) * speed * 0.001f);
+   // The t answered lies in the segment just found, so the next call (the
+   // walk goes on from it) finds its distance there at the first try: the
+   // time lookup's branch stays predictable.
+   mTimeHint = mDistanceHint;
+   return reached;
 }
