@@ -5,10 +5,11 @@
 // object under construction lives on a stack (the evaluation state's
 // declarations): each CreateObject opens a level and its EndObject or
 // failure closes it, and the field assignments that follow a nested
-// declaration reach the enclosing object again.  The levels hold their
-// objects through references that become null when the object is deleted,
-// so script that deletes an object while it is being declared cannot make
-// the interpreter touch freed memory.
+// declaration reach the enclosing object again.  A level's object becomes
+// null when the object is unregistered or freed (it is marked as declared,
+// and its unregistration and destructor clear the open levels that hold
+// it), so script that deletes an object while it is being declared cannot
+// make the interpreter touch freed memory.
 #include "console/console.h"
 #include "console/consoleObject.h"
 #include "console/console_local.h"
@@ -99,8 +100,7 @@ ConsoleObject* createOfInternedClass(StringTableEntry className)
 
 SimObject* Interp::currentNewObject(const Activation& act)
 {
-   return gEvalState.declarationTop > act.declarationBase ? innermost().object.getObject()
-                                                          : nullptr;
+   return gEvalState.declarationTop > act.declarationBase ? innermost().object : nullptr;
 }
 
 void Interp::closeDeclarations(U32 base)
@@ -152,6 +152,7 @@ U32 Interp::createObjectFrom(Activation& act, U32 ip, U32 argc, const char** arg
             return failDeclaration();
          }
          level.object = existing;
+         existing->markDeclared();
          return ip + 4;
       }
    }
@@ -188,6 +189,7 @@ U32 Interp::createObjectFrom(Activation& act, U32 ip, U32 argc, const char** arg
       return failDeclaration();
    }
    level.object = object;
+   object->markDeclared();
 
    if (StringTableEntry parentName = identifier(code[ip + 1]); parentName && parentName[0])
    {

@@ -27,10 +27,12 @@ class Namespace;
 class SimObject;
 
 /// One object declaration being built: the new object (null once it is
-/// gone) and the position the declaration continues at when it fails.
+/// gone: an object taken by a declaration is marked, and its unregistration
+/// or destruction clears every open level that holds it) and the position
+/// the declaration continues at when it fails.
 struct ObjectDeclaration
 {
-   SimObjectPtr<SimObject> object;
+   SimObject* object = nullptr;
    U32 failPosition = 0;
    bool datablock = false;
 };

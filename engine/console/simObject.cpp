@@ -33,6 +33,8 @@ SimObject::~SimObject()
    // Objects are meant to go through deleteObject or their group; one freed
    // directly while still registered or watched must leave nothing behind
    // that points at it.
+   if (mDeclared)
+      forgetDeclarations();
    if (mNotifyList)
    {
       clearAllNotifications();
@@ -49,6 +51,13 @@ SimObject::~SimObject()
       Sim::cancelPendingEvents(this);
    }
    delete mFieldDictionary;
+}
+
+void SimObject::forgetDeclarations()
+{
+   for (U32 i = 1; i <= gEvalState.declarationTop; ++i)
+      if (gEvalState.declarations[i].object == this)
+         gEvalState.declarations[i].object = nullptr;
 }
 
 void SimObject::initPersistFields()

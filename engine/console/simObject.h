@@ -271,6 +271,9 @@ public:
 
    /// Whether the two group member hooks reach this object.
    bool listensToGroupMembers() const { return mListensToGroup; }
+   /// An open object declaration of the interpreter holds the object: its
+   /// unregistration and its destruction clear every such hold.
+   void markDeclared() { mDeclared = true; }
    bool isMethod(const char* methodName);
    bool isChildOfGroup(SimGroup* group);
    bool addToSet(SimObjectId setId);
@@ -304,6 +307,8 @@ private:
    void takeNextId(SimObjectId id);
    void writeIdText() const;
    const AbstractClassRep::Field* findDeclaredField(StringTableEntry slotName);
+   /// Clears the open declarations that hold the object.
+   void forgetDeclarations();
    bool getDataFieldWholeSlowly(StringTableEntry slotName, S32& whole);
    bool setDataFieldWholeSlowly(StringTableEntry slotName, S32 whole);
 
@@ -332,6 +337,9 @@ private:
    bool mRegistering = false;
    bool mUnregistering = false;
    bool mListensToGroup = false;
+   /// Set once a declaration took the object, never cleared: most objects
+   /// leave after their declaration closed, and find none open then.
+   bool mDeclared = false;
 
    friend class SimDataBlock;
 };

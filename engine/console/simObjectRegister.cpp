@@ -187,6 +187,8 @@ void SimObject::unregisterObject()
       mGroup->removeObject(this);
    if (mNotifyList)
       processDeleteNotifies();
+   if (mDeclared)
+      forgetDeclarations();
 
    Sim::SimState& sim = Sim::state();
    // An unnamed object is never entered in a name dictionary.
