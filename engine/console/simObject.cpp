@@ -33,7 +33,7 @@ SimObject::~SimObject()
    // Objects are meant to go through deleteObject or their group; one freed
    // directly while still registered or watched must leave nothing behind
    // that points at it.
-   if (mDeclared)
+   if (mDeclared && gEvalState.declarationTop)
       forgetDeclarations();
    if (mNotifyList)
    {

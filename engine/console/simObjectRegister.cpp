@@ -5,6 +5,7 @@
 #include "console/textStack.h"
 
 #include "console/console.h"
+#include "console/evalState.h"
 #include "console/simSet.h"
 #include "console/sim_local.h"
 #include "core/stringTable.h"
@@ -187,7 +188,7 @@ void SimObject::unregisterObject()
       mGroup->removeObject(this);
    if (mNotifyList)
       processDeleteNotifies();
-   if (mDeclared)
+   if (mDeclared && gEvalState.declarationTop)
       forgetDeclarations();
 
    Sim::SimState& sim = Sim::state();

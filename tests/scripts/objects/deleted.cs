@@ -26,3 +26,14 @@ echo("deleted in onAdd: ", %made, " ", isObject(Shortlived));
 datablock SimDataBlock(Fleeting) { a = 1; };
 datablock SimDataBlock(Fleeting) { a = Fleeting.delete(); b = 2; };
 echo("datablock deleted during its declaration: ", isObject(Fleeting));
+
+// A datablock deleted from inside a declaration nested in its own: the
+// enclosing declaration, not the innermost, lets go of it; both go on.
+datablock SimDataBlock(Enclosing) { a = 1; };
+datablock SimDataBlock(Enclosing)
+{
+   inner = new ScriptObject(Nested) { x = Enclosing.delete(); y = 2; };
+   b = 2;
+};
+echo("enclosing datablock deleted from a nested declaration: ", isObject(Enclosing), " nested: ",
+     isObject(Nested), " ", Nested.y);
