@@ -4,13 +4,18 @@
 // table built (a walk that goes forward a frame at a time and starts again
 // at the end) against the plain Catmull-Rom evaluation of the same
 // positions, which knows each sample's knot and fraction in advance: the
-// floor.  Target: advanceTime within 2x of the floor (CPU time).  The table
-// build is timed on its own, once per change of the knots.
+// floor.  Target: advanceTime within 2x of the floor (CPU time).  Both are a
+// chain of dependent float operations a step, which load slows unevenly over
+// a run, so bench/run_all takes the median of repetitions that take turns
+// (the second command below).  The table build is timed on its own, once per
+// change of the knots.
 //
 // Effects: CameraFXManager::update with eight live shakes, with the heap
 // allocations per update.
 //
 //    build/bench/bench/bench_camera_spline --benchmark_counters_tabular=true
+//    build/bench/bench/bench_camera_spline --benchmark_repetitions=9 \
+//        --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
 #include "console/console.h"
 #include "console/sim.h"
 #include "core/stringTable.h"
