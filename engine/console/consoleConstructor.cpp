@@ -9,12 +9,12 @@
 
 #include "console/consoleNamespace.h"
 #include "console/console_local.h"
+#include "core/addressPairTable.h"
 #include "core/stringTable.h"
 #include "platform/platform.h"
 #include "platform/tVector.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -148,48 +148,21 @@ int compareNames(const void* a, const void* b)
 
 /// The (class namespace, name) pairs the registration pass has met, both
 /// interned: a pair met twice is one function registered twice, since
-/// interning ignores case as sameFunction does.  Keyed by addresses, only
-/// asked whether a pair is new.
-class FunctionKeys
+/// interning ignores case as sameFunction does.  Only asked whether a pair
+/// is new.
+struct FunctionKey
 {
-public:
-   explicit FunctionKeys(U32 expected)
-   {
-      U32 size = 64;
-      while (size < expected * 2)
-         size *= 2;
-      mSlots.setSize(size);
-      for (Key& slot : mSlots)
-         slot = Key{};
-   }
-
-   /// False when the pair was added before.
-   bool add(const void* owner, StringTableEntry name)
-   {
-      const U32 mask = mSlots.size() - 1;
-      const U64 key = U64(reinterpret_cast<std::uintptr_t>(owner)) * 31 +
-                      U64(reinterpret_cast<std::uintptr_t>(name));
-      for (U32 at = U32((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;; at = (at + 1) & mask)
-      {
-         Key& slot = mSlots[at];
-         if (!slot.name)
-         {
-            slot = Key{owner, name};
-            return true;
-         }
-         if (slot.owner == owner && slot.name == name)
-            return false;
-      }
-   }
-
-private:
-   struct Key
-   {
-      const void* owner = nullptr;
-      StringTableEntry name = nullptr;
-   };
-   Vector<Key> mSlots;
+   const void* owner = nullptr;
+   StringTableEntry name = nullptr;
+   bool operator==(const FunctionKey& other) const { return owner == other.owner && name == other.name; }
 };
+
+struct FunctionKeyOf
+{
+   AddressPair operator()(const FunctionKey& key) const { return {key.owner, key.name}; }
+};
+
+using FunctionKeys = AddressPairTable<FunctionKey, FunctionKeyOf>;
 
 /// Reports every function or method registered by more than one record.
 void reportDuplicates(const Vector<ConsoleConstructor*>& records)
@@ -261,7 +234,7 @@ void registerAllConstructors()
       StringTableEntry name = StringTable->insert(r->funcName);
       // No class and an empty class name are the same to sameFunction.
       if (!r->group && !r->overload &&
-          !functions.add(r->className && *r->className ? ns : nullptr, name))
+          !functions.insert({r->className && *r->className ? ns : nullptr, name}))
          registeredTwice = true;
       Namespace::Entry* entry = nullptr;
       if (r->sc)

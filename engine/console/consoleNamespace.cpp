@@ -6,6 +6,7 @@
 #include "console/console_local.h"
 #include "console/evalState.h"
 #include "console/simObject.h"
+#include "core/addressPairTable.h"
 #include "core/dataChunker.h"
 #include "core/stringTable.h"
 #include "platform/formatNumber.h"
@@ -17,120 +18,23 @@
 
 namespace {
 
-/// Entries by (namespace, name), both interned pointers: what the walk of
-/// the namespace's list would find, for as long as every entry made goes in
-/// and no entry changes list.  Keyed by addresses, but never walked, so no
-/// order comes from it.
-class EntryIndex
+/// Entries by (namespace, name), both interned: what the walk of the
+/// namespace's list would find, for as long as every entry made goes in and
+/// no entry changes list.
+struct EntryKey
 {
-public:
-   explicit EntryIndex(U32 expected)
-   {
-      U32 size = 64;
-      while (size < expected * 2)
-         size *= 2;
-      mSlots.assign(size, nullptr);
-   }
-
-   Namespace::Entry* find(const Namespace* ns, StringTableEntry name) const
-   {
-      const U32 mask = U32(mSlots.size()) - 1;
-      for (U32 at = slotOf(ns, name) & mask; mSlots[at]; at = (at + 1) & mask)
-         if (mSlots[at]->mNamespace == ns && mSlots[at]->mFunctionName == name)
-            return mSlots[at];
-      return nullptr;
-   }
-
-   /// Adds an entry whose (namespace, name) is not in the index yet.
-   void add(Namespace::Entry* entry)
-   {
-      if ((mCount + 1) * 2 > mSlots.size())
-         grow();
-      place(entry);
-      mCount++;
-   }
-
-private:
-   std::vector<Namespace::Entry*> mSlots;
-   U32 mCount = 0;
-
-   static U32 slotOf(const Namespace* ns, StringTableEntry name)
-   {
-      const U64 key = U64(reinterpret_cast<std::uintptr_t>(ns)) * 31 +
-                      U64(reinterpret_cast<std::uintptr_t>(name));
-      return U32((key * 0x9E3779B97F4A7C15ull) >> 32);
-   }
-
-   void place(Namespace::Entry* entry)
-   {
-      const U32 mask = U32(mSlots.size()) - 1;
-      U32 at = slotOf(entry->mNamespace, entry->mFunctionName) & mask;
-      while (mSlots[at])
-         at = (at + 1) & mask;
-      mSlots[at] = entry;
-   }
-
-   void grow()
-   {
-      std::vector<Namespace::Entry*> old(mSlots.size() * 2, nullptr);
-      old.swap(mSlots);
-      for (Namespace::Entry* entry : old)
-         if (entry)
-            place(entry);
-   }
+   AddressPair operator()(const Namespace::Entry* e) const { return {e->mNamespace, e->mFunctionName}; }
 };
+using EntryIndex = AddressPairTable<Namespace::Entry*, EntryKey>;
 
-/// Namespaces by (name, package), both interned pointers: namespaces are
-/// never removed and never renamed, so the table only grows.  Keyed by
-/// addresses but never walked: every order comes from the list.
-class NamespaceIndex
+/// Namespaces by (name, package), both interned: namespaces are never
+/// removed and never renamed, so the table only grows.  Every order comes
+/// from the list.
+struct NamespaceKey
 {
-public:
-   Namespace* find(StringTableEntry name, StringTableEntry package) const
-   {
-      if (mSlots.empty())
-         return nullptr;
-      const U32 mask = U32(mSlots.size()) - 1;
-      for (U32 at = slotOf(name, package) & mask; mSlots[at]; at = (at + 1) & mask)
-         if (mSlots[at]->mName == name && mSlots[at]->mPackage == package)
-            return mSlots[at];
-      return nullptr;
-   }
-
-   void add(Namespace* ns)
-   {
-      if ((mCount + 1) * 2 > mSlots.size())
-      {
-         std::vector<Namespace*> old(mSlots.empty() ? 512 : mSlots.size() * 2, nullptr);
-         old.swap(mSlots);
-         for (Namespace* kept : old)
-            if (kept)
-               place(kept);
-      }
-      place(ns);
-      mCount++;
-   }
-
-private:
-   std::vector<Namespace*> mSlots;
-   U32 mCount = 0;
-
-   static U32 slotOf(StringTableEntry name, StringTableEntry package)
-   {
-      const U64 key = U64(reinterpret_cast<std::uintptr_t>(name)) * 31 +
-                      U64(reinterpret_cast<std::uintptr_t>(package));
-      return U32((key * 0x9E3779B97F4A7C15ull) >> 32);
-   }
-
-   void place(Namespace* ns)
-   {
-      const U32 mask = U32(mSlots.size()) - 1;
-      U32 at = slotOf(ns->mName, ns->mPackage) & mask;
-      while (mSlots[at])
-         at = (at + 1) & mask;
-      mSlots[at] = ns;
-   }
+   AddressPair operator()(const Namespace* ns) const { return {ns->mName, ns->mPackage}; }
 };
+using NamespaceIndex = AddressPairTable<Namespace*, NamespaceKey>;
 
 struct NamespaceState
 {
@@ -146,7 +50,7 @@ struct NamespaceState
    S32 groupTagCount = 0;
    S32 overloadTagCount = 0;
    /// Every namespace of the list, for find.
-   NamespaceIndex byName;
+   NamespaceIndex byName{256};
    /// Set between beginEntryIndex and endEntryIndex.
    EntryIndex* entryIndex = nullptr;
 };
@@ -325,8 +229,7 @@ void Namespace::beginEntryIndex(U32 expectedEntries)
    // The first of a name in a list is the one the walk finds.
    for (Namespace* ns = s.first; ns; ns = ns->mNext)
       for (Entry* e = ns->mEntryList; e; e = e->mNext)
-         if (!s.entryIndex->find(ns, e->mFunctionName))
-            s.entryIndex->add(e);
+         s.entryIndex->insert(e);
 }
 
 void Namespace::endEntryIndex()
