@@ -137,23 +137,11 @@ constexpr const char* PngLibraryName = "libpng16.so.16";
 constexpr const char* JpegLibraryName = "libjpeg.so.62";
 constexpr const char* GifLibraryName = "libgif.so.7";
 
-void* pngSymbol(const char* name)
-{
-   static void* const library = openLoadedLibrary(PngLibraryName);
-   return loadedLibrarySymbol(library, PngLibraryName, name);
-}
+GAME_LIBRARY_SYMBOL_FUNCTION(pngSymbol, openLoadedLibrary, PngLibraryName)
 
-void* jpegSymbol(const char* name)
-{
-   static void* const library = openLoadedLibrary(JpegLibraryName);
-   return loadedLibrarySymbol(library, JpegLibraryName, name);
-}
+GAME_LIBRARY_SYMBOL_FUNCTION(jpegSymbol, openLoadedLibrary, JpegLibraryName)
 
-void* gifSymbol(const char* name)
-{
-   static void* const library = openLoadedLibrary(GifLibraryName);
-   return loadedLibrarySymbol(library, GifLibraryName, name);
-}
+GAME_LIBRARY_SYMBOL_FUNCTION(gifSymbol, openLoadedLibrary, GifLibraryName)
 
 } // namespace
 

@@ -155,17 +155,9 @@ namespace {
 constexpr const char* GlLibraryName = "libGL.so.1";
 constexpr const char* GluLibraryName = "libGLU.so.1";
 
-void* glSymbol(const char* name)
-{
-   static void* const library = openXlibClientLibrary(GlLibraryName);
-   return loadedLibrarySymbol(library, GlLibraryName, name);
-}
+GAME_LIBRARY_SYMBOL_FUNCTION(glSymbol, openXlibClientLibrary, GlLibraryName)
 
-void* gluSymbol(const char* name)
-{
-   static void* const library = openLoadedLibrary(GluLibraryName);
-   return loadedLibrarySymbol(library, GluLibraryName, name);
-}
+GAME_LIBRARY_SYMBOL_FUNCTION(gluSymbol, openLoadedLibrary, GluLibraryName)
 
 } // namespace
 

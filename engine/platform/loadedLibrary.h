@@ -13,6 +13,16 @@ void* openXlibClientLibrary(const char* libraryName);
 /// The address of `name` in a library openLoadedLibrary gave.
 void* loadedLibrarySymbol(void* library, const char* libraryName, const char* name);
 
+/// Defines `void* function(const char* name)`: the address of `name` in the
+/// library of that run-time name, which `opener` (openLoadedLibrary or
+/// openXlibClientLibrary) opens on the first call.
+#define GAME_LIBRARY_SYMBOL_FUNCTION(function, opener, libraryName)                                 \
+   void* function(const char* name)                                                                 \
+   {                                                                                                \
+      static void* const library = opener(libraryName);                                             \
+      return loadedLibrarySymbol(library, libraryName, name);                                       \
+   }
+
 /// Defines the C entry point `name` (of an X-macro list's row: result, name,
 /// parameter list, argument list) as a forwarder to the function of that
 /// name that `lookup(const char*)` finds, once, on the first call.

@@ -12,11 +12,7 @@ namespace {
 /// Debian's GLEW (package libglew2.2), by its run-time name.
 constexpr const char* GlewLibraryName = "libGLEW.so.2.2";
 
-void* glewSymbol(const char* name)
-{
-   static void* const library = openXlibClientLibrary(GlewLibraryName);
-   return loadedLibrarySymbol(library, GlewLibraryName, name);
-}
+GAME_LIBRARY_SYMBOL_FUNCTION(glewSymbol, openXlibClientLibrary, GlewLibraryName)
 
 } // namespace
 
