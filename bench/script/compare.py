@@ -5,10 +5,11 @@ usage: compare.py [SCRIPTRUN] [RUNS] [ROUNDS]
 
 SCRIPTRUN defaults to build/bench/tools/scriptrun (configure with
 -DCMAKE_BUILD_TYPE=Release -DGAME_BENCH=ON; scripts/deps.sh --bench installs
-lua5.4).  Each program runs RUNS times (default 5) in each language; the best
-processor time (user and system, so that other load on the machine matters
-little) counts, less the best time of an empty program, so that process
-start-up (the engine's console and simulation, Lua's state) is left out.
+lua5.4).  Each program runs RUNS times (default 5) in each language, the two
+languages taking turns; the best processor time (user and system, so that
+other load on the machine matters little) counts, less the best time of an
+empty program, so that process start-up (the engine's console and
+simulation, Lua's state) is left out.
 That is one round; ROUNDS rounds (default 3) are timed one after another and
 each program's median round is printed, with the range of its ratios, since
 on a shared machine single rounds still vary.
@@ -44,18 +45,22 @@ def cpu_seconds():
     return usage.ru_utime + usage.ru_stime
 
 
-def best_time(command, runs, env, folder=HERE):
-    best = None
-    output = ""
+def best_times(commands, runs, env, folder=HERE):
+    """The best processor time and the output of each command.  The commands
+    take turns, run by run, so that a change of load on a shared machine
+    falls on both languages alike instead of on whichever ran at the time."""
+    best = [None] * len(commands)
+    outputs = [""] * len(commands)
     for _ in range(runs):
-        start = cpu_seconds()
-        result = subprocess.run(command, cwd=folder, env=env, capture_output=True, text=True)
-        elapsed = cpu_seconds() - start
-        if result.returncode != 0:
-            sys.exit("failed: %s\n%s%s" % (" ".join(command), result.stdout, result.stderr))
-        output = result.stdout.strip()
-        best = elapsed if best is None else min(best, elapsed)
-    return best, output
+        for i, command in enumerate(commands):
+            start = cpu_seconds()
+            result = subprocess.run(command, cwd=folder, env=env, capture_output=True, text=True)
+            elapsed = cpu_seconds() - start
+            if result.returncode != 0:
+                sys.exit("failed: %s\n%s%s" % (" ".join(command), result.stdout, result.stderr))
+            outputs[i] = result.stdout.strip()
+            best[i] = elapsed if best[i] is None else min(best[i], elapsed)
+    return list(zip(best, outputs))
 
 
 def compare_results(script_out, lua_out, exact):
@@ -96,12 +101,11 @@ def compare(folder, programs, scriptrun, runs, rounds=3):
     try:
         rounds_seen = []
         for _ in range(rounds):
-            base_script, _ = best_time(script_cmd(empty), runs, env)
-            base_lua, _ = best_time(lua_cmd(empty), runs, env)
+            (base_script, _), (base_lua, _) = best_times([script_cmd(empty), lua_cmd(empty)], runs, env)
             timings = {}
             for name, exact in programs:
-                script_time, script_out = best_time(script_cmd(name), runs, env, folder)
-                lua_time, lua_out = best_time(lua_cmd(name), runs, env, folder)
+                (script_time, script_out), (lua_time, lua_out) = best_times(
+                    [script_cmd(name), lua_cmd(name)], runs, env, folder)
                 s = max(script_time - base_script, 1e-6)
                 l = max(lua_time - base_lua, 1e-6)
                 timings[name] = (s, l, script_out, lua_out)
