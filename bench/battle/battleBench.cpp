@@ -18,7 +18,9 @@
 // machine slows both alike: before each round the three names go to the
 // objects it uses.
 //
-// BATTLE_VERBOSE set in the environment prints the console.
+// BATTLE_VERBOSE set in the environment prints the console.  BATTLE_ONLY set
+// to "combat" or "anchor" times that kind of round alone (the names still go
+// back and forth), for a profiler or counter that should see one kind.
 //
 //    build/bench/bench/bench_battle [ROUNDS]
 #include "console/console.h"
@@ -36,6 +38,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -160,17 +163,22 @@ int main(int argc, char** argv)
          }
       });
    };
+   const char* const only = getenv("BATTLE_ONLY");
+   const bool combatRounds = !only || std::strcmp(only, "anchor") != 0;
+   const bool anchorRounds = !only || std::strcmp(only, "combat") != 0;
    double combat = 1e30;
    double anchor = 1e30;
    bool drained = true;
    for (int r = 0; r < Rounds; ++r)
    {
       nameFor(real, idle);
-      combat = std::min(combat, timeRound([&](int) { director->processTick(); }));
+      if (combatRounds)
+         combat = std::min(combat, timeRound([&](int) { director->processTick(); }));
       drained = drained && director->getQueue().empty() && !director->waitingForNextAttack;
 
       nameFor(idle, real);
-      anchor = std::min(anchor, timeRound([](int i) {
+      if (anchorRounds)
+         anchor = std::min(anchor, timeRound([](int i) {
                            if (i % 100 == 0)
                               Con::executef("FleeCombat");
                            else
@@ -178,6 +186,13 @@ int main(int argc, char** argv)
                         }));
    }
 
+   if (!combatRounds || !anchorRounds)
+   {
+      std::printf("%s  %d requests in %8.3f ms\n", combatRounds ? "combat" : "anchor", Requests,
+                  (combatRounds ? combat : anchor) * 1e3);
+      Sim::shutdown();
+      return drained ? 0 : 1;
+   }
    const double share = (combat - anchor) / combat;
    std::printf("combat  %d requests in %8.3f ms: %8.0f requests/s\n", Requests, combat * 1e3, Requests / combat);
    std::printf("anchor  the same callbacks alone %8.3f ms\n", anchor * 1e3);
