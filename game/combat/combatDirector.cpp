@@ -256,7 +256,11 @@ void CombatDirector::processTick()
 
    waitingForNextAttack = true;
    CombatQueueItem* item = mQueue.first();
-   mQueue.erase(U32(0));
+   // A combat that queues one request per dequeue holds one: nothing to move.
+   if (mQueue.size() == 1)
+      mQueue.pop_back();
+   else
+      mQueue.erase(U32(0));
    // The record is this tick's alone now.  Script may delete the director,
    // and an eraseAttackDelay in the callback already counts for this pause.
    const bool alive = Sim::survives(this, [item] { CombatQueueRules::announce(*item); });
@@ -269,7 +273,7 @@ void CombatDirector::processTick()
       delete item;
    else
    {
-      *item = CombatQueueItem();
+      item->clear();
       mSpareItem = item;
    }
    if (skipNextAttackDelay)

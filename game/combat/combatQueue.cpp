@@ -21,6 +21,25 @@ void CombatQueueItem::setText(char* field, const char* text)
    field[length] = 0;
 }
 
+void CombatQueueItem::clear()
+{
+   // Field by field, once per dequeue: assigning a new record builds one
+   // aside, zeroes all its bytes with a string instruction and copies it
+   // over, several times the cost of these stores.
+   buttonDataId = 0;
+   attackerNames[0] = 0;
+   auxiliaryName[0] = 0;
+   opponentName[0] = 0;
+   scriptFlag = false;
+   deferred = false;
+   fleeing = false;
+   immediate = false;
+   effect = false;
+   frontRun = false;
+   aiAttackName[0] = 0;
+   effectTargetId = 0;
+}
+
 namespace CombatQueueRules {
 namespace {
 

@@ -24,6 +24,7 @@
 #include "platform/tVector.h"
 #include "platform/types.h"
 
+// clear() names every field: a field added here is added there too.
 struct CombatQueueItem
 {
    static constexpr U32 TextSize = 25;
@@ -46,6 +47,9 @@ struct CombatQueueItem
 
    /// Copies at most 24 characters.
    static void setText(char* field, const char* text);
+   /// Makes the record read as a new one, in place: every text is read up to
+   /// its terminator, so the characters behind an emptied text stay as they are.
+   void clear();
 };
 
 /// The queue, front first; the director owns it and its records.

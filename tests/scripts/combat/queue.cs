@@ -1,7 +1,7 @@
 // The combat director's queue: where each kind of request goes, the pace at
 // which the director hands them back (one attack under way at a time, a
-// pause of MinTimeBetweenAttacks between two), removal of a fighter's
-// requests, and texts that are too long or name no object.
+// pause of MinTimeBetweenAttacks between two), records used again, removal
+// of a fighter's requests, and texts that are too long or name no object.
 $timeAdvance = 32;
 new CombatDirector(Director);
 
@@ -83,7 +83,23 @@ $verbose = true;
 echo("the arguments handed back:");
 Director.addAICombatQueueItem(12, "7 8", 9, "aux", true, false, "Punch");
 Director.addImmediateCombatQueueItem(5, 7, 9, true);
-schedule(200, 0, placement);
+schedule(200, 0, reuse);
+
+// The record of the last request handed back serves the next request: none
+// of its fields may show through.  The immediate request's record goes to
+// an AI request, whose record then goes to a plain one.
+function reuse()
+{
+   echo("records used again:");
+   Director.addAICombatQueueItem(12, "7 8", 9, "aux", true, true, "Punch");
+   schedule(100, 0, reuseAgain);
+}
+
+function reuseAgain()
+{
+   Director.addCombatQueueItem(4, 6, 9, "", false, false, false);
+   schedule(100, 0, placement);
+}
 
 function placement()
 {
