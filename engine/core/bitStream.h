@@ -356,10 +356,7 @@ public:
    {
    public:
       RoomyWriter(BitStream* stream, S32 bitCount)
-          : mStream(stream), mData(stream->mDataPtr), mAt(stream->mBitNum),
-            mFits(!stream->mGrowsBeforeWriting && bitCount >= 0 &&
-                  S64(stream->mBitNum) + bitCount <= stream->mMaxWriteBitNum &&
-                  ((S64(stream->mBitNum) + bitCount) >> 3) + 8 <= stream->mBufSize)
+          : mStream(stream), mData(stream->mDataPtr), mAt(stream->mBitNum), mFits(stream->hasRoomyRoom(bitCount))
       {
       }
       bool fits() const { return mFits; }
@@ -422,6 +419,177 @@ public:
       BitStream* mStream;
       U8* mData;
       S32 mAt;
+      bool mFits;
+   };
+   /// A RoomyWriter's writes gathered in a register and stored 32 bits at a
+   /// time, for a long run of short writes (a character's update), where
+   /// the 8-byte load and store of each write would cost more than the
+   /// write.  The same room rule as RoomyWriter, and after done() the same
+   /// buffer as the stream's own writes leave: every bit from the start to
+   /// the position as written; past the position, to the end of its byte,
+   /// the bits cleared when the last write that clears (every write but a
+   /// flag clears the rest of the byte it ends in) ended in that byte, and
+   /// every other bit as it was.  Between the constructor and done() the
+   /// buffer holds only some of the bits: nothing may read it or use the
+   /// stream (writes the writer cannot make itself go through the stream
+   /// between a done() and a new start).
+   class WordWriter
+   {
+   public:
+      WordWriter(BitStream* stream, S32 bitCount) : mStream(stream), mFits(stream->hasRoomyRoom(bitCount))
+      {
+         if (mFits)
+            start();
+      }
+      bool fits() const { return mFits; }
+      /// Stores the gathered bits and hands the position back to the stream.
+      [[gnu::always_inline]] void done()
+      {
+         const S32 cleared = mCleared > 0 ? (mCleared + 7) & ~7 : 0;
+         const S32 top = mCount > cleared ? mCount : cleared;
+         U64 word;
+         __builtin_memcpy(&word, mOut, 8);
+         word = (word & (~U64(0) << top)) | mWord;
+         __builtin_memcpy(mOut, &word, 8);
+         mStream->mBitNum = S32(mOut - mStream->mDataPtr) * 8 + mCount;
+      }
+
+      [[gnu::always_inline]] bool writeFlag(bool value)
+      {
+         put(U64(value), 1);
+         return value;
+      }
+      /// As the stream's writeFlags.
+      [[gnu::always_inline]] bool writeFlags(const FlagWord& flags)
+      {
+         const S32 count = flags.count;
+         if (count <= 0 || count > FlagWord::MaxFlags) [[unlikely]]
+         {
+            done();
+            const bool last = count > 0 ? mStream->writeFlagsOneByOne(flags) : false;
+            start();
+            return last;
+         }
+         putLong(flags.bits, count);
+         // An integer clears the rest of the byte it ends in; flags after
+         // it clear nothing.
+         if (flags.ends)
+            mCleared = mCount - count + (64 - __builtin_clzll(flags.ends));
+         return (flags.bits & ~flags.wide) >> (count - 1) & 1;
+      }
+      /// 1 to 32 bits.
+      [[gnu::always_inline]] void writeInt(S32 value, S32 bitCount) { putCleared(U32(value) & ((U64(1) << bitCount) - 1), bitCount); }
+      /// 2 to 32 bits.
+      [[gnu::always_inline]] void writeSignedInt(S32 value, S32 bitCount)
+      {
+         const U32 magnitude = value < 0 ? 0u - U32(value) : U32(value);
+         putCleared(U64(magnitude << 1 | U32(value < 0)) & ((U64(1) << bitCount) - 1), bitCount);
+      }
+      /// count (1 to MaxEmptyRun) empty texts, as writeStrings writes them.
+      [[gnu::always_inline]] void writeEmptyStrings(S32 count)
+      {
+         // Clear bits: the word only moves on (count is known where it is
+         // inlined, so each form is a few steps).
+         if (mStream->mStringBuffer)
+         {
+            putClear((EmptyStringBits + 1) * count);
+            mStream->mStringBuffer[0] = 0;
+         }
+         else
+            putClear(EmptyStringBits * count);
+         mCleared = mCount;
+         mStream->setStatus(StreamOk);
+      }
+      /// The stream's writeString of a coded text (counted in bitCount at
+      /// its longest: the text raw, after a shared prefix's flag and count).
+      [[gnu::always_inline]] bool writeString(const CodedText& coded)
+      {
+         const char* text = coded.mText;
+         char* shared = mStream->mStringBuffer;
+         // The stream sends a text that shares more than two characters
+         // with the last one, or has no code, in other forms.
+         if (!coded.mBits || (shared && text[0] && text[0] == shared[0] && text[1] && text[1] == shared[1] &&
+                              text[2] && text[2] == shared[2])) [[unlikely]]
+         {
+            done();
+            const bool valid = mStream->writeString(coded);
+            start();
+            return valid;
+         }
+         if (shared)
+            __builtin_memcpy(shared, text, sizeof(coded.mText));
+         // The clear prefix flag goes in front of the first piece.
+         const S32 flagBits = shared ? 1 : 0;
+         U32 left = coded.mBits;
+         U32 count = left < U32(CodedText::PieceBits) ? left : U32(CodedText::PieceBits);
+         putLong(coded.mPieces[0] << flagBits, S32(count) + flagBits);
+         for (const U64* piece = coded.mPieces + 1; left -= count; ++piece)
+         {
+            count = left < U32(CodedText::PieceBits) ? left : U32(CodedText::PieceBits);
+            putLong(*piece, S32(count));
+         }
+         mCleared = mCount;
+         return mStream->isValid();
+      }
+
+   private:
+      /// Gathers from the position: the bits below it in its byte kept.
+      [[gnu::always_inline]] void start()
+      {
+         const S32 at = mStream->mBitNum;
+         mOut = mStream->mDataPtr + (at >> 3);
+         mCount = at & 7;
+         mWord = *mOut & ((1u << mCount) - 1);
+         mCleared = 0;
+      }
+      /// bitCount (0 to 32) bits, none set above them.
+      [[gnu::always_inline]] void put(U64 bits, S32 bitCount)
+      {
+         mWord |= bits << mCount;
+         mCount += bitCount;
+         if (mCount >= 32)
+         {
+            const U32 low = U32(mWord);
+            __builtin_memcpy(mOut, &low, 4);
+            mOut += 4;
+            mWord >>= 32;
+            mCount -= 32;
+            mCleared -= 32;
+         }
+      }
+      /// bitCount (0 to MaxEmptyRun * 10) clear bits.
+      [[gnu::always_inline]] void putClear(S32 bitCount)
+      {
+         for (; bitCount > 32; bitCount -= 32)
+            put(0, 32);
+         put(0, bitCount);
+      }
+      /// 1 to 64 bits, none set above them.
+      [[gnu::always_inline]] void putLong(U64 bits, S32 bitCount)
+      {
+         if (bitCount > 32)
+         {
+            put(bits & 0xFFFFFFFFu, 32);
+            put(bits >> 32, bitCount - 32);
+         }
+         else
+            put(bits, bitCount);
+      }
+      [[gnu::always_inline]] void putCleared(U64 bits, S32 bitCount)
+      {
+         put(bits, bitCount);
+         mCleared = mCount;
+      }
+
+      BitStream* mStream;
+      /// The byte that mWord's bit 0 belongs in.
+      U8* mOut = nullptr;
+      /// The bits gathered (fewer than 32 between writes), from mOut's bit 0.
+      U64 mWord = 0;
+      S32 mCount = 0;
+      /// Where the last write that clears ended, counted as mCount is (0 or
+      /// less: before mOut).
+      S32 mCleared = 0;
       bool mFits;
    };
    /// The most bits writeString(CodedText) writes: the flag and count of a
@@ -627,6 +795,14 @@ protected:
    bool nextStringIsEmpty() const { return nextBitsAreClear(EmptyStringBits); }
    U64 peekBitsNearEnd(S32 bitCount) const;
    void skipBitsChecked(S32 bitCount);
+   /// Whether a RoomyWriter or WordWriter of bitCount bits fits: inside the
+   /// write limit of a stream that does not grow, with the 8 bytes from
+   /// the byte of the last bit inside the buffer.
+   bool hasRoomyRoom(S32 bitCount) const
+   {
+      return !mGrowsBeforeWriting && bitCount >= 0 && S64(mBitNum) + bitCount <= mMaxWriteBitNum &&
+             ((S64(mBitNum) + bitCount) >> 3) + 8 <= mBufSize;
+   }
    /// Whether bitCount more bits fit the write limit and can be written
    /// without growing the stream first.
    bool hasWriteRoom(S64 bitCount) const

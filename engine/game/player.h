@@ -688,7 +688,7 @@ private:
    void listFaceMeshes(const StringTableEntry* names, TSShapeInstance::MeshObjectInstance** meshes, U32* count);
    void readCombatGroup(NetConnection* connection, BitStream* stream);
    /// Player's own groups of an update, to the stream or a writer of one
-   /// (BitStream::RoomyWriter); quietParents puts the parents' clear flags
+   /// (BitStream::WordWriter); quietParents puts the parents' clear flags
    /// of a quiet update in front.
    /// Inline where it is called, so that a writer's position stays in a
    /// register.

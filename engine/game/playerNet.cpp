@@ -373,15 +373,16 @@ inline void Player::packGroups(NetConnection* connection, U32 mask, Out& out, bo
 U32 Player::packUpdate(NetConnection* connection, U32 mask, BitStream* stream)
 {
    // Most updates are quiet ones: where the stream has room for the
-   // longest, they go out with one check of the limit.
+   // longest, they go out with one check of the limit, their bits gathered
+   // in a register.
    const bool quiet = !(mask & QuietUpdateExcludes);
    if (quiet && !((mask & CrapMask) && mCrap.hasChanges()) && sendsEmptyNames(mask))
    {
-      BitStream::RoomyWriter roomy(stream, MaxQuietUpdateBits);
-      if (roomy.fits())
+      BitStream::WordWriter words(stream, MaxQuietUpdateBits);
+      if (words.fits())
       {
-         packGroups(connection, mask, roomy, true);
-         roomy.done();
+         packGroups(connection, mask, words, true);
+         words.done();
          return 0;
       }
    }

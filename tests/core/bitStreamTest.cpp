@@ -906,11 +906,13 @@ TEST(BitStream, EmptyStringRunsAsOneByOne)
 TEST(BitStream, RoomyWriterAsTheStreamWrites)
 {
    // One sequence of writes (flag words with integers in them, flags,
-   // integers, signed integers, runs of empty strings and a coded text)
-   // through a writer that fits and through the stream itself, over
-   // buffers whose old bits differ: the same bytes, position, status,
-   // error flag and shared string.  Where the writer does not fit, the
-   // stream is left as it was.
+   // integers, signed integers, runs of empty strings and a coded text,
+   // then flags that clear nothing after them) through each writer that
+   // fits and through the stream itself, over buffers whose old bits
+   // differ: the same bytes, position, status, error flag and shared
+   // string.  The shared string before the coded text shares more than two
+   // characters with it (the stream sends it in another form), fewer, or
+   // none.  Where the writer does not fit, the stream is left as it was.
    BitStream::CodedText coded;
    coded.set("BenchBubble");
    U32 seed = 7;
@@ -931,15 +933,20 @@ TEST(BitStream, RoomyWriterAsTheStreamWrites)
       tail.add(true);
       out.writeFlags(tail);
    };
-   for (U32 round = 0; round < 400; ++round)
+   const char* const lastShared[] = {"Bench", "Bel", ""};
+   for (U32 round = 0; round < 800; ++round)
    {
+      const bool words = round >= 400;
       const bool shared = round % 3 != 0;
       const U32 offset = round % 23;
       const S32 runs = 1 + S32(round % BitStream::MaxEmptyRun);
+      const U32 lastFlags = round / 5 % 3;
       U8 roomyBytes[80], streamBytes[80];
       for (U32 i = 0; i < sizeof(roomyBytes); ++i)
          roomyBytes[i] = streamBytes[i] = U8(next() >> 24);
-      char roomyShared[256] = "Bench", streamShared[256] = "Bench";
+      char roomyShared[256] = {}, streamShared[256] = {};
+      std::strcpy(roomyShared, lastShared[round / 3 % 3]);
+      std::strcpy(streamShared, roomyShared);
       BitStream roomyStream(roomyBytes, sizeof(roomyBytes));
       BitStream stream(streamBytes, sizeof(streamBytes));
       if (shared)
@@ -950,11 +957,24 @@ TEST(BitStream, RoomyWriterAsTheStreamWrites)
       roomyStream.setCurPos(offset);
       stream.setCurPos(offset);
       const U32 before = seed;
-      BitStream::RoomyWriter roomy(&roomyStream, 400);
-      ASSERT_TRUE(roomy.fits());
-      writeAll(roomy, round);
-      roomy.writeEmptyStrings(runs);
-      roomy.done();
+      auto writeThrough = [&](auto& writer) {
+         ASSERT_TRUE(writer.fits());
+         writeAll(writer, round);
+         writer.writeEmptyStrings(runs);
+         for (U32 i = 0; i < lastFlags; ++i)
+            writer.writeFlag(next() & 1);
+         writer.done();
+      };
+      if (words)
+      {
+         BitStream::WordWriter writer(&roomyStream, 400);
+         writeThrough(writer);
+      }
+      else
+      {
+         BitStream::RoomyWriter writer(&roomyStream, 400);
+         writeThrough(writer);
+      }
       seed = before;
       writeAll(stream, round);
       switch (runs)
@@ -965,6 +985,8 @@ TEST(BitStream, RoomyWriterAsTheStreamWrites)
       case 4: stream.writeStrings({nullptr, "", "", ""}); break;
       default: stream.writeStrings({"", "", "", "", ""}); break;
       }
+      for (U32 i = 0; i < lastFlags; ++i)
+         stream.writeFlag(next() & 1);
       const std::string where = std::to_string(round);
       ASSERT_EQ(std::memcmp(roomyBytes, streamBytes, sizeof(roomyBytes)), 0) << where;
       ASSERT_EQ(roomyStream.getCurPos(), stream.getCurPos()) << where;
@@ -988,6 +1010,8 @@ TEST(BitStream, RoomyWriterAsTheStreamWrites)
    EXPECT_FALSE(BitStream::RoomyWriter(&whole, 191).fits());
    InfiniteBitStream growing;
    EXPECT_FALSE(BitStream::RoomyWriter(&growing, 8).fits());
+   EXPECT_FALSE(BitStream::WordWriter(&growing, 8).fits());
+   EXPECT_FALSE(BitStream::WordWriter(&whole, 191).fits());
 }
 
 TEST(BitStream, CodedTextsAsTheirTexts)
