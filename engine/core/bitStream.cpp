@@ -241,15 +241,11 @@ U64 BitStream::peekBitsNearEnd(S32 bitCount) const
    return bitsAt(mBitNum, bitCount);
 }
 
-U64 BitStream::bitsAt(S32 at, S32 count) const
+U64 BitStream::bitsNearEnd(S32 at, S32 count) const
 {
-   const S32 first = at >> 3;
    U64 bits = 0;
-   if (first + 8 <= mBufSize) [[likely]]
-      __builtin_memcpy(&bits, mDataPtr + first, 8);
-   else
-      for (S32 b = (at + count - 1) >> 3; b >= first; --b)
-         bits = (bits << 8) | mDataPtr[b];
+   for (S32 b = (at + count - 1) >> 3; b >= at >> 3; --b)
+      bits = (bits << 8) | mDataPtr[b];
    return (bits >> (at & 7)) & ((U64(1) << count) - 1);
 }
 

@@ -890,8 +890,19 @@ protected:
    /// Whether the next bits lie inside the read limit and are flagBits (0
    /// or 1) clear bits followed by the coded text's code.
    bool nextBitsAreCode(const CodedText& coded, S32 flagBits) const;
-   /// count (1 to 57) bits from bit at, inside the read limit.
-   U64 bitsAt(S32 at, S32 count) const;
+   /// count (1 to 57) bits from bit at, inside the read limit; inline
+   /// where the 8 bytes from its byte lie inside the buffer (comparisons of
+   /// coded texts make a few such reads a text).
+   U64 bitsAt(S32 at, S32 count) const
+   {
+      const S32 first = at >> 3;
+      if (first + 8 > mBufSize) [[unlikely]]
+         return bitsNearEnd(at, count);
+      U64 bits;
+      __builtin_memcpy(&bits, mDataPtr + first, 8);
+      return (bits >> (at & 7)) & ((U64(1) << count) - 1);
+   }
+   U64 bitsNearEnd(S32 at, S32 count) const;
    bool writeCodedString(const char* text, S32 maxLength);
    void readCodedString(char buffer[256]);
    /// writeFlag where the inline test fails: at the write limit, or on a

@@ -680,23 +680,9 @@ bool BitStream::writeString(const CodedText& coded)
    return isValid();
 }
 
-bool BitStream::readString(char buffer[256], const CodedText& likely)
-{
-   const S32 flagBits = mStringBuffer ? 1 : 0;
-   if (!likely.mBits || !nextBitsAreCode(likely, flagBits))
-   {
-      readString(buffer);
-      return false;
-   }
-   // The very bits the text is coded as: decoding them gives the text.
-   mBitNum += flagBits + S32(likely.mBits);
-   __builtin_memcpy(buffer, likely.mText, sizeof(likely.mText));
-   if (mStringBuffer)
-      __builtin_memcpy(mStringBuffer, likely.mText, sizeof(likely.mText));
-   return true;
-}
-
-bool BitStream::nextBitsAreCode(const CodedText& coded, S32 flagBits) const
+// Inline in the one reader of a likely text, which runs for every
+// speaking character of an update.
+[[gnu::always_inline]] inline bool BitStream::nextBitsAreCode(const CodedText& coded, S32 flagBits) const
 {
    U32 left = coded.mBits;
    if (S64(mBitNum) + flagBits + left > mMaxReadBitNum)
@@ -714,3 +700,20 @@ bool BitStream::nextBitsAreCode(const CodedText& coded, S32 flagBits) const
    }
    return true;
 }
+
+bool BitStream::readString(char buffer[256], const CodedText& likely)
+{
+   const S32 flagBits = mStringBuffer ? 1 : 0;
+   if (!likely.mBits || !nextBitsAreCode(likely, flagBits))
+   {
+      readString(buffer);
+      return false;
+   }
+   // The very bits the text is coded as: decoding them gives the text.
+   mBitNum += flagBits + S32(likely.mBits);
+   __builtin_memcpy(buffer, likely.mText, sizeof(likely.mText));
+   if (mStringBuffer)
+      __builtin_memcpy(mStringBuffer, likely.mText, sizeof(likely.mText));
+   return true;
+}
+
