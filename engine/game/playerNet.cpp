@@ -166,6 +166,10 @@ struct IntegerText
 
 } // namespace
 
+/// "SpeakTS" is called with these texts themselves.  While the call runs
+/// they are its own: script may delete the character, or make it speak
+/// again, meanwhile, so a character deleted then leaves them to the call to
+/// free, and one that needs texts meanwhile gets new ones (speechTexts).
 struct Player::SpeechTexts
 {
    PointText anchor;
@@ -175,31 +179,31 @@ struct Player::SpeechTexts
    IntegerText<64> clear;
    /// The bubble's id, for its position updates.
    IntegerText<16> bubble;
+   /// The bubble name the call gets.
+   char bubbleName[Player::SpeechNameSize];
+   /// A call holds them; the character let go of them meanwhile.
+   bool inCall = false;
+   bool dropped = false;
 };
 
-void Player::SpeechTextsDeleter::operator()(SpeechTexts* texts) const { delete texts; }
+void Player::SpeechTextsDeleter::operator()(SpeechTexts* texts) const
+{
+   if (texts->inCall)
+      texts->dropped = true;
+   else
+      delete texts;
+}
 
 namespace {
 
-/// What "SpeakTS" gets, in buffers of the texts' own sizes.
-struct SpeakArguments
+/// Whether two names, each clear past its end, are the same: where their
+/// first 16 bytes are and the text ends among them, so are the rest.
+bool sameSpeechName(const char (&a)[Player::SpeechNameSize], const char (&b)[Player::SpeechNameSize])
 {
-   SpeakArguments(const PointText& anchorText, const PointText& positionText, const IntegerText<16> (&valueTexts)[2],
-                  const IntegerText<64>& clearText, const char (&name)[Player::SpeechNameSize])
-   {
-      memcpy(anchor, anchorText.text, sizeof(anchor));
-      memcpy(position, positionText.text, sizeof(position));
-      memcpy(values[0], valueTexts[0].text, sizeof(values[0]));
-      memcpy(values[1], valueTexts[1].text, sizeof(values[1]));
-      memcpy(clear, clearText.text, sizeof(clear));
-      memcpy(bubbleName, name, sizeof(bubbleName));
-   }
-   char anchor[sizeof(PointText::text)];
-   char position[sizeof(PointText::text)];
-   char values[2][16];
-   char clear[64];
-   char bubbleName[Player::SpeechNameSize];
-};
+   if (memcmp(a, b, 16) != 0)
+      return false;
+   return a[15] == 0 || memcmp(a + 16, b + 16, sizeof(a) - 16) == 0;
+}
 
 } // namespace
 
@@ -515,14 +519,20 @@ void Player::readCombatGroup(NetConnection* connection, BitStream* stream)
 void Player::runSpeechCommand(S32 command, S32 value1, S32 value2)
 {
    // Both names are clear past their ends: whole copies and comparisons.
+   // "ShutUp" runs script, which may change the name received: where it is
+   // called, the command goes on with a copy of the name it came with.
+   const bool shutUpFirst = command != Speak || mSpeechBubble;
    char newName[SpeechNameSize];
-   memcpy(newName, mSpeechNameCode.text(), sizeof(newName));
+   const char(&received)[SpeechNameSize] = shutUpFirst ? newName : mSpeechNameCode.text();
+   if (shutUpFirst)
+      memcpy(newName, mSpeechNameCode.text(), sizeof(newName));
    if (command == Speak)
    {
       if (mSpeechBubble && !callShutUp())
          return;
-      const bool sameName = mSpeechBubbleLookedUp && memcmp(newName, mSpeechBubbleName, sizeof(newName)) == 0;
-      memcpy(mSpeechBubbleName, newName, sizeof(newName));
+      const bool sameName = mSpeechBubbleLookedUp && sameSpeechName(received, mSpeechBubbleName);
+      if (!sameName)
+         memcpy(mSpeechBubbleName, received, sizeof(mSpeechBubbleName));
       GuiControl* bubble = findSpeechBubble(sameName);
       if (mSpeechBubble.getObject() != bubble)
          mSpeechBubble = bubble;
@@ -535,21 +545,31 @@ void Player::runSpeechCommand(S32 command, S32 value1, S32 value2)
       texts.values[0].of(value1);
       texts.values[1].of(value2);
       texts.clear.of(S32(getId()), ".clearSpeechBubble();");
-      // The call gets copies: script may delete this character, or make it
-      // speak again, while it runs.
-      const SpeakArguments arguments(texts.anchor, texts.position, texts.values, texts.clear, mSpeechBubbleName);
-      Con::executef(sSpeakTS, arguments.anchor, arguments.position, arguments.bubbleName,
-                    arguments.values[0], arguments.values[1], arguments.clear);
+      memcpy(texts.bubbleName, mSpeechBubbleName, sizeof(texts.bubbleName));
+      SpeechTexts* const held = &texts;
+      held->inCall = true;
+      Con::executef(sSpeakTS, held->anchor.text, held->position.text, held->bubbleName, held->values[0].text,
+                    held->values[1].text, held->clear.text);
+      if (held->dropped)
+         delete held;
+      else
+         held->inCall = false;
    }
    else if (command == StopSpeaking && callShutUp())
    {
-      memcpy(mSpeechBubbleName, newName, sizeof(newName));
+      memcpy(mSpeechBubbleName, received, sizeof(mSpeechBubbleName));
       mSpeechBubbleLookedUp = false;
    }
 }
 
 Player::SpeechTexts& Player::speechTexts()
 {
+   if (mSpeechTexts && mSpeechTexts->inCall) [[unlikely]]
+   {
+      // A call still reads these: it frees them when it returns.
+      mSpeechTexts->dropped = true;
+      mSpeechTexts.release();
+   }
    if (!mSpeechTexts)
       mSpeechTexts.reset(new SpeechTexts);
    return *mSpeechTexts;

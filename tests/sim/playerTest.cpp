@@ -212,6 +212,22 @@ TEST_F(PlayerGhosts, SpeechCommandsBecomeScriptCalls)
    EXPECT_STREQ(ghost->getSpeechBubbleName(), "");
 }
 
+TEST_F(PlayerGhosts, ScriptMayDeleteTheSpeakerWhileItSpeaks)
+{
+   // SpeakTS gets the ghost's own texts; deleting the ghost inside the call
+   // leaves them to the call, which frees them (the sanitizers see any read
+   // of freed texts and any texts never freed).
+   Player* ghost = server->getClientObject();
+   Con::setIntVariable("$Speaker", S32(ghost->getId()));
+   Con::evaluate("function SpeakTS(%a, %p, %n, %v1, %v2, %c) { if (isObject($Speaker)) $Speaker.delete(); "
+                 "echo(\"SpeakTS\" SPC %a SPC \"|\" SPC %n SPC %v1 SPC %v2); }",
+                 false, nullptr);
+   server->setSpeechCommand(Player::Speak, "GoneBubble", 5, 6);
+   frame();
+   EXPECT_EQ(echoes(), std::vector<std::string>{"SpeakTS 0.000000 0.000000 3.000000 | GoneBubble 5 6"});
+   EXPECT_EQ(Sim::findObject(SimObjectId(Con::getIntVariable("$Speaker"))), nullptr);
+}
+
 TEST_F(PlayerGhosts, AnOpponentNotGhostedReadsAsNone)
 {
    Player* ghost = server->getClientObject();
