@@ -149,6 +149,11 @@ public:
          ++mTaken;
          return value;
       }
+      /// The next count flags (1 to those left of MaxFlags), the first in
+      /// bit 0, without taking them.
+      U64 peek(S32 count) const { return (mBits >> (mTaken & 63)) & ((U64(1) << count) - 1); }
+      /// Takes count flags unread.
+      void skip(S32 count) { mTaken += count; }
       /// Moves the stream past the flags taken; nothing may be read from it
       /// before this.
       void end()
@@ -228,9 +233,12 @@ public:
    }
    S32 readSignedInt(S32 bitCount)
    {
-      if (bitCount >= 2 && bitCount <= 32 && S64(mBitNum) + bitCount <= mMaxReadBitNum) [[likely]]
+      if (bitCount >= 2 && bitCount <= 32 && S64(mBitNum) + bitCount <= mMaxReadBitNum &&
+          (mBitNum >> 3) + 8 <= mBufSize) [[likely]]
       {
-         const U32 bits = U32(peekBits(bitCount));
+         U64 word;
+         __builtin_memcpy(&word, mDataPtr + (mBitNum >> 3), 8);
+         const U32 bits = U32((word >> (mBitNum & 7)) & ((U64(1) << bitCount) - 1));
          mBitNum += bitCount;
          const U32 magnitude = bits >> 1;
          return S32(bits & 1 ? 0u - magnitude : magnitude);
@@ -639,6 +647,42 @@ public:
       }
       /// Moves past bits looked at, as reading them would.
       void skip(S32 bitCount) { mAt += bitCount; }
+      /// bitCount (2 to 32) bits as the stream's readSignedInt reads them.
+      S32 readSignedInt(S32 bitCount)
+      {
+         const U32 bits = readBits(bitCount);
+         const U32 magnitude = bits >> 1;
+         return S32(bits & 1 ? 0u - magnitude : magnitude);
+      }
+      /// Takes the next string where it is the likely coded text (counted
+      /// in bitCount with its prefix flag) and gives true, as the stream's
+      /// readString with it would leave the string buffer; otherwise reads
+      /// nothing and gives false.
+      bool skipString(const CodedText& likely)
+      {
+         char* shared = mStream->mStringBuffer;
+         const S32 flagBits = shared ? 1 : 0;
+         U32 left = likely.mBits;
+         if (!left)
+            return false;
+         U32 count = left < U32(CodedText::PieceBits) ? left : U32(CodedText::PieceBits);
+         if (peekBits(S32(count) + flagBits) != likely.mPieces[0] << flagBits)
+            return false;
+         S32 at = mAt + flagBits + S32(count);
+         for (const U64* piece = likely.mPieces + 1; left -= count; ++piece)
+         {
+            count = left < U32(CodedText::PieceBits) ? left : U32(CodedText::PieceBits);
+            U64 word;
+            __builtin_memcpy(&word, mData + (at >> 3), 8);
+            if (((word >> (at & 7)) & ((U64(1) << count) - 1)) != *piece)
+               return false;
+            at += S32(count);
+         }
+         mAt = at;
+         if (shared)
+            __builtin_memcpy(shared, likely.mText, sizeof(likely.mText));
+         return true;
+      }
       /// Reads count (1 to MaxEmptyRun) empty strings as readString would
       /// and gives true where the next strings are that many empty ones;
       /// otherwise reads nothing.

@@ -687,6 +687,8 @@ private:
    bool bindCreatorLooks();
    void listFaceMeshes(const StringTableEntry* names, TSShapeInstance::MeshObjectInstance** meshes, U32* count);
    void readCombatGroup(NetConnection* connection, BitStream* stream);
+   /// Reads the speech command's bubble name into mSpeechNameCode.
+   void readSpeechName(BitStream* stream);
    /// Player's own groups of an update, to the stream or a writer of one
    /// (BitStream::WordWriter); quietParents puts the parents' clear flags
    /// of a quiet update in front.
@@ -709,6 +711,8 @@ private:
    void updateBubblePosition();
    struct SpeechTexts;
    SpeechTexts& speechTexts();
+   /// New speech texts (those held by a call are left to it).
+   void makeSpeechTexts();
 
    Player* mNextPlayer = nullptr;
    /// GameBase's datablock as a PlayerData (held by GameBase's).

@@ -72,6 +72,17 @@ void readName(BitStream* stream, StringTableEntry* name)
 template <std::size_t Count>
 void readNames(BitStream* stream, StringTableEntry* const (&names)[Count])
 {
+   // Where all of them can be looked at inside the read limit at once.
+   BitStream::RoomyReader roomy(stream, S32(Count) * 10);
+   if (roomy.fits() && roomy.skipEmptyStrings(S32(Count)))
+   {
+      roomy.done();
+#pragma GCC unroll 8
+      for (StringTableEntry* name : names)
+         if (!*name || **name)
+            *name = StringTable->insert("", true);
+      return;
+   }
    const S32 empty = stream->emptyStringsAhead(S32(Count));
    stream->skipEmptyStrings(empty);
 #pragma GCC unroll 8
@@ -374,6 +385,17 @@ inline void Player::packGroups(NetConnection* connection, U32 mask, Out& out, bo
       out.writeInt(connection->getGhostIndex(prop), 32);
 }
 
+inline bool Player::sendsEmptyNames(U32 mask) const
+{
+   auto empty = [](StringTableEntry name) { return !name || !*name; };
+   if ((mask & CrapMask) &&
+       !(empty(mEyebrowsPart) && empty(mEyesPart) && empty(mNosePart) && empty(mMouthPart)))
+      return false;
+   return !(mask & CombatMask) ||
+          (empty(mCurrentMountPropName) && empty(mAltCurrentMountPropName) && empty(mPersistentPropName) &&
+           empty(combatItemDistributor) && empty(adventureItemDistributor));
+}
+
 U32 Player::packUpdate(NetConnection* connection, U32 mask, BitStream* stream)
 {
    // Most updates are quiet ones: where the stream has room for the
@@ -395,26 +417,19 @@ U32 Player::packUpdate(NetConnection* connection, U32 mask, BitStream* stream)
    return retMask;
 }
 
-bool Player::sendsEmptyNames(U32 mask) const
-{
-   auto empty = [](StringTableEntry name) { return !name || !*name; };
-   if ((mask & CrapMask) &&
-       !(empty(mEyebrowsPart) && empty(mEyesPart) && empty(mNosePart) && empty(mMouthPart)))
-      return false;
-   return !(mask & CombatMask) ||
-          (empty(mCurrentMountPropName) && empty(mAltCurrentMountPropName) && empty(mPersistentPropName) &&
-           empty(combatItemDistributor) && empty(adventureItemDistributor));
-}
-
 void Player::unpackUpdate(NetConnection* connection, BitStream* stream)
 {
    // The clear flags of a quiet parent part read as the parents would read
-   // them (on a sound stream: a failed one reads them differently).
-   if (stream->peekBits(QuietFlagCount) == 0 && stream->isValid() && !NetConnection::hasLastError())
-      stream->skipBits(QuietFlagCount);
-   else
-      Parent::unpackUpdate(connection, stream);
+   // them (on a sound stream: a failed one reads them differently), in the
+   // same look as the flags after them.
    BitStream::FlagReader head(stream);
+   if (head.peek(QuietFlagCount) == 0 && stream->isValid() && !NetConnection::hasLastError())
+      head.skip(QuietFlagCount);
+   else
+   {
+      Parent::unpackUpdate(connection, stream);
+      head = BitStream::FlagReader(stream);
+   }
    if (head.take())
       spawnAsleep = head.take();
    if (head.take())
@@ -431,12 +446,29 @@ void Player::unpackUpdate(NetConnection* connection, BitStream* stream)
    S32 values[2] = {};
    if (speech)
    {
-      command = stream->readSignedInt(3);
-      char name[256];
-      if (!stream->readString(name, mSpeechNameCode) && strcmp(name, mSpeechNameCode.text()) != 0)
-         mSpeechNameCode.set(name);
-      values[0] = stream->readSignedInt(32);
-      values[1] = stream->readSignedInt(32);
+      // Most commands repeat the name: where it is the last one received
+      // and the group lies inside the read limit, read with one check of it.
+      BitStream::RoomyReader roomy(stream, 3 + 1 + BitStream::MaxCodedTextBits + 64);
+      bool read = false;
+      if (roomy.fits())
+      {
+         command = roomy.readSignedInt(3);
+         read = roomy.skipString(mSpeechNameCode);
+         if (read)
+         {
+            values[0] = roomy.readSignedInt(32);
+            values[1] = roomy.readSignedInt(32);
+         }
+         roomy.done();
+      }
+      else
+         command = stream->readSignedInt(3);
+      if (!read)
+      {
+         readSpeechName(stream);
+         values[0] = stream->readSignedInt(32);
+         values[1] = stream->readSignedInt(32);
+      }
       mSpeechCommand = command;
       mSpeechValue1 = values[0];
       mSpeechValue2 = values[1];
@@ -460,6 +492,13 @@ void Player::unpackUpdate(NetConnection* connection, BitStream* stream)
       readCombatGroup(connection, stream);
    if (speech && stream->isValid())
       runSpeechCommand(command, values[0], values[1]);
+}
+
+void Player::readSpeechName(BitStream* stream)
+{
+   char name[256];
+   if (!stream->readString(name, mSpeechNameCode) && strcmp(name, mSpeechNameCode.text()) != 0)
+      mSpeechNameCode.set(name);
 }
 
 void Player::readCombatGroup(NetConnection* connection, BitStream* stream)
@@ -564,15 +603,20 @@ void Player::runSpeechCommand(S32 command, S32 value1, S32 value2)
 
 Player::SpeechTexts& Player::speechTexts()
 {
-   if (mSpeechTexts && mSpeechTexts->inCall) [[unlikely]]
+   if (!mSpeechTexts || mSpeechTexts->inCall) [[unlikely]]
+      makeSpeechTexts();
+   return *mSpeechTexts;
+}
+
+void Player::makeSpeechTexts()
+{
+   if (mSpeechTexts)
    {
       // A call still reads these: it frees them when it returns.
       mSpeechTexts->dropped = true;
       mSpeechTexts.release();
    }
-   if (!mSpeechTexts)
-      mSpeechTexts.reset(new SpeechTexts);
-   return *mSpeechTexts;
+   mSpeechTexts.reset(new SpeechTexts);
 }
 
 bool Player::callShutUp()

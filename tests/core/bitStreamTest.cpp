@@ -1020,7 +1020,8 @@ TEST(BitStream, CodedTextsAsTheirTexts)
    // at every bit offset, with the stream ending anywhere, with and without
    // prefix sharing (after a string sharing a long prefix or none), and
    // read back where the likely text is the one sent or another (the
-   // longest differing from the sent one only in its last piece of code).
+   // longest differing from the sent one only in its last piece of code),
+   // by the stream and by a reader that holds the likely text's bits.
    const char* longest = "these seats near the east stair are set aside; rest in the shad";
    bool takenOnce = false;
    const char* texts[] = {"BenchBubble", "", "ab", "~~~~~~~~", "QZXJ~QZXJ~QZXJ~QZXJ~QZXJ~QZXJ~QZXJ~QZXJ~QZXJ~QZXJ~ok",
@@ -1087,6 +1088,26 @@ TEST(BitStream, CodedTextsAsTheirTexts)
                      ASSERT_EQ(r.getCurPos(), one.getCurPos()) << where << " " << likely;
                      ASSERT_EQ(r.isValid(), one.isValid()) << where << " " << likely;
                      ASSERT_STREQ(readShared, oneShared) << where << " " << likely;
+
+                     // A reader that holds the likely text takes it exactly
+                     // where the stream does, and reads nothing otherwise.
+                     U8 scratchBytes[128];
+                     BitStream scratch(scratchBytes, sizeof(scratchBytes));
+                     scratch.writeString(hint);
+                     char roomyShared[256] = {};
+                     std::strcpy(roomyShared, before);
+                     BitStream held(fast, size);
+                     if (shared)
+                        held.setStringBuffer(roomyShared);
+                     held.setCurPos(offset);
+                     BitStream::RoomyReader roomy(&held, 1 + S32(scratch.getCurPos()));
+                     if (!roomy.fits())
+                        continue;
+                     const bool skipped = roomy.skipString(hint);
+                     roomy.done();
+                     ASSERT_EQ(skipped, taken) << where << " " << likely;
+                     ASSERT_EQ(held.getCurPos(), skipped ? r.getCurPos() : offset) << where << " " << likely;
+                     ASSERT_STREQ(roomyShared, skipped ? readShared : before) << where << " " << likely;
                   }
                }
 
