@@ -363,7 +363,7 @@ void enterTaggedString(char* constant)
    Dictionary::Entry* const o = localSlots[U32(U8(fusedWord >> Op::Fused::LeftShift))];
    const bool byId = o && (o->type == Dictionary::Entry::TypeInternalWhole ||
                            o->type == Dictionary::Entry::TypeInternalString)
-                         ? o->digitsOnly
+                         ? o->spellsDigits()
                          : o && o->type == Dictionary::Entry::TypeInternalInt && o->ival >= 0;
    if (!byId)
       return 0;
@@ -1330,7 +1330,7 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
             // unwritten; anything else writes it once, into the entry.
             RETURN_WHOLE_IF_WANTED(e->ival, F64(e->fval));
             ADVANCE_WITH_NUMBER_IF_ARGUMENT(e->ival);
-            if (e->digitsOnly)
+            if (e->ival >= 0)
                SELECT_OBJECT_BY_ID(U32(e->ival));
             e->writeWholeText();
          }
@@ -1514,7 +1514,7 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
          const bool toField =
              e && (e->type == Dictionary::Entry::TypeInternalWhole ||
                    e->type == Dictionary::Entry::TypeInternalString)
-                 ? e->digitsOnly
+                 ? e->spellsDigits()
                  : e && e->type == Dictionary::Entry::TypeInternalInt && e->ival >= 0;
          // field = ... in the declaration of a new object.
          const bool toNewField =

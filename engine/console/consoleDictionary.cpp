@@ -121,10 +121,11 @@ F32 Dictionary::Entry::getFloatValue() const
 
 void Dictionary::Entry::writeWholeText()
 {
-   // ival, fval and digitsOnly hold already what setStringValue would read
-   // from the text; the text goes where it would put it.
+   // ival and fval hold already what setStringValue would read from the
+   // text; the text goes where it would put it.
    char text[TextStack::NumberRoom];
    const U32 length = TextStack::formatInt(text, ival);
+   digitsOnly = ival >= 0;
    if (!ownsHeapText())
    {
       sval = shortText;

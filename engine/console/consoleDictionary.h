@@ -79,7 +79,10 @@ public:
       /// Size of the sval block (multiple of 16); 0 while sval is the shared empty text.
       U32 bufferLen;
       /// A text value of one to nine digits and nothing else (an object id,
-      /// most often): ival is the number it spells.
+      /// most often): ival is the number it spells.  Not kept for
+      /// TypeInternalWhole, whose text is digits alone when ival is not
+      /// negative (see spellsDigits): binding a number argument, the
+      /// commonest store of all, spares the store.
       bool digitsOnly;
       /// One of a function frame's local cells (see HashTableData): it
       /// belongs to the frame, which never frees it on its own.
@@ -157,8 +160,9 @@ public:
       {
          ival = value;
          fval = F32(F64(value));
-         digitsOnly = value >= 0;
       }
+      /// digitsOnly of a text variable or of an unwritten whole number's text.
+      bool spellsDigits() const { return type == TypeInternalWhole ? ival >= 0 : digitsOnly; }
       /// Whether the entry stands for the text "%d" of a whole number below
       /// 1e9 in magnitude, written or not.  A text variable whose text reads
       /// as the number and is exactly as long as "%d" of it holds that text:
