@@ -2888,9 +2888,6 @@ finish:
 #undef RETURN_RESULT_IF_WANTED
 #undef JUMP_IF
 #undef NEXT
-   // Whatever this activation left on the value stacks is its own.
-   state.intTop = act->intBase;
-   state.floatTop = act->floatBase;
    if (state.declarationTop > act->declarationBase)
       closeDeclarations(act->declarationBase);
 
@@ -2922,9 +2919,14 @@ finish:
       setRunningUnit(act->savedUnit);
       act->unit->releaseReference();
    }
+   // Whatever this activation left on the value stacks is its own.  A
+   // caller in this loop takes the tops back into its registers from the
+   // record (returnToCaller); the state's are for whoever started the loop.
    if constexpr (FunctionBody)
       if (act->nested)
          goto returnToCaller;
+   state.intTop = act->intBase;
+   state.floatTop = act->floatBase;
    return act->outcome;
 }
 
