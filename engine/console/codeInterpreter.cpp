@@ -2039,8 +2039,16 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
          // The call frame opened and closed: the current text emptied.
          textStack.mLen = 0;
          textStack.mArgV[0] = entry->mFunctionName;
-         callArgc = count + 1;
          callArgv = textStack.mArgV;
+         if (direct && bound)
+         {
+            // The function pushes the frame as it is: the count and the
+            // numbers are not read.
+            callNumbers = nullptr;
+            callEntry = entry;
+            goto callScript;
+         }
+         callArgc = count + 1;
          callNumberMask = (2u << count) - 2;
          callNumbers = bound ? nullptr : numbers;
          if (direct)
