@@ -7,14 +7,14 @@
 // floor.  Target: advanceTime within 2x of the floor (CPU time).  Both are a
 // chain of dependent float operations a step, which load slows unevenly over
 // a run, so bench/run_all takes the median of repetitions that take turns
-// (the second command below).  The table build is timed on its own, once per
-// change of the knots.
+// (the second command below, its two lines one command).  The table build
+// is timed on its own, once per change of the knots.
 //
 // Effects: CameraFXManager::update with eight live shakes, with the heap
 // allocations per update.
 //
 //    build/bench/bench/bench_camera_spline --benchmark_counters_tabular=true
-//    build/bench/bench/bench_camera_spline --benchmark_repetitions=9 \
+//    build/bench/bench/bench_camera_spline --benchmark_repetitions=9
 //        --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
 #include "console/console.h"
 #include "console/sim.h"
