@@ -351,8 +351,8 @@ public:
    bool readString(char buffer[256], const CodedText& likely);
 
    /// Writes whose bits together are known to fit before they are made
-   /// (a character's update): where bitCount more bits fit the write limit
-   /// of a stream that does not grow, with the 8 bytes that the last of
+   /// (an ordered event's head): where bitCount more bits fit the write
+   /// limit of a stream that does not grow, with the 8 bytes that the last of
    /// them may load inside the buffer, fits() is true and the writes below
    /// go exactly as the stream's own inline forms of them go (the bits, the
    /// bits around them, the string buffer and the status), with the
