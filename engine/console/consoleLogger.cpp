@@ -35,7 +35,7 @@ LoggerState& loggers()
 
 void ConsoleLogger::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addGroup("Logging");
    addField("level", TypeEnum, Offset(mLevel, ConsoleLogger), 1, &levelTable);
    endGroup("Logging");

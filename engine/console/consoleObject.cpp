@@ -10,8 +10,9 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <initializer_list>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -45,12 +46,6 @@ Registry& registry()
    return r;
 }
 
-int compareClassNames(const void* a, const void* b)
-{
-   return strCompare((*static_cast<AbstractClassRep* const*>(a))->getClassName(),
-                     (*static_cast<AbstractClassRep* const*>(b))->getClassName());
-}
-
 /// Smallest number of bits that holds every value from 0 to count.
 U32 bitsFor(U32 count)
 {
@@ -60,45 +55,61 @@ U32 bitsFor(U32 count)
    return bits;
 }
 
-/// Puts the registry in class-name order and drops (and reports) classes
-/// registered twice under names that differ at most in letter case, since
-/// they would share one namespace.
+/// Puts the registry in class-name order, gives every class its namespace,
+/// and drops (and reports) classes registered twice under names that differ
+/// at most in letter case, since they would share one namespace: the first
+/// in class-name order keeps it.  Interning is blind to case as that test is,
+/// so a class whose namespace already has a class is the duplicate.  The
+/// sorted list is also kept for finding classes by name.
 void sortRegistry(Registry& r)
 {
-   Vector<AbstractClassRep*> reps;
-   for (AbstractClassRep* rep = r.first; rep; rep = rep->nextClass)
-      reps.push_back(rep);
-   Con::sortVector(reps, compareClassNames);
-
-   // A name that matches one before it without regard to case is a
-   // duplicate: the neighbours in case-blind order tell, with the first in
-   // class-name order kept.
-   Vector<U32> order;
-   for (U32 i = 0; i < reps.size(); ++i)
-      order.push_back(i);
-   std::sort(order.begin(), order.end(), [&reps](U32 a, U32 b) {
-      if (S32 c = strCompareNoCase(reps[a]->getClassName(), reps[b]->getClassName()))
-         return c < 0;
-      return a < b;
-   });
-   Vector<bool> duplicates;
-   duplicates.setSize(reps.size());
-   for (U32 i = 0; i < order.size(); ++i)
-      duplicates[order[i]] =
-          i > 0 && strCompareNoCase(reps[order[i - 1]]->getClassName(),
-                                    reps[order[i]]->getClassName()) == 0;
-
-   Vector<AbstractClassRep*> kept;
-   for (U32 i = 0; i < reps.size(); ++i)
+   // Sorted as strCompare orders the names, classes of one name in list
+   // order (a stable sort): the first eight bytes, read as one big-endian
+   // number, decide most comparisons.
+   struct NamedRep
    {
-      AbstractClassRep* rep = reps[i];
-      if (duplicates[i])
+      U64 head;
+      AbstractClassRep* rep;
+   };
+   std::vector<NamedRep> named;
+   for (AbstractClassRep* rep = r.first; rep; rep = rep->nextClass)
+   {
+      const char* name = rep->getClassName();
+      U64 head = 0;
+      for (U32 i = 0; i < 8; ++i)
+      {
+         head = head << 8 | U8(*name);
+         if (*name)
+            ++name;
+      }
+      named.push_back({head, rep});
+   }
+   std::stable_sort(named.begin(), named.end(), [](const NamedRep& a, const NamedRep& b) {
+      if (a.head != b.head)
+         return a.head < b.head;
+      // Equal heads with a terminator in them are equal names.
+      if (!(a.head & 0xFF))
+         return false;
+      return strCompare(a.rep->getClassName() + 8, b.rep->getClassName() + 8) < 0;
+   });
+   const U32 count = U32(named.size());
+   Vector<AbstractClassRep*> reps(count);
+   for (const NamedRep& n : named)
+      reps.push_back(n.rep);
+
+   Vector<AbstractClassRep*> kept(count);
+   for (AbstractClassRep* rep : reps)
+   {
+      Namespace* ns = Namespace::find(StringTable->insert(rep->getClassName()));
+      if (ns->mClassRep)
       {
          Con::errorf("AbstractClassRep::initialize - class %s is registered twice; the second "
                      "registration is ignored.",
                      rep->getClassName());
          continue;
       }
+      rep->mNamespace = ns;
+      ns->mClassRep = rep;
       kept.push_back(rep);
    }
 
@@ -108,6 +119,7 @@ void sortRegistry(Registry& r)
       kept[i]->nextClass = r.first;
       r.first = kept[i];
    }
+   r.byName = std::move(kept);
 }
 
 void numberNetClasses(Registry& r)
@@ -126,8 +138,7 @@ void numberNetClasses(Registry& r)
          gNetClassBitSize[group][type] = 0;
          if (table.empty())
             continue;
-         // The registry is already in class-name order, which is the id order.
-         Con::sortVector(table, compareClassNames);
+         // Taken from the registry in its class-name order, which is the id order.
          for (U32 i = 0; i < table.size(); ++i)
          {
             table[i]->mClassId[group] = S32(i);
@@ -152,7 +163,7 @@ void numberNetClasses(Registry& r)
 /// insert.
 struct FieldTextCache
 {
-   static constexpr U32 Bits = 12;
+   static constexpr U32 Bits = 10;
    const char* text[1u << Bits] = {};
    StringTableEntry entry[1u << Bits] = {};
    /// Groups by the group name's address: its interned name (kept only when
@@ -175,6 +186,84 @@ U32 addressSlot(const void* address, U32 bits)
 }
 
 FieldTextCache* gFieldTexts = nullptr;
+
+/// While initialize runs: the records each initPersistFields declared, kept by
+/// the function's address, so that the classes below a class copy its records
+/// instead of declaring them again.  Keyed by the function, not the class: a
+/// class that declares no fields of its own has its parent's function, and a
+/// parent with no representation of its own still has one.
+///
+/// A copy is what declaring again would give.  The function appends the same
+/// records, since it reads only constant tables; every text in them is
+/// interned already, and interning it again gives the same entry; a record
+/// with a validator sets the validator's field index to the record's place,
+/// which the copy does too, in the same order.  That holds only when the
+/// function appends and never removes: a removal leaves the indexes set before
+/// it where they were, so a function during which a record was removed (its
+/// own removal or one below it) is not kept and is declared again each time.
+struct FieldListsMade
+{
+   static constexpr U32 Bits = 9;
+   /// At most half full; functions past that are declared again each time.
+   static constexpr U32 MaxLists = 1u << (Bits - 1);
+   struct Slot
+   {
+      void (*initFields)() = nullptr;
+      /// The records: a list of their own until a class whose list they are
+      /// takes them, that class's list after.
+      const AbstractClassRep::FieldList* records = nullptr;
+      AbstractClassRep::FieldList* made = nullptr;
+      /// Whether a record has a validator, whose index a copy sets.
+      bool validated = false;
+   };
+   Slot slots[1u << Bits] = {};
+   U32 count = 0;
+   /// Records removed so far.
+   U32 removals = 0;
+
+   ~FieldListsMade()
+   {
+      for (Slot& slot : slots)
+         delete slot.made;
+   }
+
+   /// The function's slot, or the empty slot it would take.
+   Slot& slotOf(void (*initFields)())
+   {
+      const U32 mask = (1u << Bits) - 1;
+      U32 at = U32((U64(reinterpret_cast<std::uintptr_t>(initFields)) * 0x9E3779B97F4A7C15ull) >>
+                   (64 - Bits));
+      while (slots[at].initFields && slots[at].initFields != initFields)
+         at = (at + 1) & mask;
+      return slots[at];
+   }
+};
+
+FieldListsMade* gFieldListsMade = nullptr;
+
+/// Sets the validators' field indexes as declaring the records at start
+/// would have, in the same order.
+void pointValidators(const FieldListsMade::Slot& slot, U32 start)
+{
+   if (!slot.validated)
+      return;
+   const AbstractClassRep::FieldList& records = *slot.records;
+   for (U32 i = 0; i < records.size(); ++i)
+      if (records[i].validator)
+         records[i].validator->fieldIndex = S32(start + i);
+}
+
+/// Appends a copy of records made before.
+void appendMadeFields(AbstractClassRep::FieldList& list, const FieldListsMade::Slot& slot)
+{
+   const AbstractClassRep::FieldList& records = *slot.records;
+   const U32 start = list.size();
+   if (records.empty())
+      return;
+   list.increment(records.size());
+   memCopy(&list[start], records.address(), records.size() * sizeof(AbstractClassRep::Field));
+   pointValidators(slot, start);
+}
 
 } // namespace
 
@@ -217,34 +306,80 @@ AbstractClassRep::FieldList& AbstractClassRep::temporaryFieldList()
    return list;
 }
 
+void AbstractClassRep::addFieldsOf(void (*initFields)())
+{
+   FieldListsMade* made = gFieldListsMade;
+   if (!made)
+   {
+      initFields();
+      return;
+   }
+   FieldList& list = temporaryFieldList();
+   if (const FieldListsMade::Slot& slot = made->slotOf(initFields); slot.records)
+   {
+      appendMadeFields(list, slot);
+      return;
+   }
+   const U32 start = list.size();
+   const U32 removals = made->removals;
+   initFields();
+   if (made->removals != removals || made->count >= FieldListsMade::MaxLists)
+      return;
+   // Found again: the functions it called have taken slots since.
+   FieldListsMade::Slot& slot = made->slotOf(initFields);
+   slot.initFields = initFields;
+   slot.made = new FieldList;
+   slot.made->setSize(list.size() - start);
+   if (!slot.made->empty())
+      memCopy(slot.made->address(), &list[start], slot.made->size() * sizeof(Field));
+   slot.records = slot.made;
+   for (const Field& f : *slot.made)
+      slot.validated = slot.validated || f.validator;
+   made->count++;
+}
+
+void AbstractClassRep::buildFieldList(void (*initFields)())
+{
+   FieldList& list = temporaryFieldList();
+   list.clear();
+   FieldListsMade* made = gFieldListsMade;
+   if (!made || !made->slotOf(initFields).records)
+      addFieldsOf(initFields);
+   FieldListsMade::Slot* slot = made ? &made->slotOf(initFields) : nullptr;
+   if (!slot || !slot->records)
+   {
+      mFieldList = list;
+      list.clear();
+      return;
+   }
+   if (slot->records == slot->made)
+   {
+      // The first class with these records takes them; later ones copy them.
+      mFieldList = std::move(*slot->made);
+      slot->records = &mFieldList;
+   }
+   else
+      mFieldList = *slot->records;
+   pointValidators(*slot, 0);
+   list.clear();
+}
+
 void AbstractClassRep::initialize()
 {
    Registry& r = registry();
    if (r.initialized)
       return;
    sortRegistry(r);
-   r.byName.clear();
-   for (AbstractClassRep* rep = r.first; rep; rep = rep->nextClass)
-      r.byName.push_back(rep);
 
-   for (AbstractClassRep* rep = r.first; rep; rep = rep->nextClass)
-   {
-      rep->mNamespace = Con::lookupNamespace(StringTable->insert(rep->getClassName()));
-      rep->mNamespace->mClassRep = rep;
-   }
-
-   FieldList& temp = temporaryFieldList();
    std::unique_ptr<FieldTextCache> fieldTexts(new FieldTextCache);
+   std::unique_ptr<FieldListsMade> listsMade(new FieldListsMade);
    gFieldTexts = fieldTexts.get();
+   gFieldListsMade = listsMade.get();
    for (AbstractClassRep* rep = r.first; rep; rep = rep->nextClass)
-   {
-      temp.clear();
       rep->init();
-      rep->mFieldList = temp;
-      temp.clear();
-   }
    gFieldTexts = nullptr;
-   temp.compact();
+   gFieldListsMade = nullptr;
+   temporaryFieldList().compact();
 
    numberNetClasses(r);
    r.initialized = true;
@@ -374,7 +509,6 @@ AbstractClassRep::Field* appendField(const char* fieldName, S32 type, std::size_
    f.pFieldname = internFieldText(fieldName);
    f.pGroupname = nullptr;
    f.pFieldDocs = docs ? internFieldText(docs) : nullptr;
-   f.groupExpand = false;
    f.type = type;
    f.offset = U32(offset);
    f.elementCount = elementCount;
@@ -393,11 +527,12 @@ StringTableEntry groupRecordName(const char* groupName, const char* suffix)
 {
    // A plain copy, cut at the buffer's end as a formatted one would be.
    char buffer[1024];
-   U32 length = 0;
-   for (const char* part : {groupName, suffix})
-      for (const char* c = part; *c && length < sizeof(buffer) - 1; ++c)
-         buffer[length++] = *c == ' ' ? '_' : *c;
-   buffer[length] = 0;
+   const std::size_t nameLength = strnlen(groupName, sizeof(buffer) - 1);
+   memCopy(buffer, groupName, nameLength);
+   std::replace(buffer, buffer + nameLength, ' ', '_');
+   const std::size_t suffixLength = strnlen(suffix, sizeof(buffer) - 1 - nameLength);
+   memCopy(buffer + nameLength, suffix, suffixLength);
+   buffer[nameLength + suffixLength] = 0;
    return StringTable->insert(buffer);
 }
 
@@ -508,6 +643,8 @@ bool ConsoleObject::removeField(const char* fieldName)
       if (strCompareNoCase(list[i].pFieldname, fieldName) == 0)
       {
          list.erase(i);
+         if (gFieldListsMade)
+            gFieldListsMade->removals++;
          return true;
       }
    }

@@ -14,7 +14,7 @@
 //      S32 count;
 //      static void initPersistFields()
 //      {
-//         Parent::initPersistFields();   // inherited fields first
+//         inheritFields(&Parent::initPersistFields);   // inherited fields first
 //         addGroup("Counting");
 //         addField("count", TypeS32, Offset(count, Foo));
 //         endGroup("Counting");
@@ -27,6 +27,11 @@
 // AbstractClassRep::initialize (console start-up) sorts them by class name
 // into one list, reports duplicates, builds every field list and numbers the
 // network classes, so nothing depends on static-initialisation or link order.
+//
+// Every class's list starts with its parent's, so while initialize runs the
+// records one initPersistFields declares are made once and copied into each
+// list that inherits them (inheritFields); calling Parent::initPersistFields()
+// directly gives the same list, made again.
 
 #include "console/console.h"
 #include "console/consoleTypes.h"
@@ -81,7 +86,6 @@ public:
       /// Group records only: the group's name, blanks included.
       StringTableEntry pGroupname;
       StringTableEntry pFieldDocs;
-      bool groupExpand;
       /// Console type id, or one of ACRFieldTypes.
       S32 type;
       U32 offset;
@@ -152,6 +156,13 @@ public:
 
    /// Field records the running initPersistFields appends to.
    static FieldList& temporaryFieldList();
+   /// Appends the records initFields declares.  While initialize runs they
+   /// are made once for each function and copied after that.
+   static void addFieldsOf(void (*initFields)());
+
+protected:
+   /// This class's field list, from its initPersistFields.
+   void buildFieldList(void (*initFields)());
 };
 
 template <class T>
@@ -173,7 +184,7 @@ public:
    {
       if (parentClass)
          Con::classLinkNamespaces(parentClass->getNameSpace(), getNameSpace());
-      T::initPersistFields();
+      buildFieldList(&T::initPersistFields);
       T::consoleInit();
    }
 };
@@ -204,6 +215,9 @@ public:
 
 protected:
    // Field declaration: valid only inside initPersistFields.
+   /// The inherited records, first in every initPersistFields:
+   /// `inheritFields(&Parent::initPersistFields)`.
+   static void inheritFields(void (*initFields)()) { AbstractClassRep::addFieldsOf(initFields); }
    static void addGroup(const char* groupName, const char* docs = nullptr);
    static AbstractClassRep::Field* endGroup(const char* groupName);
    static void addField(const char* fieldName, S32 type, std::size_t offset,

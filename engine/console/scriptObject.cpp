@@ -171,7 +171,7 @@ ScriptObject::ScriptObject()
 
 void ScriptObject::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addGroup("Classes", "Script objects have the ability to inherit and have class information.");
    addField("class", TypeString, Offset(mClassName, ScriptObject), "Class of object.");
    addField("superClass", TypeString, Offset(mSuperClassName, ScriptObject),
@@ -242,7 +242,7 @@ ScriptClass::ScriptClass()
 
 void ScriptClass::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addGroup("ClassLibrary", "Script objects have the ability to inherit and have class information.");
    addField("libraryName", TypeString, Offset(mLibraryName, ScriptClass),
             "Class Library This Belongs to.");

@@ -62,7 +62,7 @@ void SimObject::forgetDeclarations()
 
 void SimObject::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addGroup("SimBase");
    addField("canSaveDynamicFields", TypeBool, Offset(mCanSaveFieldDictionary, SimObject));
    addField("internalName", TypeString, Offset(mInternalName, SimObject));

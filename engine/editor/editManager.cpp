@@ -92,6 +92,6 @@ CellGroup::CellGroup() : mFileName(StringTable->insert("")) {}
 
 void CellGroup::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addField("fileName", TypeFilename, Offset(mFileName, CellGroup));
 }

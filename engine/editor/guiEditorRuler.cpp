@@ -16,7 +16,7 @@ GuiEditorRuler::GuiEditorRuler() { mRefCtrl = StringTable->insert(""); }
 
 void GuiEditorRuler::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addField("refCtrl", TypeString, Offset(mRefCtrl, GuiEditorRuler));
 }
 

@@ -30,7 +30,7 @@ GuiFilterCtrl::GuiFilterCtrl()
 
 void GuiFilterCtrl::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addField("controlPoints", TypeS32, Offset(mControlPoints, GuiFilterCtrl));
    addField("filter", TypeF32Vector, Offset(mFilter, GuiFilterCtrl));
 }

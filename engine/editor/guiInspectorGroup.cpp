@@ -38,7 +38,7 @@ GuiInspectorGroup::~GuiInspectorGroup() = default;
 
 void GuiInspectorGroup::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addField("Caption", TypeString, Offset(mCaption, GuiInspectorGroup));
 }
 

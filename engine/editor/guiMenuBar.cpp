@@ -26,7 +26,7 @@ GuiMenuBar::~GuiMenuBar() = default;
 
 void GuiMenuBar::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addField("Padding", TypeS32, Offset(mPadding, GuiMenuBar));
 }
 

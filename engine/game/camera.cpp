@@ -49,7 +49,7 @@ Camera::Camera()
 
 void Camera::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addField("cutCamOnRangedAttack", TypeBool, Offset(mCutCamOnRangedAttack, Camera));
 }
 

@@ -63,7 +63,7 @@ void CameraFXManager::update(F32 dt)
 
 void CameraShakeData::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addField("shakeDuration", TypeF32, Offset(shakeDuration, CameraShakeData));
    addField("shakeFrequency", TypeF32, Offset(shakeFrequency, CameraShakeData));
    addField("shakeAmplitude", TypeF32, Offset(shakeAmplitude, CameraShakeData));

@@ -26,7 +26,7 @@ ContextZone::~ContextZone() { delete mConvexList; }
 
 void ContextZone::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addField("polyhedron", TypeTriggerPolyhedron, Offset(mPolyhedron, ContextZone));
    addField("contextIconsOnMouse", TypeBool, Offset(contextIconsOnMouse, ContextZone));
 }

@@ -19,7 +19,7 @@ FMODEmitter::FMODEmitter() : mEventPath(StringTable->insert(""))
 
 void FMODEmitter::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addField("FMOD_Event", TypeString, Offset(mEventPath, FMODEmitter));
 }
 

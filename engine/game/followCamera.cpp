@@ -36,7 +36,7 @@ void readPoint(BitStream* stream, Point3F* p)
 
 void FollowCameraData::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addField("targetOffset", TypePoint3F, Offset(targetOffset, FollowCameraData));
    addField("ray", TypePoint3F, Offset(ray, FollowCameraData));
    addField("hasExtents", TypeBool, Offset(hasExtents, FollowCameraData));

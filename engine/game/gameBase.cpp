@@ -22,7 +22,7 @@ GameBase::~GameBase() { leaveProcessList(); }
 
 void GameBase::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addGroup("Misc");
    addField("nameTag", TypeCaseString, Offset(mNameTag, GameBase));
    addField("dataBlock", TypeGameBaseDataPtr, Offset(mDataBlock, GameBase));

@@ -40,7 +40,7 @@ GameTSCtrl::GameTSCtrl() { mRightMousePassThru = true; }
 
 void GameTSCtrl::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addGroup("Misc");
    addField("allowContextPopup", TypeBool, Offset(mAllowContextPopup, GameTSCtrl));
    endGroup("Misc");

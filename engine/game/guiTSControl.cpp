@@ -19,7 +19,7 @@ S32 GuiTSCtrl::smFrameCount = 0;
 
 void GuiTSCtrl::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addField("applyFilterToChildren", TypeBool, Offset(mApplyFilterToChildren, GuiTSCtrl));
    addField("cameraZRot", TypeF32, Offset(mCameraZRot, GuiTSCtrl));
    addField("forceFOV", TypeF32, Offset(mForceFOV, GuiTSCtrl));

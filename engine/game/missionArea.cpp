@@ -13,7 +13,7 @@ MissionArea::MissionArea() { mNetFlags |= Ghostable | ScopeAlways; }
 
 void MissionArea::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addGroup("Dimensions");
    addField("area", TypeRectI, Offset(mArea, MissionArea));
    addField("flightCeiling", TypeF32, Offset(mFlightCeiling, MissionArea));

@@ -135,7 +135,7 @@ WayPoint::WayPoint() : mName(StringTable->insert("")) {}
 
 void WayPoint::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addGroup("Misc");
    addField("name", TypeCaseString, Offset(mName, WayPoint));
    addField("team", TypeWayPointTeam, Offset(mTeam, WayPoint));
@@ -209,7 +209,7 @@ void WayPoint::unpackUpdate(NetConnection* connection, BitStream* stream)
 
 void SpawnSphere::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addGroup("Dimensions");
    addField("radius", TypeF32, Offset(mRadius, SpawnSphere));
    endGroup("Dimensions");

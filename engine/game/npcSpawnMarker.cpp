@@ -16,7 +16,7 @@ NPCSpawnMarker::~NPCSpawnMarker() { mSpawnedNPC = nullptr; }
 
 void NPCSpawnMarker::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addGroup("NPC");
    addField("PlayerDatablock", TypeGameBaseDataPtr, Offset(PlayerDatablock, NPCSpawnMarker));
    addField("testAgainstThisGuyForCombat", TypeBool, Offset(testAgainstThisGuyForCombat, NPCSpawnMarker));

@@ -36,7 +36,7 @@ PhysicalZone::~PhysicalZone() { delete mConvexList; }
 
 void PhysicalZone::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addGroup("Misc");
    addField("velocityMod", TypeF32, Offset(mVelocityMod, PhysicalZone));
    addField("gravityMod", TypeF32, Offset(mGravityMod, PhysicalZone));

@@ -32,7 +32,7 @@ PlanarCameraData::PlanarCameraData()
 
 void PlanarCameraData::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addField("targetOffset", TypePoint3F, Offset(targetOffset, PlanarCameraData));
    addField("ray", TypePoint3F, Offset(ray, PlanarCameraData));
    addField("plane", TypePlaneF, Offset(plane, PlanarCameraData));

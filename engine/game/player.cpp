@@ -94,7 +94,7 @@ Player::~Player()
 
 void Player::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addField("testAgainstThisGuyForCombat", TypeBool, Offset(testAgainstThisGuyForCombat, Player));
    addField("hasTaunted", TypeBool, Offset(hasTaunted, Player));
    addField("manualDeathAnimation", TypeBool, Offset(manualDeathAnimation, Player));

@@ -195,7 +195,7 @@ const char* PlayerData::getActionTableName(U32 index)
 
 void PlayerData::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
 
 #define PD_FIELD(name, type) addField(#name, type, Offset(name, PlayerData))
 #define PD_ARRAY(name, type, count) addField(#name, type, Offset(name, PlayerData), count, nullptr)

@@ -50,7 +50,7 @@ ShapeBase::~ShapeBase()
 
 void ShapeBase::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addProtectedField("cameraFov", TypeF32, Offset(mCameraFov, ShapeBase), &setCameraFovField, nullptr);
    addField("arbitraryDamageMultiplier", TypeF32, Offset(mArbitraryDamageMultiplier, ShapeBase));
    addField("useArbitraryDamageMultiplier", TypeBool,

@@ -51,7 +51,7 @@ ShapeBaseData::~ShapeBaseData()
 
 void ShapeBaseData::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addGroup("Shadows");
    addField("shadowEnable", TypeBool, Offset(shadowEnable, ShapeBaseData));
    addField("shadowCanMove", TypeBool, Offset(shadowCanMove, ShapeBaseData));

@@ -162,7 +162,7 @@ ShapeBaseImageData::~ShapeBaseImageData()
 
 void ShapeBaseImageData::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    typedef ShapeBaseImageData D;
    addField("emap", TypeBool, Offset(emap, D));
    addField("shapeFile", TypeFilename, Offset(shapeName, D));

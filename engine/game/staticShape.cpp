@@ -23,7 +23,7 @@ StaticShapeData::StaticShapeData()
 
 void StaticShapeData::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addField("noIndividualDamage", TypeBool, Offset(noIndividualDamage, StaticShapeData));
    addField("dynamicType", TypeS32, Offset(dynamicType, StaticShapeData));
 }
@@ -48,7 +48,7 @@ StaticShape::StaticShape() { mTypeMask |= StaticShapeObjectType | StaticObjectTy
 
 void StaticShape::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addLightingFields();
 }
 

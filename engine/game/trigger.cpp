@@ -38,7 +38,7 @@ struct IdText
 
 void TriggerData::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addField("tickPeriodMS", TypeS32, Offset(tickPeriodMS, TriggerData));
 }
 
@@ -120,7 +120,7 @@ Trigger::~Trigger() { delete mConvexList; }
 
 void Trigger::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addField("polyhedron", TypeTriggerPolyhedron, Offset(mTriggerPolyhedron, Trigger));
 }
 

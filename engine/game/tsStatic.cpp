@@ -46,7 +46,7 @@ TSStatic::~TSStatic()
 
 void TSStatic::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addGroup("Media");
    addField("shapeName", TypeFilename, Offset(mShapeName, TSStatic));
    endGroup("Media");

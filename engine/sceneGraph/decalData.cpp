@@ -30,7 +30,7 @@ DecalData::~DecalData()
 
 void DecalData::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addField("sizeX", TypeF32, Offset(sizeX, DecalData));
    addField("sizeY", TypeF32, Offset(sizeY, DecalData));
    addField("sizeVariance", TypeF32, Offset(sizeVariance, DecalData));

@@ -50,7 +50,7 @@ BaseMarker::BaseMarker()
 
 void BaseMarker::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addGroup("Display");
    addField("Colour", TypeColorF, Offset(mColor, BaseMarker));
    endGroup("Display");
@@ -183,7 +183,7 @@ Marker::Marker() : mAnimationName(StringTable->insert("")) {}
 
 void Marker::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addGroup("Misc");
    addField("seqNum", TypeS32, Offset(mSeqNum, Marker));
    addField("type", TypeEnum, Offset(mKnotType, Marker), 1, &sKnotTypeTable);
@@ -216,7 +216,7 @@ void Marker::inspectPostApply()
 
 void Path::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addField("isLooping", TypeBool, Offset(mIsLooping, Path));
 }
 

@@ -22,7 +22,7 @@ ContextDatablock::ContextDatablock()
 
 void ContextDatablock::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addField("Icon", TypeFilename, Offset(icon, ContextDatablock));
    addField("Command", TypeString, Offset(command, ContextDatablock));
    addField("Direction", TypeString, Offset(direction, ContextDatablock));

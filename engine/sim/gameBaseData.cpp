@@ -12,7 +12,7 @@ GameBaseData::GameBaseData() : mCategory(StringTable->insert("")), mClassName(mC
 
 void GameBaseData::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addField("category", TypeCaseString, Offset(mCategory, GameBaseData));
    addField("className", TypeString, Offset(mClassName, GameBaseData));
 }

@@ -67,7 +67,7 @@ GameConnection::~GameConnection()
    }
 }
 
-void GameConnection::initPersistFields() { Parent::initPersistFields(); }
+void GameConnection::initPersistFields() { inheritFields(&Parent::initPersistFields); }
 
 void GameConnection::consoleInit() { Con::addVariable("specialFog", TypeBool, &sSpecialFog); }
 

@@ -158,7 +158,7 @@ void NetConnection::freeQueues()
    mFreshEventSeq = mNextSendEventSeq;
 }
 
-void NetConnection::initPersistFields() { Parent::initPersistFields(); }
+void NetConnection::initPersistFields() { inheritFields(&Parent::initPersistFields); }
 
 void NetConnection::consoleInit()
 {

@@ -17,7 +17,7 @@ NetObject::~NetObject()
    unlinkFromDirtyList();
 }
 
-void NetObject::initPersistFields() { Parent::initPersistFields(); }
+void NetObject::initPersistFields() { inheritFields(&Parent::initPersistFields); }
 
 void NetObject::unlinkFromDirtyList()
 {

@@ -82,7 +82,7 @@ SceneObject::~SceneObject()
 
 void SceneObject::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addGroup("Transform");
    addField("position", TypeMatrixPosition, Offset(mObjToWorld, SceneObject));
    addProtectedField("rotation", TypeMatrixRotation, Offset(mObjToWorld, SceneObject), &setRotationField,

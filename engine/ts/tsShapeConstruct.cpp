@@ -75,7 +75,7 @@ TSShapeConstructor::~TSShapeConstructor()
 
 void TSShapeConstructor::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addGroup("Media");
    addField("baseShape", TypeFilename, Offset(mShape, TSShapeConstructor));
    endGroup("Media");

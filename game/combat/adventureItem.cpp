@@ -16,7 +16,7 @@ IMPLEMENT_CONOBJECT(BossHealth);
 
 void AdventureItemData::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addField("gameStateFieldName", TypeString, Offset(gameStateFieldName, AdventureItemData));
 }
 
@@ -39,7 +39,7 @@ void AdventureItemData::unpackData(BitStream* stream)
 void BossHealth::initPersistFields()
 {
    addField("desiredHealth", TypeF32, Offset(desiredHealth, BossHealth));
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
 }
 
 void BossHealth::advanceTime(F32 timeDelta)

@@ -57,7 +57,7 @@ AIBehaviourModifierData::AIBehaviourModifierData()
 
 void AIBehaviourModifierData::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addField("AttackProbabilities", TypeString, Offset(AttackProbabilities, AIBehaviourModifierData), MaxAttacks,
             nullptr);
 }

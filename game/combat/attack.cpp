@@ -105,7 +105,7 @@ Attack::Attack()
 
 void Attack::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addField("weaponRatingMin", TypeS32, Offset(weaponRatingMin, Attack));
    addField("weaponRatingMax", TypeS32, Offset(weaponRatingMax, Attack));
    addField("hardDamageAmount", TypeS32, Offset(hardDamageAmount, Attack));

@@ -30,7 +30,7 @@ AttackDebugRenderer::AttackDebugRenderer()
 
 void AttackDebugRenderer::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addField("ObjColor", TypeColorI, Offset(mObjColor, AttackDebugRenderer));
 }
 

@@ -146,7 +146,7 @@ void ArcAttack::debugRender(Vector<Point3F>& points, Player* attacker)
 
 void AreaAttack::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addField("radius", TypeS32, Offset(radius, AreaAttack));
 }
 

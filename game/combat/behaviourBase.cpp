@@ -11,7 +11,7 @@ IMPLEMENT_CO_NETOBJECT(BehaviourBase);
 
 void BehaviourBaseData::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addField("activeOnStartup", TypeBool, Offset(activeOnStartup, BehaviourBaseData));
 }
 
@@ -29,7 +29,7 @@ void BehaviourBaseData::unpackData(BitStream* stream)
 
 void BehaviourBase::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addField("Enabled", TypeBool, Offset(Enabled, BehaviourBase));
    addField("Name", TypeString, Offset(Name, BehaviourBase));
 }

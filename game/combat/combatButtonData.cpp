@@ -8,7 +8,7 @@ IMPLEMENT_CO_DATABLOCK(CombatButtonData);
 
 void CombatButtonData::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addField("buttonTextID", TypeS32, Offset(buttonTextID, CombatButtonData));
    addField("menuName", TypeString, Offset(menuName, CombatButtonData));
 }

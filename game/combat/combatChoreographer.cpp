@@ -45,7 +45,7 @@ CombatChoreographer::~CombatChoreographer() = default;
 
 void CombatChoreographer::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addField("defaultMovementType", TypeEnum, Offset(defaultMovementType, CombatChoreographer), 1,
             &sMovementTypeTable);
    addField("teleportPlayers", TypeString, Offset(teleportPlayers, CombatChoreographer));

@@ -51,7 +51,7 @@ CombatDirector::~CombatDirector()
 
 void CombatDirector::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addField("DefaultSupportCharacter", TypeString, Offset(DefaultSupportCharacter, CombatDirector));
    addField("MinTimeBetweenAttacks", TypeF32, Offset(MinTimeBetweenAttacks, CombatDirector));
    addField("opponent", TypeSimObjectSmartPtr, Offset(opponent, CombatDirector));

@@ -56,7 +56,7 @@ NewParticleEmitter* startEmitter(NewParticleEmitterDataBlock* data)
 
 void CombatItemData::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addField("stopTime", TypeF32, Offset(stopTime, CombatItemData));
    addField("sticky", TypeBool, Offset(sticky, CombatItemData));
    addField("distractItem", TypeBool, Offset(distractItem, CombatItemData));

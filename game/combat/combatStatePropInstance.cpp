@@ -77,7 +77,7 @@ void CombatStatePropInstance::consoleInit()
 
 void CombatStatePropInstance::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addField("coveredMarkerName", TypeString, Offset(mCoveredMarkerName, CombatStatePropInstance));
    addField("destructionDecalName", TypeString, Offset(mDestructionDecalName, CombatStatePropInstance));
    addField("hitPoints", TypeS32, Offset(mHitPoints, CombatStatePropInstance));

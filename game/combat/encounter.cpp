@@ -25,7 +25,7 @@ Encounter::Encounter()
 
 void Encounter::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addGroup("Misc");
    addField("script", TypeSimObjectPtr, Offset(script, Encounter));
    addField("active", TypeBool, Offset(active, Encounter));

@@ -82,7 +82,7 @@ GameState::GameState()
 
 void GameState::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addGroup("Missions", "These are the missions areas that unlock as the game progresses.");
    addField("Miss_Hood", TypeBool, Offset(Miss_Hood, GameState));
    addField("Miss_QuellbyHouse", TypeBool, Offset(Miss_QuellbyHouse, GameState));

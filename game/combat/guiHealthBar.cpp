@@ -82,7 +82,7 @@ template <U32 Icon> bool GuiHealthBar::setIconField(void* object, const char* da
 
 void GuiHealthBar::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    typedef GuiHealthBar C;
    addField("drawCentre", TypePoint2F, Offset(drawCentre, C));
    addField("drawTextLabel", TypeBool, Offset(drawTextLabel, C));

@@ -37,7 +37,7 @@ void GuiInitiativeButtonCtrl::initPersistFields()
 {
    addField("reverseOffset", TypeBool, Offset(reverseOffset, GuiInitiativeButtonCtrl));
    addField("clampPCT", TypeF32, Offset(clampPCT, GuiInitiativeButtonCtrl));
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
 }
 
 void GuiInitiativeButtonCtrl::setTimer(InitiativeTimerBank* bank, S32 handle)
@@ -208,7 +208,7 @@ const char* GuiTeamUpButtonCtrl::getExpiredBankString()
 
 void GuiTimerCtrl::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addField("time", TypeF32, Offset(time, GuiTimerCtrl));
 }
 

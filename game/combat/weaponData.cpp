@@ -34,7 +34,7 @@ void writeFlaggedString(BitStream* stream, StringTableEntry name)
 
 void WeaponData::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addField("propName", TypeString, Offset(propName, WeaponData));
    addField("secondPropName", TypeString, Offset(secondPropName, WeaponData));
    addField("lockNode", TypeString, Offset(lockNode, WeaponData));

@@ -11,7 +11,7 @@ IMPLEMENT_CONOBJECT(DialogManager);
 
 void DialogManager::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addField("inDialog", TypeBool, Offset(inDialog, DialogManager));
    addField("waiting", TypeBool, Offset(waiting, DialogManager));
 }

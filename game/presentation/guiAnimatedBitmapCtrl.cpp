@@ -46,7 +46,7 @@ GuiAnimatedBitmapCtrl::~GuiAnimatedBitmapCtrl() { releaseTextures(); }
 
 void GuiAnimatedBitmapCtrl::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addGroup("Animation");
    addField("xFrames", TypeS32, Offset(mXFrames, GuiAnimatedBitmapCtrl));
    addField("yFrames", TypeS32, Offset(mYFrames, GuiAnimatedBitmapCtrl));

@@ -19,7 +19,7 @@ GuiCircleBitmapCtrl::~GuiCircleBitmapCtrl() { mTextureHandle.release(); }
 
 void GuiCircleBitmapCtrl::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addGroup("Misc");
    addProtectedField("bitmap", TypeFilename, Offset(mBitmapName, GuiCircleBitmapCtrl),
                      &setBitmapField, &defaultProtectedGetFn);

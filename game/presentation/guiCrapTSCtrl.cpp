@@ -123,7 +123,7 @@ GuiCrapTSCtrl::~GuiCrapTSCtrl()
 
 void GuiCrapTSCtrl::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addField("resourcePath", TypeString, Offset(mResourcePath, GuiCrapTSCtrl));
    addField("currentPart", TypeEnum, Offset(mCurrentPart, GuiCrapTSCtrl), 1, &partTable);
    addField("cameraOffsets", TypePoint3F, Offset(mCameraOffsets, GuiCrapTSCtrl), SlotCount, nullptr);

@@ -66,7 +66,7 @@ bool GuiFadeBitmapBase::onKeyDown(const GuiEvent&)
 
 void GuiFadeinBitmapCtrl::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addField("fadeinTime", TypeS32, Offset(mFadeinTime, GuiFadeinBitmapCtrl));
    addField("waitTime", TypeS32, Offset(mWaitTime, GuiFadeinBitmapCtrl));
    addField("fadeoutTime", TypeS32, Offset(mFadeoutTime, GuiFadeinBitmapCtrl));
@@ -102,7 +102,7 @@ ConsoleMethod(GuiFadeinBitmapCtrl, resetWakeTime, void, 2, 2, "") { object->rese
 
 void GuiFadeinAlphaBitmapCtrl::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addField("waitTime", TypeS32, Offset(mWaitTime, GuiFadeinAlphaBitmapCtrl));
    addField("fadeinTime", TypeS32, Offset(mFadeinTime, GuiFadeinAlphaBitmapCtrl));
    addField("holdTime", TypeS32, Offset(mHoldTime, GuiFadeinAlphaBitmapCtrl));
@@ -144,7 +144,7 @@ ConsoleMethod(GuiFadeinAlphaBitmapCtrl, resetWakeTime, void, 2, 2, "") { object-
 
 void GuiFadeoutBitmapCtrl::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addField("waitTime", TypeS32, Offset(mWaitTime, GuiFadeoutBitmapCtrl));
    addField("fadeoutTime", TypeS32, Offset(mFadeoutTime, GuiFadeoutBitmapCtrl));
    addField("done", TypeBool, Offset(mDone, GuiFadeoutBitmapCtrl));
@@ -185,7 +185,7 @@ ConsoleMethod(GuiFadeoutBitmapCtrl, setPaused, void, 3, 3, "")
 
 void GuiExpandAndFadeoutBitmapCtrl::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addField("expansionMultiple", TypeF32,
             Offset(mExpansionMultiple, GuiExpandAndFadeoutBitmapCtrl));
 }

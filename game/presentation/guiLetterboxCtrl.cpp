@@ -20,7 +20,7 @@ const EnumTable modeTable(3, modeEnums);
 
 void GuiLetterboxCtrl::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addGroup("Misc");
    addField("mode", TypeEnum, Offset(mMode, GuiLetterboxCtrl), 1, &modeTable);
    addField("aspect", TypeF32, Offset(mAspect, GuiLetterboxCtrl));

@@ -70,7 +70,7 @@ void GuiMovementZoneCtrl::initPersistFields()
    addField("specificPoint1", TypePoint2F, Offset(mSpecificPoint1, GuiMovementZoneCtrl));
    addField("specificPointPCT", TypeF32, Offset(mSpecificPointPCT, GuiMovementZoneCtrl));
    endGroup("Movement");
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
 }
 
 void GuiMovementZoneCtrl::restartMotion()

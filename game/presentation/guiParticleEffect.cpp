@@ -22,7 +22,7 @@ void GuiParticleEffect::initPersistFields()
    addField("emitterData", TypeNewParticleEmitterDataBlockPtr, Offset(mEmitterData, GuiParticleEffect));
    addField("direction", TypePoint3F, Offset(mDirection, GuiParticleEffect));
    endGroup("particle");
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
 }
 
 void GuiParticleEffect::createEmitter()

@@ -29,7 +29,7 @@ void GuiPlayerFollowingCtrl::initPersistFields()
    addField("maxPositionTestY", TypeF32, Offset(mMaxPositionTestY, GuiPlayerFollowingCtrl));
    addField("adjustedScreenY", TypeF32, Offset(mAdjustedScreenY, GuiPlayerFollowingCtrl));
    endGroup("Following");
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
 }
 
 void GuiPlayerFollowingCtrl::setControlObject(SimObject* object)

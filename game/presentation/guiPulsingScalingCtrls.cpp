@@ -44,7 +44,7 @@ void GuiPulsingCtrl::initPersistFields()
    addField("initialPos", TypePoint2F, Offset(mInitialPos, GuiPulsingCtrl));
    addField("initialExtents", TypePoint2F, Offset(mInitialExtents, GuiPulsingCtrl));
    endGroup("Pulsing");
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
 }
 
 void GuiPulsingCtrl::resize(const Point2F& newPosition, const Point2F& newExtent)
@@ -112,7 +112,7 @@ void GuiPulsingCtrl::onRender(Point2F offset, const RectF& updateRect)
 
 void GuiScalingCtrl::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addField("scaleFromBottom", TypeBool, Offset(mScaleFromBottom, GuiScalingCtrl));
    addField("targetScale", TypeF32, Offset(mTargetScale, GuiScalingCtrl));
    addField("scaleTime", TypeF32, Offset(mScaleTime, GuiScalingCtrl));

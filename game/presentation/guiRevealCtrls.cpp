@@ -31,7 +31,7 @@ F32 forwardRate(F32 rate) { return rate > 0.0f && std::isfinite(rate) ? rate : I
 
 void GuiUnveilChildCtrl::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addField("timeToUnveil", TypeF32, Offset(mTimeToUnveil, GuiUnveilChildCtrl));
    addField("wipeTime", TypeF32, Offset(mWipeTime, GuiUnveilChildCtrl));
    addField("wipeScale", TypeF32, Offset(mWipeScale, GuiUnveilChildCtrl));
@@ -149,7 +149,7 @@ ConsoleMethod(GuiUnveilChildCtrl, resetAfterWipe, void, 2, 2, "") { object->rese
 
 void GuiDriftCtrl::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addField("driftVector", TypePoint2F, Offset(mDriftVector, GuiDriftCtrl));
 }
 
@@ -197,7 +197,7 @@ const EnumTable::Enums sSlideWords[] = {
 
 void GuiSlideInCtrl::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addField("slideInFrom", TypeEnum, Offset(mSlideInFrom, GuiSlideInCtrl), 1,
             &sSlideDirectionTable);
    addField("manualStartAngle", TypeF32, Offset(mManualStartAngle, GuiSlideInCtrl));

@@ -26,7 +26,7 @@ void GuiScalingBitmapButtonCtrl::initPersistFields()
    addField("scaleTime", TypeF32, Offset(mScaleTime, GuiScalingBitmapButtonCtrl));
    addField("scaleFactor", TypeF32, Offset(mScaleFactor, GuiScalingBitmapButtonCtrl));
    addField("alwaysOverrideClip", TypeBool, Offset(mAlwaysOverrideClip, GuiScalingBitmapButtonCtrl));
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
 }
 
 void GuiScalingBitmapButtonCtrl::setActive(bool active)
@@ -88,7 +88,7 @@ void GuiPulsingScalingBitmapButtonCtrl::initPersistFields()
 {
    addField("minAlpha", TypeS32, Offset(mMinAlpha, GuiPulsingScalingBitmapButtonCtrl));
    addField("pulseRateMS", TypeS32, Offset(mPulseRateMS, GuiPulsingScalingBitmapButtonCtrl));
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
 }
 
 void GuiPulsingScalingBitmapButtonCtrl::advanceTime(F32)

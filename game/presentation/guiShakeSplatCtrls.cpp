@@ -14,7 +14,7 @@ IMPLEMENT_CONOBJECT(GuiSplatCtrl);
 
 void GuiShakeCtrl::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addField("shakeDuration", TypeF32, Offset(mShakeDuration, GuiShakeCtrl));
    addField("shakeAmplitude", TypeF32, Offset(mShakeAmplitude, GuiShakeCtrl));
    addField("shakeFrequency", TypeF32, Offset(mShakeFrequency, GuiShakeCtrl));
@@ -63,7 +63,7 @@ ConsoleMethod(GuiShakeCtrl, getDuration, F32, 2, 2, "") { return object->getDura
 
 void GuiSplatCtrl::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addField("scaleFactor", TypeF32, Offset(mScaleFactor, GuiSplatCtrl));
    addField("timeToSplat", TypeF32, Offset(mTimeToSplat, GuiSplatCtrl));
 }

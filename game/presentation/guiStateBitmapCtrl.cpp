@@ -18,7 +18,7 @@ GuiStateBitmapCtrl::~GuiStateBitmapCtrl() { releaseTextures(); }
 
 void GuiStateBitmapCtrl::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addGroup("Misc");
    addProtectedField("bitmap", TypeFilename, Offset(mBitmapName, GuiStateBitmapCtrl),
                      &setBitmapField, &defaultProtectedGetFn);

@@ -64,6 +64,70 @@ public:
 };
 IMPLEMENT_CONOBJECT(RegTestChild);
 
+// Records inherited through inheritFields: made once for each
+// initPersistFields and copied into every list below it.  RegTestMiddle has
+// no representation of its own, so only its function names its records;
+// RegTestLeafB declares nothing and so has that function itself; RegTestLeafC
+// puts one record before the inherited ones, so the copy's validator points
+// one place further down.
+IRangeValidator sGaugeValidator(0, 5);
+
+class RegTestMiddle : public RegTestParent
+{
+   typedef RegTestParent Parent;
+
+public:
+   S32 gauge = 0;
+   S32 depth = 0;
+   static void initPersistFields()
+   {
+      inheritFields(&Parent::initPersistFields);
+      addGroup("Middle");
+      addValidatedField("gauge", TypeS32, Offset(gauge, RegTestMiddle), &sGaugeValidator);
+      addField("depth", TypeS32, Offset(depth, RegTestMiddle), "How deep");
+      endGroup("Middle");
+   }
+};
+
+class RegTestLeafA : public RegTestMiddle
+{
+   typedef RegTestMiddle Parent;
+
+public:
+   S32 extra = 0;
+   static void initPersistFields()
+   {
+      inheritFields(&Parent::initPersistFields);
+      addField("extra", TypeS32, Offset(extra, RegTestLeafA));
+   }
+   DECLARE_CONOBJECT(RegTestLeafA);
+};
+IMPLEMENT_CONOBJECT(RegTestLeafA);
+
+class RegTestLeafB : public RegTestMiddle
+{
+   typedef RegTestMiddle Parent;
+
+public:
+   DECLARE_CONOBJECT(RegTestLeafB);
+};
+IMPLEMENT_CONOBJECT(RegTestLeafB);
+
+class RegTestLeafC : public RegTestMiddle
+{
+   typedef RegTestMiddle Parent;
+
+public:
+   S32 first = 0;
+   static void initPersistFields()
+   {
+      addField("first", TypeS32, Offset(first, RegTestLeafC));
+      inheritFields(&Parent::initPersistFields);
+   }
+   DECLARE_CONOBJECT(RegTestLeafC);
+};
+IMPLEMENT_CONOBJECT(RegTestLeafC);
+
 #define TEST_NET_CLASS(name, type, dir)                                                          \
    class name : public ConsoleObject                                                            \
    {                                                                                            \
@@ -161,6 +225,64 @@ TEST(ClassRegistry, FieldsAndGroups)
    EXPECT_EQ(inherited->type, TypeS32);
    EXPECT_NE(RegTestChild::dynClassRep.findField(StringTable->insert("level")), nullptr);
    EXPECT_EQ(RegTestChild::dynClassRep.findField(StringTable->insert("Hidden")), nullptr);
+   EXPECT_EQ(sCountValidator.fieldIndex, 5);
+}
+
+TEST(ClassRegistry, InheritedRecordsAreCopiesOfDeclaredOnes)
+{
+   const std::vector<std::string> parentNames = fieldNames(&RegTestParent::dynClassRep);
+   std::vector<std::string> middle = parentNames;
+   for (const char* name : {"Middle_begingroup", "gauge", "depth", "Middle_endgroup"})
+      middle.push_back(name);
+   std::vector<std::string> leafA = middle;
+   leafA.push_back("extra");
+   std::vector<std::string> leafC = middle;
+   leafC.insert(leafC.begin(), "first");
+   EXPECT_EQ(fieldNames(&RegTestLeafA::dynClassRep), leafA);
+   EXPECT_EQ(fieldNames(&RegTestLeafB::dynClassRep), middle);
+   EXPECT_EQ(fieldNames(&RegTestLeafC::dynClassRep), leafC);
+   // The classes are set up in name order, so RegTestLeafC set the index last.
+   EXPECT_EQ(sGaugeValidator.fieldIndex, S32(parentNames.size()) + 2);
+
+   // Every list, copied or not, is exactly what declaring it afresh gives.
+   const struct
+   {
+      const AbstractClassRep* rep;
+      void (*initFields)();
+   } cases[] = {
+      {&RegTestParent::dynClassRep, &RegTestParent::initPersistFields},
+      {&RegTestChild::dynClassRep, &RegTestChild::initPersistFields},
+      {&RegTestLeafA::dynClassRep, &RegTestLeafA::initPersistFields},
+      {&RegTestLeafB::dynClassRep, &RegTestLeafB::initPersistFields},
+      {&RegTestLeafC::dynClassRep, &RegTestLeafC::initPersistFields},
+   };
+   AbstractClassRep::FieldList& declared = AbstractClassRep::temporaryFieldList();
+   for (const auto& c : cases)
+   {
+      SCOPED_TRACE(c.rep->getClassName());
+      declared.clear();
+      c.initFields();
+      const AbstractClassRep::FieldList& built = c.rep->getFieldList();
+      ASSERT_EQ(built.size(), declared.size());
+      for (U32 i = 0; i < built.size(); ++i)
+      {
+         const AbstractClassRep::Field& a = built[i];
+         const AbstractClassRep::Field& b = declared[i];
+         EXPECT_EQ(a.pFieldname, b.pFieldname) << i;
+         EXPECT_EQ(a.pGroupname, b.pGroupname) << i;
+         EXPECT_EQ(a.pFieldDocs, b.pFieldDocs) << i;
+         EXPECT_EQ(a.type, b.type) << i;
+         EXPECT_EQ(a.offset, b.offset) << i;
+         EXPECT_EQ(a.elementCount, b.elementCount) << i;
+         EXPECT_EQ(a.table, b.table) << i;
+         EXPECT_EQ(a.validator, b.validator) << i;
+         EXPECT_EQ(a.setDataFn, b.setDataFn) << i;
+         EXPECT_EQ(a.getDataFn, b.getDataFn) << i;
+      }
+   }
+   declared.clear();
+   // Declaring afresh set the validators as the registry had left them.
+   EXPECT_EQ(sGaugeValidator.fieldIndex, S32(parentNames.size()) + 2);
    EXPECT_EQ(sCountValidator.fieldIndex, 5);
 }
 

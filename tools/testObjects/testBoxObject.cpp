@@ -29,7 +29,7 @@ TestBoxObject::~TestBoxObject() { mConvexList.deleteList(); }
 
 void TestBoxObject::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addField("objectBox", TypeBox3F, Offset(mObjBox, TestBoxObject));
    addField("typeMask", TypeS32, Offset(mTypeMask, TestBoxObject));
    addField("clientCopy", TypeBool, Offset(mClientCopy, TestBoxObject));

@@ -48,7 +48,7 @@ class InspectorTestObject : public SimObject
 public:
    static void initPersistFields()
    {
-      Parent::initPersistFields();
+      inheritFields(&Parent::initPersistFields);
       addField("count", TypeS32, Offset(mCount, InspectorTestObject));
       addField("pos", TypeS32, Offset(mPos, InspectorTestObject), 3, nullptr);
       addField("emitter", TypeNewParticleEmitterDataBlockPtr, Offset(mEmitter, InspectorTestObject));

@@ -19,7 +19,7 @@ class TestParticleView : public GuiTSCtrl
 public:
    static void initPersistFields()
    {
-      Parent::initPersistFields();
+      inheritFields(&Parent::initPersistFields);
       addField("emitterData", TypeNewParticleEmitterDataBlockPtr,
                Offset(mEmitterData, TestParticleView));
    }

@@ -40,7 +40,7 @@ TestShapeObject::~TestShapeObject() = default;
 
 void TestShapeObject::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addField("shapeFile", TypeFilename, Offset(mShapeFile, TestShapeObject));
    addField("clientCopy", TypeBool, Offset(mClientCopy, TestShapeObject));
    addField("collisionDetail", TypeS32, Offset(mCollisionDetail, TestShapeObject));

@@ -74,7 +74,7 @@ void BillboardedQuad::initPersistFields()
    addField("disableDepthTest", TypeBool, Offset(mDisableDepthTest, BillboardedQuad));
    addField("drawHorizontal", TypeBool, Offset(mDrawHorizontal, BillboardedQuad));
    endGroup("billboard");
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
 }
 
 bool BillboardedQuad::onAdd()
@@ -252,7 +252,7 @@ void BillboardedQuad::renderObject(SceneState* state, SceneRenderImage*)
 
 void AnimatedBillboardedQuad::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addGroup("animation");
    addField("horizontalCount", TypeS32, Offset(mHorizontalCount, AnimatedBillboardedQuad));
    addField("verticalCount", TypeS32, Offset(mVerticalCount, AnimatedBillboardedQuad));
@@ -402,7 +402,7 @@ void BillboardedObject::initPersistFields()
    addField("clampZ", TypeBool, Offset(mClampZ, BillboardedObject));
    addField("translucent", TypeBool, Offset(mTranslucent, BillboardedObject));
    endGroup("billboard");
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
 }
 
 bool BillboardedObject::onAdd()

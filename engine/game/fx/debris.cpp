@@ -68,7 +68,7 @@ DebrisData::~DebrisData()
 
 void DebrisData::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addGroup("Display");
    addField("texture", TypeFilename, Offset(texture, DebrisData));
    addField("shapeFile", TypeFilename, Offset(shapeFile, DebrisData));
@@ -281,7 +281,7 @@ Debris::~Debris() = default;
 
 void Debris::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addGroup("Misc");
    addField("lifetime", TypeF32, Offset(mLifetime, Debris));
    endGroup("Misc");

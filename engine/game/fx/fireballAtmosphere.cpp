@@ -22,7 +22,7 @@ IMPLEMENT_DATABLOCK_PTR_TYPE(TypeFireballAtmosphereDataPtr, FireballAtmosphereDa
 
 void FireballAtmosphereData::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addField("fireball", TypeDebrisDataPtr, Offset(fireball, FireballAtmosphereData));
 }
 
@@ -66,7 +66,7 @@ FireballAtmosphere::FireballAtmosphere()
 
 void FireballAtmosphere::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addField("dropRadius", TypeF32, Offset(mDropRadius, FireballAtmosphere));
    addField("dropsPerMinute", TypeF32, Offset(mDropsPerMinute, FireballAtmosphere));
    addField("minDropAngle", TypeF32, Offset(mMinDropAngle, FireballAtmosphere));

@@ -28,7 +28,7 @@ fxRenderObject::fxRenderObject()
 
 void fxRenderObject::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addField("QuadSize", TypeF32, Offset(mQuadSize, fxRenderObject));
    addField("QuadRotateSpeed", TypeF32, Offset(mQuadRotateSpeed, fxRenderObject));
    addField("Texture", TypeFilename, Offset(mTextureName, fxRenderObject));

@@ -98,7 +98,7 @@ void Light::addLightFields(bool typeAndSpotAngle)
 
 void Light::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addLightFields(true);
 }
 

@@ -42,7 +42,7 @@ StormLight::StormLight()
 
 void StormLight::initPersistFields()
 {
-   SceneObject::initPersistFields();
+   inheritFields(&SceneObject::initPersistFields);
    addLightFields(false);
    addField("interval", TypeF32, Offset(mInterval, StormLight));
    addField("intervalVariance", TypeF32, Offset(mIntervalVariance, StormLight));
@@ -158,7 +158,7 @@ ParticleLight::~ParticleLight() = default;
 
 void ParticleLight::initPersistFields()
 {
-   SceneObject::initPersistFields();
+   inheritFields(&SceneObject::initPersistFields);
    addLightFields(false);
    addField("emitter", TypeNewParticleEmitterDataBlockPtr, Offset(mEmitter, ParticleLight));
    addField("noiseFreq", TypeF32, Offset(mNoiseFreq, ParticleLight));

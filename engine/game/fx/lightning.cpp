@@ -69,7 +69,7 @@ void collectObject(SceneObject* object, void* key)
 
 void LightningData::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addField("strikeTextures", TypeString, Offset(strikeTextureNames, LightningData),
             MaxStrikeTextures, nullptr);
 }
@@ -126,7 +126,7 @@ Lightning::~Lightning()
 
 void Lightning::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addGroup("Strikes");
    addField("strikesPerMinute", TypeS32, Offset(mStrikesPerMinute, Lightning));
    addField("strikeWidth", TypeF32, Offset(mStrikeWidth, Lightning));

@@ -124,7 +124,7 @@ void NewParticleDataBlock::initPersistFields()
    addField("hasTransparency", TypeBool, Offset(hasTransparency, NewParticleDataBlock));
    endGroup("rendering");
 
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
 }
 
 bool NewParticleDataBlock::onAdd() { return Parent::onAdd(); }

@@ -29,7 +29,7 @@ void NewParticleEmitterDataBlock::initPersistFields()
    addField("name", TypeString, Offset(name, NewParticleEmitterDataBlock), SlotCount, nullptr);
    addField("boxSizeOverride", TypeF32, Offset(boxSizeOverride, NewParticleEmitterDataBlock));
    endGroup("particles");
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
 }
 
 NewParticleEmitter* NewParticleEmitterDataBlock::createEmitter() { return new NewParticleEmitter; }

@@ -18,7 +18,7 @@ IMPLEMENT_CO_NETOBJECT(NewParticleEmitterNode);
 
 void NewParticleEmitterNodeData::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addField("timeMultiple", TypeF32, Offset(timeMultiple, NewParticleEmitterNodeData));
    addField("activeOnStartup", TypeBool, Offset(activeOnStartup, NewParticleEmitterNodeData));
 }
@@ -66,7 +66,7 @@ NewParticleEmitterNode::~NewParticleEmitterNode() = default;
 
 void NewParticleEmitterNode::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addField("emitter", TypeNewParticleEmitterDataBlockPtr,
             Offset(mEmitterDataBlock, NewParticleEmitterNode));
    addField("velocity", TypeF32, Offset(mVelocity, NewParticleEmitterNode));

@@ -21,7 +21,7 @@ void PlanarParticleEmitterDataBlock::initPersistFields()
    addField("extentX", TypeF32, Offset(extentX, PlanarParticleEmitterDataBlock));
    addField("extentY", TypeF32, Offset(extentY, PlanarParticleEmitterDataBlock));
    addField("isCircular", TypeBool, Offset(isCircular, PlanarParticleEmitterDataBlock));
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
 }
 
 NewParticleEmitter* PlanarParticleEmitterDataBlock::createEmitter()

@@ -58,7 +58,7 @@ PrecipitationData::PrecipitationData()
 
 void PrecipitationData::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addField("dropTexture", TypeFilename, Offset(dropTexture, PrecipitationData));
    addField("splashTexture", TypeFilename, Offset(splashTexture, PrecipitationData));
    addField("dropSize", TypeF32, Offset(dropSize, PrecipitationData));
@@ -119,7 +119,7 @@ Precipitation::~Precipitation() { freeDrops(); }
 
 void Precipitation::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addGroup("Movement");
    addField("minSpeed", TypeF32, Offset(mMinSpeed, Precipitation));
    addField("maxSpeed", TypeF32, Offset(mMaxSpeed, Precipitation));

@@ -34,7 +34,7 @@ void SpriteParticleDataBlock::initPersistFields()
    addField("maxSpeed", TypeF32, Offset(maxSpeed, SpriteParticleDataBlock));
    addField("driftColor", TypeColorF, Offset(driftColor, SpriteParticleDataBlock));
    endGroup("displacement");
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
 }
 
 NewParticle* SpriteParticleDataBlock::AllocateParticle(NewParticleEmitter* emitter)

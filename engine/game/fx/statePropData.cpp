@@ -74,7 +74,7 @@ StatePropState::StatePropState() = default;
 
 void StatePropState::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addField("name", TypeString, Offset(name, StatePropState));
    addField("sequenceName", TypeString, Offset(sequenceName, StatePropState));
    addField("firstFrame", TypeS32, Offset(firstFrame, StatePropState));
@@ -155,7 +155,7 @@ StateProp::~StateProp()
 
 void StateProp::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addField("shapeName", TypeFilename, Offset(shapeName, StateProp));
    addField("states", TypeStatePropStatePtr, Offset(states, StateProp), MaxStates, nullptr);
    addField("events", TypeStatePropEventPtr, Offset(events, StateProp), MaxEvents, nullptr);

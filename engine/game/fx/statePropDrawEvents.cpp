@@ -68,7 +68,7 @@ void StatePropBillboardQuadEvent::initPersistFields()
    addField("disableDepthTest", TypeBool, Offset(disableDepthTest, StatePropBillboardQuadEvent));
    addField("disableColorFalloff", TypeBool, Offset(disableColorFalloff, StatePropBillboardQuadEvent));
    endGroup("billboard");
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
 }
 
 void StatePropBillboardQuadEvent::packData(BitStream* stream)
@@ -138,7 +138,7 @@ void StatePropMotionTrailEvent::initPersistFields()
    addField("color", TypeColorI, Offset(color, StatePropMotionTrailEvent));
    addField("lifetime", TypeF32, Offset(lifetime, StatePropMotionTrailEvent));
    endGroup("MotionTrail");
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
 }
 
 void StatePropMotionTrailEvent::packData(BitStream* stream)

@@ -33,7 +33,7 @@ void StatePropEvent::addEventFields()
 
 void StatePropEvent::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addEventFields();
 }
 
@@ -91,7 +91,7 @@ void StatePropEvent::unpackData(BitStream* stream)
 
 void StatePropAudioEvent::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addField("soundEventName", TypeString, Offset(soundEventName, StatePropAudioEvent));
 }
 
@@ -126,7 +126,7 @@ StatePropCameraShakeEvent::StatePropCameraShakeEvent() { kind = CameraShakeKind;
 
 void StatePropCameraShakeEvent::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addField("duration", TypeF32, Offset(duration, StatePropCameraShakeEvent));
    addField("frequency", TypeF32, Offset(frequency, StatePropCameraShakeEvent));
    addField("amplitude", TypeF32, Offset(amplitude, StatePropCameraShakeEvent));
@@ -170,7 +170,7 @@ StatePropAttackEvent::StatePropAttackEvent() { kind = AttackKind; }
 
 void StatePropAttackEvent::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addField("attackObjectName", TypeString, Offset(attackObjectName, StatePropAttackEvent));
 }
 
@@ -207,7 +207,7 @@ StatePropScriptEvent::StatePropScriptEvent()
 
 void StatePropScriptEvent::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addField("funcName", TypeString, Offset(funcName, StatePropScriptEvent));
    addField("userData", TypeString, Offset(userData, StatePropScriptEvent));
 }

@@ -57,7 +57,7 @@ StatePropInstance::~StatePropInstance()
 
 void StatePropInstance::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addField("prop", TypeStatePropPtr, Offset(mProp, StatePropInstance));
    addField("stateName", TypeString, Offset(mStateName, StatePropInstance));
    addField("ignoreLights", TypeBool, Offset(mIgnoreLights, StatePropInstance));

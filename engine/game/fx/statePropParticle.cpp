@@ -26,7 +26,7 @@ Point3F scaleOf(const NewParticleEmitter* emitter)
 
 void StatePropParticleDataBlock::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addGroup("Prop");
    addField("propName", TypeString, Offset(propName, StatePropParticleDataBlock));
    addField("initialStateName", TypeString, Offset(initialStateName, StatePropParticleDataBlock));

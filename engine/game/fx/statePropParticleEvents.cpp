@@ -55,7 +55,7 @@ void StatePropParticleEvent::addParticleFields()
 
 void StatePropParticleEvent::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addParticleFields();
 }
 
@@ -226,7 +226,7 @@ StatePropParticleLightEvent::StatePropParticleLightEvent() { kind = ParticleLigh
 
 void StatePropParticleLightEvent::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addField("type", TypeEnum, Offset(type, StatePropParticleLightEvent), 1,
             &Light::getTypeTable());
    addField("mask", TypeEnum, Offset(mask, StatePropParticleLightEvent), 1,

@@ -31,7 +31,7 @@ void TextureParticleDataBlock::initPersistFields()
    addGroup("toggles");
    addField("inverseAlpha", TypeBool, Offset(inverseAlpha, TextureParticleDataBlock));
    endGroup("toggles");
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
 }
 
 bool TextureParticleDataBlock::loadResources(char error[ErrorSize])

@@ -31,7 +31,7 @@ TSShapeParticleDataBlock::~TSShapeParticleDataBlock()
 
 void TSShapeParticleDataBlock::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addGroup("Shape");
    addField("shapeName", TypeString, Offset(shapeName, TSShapeParticleDataBlock));
    endGroup("Shape");

@@ -93,7 +93,7 @@ void drawQuad(const Point3F corners[4], F32 alpha)
 
 void WeatherLightningData::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addField("strikeTextures", TypeFilename, Offset(strikeTextureNames, WeatherLightningData),
             MaxStrikeTextures, nullptr);
    addField("flashTextures", TypeFilename, Offset(flashTextureNames, WeatherLightningData),
@@ -145,7 +145,7 @@ WeatherLightning::~WeatherLightning() { freeStrikes(); }
 
 void WeatherLightning::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addField("strikesPerMinute", TypeS32, Offset(mStrikesPerMinute, WeatherLightning));
    addField("boltDeathAge", TypeF32, Offset(mBoltDeathAge, WeatherLightning));
 }

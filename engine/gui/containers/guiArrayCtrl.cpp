@@ -15,7 +15,7 @@ IMPLEMENT_CONOBJECT(GuiRadialArrayCtrl);
 
 void GuiControlArrayControl::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addField("colCount", TypeS32, Offset(mCols, GuiControlArrayControl));
    addField("colSizes", TypeS32Vector, Offset(mColumnSizes, GuiControlArrayControl));
    addField("rowSize", TypeS32, Offset(mRowSize, GuiControlArrayControl));
@@ -86,7 +86,7 @@ void GuiControlArrayControl::resize(const Point2F& newPosition, const Point2F& n
 
 void GuiRadialArrayCtrl::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addField("angle", TypeF32, Offset(mAngle, GuiRadialArrayCtrl));
    addField("scale", TypeS32, Offset(mScale, GuiRadialArrayCtrl));
 }

@@ -51,7 +51,7 @@ GuiDirectoryFileListCtrl::GuiDirectoryFileListCtrl()
 
 void GuiDirectoryFileListCtrl::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addField("showExtensions", TypeBool, Offset(mShowExtensions, GuiDirectoryFileListCtrl));
    addField("showFileTimes", TypeBool, Offset(mShowFileTimes, GuiDirectoryFileListCtrl));
    addField("sortMethod", TypeEnum, Offset(mSortMethod, GuiDirectoryFileListCtrl), 1,

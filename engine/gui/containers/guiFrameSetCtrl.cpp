@@ -56,7 +56,7 @@ GuiFrameSetCtrl::GuiFrameSetCtrl()
 
 void GuiFrameSetCtrl::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addField("columns", TypeS32Vector, Offset(mColumns, GuiFrameSetCtrl));
    addField("rows", TypeS32Vector, Offset(mRows, GuiFrameSetCtrl));
    addField("borderWidth", TypeS32, Offset(mBorderWidth, GuiFrameSetCtrl));

@@ -66,7 +66,7 @@ GuiGridCtrl::GuiGridCtrl()
 void GuiGridCtrl::initPersistFields()
 {
    using C = GuiGridCtrl;
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addField("gridSize", TypePoint2F, Offset(mGridSize, GuiGridCtrl));
    addField("cellSize", TypePoint2F, Offset(mCellSize, GuiGridCtrl));
    addField("border", TypePoint2F, Offset(mBorder, GuiGridCtrl));

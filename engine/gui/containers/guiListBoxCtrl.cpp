@@ -65,7 +65,7 @@ GuiListBoxCtrl::~GuiListBoxCtrl()
 
 void GuiListBoxCtrl::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addField("AllowMultipleSelections", TypeBool, Offset(mMultipleSelections, GuiListBoxCtrl));
    addField("FitParentWidth", TypeBool, Offset(mFitParentWidth, GuiListBoxCtrl));
 }

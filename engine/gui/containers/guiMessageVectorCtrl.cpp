@@ -138,7 +138,7 @@ GuiMessageVectorCtrl::~GuiMessageVectorCtrl()
 
 void GuiMessageVectorCtrl::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addField("lineSpacing", TypeS32, Offset(mLineSpacing, GuiMessageVectorCtrl));
    addField("lineContinuedIndex", TypeS32, Offset(mLineContinuedIndex, GuiMessageVectorCtrl));
    addField("allowedMatches", TypeString, Offset(mAllowedMatches, GuiMessageVectorCtrl), S32(MaxMatches),

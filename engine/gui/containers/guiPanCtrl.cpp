@@ -45,7 +45,7 @@ GuiPanCtrl::GuiPanCtrl()
 void GuiPanCtrl::initPersistFields()
 {
    using C = GuiPanCtrl;
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addField("border", TypePoint2F, Offset(mBorder, GuiPanCtrl));
    addField("scrollSpeed", TypePoint2F, Offset(mScrollSpeed, GuiPanCtrl));
    addField("scrollRepeatDelay", TypeF32, Offset(mScrollRepeatDelay, GuiPanCtrl));

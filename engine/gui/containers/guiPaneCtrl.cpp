@@ -43,7 +43,7 @@ GuiPaneControl::~GuiPaneControl()
 
 void GuiPaneControl::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addField("caption", TypeString, Offset(mCaption, GuiPaneControl));
    addField("captionID", TypeString, Offset(mCaptionID, GuiPaneControl));
    addField("collapsable", TypeBool, Offset(mCollapsable, GuiPaneControl));

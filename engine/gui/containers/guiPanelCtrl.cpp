@@ -65,7 +65,7 @@ GuiPanelCtrl::GuiPanelCtrl() { mBitmapName = StringTable->insert(""); }
 
 void GuiPanelCtrl::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addProtectedField("bitmap", TypeFilename, Offset(mBitmapName, GuiPanelCtrl),
                      &setImageField<GuiPanelCtrl, &GuiPanelCtrl::mTexture, &GuiPanelCtrl::mBitmapName>,
                      &defaultProtectedGetFn);
@@ -159,6 +159,6 @@ void GuiPanelCtrl::drawFrame(const Point2F& offset) const
 
 void GuiPanelTemplate::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    PanelParamFields::add(Offset(mParams, GuiPanelTemplate));
 }

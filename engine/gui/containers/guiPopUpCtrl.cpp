@@ -121,7 +121,7 @@ GuiPopUpMenuCtrl::~GuiPopUpMenuCtrl() = default;
 
 void GuiPopUpMenuCtrl::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addField("maxPopupHeight", TypeS32, Offset(mMaxPopupHeight, GuiPopUpMenuCtrl));
 }
 

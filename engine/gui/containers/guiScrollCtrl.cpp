@@ -62,7 +62,7 @@ GuiScrollCtrl::GuiScrollCtrl() { mBounds.extent.set(200, 200); }
 
 void GuiScrollCtrl::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addField("willFirstRespond", TypeBool, Offset(mWillFirstRespond, GuiScrollCtrl));
    addField("hScrollBar", TypeEnum, Offset(mForceHScrollBar, GuiScrollCtrl), 1, &sScrollBarTable);
    addField("vScrollBar", TypeEnum, Offset(mForceVScrollBar, GuiScrollCtrl), 1, &sScrollBarTable);

@@ -48,7 +48,7 @@ void GuiStackControl::initPersistFields()
    addField("Padding", TypeF32, Offset(mPadding, GuiStackControl));
    addField("scaleChildren", TypeBool, Offset(mScaleChildren, GuiStackControl));
    endGroup("Stacking");
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
 }
 
 void GuiStackControl::updateStack(Point2F oldExtent, Point2F newExtent)

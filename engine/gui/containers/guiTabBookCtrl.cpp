@@ -58,7 +58,7 @@ GuiTabBookCtrl::GuiTabBookCtrl()
 
 void GuiTabBookCtrl::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addField("MinTabWidth", TypeS32, Offset(mMinTabWidth, GuiTabBookCtrl));
    addField("TabPosition", TypeEnum, Offset(mTabPosition, GuiTabBookCtrl), 1, &sTabPositionTable);
    addField("TabHeight", TypeS32, Offset(mTabHeight, GuiTabBookCtrl));

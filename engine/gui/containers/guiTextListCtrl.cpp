@@ -55,7 +55,7 @@ GuiTextListCtrl::GuiTextListCtrl()
 
 void GuiTextListCtrl::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addField("enumerate", TypeBool, Offset(mEnumerate, GuiTextListCtrl));
    addField("resizeCell", TypeBool, Offset(mResizeCell, GuiTextListCtrl));
    addField("columns", TypeS32Vector, Offset(mColumnOffsets, GuiTextListCtrl));

@@ -68,7 +68,7 @@ GuiTreeViewCtrl::~GuiTreeViewCtrl() { destroyTree(); }
 
 void GuiTreeViewCtrl::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addGroup("TreeView");
    addField("tabSize", TypeS32, Offset(mTabSize, GuiTreeViewCtrl));
    addField("textOffset", TypeS32, Offset(mTextOffset, GuiTreeViewCtrl));

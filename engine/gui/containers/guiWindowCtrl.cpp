@@ -57,7 +57,7 @@ GuiWindowCtrl::GuiWindowCtrl()
 
 void GuiWindowCtrl::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addField("resizeWidth", TypeBool, Offset(mResizeWidth, GuiWindowCtrl));
    addField("resizeHeight", TypeBool, Offset(mResizeHeight, GuiWindowCtrl));
    addField("canMove", TypeBool, Offset(mCanMove, GuiWindowCtrl));

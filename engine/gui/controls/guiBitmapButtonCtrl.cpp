@@ -15,7 +15,7 @@ GuiBitmapButtonCtrl::GuiBitmapButtonCtrl() { mBitmapName = StringTable->insert("
 
 void GuiBitmapButtonCtrl::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addField("bitmap", TypeFilename, Offset(mBitmapName, GuiBitmapButtonCtrl));
    addField("flip", TypeEnum, Offset(mFlip, GuiBitmapButtonCtrl), 1, &GuiEnums::flipTable);
    addField("subImage", TypeRectF, Offset(mSubImage, GuiBitmapButtonCtrl));

@@ -24,7 +24,7 @@ GuiBitmapCtrl::GuiBitmapCtrl() { mBitmapName = StringTable->insert(""); }
 
 void GuiBitmapCtrl::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addGroup("Misc");
    addField("bitmap", TypeFilename, Offset(mBitmapName, GuiBitmapCtrl));
    addField("wrap", TypeBool, Offset(mWrap, GuiBitmapCtrl));

@@ -32,7 +32,7 @@ GuiButtonBaseCtrl::GuiButtonBaseCtrl()
 
 void GuiButtonBaseCtrl::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addGroup("Misc");
    addField("text", TypeCaseString, Offset(mButtonText, GuiButtonBaseCtrl));
    addField("textID", TypeString, Offset(mButtonTextID, GuiButtonBaseCtrl));

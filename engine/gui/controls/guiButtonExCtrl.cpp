@@ -43,7 +43,7 @@ const EnumTable sDrawOrderTable(3, sDrawOrders);
 
 void GuiButtonExTemplate::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    ADD_BUTTON_EX_PARAM_FIELDS(GuiButtonExTemplate, mParams);
 }
 
@@ -51,7 +51,7 @@ GuiButtonExCtrl::GuiButtonExCtrl() { mBitmapName = StringTable->insert(""); }
 
 void GuiButtonExCtrl::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addProtectedField("bitmap", TypeFilename, Offset(mBitmapName, GuiButtonExCtrl), &setBitmapField,
                      &defaultProtectedGetFn);
    ADD_BUTTON_EX_PARAM_FIELDS(GuiButtonExCtrl, mParams);

@@ -22,7 +22,7 @@ GuiRadioCtrl::GuiRadioCtrl() { mButtonType = ButtonTypeRadio; }
 
 void GuiCheckBoxCtrl::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addField("useInactiveState", TypeBool, Offset(mUseInactiveState, GuiCheckBoxCtrl));
 }
 

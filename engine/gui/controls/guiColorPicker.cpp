@@ -109,7 +109,7 @@ GuiColorPickerCtrl::GuiColorPickerCtrl()
 
 void GuiColorPickerCtrl::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addGroup("ColorPicker");
    addField("BaseColor", TypeColorF, Offset(mBaseColor, GuiColorPickerCtrl));
    addField("PickColor", TypeColorF, Offset(mPickColor, GuiColorPickerCtrl));

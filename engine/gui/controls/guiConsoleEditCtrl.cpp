@@ -35,7 +35,7 @@ GuiConsoleEditCtrl::GuiConsoleEditCtrl() { mSinkAllKeyEvents = true; }
 
 void GuiConsoleEditCtrl::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addGroup("Misc");
    addField("useSiblingScroller", TypeBool, Offset(mUseSiblingScroller, GuiConsoleEditCtrl));
    endGroup("Misc");
@@ -88,7 +88,7 @@ GuiConsoleTextCtrl::~GuiConsoleTextCtrl()
 
 void GuiConsoleTextCtrl::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addGroup("Misc");
    addField("expression", TypeCaseString, Offset(mExpression, GuiConsoleTextCtrl));
    endGroup("Misc");

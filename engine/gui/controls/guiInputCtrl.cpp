@@ -84,7 +84,7 @@ bool GuiInputCtrl::onInputEvent(const InputEvent& event)
 
 void GuiMouseEventCtrl::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addField("lockMouse", TypeBool, Offset(mLockMouse, GuiMouseEventCtrl));
 }
 

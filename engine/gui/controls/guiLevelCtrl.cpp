@@ -17,7 +17,7 @@ GuiLevelCtrl::GuiLevelCtrl() = default;
 
 void GuiLevelCtrl::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addGroup("Level");
    addField("range", TypePoint2F, Offset(mRange, GuiLevelCtrl));
    addField("value", TypeF32, Offset(mValue, GuiLevelCtrl));

@@ -61,7 +61,7 @@ void GuiProgressCtrl::onRender(Point2F offset, const RectF& updateRect)
 
 void GuiAviBitmapCtrl::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addGroup("Misc");
    addField("done", TypeBool, Offset(mDone, GuiAviBitmapCtrl));
    endGroup("Misc");

@@ -41,7 +41,7 @@ GuiRockerCtrl::GuiRockerCtrl()
 
 void GuiRockerCtrl::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addGroup("Misc");
    addProtectedField("bitmap", TypeFilename, Offset(mBitmapName, GuiRockerCtrl), &setBitmapField,
                      &defaultProtectedGetFn);

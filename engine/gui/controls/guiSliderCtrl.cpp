@@ -26,7 +26,7 @@ GuiSliderCtrl::GuiSliderCtrl() { mActive = true; }
 
 void GuiSliderCtrl::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addGroup("Slider");
    addField("range", TypePoint2F, Offset(mRange, GuiSliderCtrl));
    addField("ticks", TypeS32, Offset(mTicks, GuiSliderCtrl));

@@ -35,7 +35,7 @@ GuiTextCtrl::~GuiTextCtrl()
 
 void GuiTextCtrl::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addProtectedField("text", TypeCaseString, Offset(mInitialText, GuiTextCtrl), &setTextField,
                      &getTextField);
    addField("textID", TypeString, Offset(mInitialTextID, GuiTextCtrl));

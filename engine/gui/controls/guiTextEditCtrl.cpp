@@ -46,7 +46,7 @@ GuiTextEditCtrl::~GuiTextEditCtrl() = default;
 
 void GuiTextEditCtrl::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addField("validate", TypeString, Offset(mValidateCommand, GuiTextEditCtrl));
    addField("escapeCommand", TypeString, Offset(mEscapeCommand, GuiTextEditCtrl));
    addField("historySize", TypeS32, Offset(mHistorySize, GuiTextEditCtrl));

@@ -34,7 +34,7 @@ GuiTextEditSliderCtrl::GuiTextEditSliderCtrl() { mFormat = StringTable->insert(D
 
 void GuiTextEditSliderCtrl::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addField("format", TypeString, Offset(mFormat, GuiTextEditSliderCtrl));
    addField("range", TypePoint2F, Offset(mRange, GuiTextEditSliderCtrl));
    addField("increment", TypeF32, Offset(mIncrement, GuiTextEditSliderCtrl));

@@ -23,7 +23,7 @@ GuiTextFadeCtrl::~GuiTextFadeCtrl()
 
 void GuiTextFadeCtrl::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addProtectedField("text", TypeCaseString, Offset(mInitialText, GuiTextFadeCtrl), &setTextField,
                      &getTextField);
    addField("textID", TypeString, Offset(mInitialTextID, GuiTextFadeCtrl));

@@ -76,7 +76,7 @@ GuiControl::~GuiControl() = default;
 
 void GuiControl::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
 
    addGroup("Parent");
    addField("class", TypeString, Offset(mClassName, GuiControl), "Script Class of object.");

@@ -52,7 +52,7 @@ GuiCursor::~GuiCursor() = default;
 
 void GuiCursor::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addField("hotSpot", TypePoint2F, Offset(mHotSpot, GuiCursor));
    addField("renderOffset", TypePoint2F, Offset(mRenderOffset, GuiCursor));
    addField("bitmapName", TypeFilename, Offset(mBitmapName, GuiCursor));

@@ -96,7 +96,7 @@ GuiControlProfile::~GuiControlProfile()
 
 void GuiControlProfile::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addField("tab", TypeBool, Offset(mTabable, GuiControlProfile));
    addField("canKeyFocus", TypeBool, Offset(mCanKeyFocus, GuiControlProfile));
    addField("mouseOverSelected", TypeBool, Offset(mMouseOverSelected, GuiControlProfile));

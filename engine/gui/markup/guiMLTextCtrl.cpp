@@ -52,7 +52,7 @@ GuiMLTextCtrl::~GuiMLTextCtrl() { releaseResources(); }
 
 void GuiMLTextCtrl::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addField("lineSpacing", TypeS32, Offset(mLineSpacing, GuiMLTextCtrl));
    addField("allowColorChars", TypeBool, Offset(mAllowColorChars, GuiMLTextCtrl));
    addField("maxChars", TypeS32, Offset(mMaxChars, GuiMLTextCtrl));

@@ -32,7 +32,7 @@ GuiMLTextEditCtrl::GuiMLTextEditCtrl()
 
 void GuiMLTextEditCtrl::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addField("escapeCommand", TypeString, Offset(mEscapeCommand, GuiMLTextEditCtrl));
 }
 

@@ -126,7 +126,7 @@ GuiFlash::~GuiFlash()
 
 void GuiFlash::initPersistFields()
 {
-   Parent::initPersistFields();
+   inheritFields(&Parent::initPersistFields);
    addGroup("Flash");
    addField("movieName", TypeCaseString, Offset(mMovieName, GuiFlash));
    addField("backgroundAlpha", TypeF32, Offset(mBackgroundAlpha, GuiFlash));
