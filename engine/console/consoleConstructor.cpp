@@ -70,24 +70,34 @@ namespace {
 
 const char* orEmpty(const char* text) { return text ? text : ""; }
 
-/// A record with the place of its source file's name among all of them.
+/// A record with the place of its source file's name among all of them
+/// and its line, as one number that orders by both, and its place in the
+/// list.
 struct RankedRecord
 {
-   U32 fileRank;
+   U64 fileAndLine;
+   U32 listPlace;
    ConsoleConstructor* record;
 };
 
-/// Source file (by name), then line, then class and function name: the
-/// order records were written in.
-bool writtenBefore(const RankedRecord& x, const RankedRecord& y)
+U64 fileAndLine(U32 fileRank, S32 line)
 {
-   if (x.fileRank != y.fileRank)
-      return x.fileRank < y.fileRank;
-   if (x.record->sourceLine != y.record->sourceLine)
-      return x.record->sourceLine < y.record->sourceLine;
+   // The sign bit flipped: unsigned order of the low half is signed order of lines.
+   return (U64(fileRank) << 32) | (U32(line) ^ 0x80000000u);
+}
+
+/// Source file (by name), then line, then class and function name: the
+/// order records were written in; records alike in all four in their list
+/// order, as a stable sort keeps them.  No two records are alike in all five.
+bool sortsBefore(const RankedRecord& x, const RankedRecord& y)
+{
+   if (x.fileAndLine != y.fileAndLine)
+      return x.fileAndLine < y.fileAndLine;
    if (int c = strCompare(orEmpty(x.record->className), orEmpty(y.record->className)))
       return c < 0;
-   return strCompare(orEmpty(x.record->funcName), orEmpty(y.record->funcName)) < 0;
+   if (int c = strCompare(orEmpty(x.record->funcName), orEmpty(y.record->funcName)))
+      return c < 0;
+   return x.listPlace < y.listPlace;
 }
 
 /// The records in the order they were written, records alike in all four
@@ -118,17 +128,60 @@ void sortByPlaceWritten(Vector<ConsoleConstructor*>& records)
               ? rankOf[byText[i - 1]]
               : i;
 
+   // Static storage of one source file is initialised in the order it was
+   // written, and the list holds the records last first: read backwards it
+   // is a few hundred stretches in order, about one per file.  Those put in
+   // order by their first records leave only the few records that are not
+   // (two on one line, tables included in a file) to move, which an
+   // insertion sort does in little more than one pass.  It gives up for the
+   // full sort when the records have much further to move than that.
    std::vector<RankedRecord> ranked;
    ranked.reserve(records.size());
-   for (ConsoleConstructor* r : records)
+   U32 fileRank = 0;
+   for (U32 i = records.size(); i-- > 0;)
    {
-      const auto at = std::lower_bound(files.begin(), files.end(), r->sourceFile,
-                                       std::less<const char*>());
-      ranked.push_back({rankOf[U32(at - files.begin())], r});
+      ConsoleConstructor* r = records[i];
+      if (ranked.empty() || r->sourceFile != ranked.back().record->sourceFile)
+      {
+         const auto at = std::lower_bound(files.begin(), files.end(), r->sourceFile,
+                                          std::less<const char*>());
+         fileRank = rankOf[U32(at - files.begin())];
+      }
+      ranked.push_back({fileAndLine(fileRank, r->sourceLine), i, r});
    }
-   std::stable_sort(ranked.begin(), ranked.end(), writtenBefore);
+   std::vector<std::pair<U32, U32>> stretches;
+   for (U32 i = 0; i < ranked.size(); ++i)
+      if (i == 0 || ranked[i].fileAndLine >> 32 != ranked[i - 1].fileAndLine >> 32 ||
+          !sortsBefore(ranked[i - 1], ranked[i]))
+         stretches.push_back({i, i + 1});
+      else
+         stretches.back().second = i + 1;
+   std::sort(stretches.begin(), stretches.end(),
+             [&ranked](const std::pair<U32, U32>& a, const std::pair<U32, U32>& b) {
+                return sortsBefore(ranked[a.first], ranked[b.first]);
+             });
+   std::vector<RankedRecord> ordered;
+   ordered.reserve(ranked.size());
+   for (const auto& [begin, end] : stretches)
+      ordered.insert(ordered.end(), ranked.begin() + begin, ranked.begin() + end);
+
+   std::size_t movesLeft = 4 * ordered.size();
+   for (std::size_t i = 1; i < ordered.size() && movesLeft; ++i)
+   {
+      const RankedRecord moving = ordered[i];
+      std::size_t j = i;
+      for (; j > 0 && movesLeft && sortsBefore(moving, ordered[j - 1]); --j, --movesLeft)
+         ordered[j] = ordered[j - 1];
+      ordered[j] = moving;
+   }
+   if (!movesLeft)
+   {
+      // sortsBefore orders any two records, so every sort gives one result.
+      ordered = ranked;
+      std::sort(ordered.begin(), ordered.end(), sortsBefore);
+   }
    for (U32 i = 0; i < records.size(); ++i)
-      records[i] = ranked[i].record;
+      records[i] = ordered[i].record;
 }
 
 bool sameFunction(const ConsoleConstructor* x, const ConsoleConstructor* y)
@@ -187,7 +240,10 @@ namespace Con {
 
 void registerAllConstructors()
 {
-   Vector<ConsoleConstructor*> records;
+   U32 count = 0;
+   for (ConsoleConstructor* r = ConsoleConstructor::first; r; r = r->next)
+      count++;
+   Vector<ConsoleConstructor*> records(count);
    for (ConsoleConstructor* r = ConsoleConstructor::first; r; r = r->next)
       records.push_back(r);
    sortByPlaceWritten(records);

@@ -53,6 +53,11 @@ struct NamespaceState
    NamespaceIndex byName{256};
    /// Set between beginEntryIndex and endEntryIndex.
    EntryIndex* entryIndex = nullptr;
+   /// Between the two, room for the entries the pass said it would make,
+   /// taken from allocator in one piece: one search of its chunks instead
+   /// of one per entry.
+   Namespace::Entry* entryRoom = nullptr;
+   U32 entryRoomLeft = 0;
 };
 
 NamespaceState& state()
@@ -74,6 +79,8 @@ U32 tableSizeFor(U32 count)
 /// when the entry took a slot.
 bool placeEntry(Namespace::Entry** table, U32 size, Namespace::Entry* entry)
 {
+   if (!entry->mHash)
+      entry->mHash = StringTable::hashString(entry->mFunctionName);
    U32 i = entry->mHash % size;
    while (table[i])
    {
@@ -205,13 +212,20 @@ Namespace* Namespace::find(StringTableEntry name, StringTableEntry package)
 
 Namespace::Entry* Namespace::newEntry(StringTableEntry name)
 {
-   auto* e = static_cast<Entry*>(state().allocator.alloc(sizeof(Entry)));
+   NamespaceState& s = state();
+   Entry* e;
+   if (s.entryRoomLeft)
+   {
+      e = s.entryRoom++;
+      s.entryRoomLeft--;
+   }
+   else
+      e = static_cast<Entry*>(s.allocator.alloc(sizeof(Entry)));
    memFill(e, 0, sizeof(Entry));
    e->mNamespace = this;
    e->mFunctionName = name;
    e->mType = Entry::InvalidFunctionType;
    e->mPackage = mPackage;
-   e->mHash = StringTable::hashString(name);
    e->mNext = mEntryList;
    mEntryList = e;
    return e;
@@ -226,6 +240,11 @@ void Namespace::beginEntryIndex(U32 expectedEntries)
       for (Entry* e = ns->mEntryList; e; e = e->mNext)
          count++;
    s.entryIndex = new EntryIndex(count);
+   if (expectedEntries)
+   {
+      s.entryRoom = static_cast<Entry*>(s.allocator.alloc(expectedEntries * U32(sizeof(Entry))));
+      s.entryRoomLeft = expectedEntries;
+   }
    // The first of a name in a list is the one the walk finds.
    for (Namespace* ns = s.first; ns; ns = ns->mNext)
       for (Entry* e = ns->mEntryList; e; e = e->mNext)
@@ -237,6 +256,8 @@ void Namespace::endEntryIndex()
    NamespaceState& s = state();
    delete s.entryIndex;
    s.entryIndex = nullptr;
+   s.entryRoom = nullptr;
+   s.entryRoomLeft = 0;
 }
 
 Namespace::Entry* Namespace::makeLocalEntry(StringTableEntry name)

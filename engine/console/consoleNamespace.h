@@ -74,7 +74,9 @@ public:
          /// Tags keep their plain name here.
          const char* mGroupName;
       } cb;
-      /// Hash of the name's text: the probe start in lookup tables.
+      /// Hash of the name's text: the probe start in lookup tables.  Made
+      /// when the entry first goes into one (0 until then), since most of
+      /// the natives registered at start-up never do in a short run.
       U32 mHash;
       /// A class's native method that acts on no object (a static one):
       /// called as a function it is not given the object its first argument
