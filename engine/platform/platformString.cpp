@@ -3,6 +3,7 @@
 
 #include "platform/platformAssert.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -271,8 +272,10 @@ static char* copyListV(char* dst, std::size_t size, va_list list)
    std::size_t used = 0;
    while (const char* text = va_arg(list, const char*))
    {
-      while (*text && used + 1 < size)
-         dst[used++] = *text++;
+      // A text may be dst itself (appending to what it holds): moved, not copied.
+      const std::size_t length = std::min(std::strlen(text), size - 1 - used);
+      std::memmove(dst + used, text, length);
+      used += length;
    }
    dst[used] = 0;
    return dst;
