@@ -2739,21 +2739,23 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
          const Outcome& result = callee->outcome;
          if (result.isNumber)
          {
+            // Most results go into arithmetic (floating) or close an
+            // argument of the next call (f(g(x))): those are tested first.
             const U32 after = U32(U8(words[ip]));
             if (after == Op::StringToFloat)
             {
                ++ip;
                PUSH_FLOAT(result.asFloat);
             }
-            else if (after == Op::StringToInt)
-            {
-               ++ip;
-               PUSH_INT(S64(result.asInt));
-            }
             else if (after == Op::PushArgument)
             {
                ++ip;
                textStack.advanceWithNumber(S32(result.asInt));
+            }
+            else if (after == Op::StringToInt)
+            {
+               ++ip;
+               PUSH_INT(S64(result.asInt));
             }
             else
             {
