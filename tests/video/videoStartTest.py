@@ -18,6 +18,7 @@ no_display         an X display that does not exist, and no display at all:
 late_display       an X server that starts only after the program: the
                    window opens once the server answers
 """
+import contextlib
 import os
 import re
 import shutil
@@ -80,13 +81,47 @@ def run_scriptrun(scriptrun, extra_env=None, unset=(), started=None):
         shutil.rmtree(root, ignore_errors=True)
 
 
+@contextlib.contextmanager
 def free_display():
-    """A display number no X server holds, above the ones Xvfb -displayfd picks."""
+    """A display number no X server holds, above the ones Xvfb -displayfd
+    picks, held for the test by a claim file of its own: two builds testing
+    at once would otherwise both take the first free number, and one test's
+    program would talk to (and lose) the other's server."""
     for number in range(240, 400):
-        if not (os.path.exists("/tmp/.X11-unix/X%d" % number)
+        if (os.path.exists("/tmp/.X11-unix/X%d" % number)
                 or os.path.exists("/tmp/.X%d-lock" % number)):
-            return ":%d" % number
+            continue
+        claim = os.path.join(tempfile.gettempdir(), "videoStartTest-display-%d" % number)
+        try:
+            fd = os.open(claim, os.O_CREAT | os.O_EXCL | os.O_WRONLY)
+        except FileExistsError:
+            if not stale_claim(claim):
+                continue
+            os.unlink(claim)
+            try:
+                fd = os.open(claim, os.O_CREAT | os.O_EXCL | os.O_WRONLY)
+            except FileExistsError:
+                continue
+        os.write(fd, b"%d\n" % os.getpid())
+        os.close(fd)
+        try:
+            yield ":%d" % number
+        finally:
+            os.unlink(claim)
+        return
     raise RuntimeError("no free display number")
+
+
+def stale_claim(claim):
+    """Whether the test that wrote the claim has died without removing it."""
+    try:
+        with open(claim) as f:
+            os.kill(int(f.read().strip() or "0"), 0)
+    except (ProcessLookupError, ValueError):
+        return True
+    except (FileNotFoundError, PermissionError):
+        return False
+    return False
 
 
 def matches(expected, line):
@@ -181,8 +216,12 @@ def case_missing_extension(scriptrun):
 
 
 def case_no_display(scriptrun):
+    with free_display() as display:
+        return no_display_failures(scriptrun, display)
+
+
+def no_display_failures(scriptrun, display):
     failures, errors = [], ""
-    display = free_display()
     # SDL's X11 driver is the program's own choice: no SDL_VIDEODRIVER.
     for env, unset, named in (({"DISPLAY": display}, ["SDL_VIDEODRIVER"], '"%s"' % display),
                               ({}, ["SDL_VIDEODRIVER", "DISPLAY"], "DISPLAY is empty")):
@@ -206,7 +245,11 @@ def case_no_display(scriptrun):
 
 
 def case_late_display(scriptrun):
-    display = free_display()
+    with free_display() as display:
+        return late_display_failures(scriptrun, display)
+
+
+def late_display_failures(scriptrun, display):
     server = []
 
     def start_server():
