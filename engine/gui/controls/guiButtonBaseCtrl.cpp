@@ -173,6 +173,15 @@ void GuiButtonBaseCtrl::onMouseUp(const GuiEvent&)
 {
    if (mActive)
       releaseByMouse();
+   else if (isMouseLocked())
+   {
+      // Made inactive while pressed: the press ends without its action, but
+      // the lock goes, or every later mouse event would still come here and
+      // nothing else on the screen could be clicked again.
+      mouseUnlock();
+      mDepressed = false;
+      setUpdate();
+   }
 }
 
 void GuiButtonBaseCtrl::onMouseEnter(const GuiEvent&)

@@ -154,5 +154,22 @@ function step10()
    echo("a click on a child of an extended button presses the button, never the child");
    clickAt(744 * 0.625, 264 * 0.625 + 50, 1);
 }
+function step11()
+{
+   echo("a button made inactive while it is pressed: no action at the release, and the mouse is free again");
+   mouseTo(120, 96);
+   pushSdlEvent("mousedown", 1);
+}
+function step12()
+{
+   Pusher.setActive(false);
+   pushSdlEvent("mouseup", 1);
+}
+function step13()
+{
+   Pusher.setActive(true);
+   echo("  a click on another button reaches it");
+   clickAt(120 * 0.625, 175 * 0.625 + 50, 1);
+}
 
 runSteps();
