@@ -211,8 +211,8 @@ struct FieldListsMade
       void (*initFields)() = nullptr;
       /// The records: a list of their own until a class whose list they are
       /// takes them, that class's list after.
-      const AbstractClassRep::FieldList* records = nullptr;
-      AbstractClassRep::FieldList* made = nullptr;
+      const AbstractClassRep::FieldVector* records = nullptr;
+      AbstractClassRep::FieldVector* made = nullptr;
       /// Whether a record has a validator, whose index a copy sets.
       bool validated = false;
    };
@@ -247,16 +247,16 @@ void pointValidators(const FieldListsMade::Slot& slot, U32 start)
 {
    if (!slot.validated)
       return;
-   const AbstractClassRep::FieldList& records = *slot.records;
+   const AbstractClassRep::FieldVector& records = *slot.records;
    for (U32 i = 0; i < records.size(); ++i)
       if (records[i].validator)
          records[i].validator->fieldIndex = S32(start + i);
 }
 
 /// Appends a copy of records made before.
-void appendMadeFields(AbstractClassRep::FieldList& list, const FieldListsMade::Slot& slot)
+void appendMadeFields(AbstractClassRep::FieldVector& list, const FieldListsMade::Slot& slot)
 {
-   const AbstractClassRep::FieldList& records = *slot.records;
+   const AbstractClassRep::FieldVector& records = *slot.records;
    const U32 start = list.size();
    if (records.empty())
       return;
@@ -300,9 +300,9 @@ void AbstractClassRep::registerClassRep(AbstractClassRep* rep)
    r.byName.clear();
 }
 
-AbstractClassRep::FieldList& AbstractClassRep::temporaryFieldList()
+AbstractClassRep::FieldVector& AbstractClassRep::temporaryFieldList()
 {
-   static FieldList list;
+   static FieldVector list;
    return list;
 }
 
@@ -314,7 +314,7 @@ void AbstractClassRep::addFieldsOf(void (*initFields)())
       initFields();
       return;
    }
-   FieldList& list = temporaryFieldList();
+   FieldVector& list = temporaryFieldList();
    if (const FieldListsMade::Slot& slot = made->slotOf(initFields); slot.records)
    {
       appendMadeFields(list, slot);
@@ -328,7 +328,7 @@ void AbstractClassRep::addFieldsOf(void (*initFields)())
    // Found again: the functions it called have taken slots since.
    FieldListsMade::Slot& slot = made->slotOf(initFields);
    slot.initFields = initFields;
-   slot.made = new FieldList;
+   slot.made = new FieldVector;
    slot.made->setSize(list.size() - start);
    if (!slot.made->empty())
       memCopy(slot.made->address(), &list[start], slot.made->size() * sizeof(Field));
@@ -340,27 +340,25 @@ void AbstractClassRep::addFieldsOf(void (*initFields)())
 
 void AbstractClassRep::buildFieldList(void (*initFields)())
 {
-   FieldList& list = temporaryFieldList();
+   FieldVector& list = temporaryFieldList();
    list.clear();
    FieldListsMade* made = gFieldListsMade;
    if (!made || !made->slotOf(initFields).records)
       addFieldsOf(initFields);
    FieldListsMade::Slot* slot = made ? &made->slotOf(initFields) : nullptr;
    if (!slot || !slot->records)
+      mOwnFields = list;
+   else if (slot->records == slot->made)
    {
-      mFieldList = list;
-      list.clear();
-      return;
+      // The first class with these records takes them; later ones show them.
+      mOwnFields = std::move(*slot->made);
+      slot->records = &mOwnFields;
    }
-   if (slot->records == slot->made)
-   {
-      // The first class with these records takes them; later ones copy them.
-      mFieldList = std::move(*slot->made);
-      slot->records = &mFieldList;
-   }
-   else
-      mFieldList = *slot->records;
-   pointValidators(*slot, 0);
+   const FieldVector& records = slot && slot->records ? *slot->records : mOwnFields;
+   mFieldList.mRecords = records.address();
+   mFieldList.mCount = records.size();
+   if (slot && slot->records)
+      pointValidators(*slot, 0);
    list.clear();
 }
 
@@ -517,7 +515,7 @@ AbstractClassRep::Field* appendField(const char* fieldName, S32 type, std::size_
    f.validator = nullptr;
    f.setDataFn = &defaultProtectedSetFn;
    f.getDataFn = &defaultProtectedGetFn;
-   AbstractClassRep::FieldList& list = AbstractClassRep::temporaryFieldList();
+   AbstractClassRep::FieldVector& list = AbstractClassRep::temporaryFieldList();
    list.push_back(f);
    return &list.last();
 }
@@ -637,7 +635,7 @@ void ConsoleObject::addDeprecatedField(const char* fieldName)
 
 bool ConsoleObject::removeField(const char* fieldName)
 {
-   AbstractClassRep::FieldList& list = AbstractClassRep::temporaryFieldList();
+   AbstractClassRep::FieldVector& list = AbstractClassRep::temporaryFieldList();
    for (U32 i = 0; i < list.size(); ++i)
    {
       if (strCompareNoCase(list[i].pFieldname, fieldName) == 0)

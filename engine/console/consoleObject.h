@@ -31,7 +31,8 @@
 // Every class's list starts with its parent's, so while initialize runs the
 // records one initPersistFields declares are made once and copied into each
 // list that inherits them (inheritFields); calling Parent::initPersistFields()
-// directly gives the same list, made again.
+// directly gives the same list, made again.  Classes with the same function
+// show the same records.
 
 #include "console/console.h"
 #include "console/consoleTypes.h"
@@ -96,7 +97,26 @@ public:
       SetDataNotify setDataFn;
       GetDataNotify getDataFn;
    };
-   typedef Vector<Field> FieldList;
+   /// Records as they are declared.
+   typedef Vector<Field> FieldVector;
+   /// A class's records, in order: its own, or the very records of another
+   /// class whose initPersistFields is the same function (a class that
+   /// declares no fields has its parent's).  Never changed after initialize.
+   class FieldList
+   {
+   public:
+      U32 size() const { return mCount; }
+      bool empty() const { return mCount == 0; }
+      const Field* address() const { return mRecords; }
+      const Field* begin() const { return mRecords; }
+      const Field* end() const { return mRecords + mCount; }
+      const Field& operator[](U32 index) const { return mRecords[index]; }
+
+   private:
+      friend class AbstractClassRep;
+      const Field* mRecords = nullptr;
+      U32 mCount = 0;
+   };
 
    U32 mClassGroupMask;
    S32 mClassType;
@@ -107,6 +127,8 @@ public:
    AbstractClassRep* parentClass;
    Namespace* mNamespace = nullptr;
    FieldList mFieldList;
+   /// The records mFieldList shows when they are this class's own.
+   FieldVector mOwnFields;
    /// Bits a base class derives from each class below it when the class
    /// registers: a base that defines `template <class T> static U32
    /// classTraitsOf()` has it evaluated for T (NetObject marks the classes
@@ -155,7 +177,7 @@ public:
    static S32 readClassId(BitStream* stream, U32 classType, U32 classGroup);
 
    /// Field records the running initPersistFields appends to.
-   static FieldList& temporaryFieldList();
+   static FieldVector& temporaryFieldList();
    /// Appends the records initFields declares.  While initialize runs they
    /// are made once for each function and copied after that.
    static void addFieldsOf(void (*initFields)());

@@ -128,6 +128,17 @@ public:
 };
 IMPLEMENT_CONOBJECT(RegTestLeafC);
 
+// Declares nothing: the same function as RegTestLeafA, so the same records
+// (and set up before RegTestLeafC, which sorts after it).
+class RegTestLeafAShared : public RegTestLeafA
+{
+   typedef RegTestLeafA Parent;
+
+public:
+   DECLARE_CONOBJECT(RegTestLeafAShared);
+};
+IMPLEMENT_CONOBJECT(RegTestLeafAShared);
+
 #define TEST_NET_CLASS(name, type, dir)                                                          \
    class name : public ConsoleObject                                                            \
    {                                                                                            \
@@ -241,6 +252,8 @@ TEST(ClassRegistry, InheritedRecordsAreCopiesOfDeclaredOnes)
    EXPECT_EQ(fieldNames(&RegTestLeafA::dynClassRep), leafA);
    EXPECT_EQ(fieldNames(&RegTestLeafB::dynClassRep), middle);
    EXPECT_EQ(fieldNames(&RegTestLeafC::dynClassRep), leafC);
+   EXPECT_EQ(RegTestLeafAShared::dynClassRep.getFieldList().address(),
+             RegTestLeafA::dynClassRep.getFieldList().address());
    // The classes are set up in name order, so RegTestLeafC set the index last.
    EXPECT_EQ(sGaugeValidator.fieldIndex, S32(parentNames.size()) + 2);
 
@@ -255,8 +268,9 @@ TEST(ClassRegistry, InheritedRecordsAreCopiesOfDeclaredOnes)
       {&RegTestLeafA::dynClassRep, &RegTestLeafA::initPersistFields},
       {&RegTestLeafB::dynClassRep, &RegTestLeafB::initPersistFields},
       {&RegTestLeafC::dynClassRep, &RegTestLeafC::initPersistFields},
+      {&RegTestLeafAShared::dynClassRep, &RegTestLeafAShared::initPersistFields},
    };
-   AbstractClassRep::FieldList& declared = AbstractClassRep::temporaryFieldList();
+   AbstractClassRep::FieldVector& declared = AbstractClassRep::temporaryFieldList();
    for (const auto& c : cases)
    {
       SCOPED_TRACE(c.rep->getClassName());
