@@ -266,9 +266,9 @@ TEST(ClassRegistry, InheritedRecordsAreCopiesOfDeclaredOnes)
       {&RegTestParent::dynClassRep, &RegTestParent::initPersistFields},
       {&RegTestChild::dynClassRep, &RegTestChild::initPersistFields},
       {&RegTestLeafA::dynClassRep, &RegTestLeafA::initPersistFields},
+      {&RegTestLeafAShared::dynClassRep, &RegTestLeafAShared::initPersistFields},
       {&RegTestLeafB::dynClassRep, &RegTestLeafB::initPersistFields},
       {&RegTestLeafC::dynClassRep, &RegTestLeafC::initPersistFields},
-      {&RegTestLeafAShared::dynClassRep, &RegTestLeafAShared::initPersistFields},
    };
    AbstractClassRep::FieldVector& declared = AbstractClassRep::temporaryFieldList();
    for (const auto& c : cases)
