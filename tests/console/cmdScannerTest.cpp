@@ -1,6 +1,7 @@
 // Tokens of the "cs" scanner, escape sequences in literals, comments, line
 // counting and the syntax-error report.
 #include "compilerTestHelpers.h"
+#include "consoleEnvironment.h"
 
 #include "console/cmdScanner.h"
 #include "console/escapeSequences.h"
@@ -112,7 +113,7 @@ TEST(CmdScanner, TokensAndValues)
       {"a /* x \n */ b", "288:a 288:b"},
    };
    for (const Case& c : cases)
-      EXPECT_EQ(joined(scan(c.text)), c.tokens) << c.text;
+      EXPECT_EQ(folded(joined(scan(c.text))), folded(c.tokens)) << c.text;
 }
 
 TEST(CmdScanner, KeywordsCarryTheirLine)

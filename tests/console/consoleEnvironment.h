@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+
 class ConsoleEnvironment : public ::testing::Environment
 {
 public:
@@ -41,3 +44,14 @@ public:
 private:
    Con::OutputListener mStartListener;
 };
+
+/// Interned names keep the spelling they were first given in the program, and
+/// the tests of one program share a string table, so a test that reads a name
+/// back compares it folded to lower case: "B" may come back as an earlier
+/// test's "b".
+inline std::string folded(std::string text)
+{
+   for (char& c : text)
+      c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+   return text;
+}

@@ -6,6 +6,7 @@
 #include "console/simDatablock.h"
 #include "platform/platform.h"
 #include "console/codeBlock.h"
+#include "consoleEnvironment.h"
 #include "simTestFixture.h"
 
 #include <gtest/gtest.h>
@@ -86,7 +87,7 @@ TEST_F(ObjectDeclarationTest, FailuresLeaveNoObjectAndOneMessage)
       std::vector<std::string> lines = run(c.text, &result);
       EXPECT_EQ(result, "00") << c.text;
       ASSERT_EQ(lines.size(), 1u) << c.text;
-      EXPECT_NE(lines[0].find(c.message), std::string::npos) << lines[0];
+      EXPECT_NE(folded(lines[0]).find(folded(c.message)), std::string::npos) << lines[0];
    }
 }
 

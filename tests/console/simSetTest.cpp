@@ -1,6 +1,7 @@
 // Sets and groups: membership, the group name rules and their messages,
 // ordering, removal and destruction order, internal names and the iterators.
 
+#include "consoleEnvironment.h"
 #include "simTestClasses.h"
 #include "simTestFixture.h"
 
@@ -136,7 +137,7 @@ TEST_F(SimTest, GroupMemberHooksReachTheListeningMembersInOrder)
    std::vector<std::string> heard;
    auto hear = [&heard](SimTestThing* thing) {
       thing->whileHearing = [&heard](SimTestThing* self, bool added) {
-         heard.push_back(std::string(added ? "add " : "remove ") + self->getName());
+         heard.push_back(std::string(added ? "add " : "remove ") + folded(self->getName()));
       };
    };
    SimGroup* party = make<SimGroup>("Party");
@@ -160,15 +161,15 @@ TEST_F(SimTest, GroupMemberHooksReachTheListeningMembersInOrder)
       std::vector<std::string> heard;
    };
    const Step steps[] = {
-       {"a listener joins", [&] { party->addObject(c); }, {"add A", "add B", "add C"}},
-       {"a plain object joins", [&] { party->addObject(p3); }, {"add A", "add B", "add C"}},
-       {"a member is added again", [&] { party->addObject(a); }, {"add A", "add B", "add C"}},
-       {"a plain member leaves", [&] { party->removeObject(p1); }, {"remove A", "remove B", "remove C"}},
-       {"a listener leaves", [&] { party->removeObject(b); }, {"remove A", "remove C"}},
-       {"a listener moves to another group", [&] { other->addObject(c); }, {"remove A", "add C"}},
-       {"a plain member is deleted", [&] { p2->deleteObject(); }, {"remove A"}},
-       {"the listener that left joins again", [&] { party->addObject(b); }, {"add A", "add B"}},
-       {"a listener is deleted", [&] { a->deleteObject(); }, {"remove B"}},
+       {"a listener joins", [&] { party->addObject(c); }, {"add a", "add b", "add c"}},
+       {"a plain object joins", [&] { party->addObject(p3); }, {"add a", "add b", "add c"}},
+       {"a member is added again", [&] { party->addObject(a); }, {"add a", "add b", "add c"}},
+       {"a plain member leaves", [&] { party->removeObject(p1); }, {"remove a", "remove b", "remove c"}},
+       {"a listener leaves", [&] { party->removeObject(b); }, {"remove a", "remove c"}},
+       {"a listener moves to another group", [&] { other->addObject(c); }, {"remove a", "add c"}},
+       {"a plain member is deleted", [&] { p2->deleteObject(); }, {"remove a"}},
+       {"the listener that left joins again", [&] { party->addObject(b); }, {"add a", "add b"}},
+       {"a listener is deleted", [&] { a->deleteObject(); }, {"remove b"}},
    };
    for (const Step& step : steps)
    {
@@ -197,7 +198,7 @@ TEST_F(SimTest, GroupMemberHooksSurviveAMemberDeletedInAHook)
    bool deleted = false;
    for (SimTestThing* thing : {x, y, z})
       thing->whileHearing = [&](SimTestThing* self, bool added) {
-         heard.push_back(std::string(added ? "add " : "remove ") + self->getName());
+         heard.push_back(std::string(added ? "add " : "remove ") + folded(self->getName()));
          if (self == x && added && !deleted)
          {
             deleted = true;
@@ -205,7 +206,7 @@ TEST_F(SimTest, GroupMemberHooksSurviveAMemberDeletedInAHook)
          }
       };
    party->addObject(make("R"));
-   EXPECT_EQ(heard, (std::vector<std::string>{"add X", "remove X", "remove Z", "add Z"}));
+   EXPECT_EQ(heard, (std::vector<std::string>{"add x", "remove x", "remove z", "add z"}));
    EXPECT_EQ(Sim::findObjectById(yId), nullptr);
 
    // W stays in the test group; the party only watches it.
@@ -216,13 +217,13 @@ TEST_F(SimTest, GroupMemberHooksSurviveAMemberDeletedInAHook)
    heard.clear();
    // S leaves the test group (W hears that there) and joins the party.
    party->addObject(s);
-   EXPECT_EQ(heard, (std::vector<std::string>{"remove W", "add X", "add Z", "add W"}));
+   EXPECT_EQ(heard, (std::vector<std::string>{"remove w", "add x", "add z", "add w"}));
    EXPECT_EQ(w->getGroup(), sTestGroup);
    w->deleteObject();
    EXPECT_FALSE(party->isMember(w));
    heard.clear();
    party->removeObject(q);
-   EXPECT_EQ(heard, (std::vector<std::string>{"remove X", "remove Z"}));
+   EXPECT_EQ(heard, (std::vector<std::string>{"remove x", "remove z"}));
    q->deleteObject();
 }
 

@@ -212,7 +212,10 @@ TEST(Variables, ConsoleVariablesAreBound)
    EXPECT_STREQ(Con::getVariable("Con::printLevel"), "10");
    EXPECT_STREQ(Con::getVariable("Con::shipping"), "1");
    EXPECT_STREQ(Con::getVariable("Con::logTimestamps"), "0");
-   EXPECT_STREQ(Con::getVariable("Con::File"), "");
+   // The file of the unit that ran last stays published after it ends, so
+   // what this reads before the evaluation depends on the tests before it.
+   Con::evaluate("$boundFileRan = 1;", false, "boundFile.cs");
+   EXPECT_STREQ(Con::getVariable("Con::File"), "boundFile.cs");
 }
 
 TEST(Variables, LocalFrames)
