@@ -9,6 +9,7 @@
 
 #include "platformSDL/platformInput.h"
 
+#include <regex>
 #include <string>
 
 namespace {
@@ -36,6 +37,10 @@ public:
 
    void SetUp() override
    {
+      // Each case's control has a name of its own: the methods a case
+      // defines stay in its name's namespace for the rest of the program,
+      // where the next case's control would find them.
+      mVictim = std::string("Victim") + GetParam().name;
       CanvasTest::SetUp();
       mountFixedFont();
       cacheBitmap("ui/arrow.png", 32, 32);
@@ -47,7 +52,7 @@ public:
           "new GuiCursor(Arrow) { bitmapName = \"ui/arrow\"; hotSpot = \"1 1\"; };"
           "Canvas.setCursor(Arrow);"
           "new GuiControlProfile(GuiTreeViewProfile : GuiDefaultProfile) { bitmap = \"ui/tree\"; };"
-          "function deleteVictim() { if (isObject(Victim)) Victim.delete(); }");
+          + named("function deleteVictim() { if (isObject(Victim)) Victim.delete(); }"));
    }
 
    void clickAt(F32 x, F32 y)
@@ -68,16 +73,26 @@ public:
    }
    void press(U16 code)
    {
-      canvas->setFirstResponder(find<GuiControl>("Victim"));
+      canvas->setFirstResponder(victim());
       key(code, InputActionMake);
    }
-   void script(const char* text) { run(text); }
+   void script(const char* text) { run(named(text)); }
+   /// The case's control, or null once it is gone.
+   GuiControl* victim() { return find<GuiControl>(mVictim.c_str()); }
+   /// The text with the word Victim naming the case's control.
+   std::string named(const std::string& text) const
+   {
+      return std::regex_replace(text, std::regex("\\bVictim\\b"), mVictim);
+   }
    /// Takes the control out and back in with an onWake that deletes it.
    void rewake()
    {
-      run("function Victim::onWake(%this) { %this.delete(); }"
-          "Screen.remove(Victim); Screen.add(Victim);");
+      script("function Victim::onWake(%this) { %this.delete(); }"
+             "Screen.remove(Victim); Screen.add(Victim);");
    }
+
+private:
+   std::string mVictim;
 };
 
 const DeletionCase cases[] = {
@@ -340,14 +355,14 @@ const DeletionCase cases[] = {
     "function Victim::onAction(%this) { %this.delete(); }",
     [](CallbackDeletionTest& t) {
        t.script("Canvas.enableLogicalInterface(true);");
-       t.canvas->setFocus(t.find<GuiControl>("Victim"), false);
+       t.canvas->setFocus(t.victim(), false);
        t.pad(LOGICAL_CLICK, 0x400);
     }},
    {"ControlGotFocus",
     "new GuiControl(Victim) { Extent = \"200 40\"; Active = true; CanHaveFocus = true; };",
     [](CallbackDeletionTest& t) {
        t.script("function Victim::onGotFocus(%this) { %this.delete(); }");
-       t.canvas->setFocus(t.find<GuiControl>("Victim"), false);
+       t.canvas->setFocus(t.victim(), false);
     }},
    {"TabBookSelect",
     "new GuiTabBookCtrl(Victim) { Extent = \"400 300\";"
@@ -360,12 +375,12 @@ const DeletionCase cases[] = {
 TEST_P(CallbackDeletionTest, TheControlGoesAndTheCanvasCarriesOn)
 {
    const DeletionCase& c = GetParam();
-   run(std::string("new GuiControl(Screen) { Extent = \"1280 800\"; };") + c.script +
-       "Screen.add(Victim); Canvas.setContent(Screen);");
-   ASSERT_NE(find<GuiControl>("Victim"), nullptr);
+   run(named(std::string("new GuiControl(Screen) { Extent = \"1280 800\"; };") + c.script +
+             "Screen.add(Victim); Canvas.setContent(Screen);"));
+   ASSERT_NE(victim(), nullptr);
    canvas->renderFrame(false);
    c.trigger(*this);
-   EXPECT_EQ(find<GuiControl>("Victim"), nullptr) << "the callback did not run";
+   EXPECT_EQ(victim(), nullptr) << "the callback did not run";
    // Nothing the canvas keeps may point at it.
    canvas->renderFrame(false);
    moveTo(30, 30);
