@@ -2,6 +2,7 @@
 
 #include "console/console.h"
 #include "console/evalState.h"
+#include "platform/formatNumber.h"
 #include "platform/platform.h"
 
 #include <cstdlib>
@@ -29,42 +30,6 @@ U32 grownSize(U32 current, U32 needed)
    return U32(size);
 }
 
-/// "%d" of the value; gives the length.  The buffer holds at least 12 bytes.
-/// Digits are written in place, back to front, two at a time: every number a
-/// script passes as an argument or keeps in a field is formatted here.  (A
-/// scratch text moved out in one piece would be read back before its bytes
-/// settle, which costs more than counting the digits first.)
-U32 formatIntText(char* out, S32 value)
-{
-   static const char pairs[] = "0001020304050607080910111213141516171819"
-                               "2021222324252627282930313233343536373839"
-                               "4041424344454647484950515253545556575859"
-                               "6061626364656667686970717273747576777879"
-                               "8081828384858687888990919293949596979899";
-   U32 magnitude = value < 0 ? 0u - U32(value) : U32(value);
-   U32 length = value < 0 ? 1 : 0;
-   length += TextStack::countDigits(magnitude);
-   char* p = out + length;
-   *p = 0;
-   while (magnitude >= 100)
-   {
-      const U32 pair = (magnitude % 100) * 2;
-      magnitude /= 100;
-      *--p = pairs[pair + 1];
-      *--p = pairs[pair];
-   }
-   if (magnitude >= 10)
-   {
-      *--p = pairs[magnitude * 2 + 1];
-      *--p = pairs[magnitude * 2];
-   }
-   else
-      *--p = char('0' + magnitude);
-   if (value < 0)
-      out[0] = '-';
-   return length;
-}
-
 /// "%g" of the value; gives the length.  Short whole numbers skip the C
 /// library's formatter, since every number a script passes as an argument
 /// is formatted this way.
@@ -72,7 +37,7 @@ U32 formatFloatText(char* out, U32 size, F64 value)
 {
    S32 whole;
    if (TextStack::isShortWholeNumber(value, whole))
-      return formatIntText(out, whole);
+      return writeIntegerText(out, whole);
    S32 length = strFormat(out, size, "%g", value);
    return length < S32(size) ? U32(length) : size - 1;
 }
@@ -122,7 +87,7 @@ void TextStack::growBuffer(U32 needed)
 void TextStack::setLongIntValue(S32 value)
 {
    ensure(mStart + NumberSize);
-   mLen = formatIntText(mBuffer + mStart, value);
+   mLen = writeIntegerText(mBuffer + mStart, value);
 }
 
 void TextStack::setFloatValue(F64 value)
@@ -130,8 +95,6 @@ void TextStack::setFloatValue(F64 value)
    ensure(mStart + NumberSize);
    mLen = formatFloatText(mBuffer + mStart, NumberSize, value);
 }
-
-U32 TextStack::formatInt(char* out, S32 value) { return formatIntText(out, value); }
 
 bool TextStack::compareTop()
 {
@@ -192,7 +155,7 @@ char* getArgBuffer(U32 size) { return gEvalState.textStack.getArgBuffer(size); }
 char* getIntArg(S32 value)
 {
    char* buffer = gEvalState.textStack.getArgBuffer(TextStack::NumberSize);
-   formatIntText(buffer, value);
+   writeIntegerText(buffer, value);
    return buffer;
 }
 

@@ -30,6 +30,7 @@
 // strictly, as the compiler emits them; their counts are not limited here
 // (the interpreter limits recursion).
 
+#include "platform/formatNumber.h"
 #include "platform/platform.h"
 #include "platform/tVector.h"
 #include "platform/types.h"
@@ -189,29 +190,8 @@ public:
    }
    void setFloatValue(F64 value);
    /// Writes "%d" of the value (at most 11 characters and the terminator); gives the length.
-   static U32 formatInt(char* out, S32 value);
-   /// Decimal digits of a value: a chain of tests, which for the short
-   /// numbers scripts mostly pass costs less than dividing.
-   static U32 countDigits(U32 value)
-   {
-      if (value < 10)
-         return 1;
-      if (value < 100)
-         return 2;
-      if (value < 1000)
-         return 3;
-      if (value < 10000)
-         return 4;
-      if (value < 100000)
-         return 5;
-      if (value < 1000000)
-         return 6;
-      if (value < 10000000)
-         return 7;
-      if (value < 100000000)
-         return 8;
-      return value < 1000000000 ? 9 : 10;
-   }
+   static U32 formatInt(char* out, S32 value) { return writeIntegerText(out, value); }
+   static U32 countDigits(U32 value) { return countDecimalDigits(value); }
 
    /// Whole numbers of up to six digits: "%g" prints them as "%d" does
    /// (negative zero aside), so their text reads back exactly.

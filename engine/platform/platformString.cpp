@@ -136,7 +136,8 @@ constexpr char DigitPairs[] = "0001020304050607080910111213141516171819202122232
 
 /// The decimal digits of value, written backwards ending before end, two at
 /// a time; gives the first digit's place.
-char* writeDigitsBackwards(char* end, U64 value)
+template <class Unsigned>
+char* writeDigitsBackwards(char* end, Unsigned value)
 {
    while (value >= 100)
    {
@@ -166,25 +167,26 @@ std::size_t decimalDigits(U64 value)
 
 } // namespace
 
+// Digits are written in place, back to front, after counting them: a text
+// written to scratch and moved out in one piece would be read back before
+// its bytes settle, which costs more than the count.
+U32 writeIntegerText(char* text, S32 value)
+{
+   const U32 magnitude = value < 0 ? 0u - U32(value) : U32(value);
+   const U32 length = U32(value < 0) + countDecimalDigits(magnitude);
+   text[length] = 0;
+   writeDigitsBackwards(text + length, magnitude);
+   if (value < 0)
+      text[0] = '-';
+   return length;
+}
+
 int formatInteger(char* buffer, std::size_t size, S32 value)
 {
-   const U64 magnitude = value < 0 ? U64(-S64(value)) : U64(value);
-   const std::size_t length = std::size_t(value < 0) + decimalDigits(magnitude);
-   if (length < size)
-   {
-      // The whole text fits: written in place.
-      buffer[length] = 0;
-      writeDigitsBackwards(buffer + length, magnitude);
-      if (value < 0)
-         buffer[0] = '-';
-      return int(length);
-   }
-   char scratch[16];
-   char* end = scratch + sizeof(scratch);
-   char* first = writeDigitsBackwards(end, magnitude);
-   if (value < 0)
-      *--first = '-';
-   return copyFormatted(buffer, size, first, std::size_t(end - first));
+   if (size >= IntegerTextSize)
+      return int(writeIntegerText(buffer, value));
+   char scratch[IntegerTextSize];
+   return copyFormatted(buffer, size, scratch, writeIntegerText(scratch, value));
 }
 
 int formatFixed(char* buffer, std::size_t size, F32 value)
