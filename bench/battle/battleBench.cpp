@@ -16,7 +16,14 @@
 // in the thread's CPU time (on a shared machine wall time also counts the
 // waits for a core), the two kinds of round taking turns, so that a busy
 // machine slows both alike: before each round the three names go to the
-// objects it uses.
+// objects it uses.  The request's index goes to script as the engine's own
+// number writer makes it (formatInteger, which the director uses for its
+// ids).  The C library's printf, which neither the director nor the script
+// runs, was about 630 instructions of each request in both kinds, and its
+// scattered code shared instruction cache sets with the director's.  With
+// it, a cache simulation (32 KB, 8 ways) counted 42 instruction misses a
+// combat request against 14 an anchor one, a difference counted as the
+// director's; without it, none in either kind.
 //
 // BATTLE_VERBOSE set in the environment prints the console.  BATTLE_ONLY set
 // to "combat" or "anchor" times that kind of round alone (the names still go
@@ -29,6 +36,7 @@
 #include "core/resourceManager.h"
 #include "core/stringTable.h"
 #include "game/combat/combatDirector.h"
+#include "platform/formatNumber.h"
 #include "shapes/shapeDesc.h"
 #include "sim/netStringTable.h"
 #include "ts/tsShape.h"
@@ -157,7 +165,7 @@ int main(int argc, char** argv)
          char index[16];
          for (int i = 0; i < Requests; ++i)
          {
-            std::snprintf(index, sizeof(index), "%d", i);
+            formatInteger(index, sizeof(index), i);
             Con::executef("queueAttack", index);
             handOn(i);
          }
