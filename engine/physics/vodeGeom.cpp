@@ -47,6 +47,7 @@ void placeGeom(dGeomID geom, const SceneObject* object, bool hasBody)
    }
    dGeomSetPosition(geom, centre.x, centre.y, centre.z);
    dGeomSetRotation(geom, rotation);
+   noteStandingChange(geom);
 }
 
 /// The owner's category bits into the geom (nothing without a geom).
@@ -151,6 +152,7 @@ void GeomHolder::updateSize()
       dGeomSphereSetRadius(mGeom, largest(e) / 2);
    else
       dGeomBoxSetLengths(mGeom, e.x, e.y, e.z);
+   noteStandingChange(mGeom);
 }
 
 void GeomHolder::updateCategoryBits() { takeCategoryBits(mGeom); }
@@ -261,6 +263,7 @@ void BodyGeom::updateSize(F32 density)
    default:
       return;
    }
+   noteStandingChange(mGeom);
    if (!setMass)
       return;
    if (!massable || !storeMass(mass))
@@ -302,6 +305,7 @@ void BodyGeom::setCapsule(F32 radius, F32 length, F32 density)
    const dReal r = radius > 0 ? radius : 0.001;
    const dReal l = length > 0 ? length : 0.001;
    dGeomCapsuleSetParams(mGeom, r, l);
+   noteStandingChange(mGeom);
    if (!hasBody() || !(density > 0) || !std::isfinite(density))
       return;
    dMass mass;
@@ -327,6 +331,7 @@ void BodyGeom::setSphere(F32 radius, F32 density)
       return;
    }
    dGeomSphereSetRadius(mGeom, radius);
+   noteStandingChange(mGeom);
 }
 
 void BodyGeom::setBodyPose(const Point3F& position, const dReal* rotation)
@@ -373,6 +378,7 @@ void BodyGeom::setGeomPose(const Point3F& position, const dReal* rotation)
    }
    dGeomSetPosition(mGeom, position.x, position.y, position.z);
    dGeomSetRotation(mGeom, rotation);
+   noteStandingChange(mGeom);
 }
 
 void BodyGeom::stop()
@@ -426,7 +432,10 @@ void BodyGeom::setSphereRadius(F32 radius)
    if (!std::isfinite(radius))
       refuseValue(ownerOf(mGeom), "size");
    else if (radius > 0)
+   {
       dGeomSphereSetRadius(mGeom, radius);
+      noteStandingChange(mGeom);
+   }
 }
 
 Point3F BodyGeom::getLinearVelocity() const

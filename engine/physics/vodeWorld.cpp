@@ -103,11 +103,29 @@ bool mendContact(dContactGeom& contact)
    return std::isfinite(contact.depth);
 }
 
+/// Whether a pair of a geom and the standing geoms' tree can meet any of
+/// them (any other pair can): the geom's box must reach the box that holds
+/// theirs.  A collider far from every standing one skips the tree's search.
+bool reachesStanding(dGeomID o1, dGeomID o2)
+{
+   const dGeomID tree = reinterpret_cast<dGeomID>(gState.standing);
+   if (!tree || (o1 != tree && o2 != tree))
+      return true;
+   dReal box[6];
+   dGeomGetAABB(o1 == tree ? o2 : o1, box);
+   for (int axis = 0; axis < 3; ++axis)
+      if (box[2 * axis] > gState.standingHigh[axis] || box[2 * axis + 1] < gState.standingLow[axis])
+         return false;
+   return true;
+}
+
 void nearCallback(void* data, dGeomID o1, dGeomID o2)
 {
    // A sub-space makes no contacts of its own: its geoms do.
    if (dGeomIsSpace(o1) || dGeomIsSpace(o2))
    {
+      if (!reachesStanding(o1, o2))
+         return;
       dSpaceCollide2(o1, o2, data, nearCallback);
       return;
    }
@@ -151,13 +169,25 @@ void nearCallback(void* data, dGeomID o1, dGeomID o2)
 constexpr dReal StandingExtent = 512;
 constexpr int StandingDepth = 7;
 
+void clearStandingBox()
+{
+   for (int axis = 0; axis < 3; ++axis)
+   {
+      gState.standingLow[axis] = dInfinity;
+      gState.standingHigh[axis] = -dInfinity;
+   }
+}
+
 /// The nested space of standing geoms leaves the hard collidees' space when
 /// it is empty, so that a world without them dumps and steps as before.
 void tidyStandingSpace()
 {
    dSpaceID standing = gState.standing;
    if (standing && dSpaceGetNumGeoms(standing) == 0 && dGeomGetSpace(reinterpret_cast<dGeomID>(standing)))
+   {
       dSpaceRemove(gState.spaces[HardCollidees], reinterpret_cast<dGeomID>(standing));
+      clearStandingBox();
+   }
 }
 
 /// Takes the geom out of its space, if any, into target.
@@ -235,6 +265,7 @@ void shutdown()
    if (gState.standing)
       dSpaceDestroy(gState.standing);
    gState.standing = nullptr;
+   clearStandingBox();
    dGeomDestroy(gState.ray);
    dJointGroupDestroy(gState.contacts);
    for (U32 space = SpaceCount; space-- > 0;)
@@ -350,8 +381,22 @@ void fileStandingGeom(dGeomID geom)
    }
    moveGeom(geom, gState.standing);
    shareStandingBits(geom);
+   noteStandingChange(geom);
    if (!dGeomGetSpace(reinterpret_cast<dGeomID>(gState.standing)))
       dSpaceAdd(gState.spaces[HardCollidees], reinterpret_cast<dGeomID>(gState.standing));
+}
+
+void noteStandingChange(dGeomID geom)
+{
+   if (!geom || !gState.standing || dGeomGetSpace(geom) != gState.standing)
+      return;
+   dReal box[6];
+   dGeomGetAABB(geom, box);
+   for (int axis = 0; axis < 3; ++axis)
+   {
+      gState.standingLow[axis] = std::min(gState.standingLow[axis], box[2 * axis]);
+      gState.standingHigh[axis] = std::max(gState.standingHigh[axis], box[2 * axis + 1]);
+   }
 }
 
 void shareStandingBits(dGeomID geom)

@@ -18,6 +18,12 @@ struct WorldState
    /// The hard collidees that stand (fileStandingGeom): a quad tree made on
    /// first use, inside the hard collidees' space only while it holds geoms.
    dSpaceID standing = nullptr;
+   /// A box that holds every standing geom's box (lows, then highs, per
+   /// axis): ODE gives a quad tree space an unbounded box of its own, so
+   /// without it every collider would search the tree every step.  It only
+   /// grows while the tree holds geoms, and is empty when the tree is.
+   dReal standingLow[3] = {dInfinity, dInfinity, dInfinity};
+   dReal standingHigh[3] = {-dInfinity, -dInfinity, -dInfinity};
    /// Reused by every castRay; in no space, category bits 0, closest hits.
    dGeomID ray = nullptr;
    /// Seconds not yet stepped.
@@ -42,6 +48,10 @@ inline SceneObject* ownerOf(dGeomID geom) { return static_cast<SceneObject*>(dGe
 /// which ODE tests before it looks inside: a query for any bit a standing
 /// geom carries (a ray for contexts only) must find it.
 void shareStandingBits(dGeomID geom);
+/// A geom standing in the quad tree that moved or changed size widens the
+/// standing geoms' box to its new box.  Every change of a geom's place or
+/// size in this layer calls it.
+void noteStandingChange(dGeomID geom);
 
 /// Draws an ODE geom at its place: spheres, boxes and, when allowed,
 /// capsules.

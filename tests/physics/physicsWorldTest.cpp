@@ -436,4 +436,33 @@ TEST(PhysicsWorld, StandingGeomsMeetCollidersFromTheirOwnTree)
    vode::removeCollider(collider.get());
 }
 
+TEST(PhysicsWorld, StandingGeomsMovedOrResizedInTheirTreeStillMeetColliders)
+{
+   // A collider away from every standing geom leaves their tree unsearched;
+   // one that moves or grows while it stands must be found where it is now.
+   emptyAccumulator();
+   auto collider = makeSphere(Point3F(0, 0, 0), 0x4000, 0x1);
+   vode::addCollider(collider.get());
+   {
+      auto standing = makeSphere(Point3F(200, 0, 0), 0x1, 0);
+      vode::fileStandingGeom(standing->getPhysicsGeom());
+      vode::step(Step);
+      EXPECT_TRUE(collider->contactSteps.empty());
+      standing->setPosition(Point3F(1.5f, 0, 0));
+      vode::step(Step);
+      EXPECT_EQ(collider->contactSteps.size(), 1u) << "moved next to the collider";
+   }
+   // The tree emptied: what stands next is measured afresh.
+   vode::step(Step);
+   collider->contactSteps.clear();
+   auto small = makeSphere(Point3F(0, 5, 0), 0x1, 0, 1.0f);
+   vode::fileStandingGeom(small->getPhysicsGeom());
+   vode::step(Step);
+   EXPECT_TRUE(collider->contactSteps.empty());
+   small->setScale(Point3F(4, 4, 4));
+   vode::step(Step);
+   EXPECT_FALSE(collider->contactSteps.empty()) << "grown to reach the collider";
+   vode::removeCollider(collider.get());
+}
+
 } // namespace
