@@ -21,9 +21,15 @@
 //               dWorldQuickStep, an emptied joint group.
 //
 // Target: characters within 1.5x of plain; the standing characters add under
-// 5% to the walkers' time.  Each case runs nine times on a fresh world, the
+// 5% to the walkers' time.  Each case runs 21 times on a fresh world, the
 // four cases of a walker count taking turns, and keeps its best time, in CPU
-// time of the thread (the machine is shared).
+// time of the thread (the machine is shared).  The standing add is a small
+// difference of two timings (in callgrind the 200 standing add 1.7% to the
+// instructions of the 32 walkers' steps), which the best of each case read
+// anywhere from -4% to 13% on a busy machine.  So it is the median of the
+// rounds' own adds instead: each round runs the characters with and without
+// the standing ones back to back, in either order by turns, so that both
+// timings of a round meet the same load.
 //
 // With WALKERS_STANDING_ONLY set it first times the 200 standing characters
 // alone (their per-step cost without any walker); WALKERS_ONE=W,S runs the
@@ -42,6 +48,7 @@
 
 #include <ode/ode.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -52,7 +59,7 @@ namespace {
 constexpr U32 Steps = 600;
 constexpr F32 StepSeconds = 1.0f / 60.0f;
 constexpr U32 Standing = 200;
-constexpr U32 Rounds = 9;
+constexpr U32 Rounds = 21;
 constexpr F32 Speed = 5.0f;
 constexpr F32 Radius = 0.70710678f;
 constexpr F32 Length = 0.58578644f;
@@ -261,16 +268,31 @@ int main()
       // Interleaved rounds, so that a busy spell of the machine does not
       // fall on one case only.
       double alone = 1e30, crowd = 1e30, plain = 1e30, plainCrowd = 1e30;
+      std::vector<double> adds;
       for (U32 i = 0; i < Rounds; ++i)
       {
-         alone = std::fmin(alone, runCharacters(walkers, 0));
-         crowd = std::fmin(crowd, runCharacters(walkers, Standing));
+         double withOut, with;
+         if (i % 2)
+         {
+            with = runCharacters(walkers, Standing);
+            withOut = runCharacters(walkers, 0);
+         }
+         else
+         {
+            withOut = runCharacters(walkers, 0);
+            with = runCharacters(walkers, Standing);
+         }
+         alone = std::fmin(alone, withOut);
+         crowd = std::fmin(crowd, with);
+         adds.push_back(with / withOut - 1.0);
          plain = std::fmin(plain, runPlain(walkers, 0));
          plainCrowd = std::fmin(plainCrowd, runPlain(walkers, Standing));
       }
+      std::sort(adds.begin(), adds.end());
+      const double add = adds[adds.size() / 2];
       std::printf("%8u %9u %14.2f %10.2f %7.2f\n", walkers, 0u, alone * 1000.0, plain * 1000.0, alone / plain);
       std::printf("%8u %9u %14.2f %10.2f %7.2f   standing add %.1f%%\n", walkers, Standing, crowd * 1000.0,
-                  plainCrowd * 1000.0, crowd / plainCrowd, (crowd / alone - 1.0) * 100.0);
+                  plainCrowd * 1000.0, crowd / plainCrowd, add * 100.0);
    }
    return 0;
 }
