@@ -1875,8 +1875,9 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
          goto pushCallFrame;                                                                       \
       const F64 a = F64(l->fval);                                                                  \
       const F64 b = constant ? act->floats[words[ip + 1]] : F64(r->fval);                          \
+      const F64 value = operation;                                                                 \
       S32 whole;                                                                                   \
-      if (!TextStack::isShortWholeNumber(operation, whole))                                        \
+      if (!TextStack::isShortWholeNumber(value, whole))                                            \
          goto pushCallFrame;                                                                       \
       currentVariable = l;                                                                         \
       if (act->frame)                                                                              \
@@ -1902,7 +1903,9 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
          Dictionary::Entry* const cell = bound->hashTable->cells + 1;                              \
          bound->hashTable->localSlots[1] = cell;                                                   \
          cell->type = Dictionary::Entry::TypeInternalWhole;                                        \
-         cell->setUnboundWholeValue(whole);                                                        \
+         /* The float view setUnboundWholeValue would make: value is whole. */                    \
+         cell->ival = whole;                                                                       \
+         cell->fval = F32(value);                                                                  \
          callNumbers = nullptr;                                                                    \
          goto callScript;                                                                          \
       }                                                                                            \
@@ -1932,6 +1935,22 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
              noCalls || state.traceOn || floatTop >= StackLimit - 1 || intTop >= StackLimit - 1)
             goto pushCallFrame;
          S32* const numbers = textStack.mArgNumbers;
+         // A call of the script function the site holds (a method or
+         // parent call too: the site's function is the one most often
+         // reached) whose last activation prepared its next frame binds the
+         // arguments into that frame's cells as they are made, as the
+         // function's start would bind them from the numbers; every slot
+         // bound, none needs clearing.  The numbers stay for any other way
+         // the call takes.  Should an argument turn out not to be such a
+         // number, the instructions run and the function's start binds its
+         // frame again: nothing reads a frame that is not pushed.
+         const U32 sequence = Namespace::lookupSequence();
+         Dictionary* const bound =
+             FunctionBody && U32(words[callAt + 1]) == sequence && count <= entry->mParamCount
+                 ? state.preparedFrame(entry, sequence, entry->mSlotCount, count)
+                 : nullptr;
+         Dictionary::Entry* const cells = bound ? bound->hashTable->cells : nullptr;
+         Dictionary::Entry** const slots = bound ? bound->hashTable->localSlots : nullptr;
          Dictionary::Entry* selected = nullptr;
          U32 at = ip;
          // Two bits an argument (Op::Fused::SimpleArgumentKind), the first lowest.
@@ -1941,6 +1960,8 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
          {
             const U32 kind = kinds & 3;
             S32 whole = 0;
+            // The number's float view, as setUnboundWholeValue makes it.
+            F32 wholeFloat;
             if (kind == Op::Fused::LocalArgument)
             {
                Dictionary::Entry* const l = localSlots[U32(U8(words[at] >> Op::LocalSlotShift))];
@@ -1948,9 +1969,14 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
                   goto pushCallFrame;
                // A whole number stays below 1e9 in magnitude.
                if (l->type == Dictionary::Entry::TypeInternalWhole)
+               {
                   whole = l->ival;
+                  wholeFloat = l->fval;
+               }
                else if (!l->holdsWholeText(whole) || whole <= -1000000000 || whole >= 1000000000)
                   goto pushCallFrame;
+               else
+                  wholeFloat = F32(F64(whole));
                selected = l;
                at += 4;
             }
@@ -1977,6 +2003,7 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
                }
                if (!TextStack::isShortWholeNumber(value, whole))
                   goto pushCallFrame;
+               wholeFloat = F32(value);
                selected = l;
                at = leftAt + 6;
             }
@@ -1987,6 +2014,7 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
                bool unsignedDigits;
                Dictionary::Entry::readShortInteger(act->strings + words[at + 1], whole, length,
                                                    unsignedDigits);
+               wholeFloat = F32(F64(whole));
                at += 3;
             }
             else
@@ -2000,33 +2028,18 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
                whole = S32(U32(U64(divisor == 0 || divisor == -1 ? 0 : dividend % divisor)));
                if (whole <= -1000000000 || whole >= 1000000000)
                   goto pushCallFrame;
+               wholeFloat = F32(F64(whole));
                selected = l;
                at += 8;
             }
             numbers[i] = whole;
-         }
-         // A call of the script function the site holds (a method or
-         // parent call too: the site's function is the one most often
-         // reached) whose last activation prepared its next frame binds the
-         // arguments into that frame's cells here, as the function's start
-         // would bind them from the numbers; every slot bound, none needs
-         // clearing.  The numbers stay for any other way the call takes.
-         const U32 sequence = Namespace::lookupSequence();
-         Dictionary* const bound =
-             FunctionBody && U32(words[callAt + 1]) == sequence && count <= entry->mParamCount
-                 ? state.preparedFrame(entry, sequence, entry->mSlotCount, count)
-                 : nullptr;
-         if (bound)
-         {
-            Dictionary::HashTableData* const table = bound->hashTable;
-            Dictionary::Entry* const cells = table->cells;
-            Dictionary::Entry** const slots = table->localSlots;
-            for (U32 i = 1; i <= count; ++i)
+            if (bound)
             {
                Dictionary::Entry* const cell = cells + i;
                slots[i] = cell;
                cell->type = Dictionary::Entry::TypeInternalWhole;
-               cell->setUnboundWholeValue(numbers[i]);
+               cell->ival = whole;
+               cell->fval = wholeFloat;
             }
          }
          if (selected)
