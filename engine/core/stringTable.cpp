@@ -35,23 +35,16 @@ const U8* hashTable()
 /// tables that use it, not for this one's chains).  hashString shifts by one bit per character,
 /// so names that differ only in their last characters (array variables
 /// "%mark1" to "%mark9999", numbered objects) share few values and crowd a
-/// handful of chains; this one mixes every byte into every bit.  Letters
-/// 'A'-'Z' count as 'a'-'z', as in hashString, so that case variants share a
-/// chain.  The bytes go in eight at a time; the last (partial) word is the
-/// string's last eight bytes, or its bytes alone when it is shorter.
-U32 bucketHash(const char* s, U32 length)
+/// handful of chains; this one mixes every byte into every bit.  Case
+/// variants must share a chain, so every byte goes in with its 0x20 bit set,
+/// which makes 'A'-'Z' their lower-case letters (it also pairs a few other
+/// bytes, '@' with '`' and the like, which costs a text compare at most).
+/// The bytes go in eight at a time; the last (partial) word is the string's
+/// last eight bytes, or its bytes alone when it is shorter.
+[[gnu::always_inline]] inline U32 bucketHash(const char* s, U32 length)
 {
-   const U64 ones = 0x0101010101010101ull;
    const U64 multiplier = 0x9E3779B97F4A7C15ull;
-   auto foldCase = [ones](U64 word) {
-      // A byte below 0x80 gets 0x20 when it lies in 'A'..'Z'; no byte
-      // carries into the next, since each sum stays below 0x100.
-      const U64 low = word & (0x7F * ones);
-      const U64 atLeastA = low + (0x80 - 'A') * ones;
-      const U64 pastZ = low + (0x80 - 'Z' - 1) * ones;
-      const U64 upper = atLeastA & ~pastZ & ~word & (0x80 * ones);
-      return word | (upper >> 2);
-   };
+   auto foldCase = [](U64 word) { return word | 0x2020202020202020ull; };
    U64 h = (U64(length) + 1) * multiplier;
    U32 at = 0;
    for (; at + 8 <= length; at += 8)
@@ -63,12 +56,21 @@ U32 bucketHash(const char* s, U32 length)
    }
    if (at < length)
    {
-      U64 word = 0;
+      // A short string's bytes in place, from loads that may overlap: a
+      // byte read twice lands where it was, so the word is the same.
+      U64 word;
       if (length >= 8)
          std::memcpy(&word, s + length - 8, 8);
+      else if (length >= 4)
+      {
+         U32 first, last;
+         std::memcpy(&first, s, 4);
+         std::memcpy(&last, s + length - 4, 4);
+         word = U64(first) | U64(last) << (8 * (length - 4));
+      }
       else
-         for (U32 i = 0; i < length; ++i)
-            word |= U64(U8(s[i])) << (8 * i);
+         word = U64(U8(s[0])) | U64(U8(s[length / 2])) << (8 * (length / 2)) |
+                U64(U8(s[length - 1])) << (8 * (length - 1));
       h = (h ^ foldCase(word)) * multiplier;
    }
    h ^= h >> 33;
@@ -77,33 +79,21 @@ U32 bucketHash(const char* s, U32 length)
    return U32(h);
 }
 
-/// Every stored string is preceded by its bucket hash and its length, so
-/// that a walk compares the text of a node only when both agree.
-struct StoredHeader
-{
-   U32 hash;
-   U32 length;
-};
-
-StoredHeader headerOf(const char* val)
-{
-   StoredHeader header;
-   std::memcpy(&header, val - sizeof(StoredHeader), sizeof(StoredHeader));
-   return header;
-}
-
 /// Whether a node holds s (of the given length and bucket hash), or a case
 /// variant of it when case does not count.  Case variants have the same
 /// length, and most matches are exact.
-bool nodeMatches(const StringTable::Node* node, const char* s, U32 length, U32 hash, bool caseSens)
+template <class Node>
+bool nodeMatches(const Node* node, const char* s, U32 length, U32 hash, bool caseSens)
 {
-   const StoredHeader header = headerOf(node->val);
-   if (header.hash != hash || header.length != length)
+   if (node->hash != hash || node->length != length)
       return false;
-   if (std::memcmp(node->val, s, length) == 0)
+   if (std::memcmp(node->text(), s, length) == 0)
       return true;
-   return !caseSens && strCompareNoCaseN(node->val, s, length) == 0;
+   return !caseSens && strCompareNoCaseN(node->text(), s, length) == 0;
 }
+
+/// Room is taken in blocks of this size; a longer text gets a block of its own.
+constexpr U32 RoomBlockSize = 16384;
 
 const U32 primes[28] = {
    53u,        97u,        193u,       389u,       769u,        1543u,       3079u,
@@ -144,7 +134,7 @@ U32 StringTable::hashStringn(const char* s, S32 n)
 }
 
 StringTable::StringTable()
-    : mNumBuckets(29), mItemCount(0), mMempool(ChunkAllocator::MaxChunkSize),
+    : mNumBuckets(29), mItemCount(0), mBlocks(nullptr), mRoom(nullptr), mRoomLeft(0),
       mElements(sNoElements), mElementMask(0), mElementCount(0)
 {
    mBuckets = static_cast<Node**>(memAlloc(mNumBuckets * sizeof(Node*)));
@@ -162,6 +152,12 @@ StringTable::~StringTable()
 {
    memFree(mBuckets);
    mBuckets = nullptr;
+   while (mBlocks)
+   {
+      RoomBlock* previous = mBlocks->previous;
+      memFree(mBlocks);
+      mBlocks = previous;
+   }
    if (mElements != sNoElements)
       memFree(mElements);
 }
@@ -180,6 +176,28 @@ void StringTable::destroy()
    EmptyString = nullptr;
 }
 
+void* StringTable::takeRoomBlock(U32 size)
+{
+   // What is left of the block in use stays unused; a text longer than a
+   // block gets one of its own, and the block in use keeps its room.
+   const bool own = size > RoomBlockSize - sizeof(RoomBlock);
+   const U32 blockSize = own ? U32(sizeof(RoomBlock)) + size : RoomBlockSize;
+   RoomBlock* block = static_cast<RoomBlock*>(memAlloc(blockSize));
+   if (!block)
+   {
+      printToStdout("Fatal: out of memory growing the string table's text room\n");
+      std::abort();
+   }
+   block->previous = mBlocks;
+   mBlocks = block;
+   char* room = reinterpret_cast<char*>(block + 1);
+   if (own)
+      return room;
+   mRoom = room + size;
+   mRoomLeft = blockSize - U32(sizeof(RoomBlock)) - size;
+   return room;
+}
+
 StringTableEntry StringTable::insert(const char* s, bool caseSens)
 {
    const U32 length = U32(strLength(s));
@@ -187,16 +205,23 @@ StringTableEntry StringTable::insert(const char* s, bool caseSens)
    Node** walk = &mBuckets[hash % mNumBuckets];
    for (; *walk; walk = &(*walk)->next)
       if (nodeMatches(*walk, s, length, hash, caseSens))
-         return (*walk)->val;
+         return (*walk)->text();
 
-   Node* node = static_cast<Node*>(mMempool.alloc(sizeof(Node)));
-   char* stored = static_cast<char*>(mMempool.alloc(sizeof(StoredHeader) + length + 1));
-   const StoredHeader header = {hash, length};
-   std::memcpy(stored, &header, sizeof(StoredHeader));
-   char* copy = stored + sizeof(StoredHeader);
-   memCopy(copy, s, length + 1);
-   node->val = copy;
+   const U32 size = (U32(sizeof(Node)) + length + 1 + 7) & ~7u;
+   Node* node;
+   if (size <= mRoomLeft)
+   {
+      node = reinterpret_cast<Node*>(mRoom);
+      mRoom += size;
+      mRoomLeft -= size;
+   }
+   else
+      node = static_cast<Node*>(takeRoomBlock(size));
    node->next = nullptr;
+   node->hash = hash;
+   node->length = length;
+   char* copy = reinterpret_cast<char*>(node + 1);
+   memCopy(copy, s, length + 1);
    *walk = node;  // chains keep insertion order
 
    if (++mItemCount > 2 * mNumBuckets)
@@ -226,7 +251,7 @@ StringTableEntry StringTable::lookup(const char* s, bool caseSens)
    const U32 hash = bucketHash(s, length);
    for (Node* n = mBuckets[hash % mNumBuckets]; n; n = n->next)
       if (nodeMatches(n, s, length, hash, caseSens))
-         return n->val;
+         return n->text();
    return nullptr;
 }
 
@@ -242,7 +267,7 @@ StringTableEntry StringTable::lookupn(const char* s, S32 len, bool caseSens)
    const U32 hash = bucketHash(s, length);
    for (Node* n = mBuckets[hash % mNumBuckets]; n; n = n->next)
       if (nodeMatches(n, s, length, hash, caseSens))
-         return n->val;
+         return n->text();
    return nullptr;
 }
 
@@ -275,7 +300,7 @@ void StringTable::resize(U32 newBucketCount)
    while (all)
    {
       Node* next = all->next;
-      Node** head = &mBuckets[headerOf(all->val).hash % newBucketCount];
+      Node** head = &mBuckets[all->hash % newBucketCount];
       all->next = *head;
       *head = all;
       all = next;

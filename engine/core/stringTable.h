@@ -12,20 +12,15 @@
 // The hash function's values are part of the system: other tables (tagged
 // strings, inventories) use StringTable::hashString directly.
 
-#include "core/dataChunker.h"
 #include "platform/types.h"
 
 class StringTable
 {
 public:
-   struct Node
-   {
-      const char* val;
-      Node* next;
-   };
-
    StringTable();
    ~StringTable();
+   StringTable(const StringTable&) = delete;
+   StringTable& operator=(const StringTable&) = delete;
 
    static void create();
    static void destroy();
@@ -82,6 +77,22 @@ public:
    static StringTableEntry EmptyString;
 
 private:
+   /// A stored string: its chain link, its bucket hash and length, then its
+   /// text with the terminator, all in one piece of the table's room.
+   struct Node
+   {
+      Node* next;
+      U32 hash;
+      U32 length;
+      const char* text() const { return reinterpret_cast<const char*>(this + 1); }
+   };
+   static_assert(sizeof(Node) == 16, "the length must be the four bytes before the text");
+   /// Room for nodes, taken in blocks and freed only with the table.
+   struct RoomBlock
+   {
+      RoomBlock* previous;
+   };
+
    struct ElementName
    {
       StringTableEntry prefix;  ///< none: an empty slot
@@ -99,6 +110,9 @@ private:
       return U32((key * 0xFF51AFD7ED558CCDull) >> 40) * 8 + (U32(index) & 7);
    }
    StringTableEntry addElement(StringTableEntry prefix, S32 index, bool& exact);
+   /// Room of that size (a multiple of eight) from a new block, when the
+   /// one in use has too little left.
+   void* takeRoomBlock(U32 size);
    /// The element table before its first name: one slot, never written.
    static ElementName sNoElements[1];
    static U32 sGeneration;
@@ -106,7 +120,9 @@ private:
    Node** mBuckets;
    U32 mNumBuckets;
    U32 mItemCount;
-   ChunkAllocator mMempool;
+   RoomBlock* mBlocks;
+   char* mRoom;
+   U32 mRoomLeft;
    /// Open addressing, at most half full; starts as one empty shared slot.
    ElementName* mElements;
    U32 mElementMask;

@@ -101,6 +101,50 @@ TEST_F(StringTableFixture, NamesDifferingOnlyAtTheEnd)
    EXPECT_EQ(StringTable->lookup("%mark20000"), nullptr);
 }
 
+TEST_F(StringTableFixture, CaseVariantsOfEveryShortLength)
+{
+   // Short texts are read in overlapping pieces: a letter's case must count
+   // for nothing at every place of every length.
+   for (std::size_t length = 1; length <= 20; ++length)
+   {
+      std::string lower;
+      for (std::size_t i = 0; i < length; ++i)
+         lower += char('a' + i % 26);
+      const char* stored = StringTable->insert(lower.c_str());
+      for (std::size_t at = 0; at < length; ++at)
+      {
+         std::string variant = lower;
+         variant[at] = char(variant[at] - 'a' + 'A');
+         EXPECT_EQ(StringTable->insert(variant.c_str()), stored) << variant;
+         EXPECT_EQ(StringTable->lookup(variant.c_str(), true), nullptr) << variant;
+      }
+   }
+}
+
+TEST_F(StringTableFixture, TextsLongerThanTheRoomBlocks)
+{
+   // A text too long for the blocks that short ones share gets room of its
+   // own; the short ones before and after it keep theirs.
+   const char* before = StringTable->insert("before");
+   const std::string longText(40000, 'w');
+   const char* stored = StringTable->insert(longText.c_str());
+   const char* after = StringTable->insert("after");
+   std::vector<const char*> many;
+   for (int i = 0; i < 3000; ++i)
+      many.push_back(StringTable->insert(("room" + std::to_string(i)).c_str()));
+   EXPECT_EQ(std::string(stored), longText);
+   EXPECT_EQ(StringTable::lengthOf(stored), 40000u);
+   EXPECT_EQ(StringTable->lookup(longText.c_str()), stored);
+   EXPECT_STREQ(before, "before");
+   EXPECT_STREQ(after, "after");
+   EXPECT_EQ(StringTable::lengthOf(after), 5u);
+   for (int i = 0; i < 3000; i += 11)
+   {
+      EXPECT_STREQ(many[i], ("room" + std::to_string(i)).c_str());
+      EXPECT_EQ(StringTable::lengthOf(many[i]), 4 + std::to_string(i).size());
+   }
+}
+
 TEST(StringTablePrimes, NextPrime)
 {
    EXPECT_EQ(getNextPrime(0), 53u);
