@@ -91,12 +91,14 @@ public:
       S32 type;
       U32 offset;
       S32 elementCount;
-      const EnumTable* table;
       U32 flag;
+      const EnumTable* table;
       TypeValidator* validator;
       SetDataNotify setDataFn;
       GetDataNotify getDataFn;
    };
+   // Every class's list holds its own copy of the records it inherits.
+   static_assert(sizeof(Field) == 72, "a field record without padding");
    /// Records as they are declared.
    typedef Vector<Field> FieldVector;
    /// A class's records, in order: its own, or the very records of another

@@ -140,6 +140,10 @@ void ResourceDict::purge()
 
 void ResourceDict::clear()
 {
+   // Every resource held is counted: an empty dictionary (most runs end
+   // with one) has no bucket to walk.
+   if (mCount == 0)
+      return;
    for (U32 i = 0; i < BucketCount; ++i)
    {
       ResourceObj* r = mBuckets[i];
