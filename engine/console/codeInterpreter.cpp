@@ -864,6 +864,25 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
        &&fusedSimpleCall, &&fusedReturnLocal, &&fusedField, &&fusedField, &&fusedField,
        &&fusedField, &&fusedField, &&fusedField, &&fusedField, &&fusedField};
    static_assert(sizeof(fusedForms) / sizeof(fusedForms[0]) == Op::Fused::FormCount);
+   // The same for a sequence that arithmetic runs on into: a loop's test
+   // of locals, %i < %n or %i <= %n, after its step skips what the step has
+   // made sure of.  (Only these two have an entry of their own: each more
+   // one moved the register use of handlers elsewhere.)
+   static void* const steppedForms[] = {
+       &&L_Return, // none: never dispatched
+       &&fusedConstantAdd, &&fusedConstantSubtract, &&fusedConstantMultiply, &&fusedConstantDivide,
+       &&fusedLocalAdd, &&fusedLocalSubtract, &&fusedLocalMultiply, &&fusedLocalDivide,
+       &&fusedConstantEqual, &&fusedConstantGreater, &&fusedConstantGreaterEqual,
+       &&fusedConstantLess, &&fusedConstantLessEqual, &&fusedConstantNotEqual,
+       &&fusedLocalEqual, &&fusedLocalGreater, &&fusedLocalGreaterEqual, &&steppedLocalLess,
+       &&steppedLocalLessEqual, &&fusedLocalNotEqual, &&fusedRemainderEqual, &&fusedRemainderGreater,
+       &&fusedRemainderGreaterEqual, &&fusedRemainderLess, &&fusedRemainderLessEqual,
+       &&fusedRemainderNotEqual, &&fusedConstantCallAdd, &&fusedConstantCallSubtract,
+       &&fusedConstantCallMultiply, &&fusedConstantCallDivide, &&fusedLocalCallAdd,
+       &&fusedLocalCallSubtract, &&fusedLocalCallMultiply, &&fusedLocalCallDivide,
+       &&fusedSimpleCall, &&fusedReturnLocal, &&fusedField, &&fusedField, &&fusedField,
+       &&fusedField, &&fusedField, &&fusedField, &&fusedField, &&fusedField};
+   static_assert(sizeof(steppedForms) / sizeof(steppedForms[0]) == Op::Fused::FormCount);
 
    Dictionary::Entry*& currentVariable = state.currentVariable;
    U32 op;
@@ -1805,7 +1824,7 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
       if ((fusedWord >> Op::Fused::ThenCompareShift) & 1)                                          \
       {                                                                                            \
          ++ip;                                                                                     \
-         goto* fusedForms[U8(words[ip - 1] >> Op::Fused::FormShift)];                              \
+         goto* steppedForms[U8(words[ip - 1] >> Op::Fused::FormShift)];                            \
       }                                                                                            \
       NEXT();                                                                                      \
    } while (0)
@@ -1835,6 +1854,24 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
       const bool result = (expression);                                                            \
       /* At the jump's target word. */                                                             \
       ip += (constant ? Op::Fused::ConstantCompareWords : Op::Fused::LocalCompareWords) - 2;       \
+      JUMP_IF(result);                                                                             \
+   }
+   // FUSED_COMPARE of two locals entered from a step (see steppedForms):
+   // L is the step's T (the loader marks a comparison of locals after a
+   // step only then), which the step stored as a plain float and made the
+   // current variable, with the float stack's room made sure of.  R is as
+   // the plain comparison finds it; anything else is that comparison.
+#define FUSED_STEPPED_COMPARE(plain, expression)                                                   \
+   {                                                                                               \
+      const CodeWord fusedWord = words[ip - 1];                                                   \
+      Dictionary::Entry* const l = FUSED_LOCAL(LeftShift);                                         \
+      Dictionary::Entry* const r = FUSED_LOCAL(RightShift);                                        \
+      if (!r || r->type >= 0 || intTop >= StackLimit)                                              \
+         goto plain;                                                                               \
+      const F64 a = F64(l->fval);                                                                  \
+      const F64 b = F64(r->fval);                                                                  \
+      const bool result = (expression);                                                            \
+      ip += Op::Fused::LocalCompareWords - 2;                                                      \
       JUMP_IF(result);                                                                             \
    }
    // The remainder's integer view and the stacks as the instructions take them.
@@ -2133,6 +2170,8 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
       fusedLocalLess: FUSED_COMPARE(false, !(a >= b))
       fusedLocalLessEqual: FUSED_COMPARE(false, !(a > b))
       fusedLocalNotEqual: FUSED_COMPARE(false, a < b || a > b)
+      steppedLocalLess: FUSED_STEPPED_COMPARE(fusedLocalLess, !(a >= b))
+      steppedLocalLessEqual: FUSED_STEPPED_COMPARE(fusedLocalLessEqual, !(a > b))
       fusedRemainderEqual: FUSED_REMAINDER_COMPARE(!(a < b || a > b))
       fusedRemainderGreater: FUSED_REMAINDER_COMPARE(a > b)
       fusedRemainderGreaterEqual: FUSED_REMAINDER_COMPARE(a >= b)
@@ -2157,6 +2196,7 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
          goto selectedBySlot;
 #undef FUSED_REMAINDER_COMPARE
 #undef FUSED_COMPARE
+#undef FUSED_STEPPED_COMPARE
 #undef FUSED_ARITHMETIC_NEXT
 #undef FUSED_ARITHMETIC
 #undef FUSED_RESULT
