@@ -54,7 +54,7 @@ void releaseValue(SimFieldDictionary::Entry* entry)
 
 /// Stores a text and notes the short integer it spells, if it does (read in
 /// the pass that measures it).
-void storeValue(SimFieldDictionary::Entry* entry, const char* value)
+[[gnu::always_inline]] inline void storeValue(SimFieldDictionary::Entry* entry, const char* value)
 {
    S32 whole;
    U32 length;
@@ -76,6 +76,20 @@ void freeEntry(SimFieldDictionary::Entry* entry)
 {
    releaseValue(entry);
    entryPool().free(entry);
+}
+
+/// A new entry of that name, with the empty text.
+[[gnu::always_inline]] inline SimFieldDictionary::Entry* makeEntry(StringTableEntry slotName)
+{
+   SimFieldDictionary::Entry* entry = entryPool().alloc();
+   entry->slotName = slotName;
+   entry->text = entry->inlineValue;
+   entry->room = SimFieldDictionary::InlineValueSize;
+   entry->next = nullptr;
+   entry->kind = SimFieldDictionary::Entry::TextOnly;
+   entry->whole = 0;
+   entry->inlineValue[0] = 0;
+   return entry;
 }
 
 } // namespace
@@ -140,6 +154,12 @@ SimFieldDictionary::SimFieldDictionary()
 
 SimFieldDictionary::~SimFieldDictionary()
 {
+   if (isSmall())
+   {
+      for (U32 i = 0; i < mSmallCount; ++i)
+         freeEntry(mSmall[i]);
+      return;
+   }
    for (U32 used = mUsedBuckets; used; used &= used - 1)
    {
       Entry* head = mHashTable[__builtin_ctz(used)];
@@ -162,6 +182,16 @@ void SimFieldDictionary::Entry::writeWholeText()
 
 SimFieldDictionary::Entry* SimFieldDictionary::findEntrySlowly(StringTableEntry slotName) const
 {
+   if (isSmall())
+   {
+      for (U32 i = 0; i < mSmallCount; ++i)
+         if (mSmall[i]->slotName == slotName)
+         {
+            mRecent[recentSlot(slotName)] = mSmall[i];
+            return mSmall[i];
+         }
+      return nullptr;
+   }
    for (Entry* walk = bucketHead(fieldBucket(slotName)); walk; walk = walk->next)
       if (walk->slotName == slotName)
       {
@@ -176,9 +206,36 @@ SimFieldDictionary::Entry* SimFieldDictionary::findOrAddEntry(StringTableEntry s
    Entry* recent = mRecent[recentSlot(slotName)];
    if (recent && recent->slotName == slotName)
       return recent;
+   const U32 count = mSmallCount;
+   if (!isSmall())
+      return addToHashed(slotName, fieldBucket(slotName));
+   for (U32 i = 0; i < count; ++i)
+      if (mSmall[i]->slotName == slotName)
+      {
+         mRecent[recentSlot(slotName)] = mSmall[i];
+         return mSmall[i];
+      }
+   if (count == SmallSize)
+      return addPastSmall(slotName);
+   // Creation order: the walk puts it in bucket order.
+   Entry* entry = makeEntry(slotName);
+   mSmall[count] = entry;
+   mSmallCount = count + 1;
+   mRecent[recentSlot(slotName)] = entry;
+   mVersion++;
+   return entry;
+}
+
+SimFieldDictionary::Entry* SimFieldDictionary::addPastSmall(StringTableEntry slotName)
+{
+   becomeHashed();
+   return addToHashed(slotName, fieldBucket(slotName));
+}
+
+SimFieldDictionary::Entry* SimFieldDictionary::addToHashed(StringTableEntry slotName, U32 bucket)
+{
    // One walk of the bucket finds the entry or its end: new entries go
    // last, keeping creation order within it.
-   const U32 bucket = fieldBucket(slotName);
    if (!(mUsedBuckets & (1u << bucket)))
    {
       mHashTable[bucket] = nullptr;
@@ -191,23 +248,53 @@ SimFieldDictionary::Entry* SimFieldDictionary::findOrAddEntry(StringTableEntry s
          mRecent[recentSlot(slotName)] = *walk;
          return *walk;
       }
-   Entry* entry = entryPool().alloc();
-   entry->slotName = slotName;
-   entry->text = entry->inlineValue;
-   entry->room = InlineValueSize;
-   entry->next = nullptr;
-   entry->kind = Entry::TextOnly;
-   entry->whole = 0;
-   entry->inlineValue[0] = 0;
+   Entry* entry = makeEntry(slotName);
    *walk = entry;
    mRecent[recentSlot(slotName)] = entry;
    mVersion++;
    return entry;
 }
 
-void SimFieldDictionary::setFieldValue(StringTableEntry slotName, const char* value)
+void SimFieldDictionary::becomeHashed()
 {
-   if (!value || !*value)
+   // The array shares its room with the buckets.
+   Entry* entries[SmallSize];
+   const U32 count = mSmallCount;
+   for (U32 i = 0; i < count; ++i)
+      entries[i] = mSmall[i];
+   Entry** tails[HashTableSize];
+   mUsedBuckets = 0;
+   for (U32 i = 0; i < count; ++i)
+   {
+      Entry* entry = entries[i];
+      const U32 bucket = fieldBucket(entry->slotName);
+      if (!(mUsedBuckets & (1u << bucket)))
+      {
+         mUsedBuckets |= 1u << bucket;
+         tails[bucket] = &mHashTable[bucket];
+      }
+      entry->next = nullptr;
+      *tails[bucket] = entry;
+      tails[bucket] = &entry->next;
+   }
+   mSmallCount = Hashed;
+}
+
+void SimFieldDictionary::removeEntry(StringTableEntry slotName)
+{
+   Entry* gone = nullptr;
+   if (isSmall())
+   {
+      U32 at = 0;
+      while (at < mSmallCount && mSmall[at]->slotName != slotName)
+         at++;
+      if (at == mSmallCount)
+         return;
+      gone = mSmall[at];
+      for (--mSmallCount; at < mSmallCount; ++at)
+         mSmall[at] = mSmall[at + 1];
+   }
+   else
    {
       const U32 bucket = fieldBucket(slotName);
       if (!(mUsedBuckets & (1u << bucket)))
@@ -216,19 +303,24 @@ void SimFieldDictionary::setFieldValue(StringTableEntry slotName, const char* va
       for (; *walk; walk = &(*walk)->next)
          if ((*walk)->slotName == slotName)
             break;
-      if (Entry* gone = *walk)
-      {
-         *walk = gone->next;
-         Entry*& recent = mRecent[recentSlot(slotName)];
-         if (recent == gone)
-            recent = nullptr;
-         freeEntry(gone);
-         mVersion++;
-      }
-      return;
+      gone = *walk;
+      if (!gone)
+         return;
+      *walk = gone->next;
    }
+   Entry*& recent = mRecent[recentSlot(slotName)];
+   if (recent == gone)
+      recent = nullptr;
+   freeEntry(gone);
+   mVersion++;
+}
 
-   storeValue(findOrAddEntry(slotName), value);
+void SimFieldDictionary::setFieldValue(StringTableEntry slotName, const char* value)
+{
+   if (!value || !*value)
+      removeEntry(slotName);
+   else
+      storeValue(findOrAddEntry(slotName), value);
 }
 
 const char* SimFieldDictionary::getFieldValue(StringTableEntry slotName) const
@@ -248,6 +340,8 @@ void SimFieldDictionary::assignFrom(const SimFieldDictionary* other)
 
 U32 SimFieldDictionary::getFieldCount() const
 {
+   if (isSmall())
+      return mSmallCount;
    U32 count = 0;
    for (U32 bucket = 0; bucket < HashTableSize; ++bucket)
       for (Entry* walk = bucketHead(bucket); walk; walk = walk->next)
@@ -266,6 +360,27 @@ SimFieldDictionaryIterator& SimFieldDictionaryIterator::operator++()
 {
    if (!mDictionary)
       return *this;
+   if (mDictionary->isSmall())
+   {
+      // The next entry after (mBucket, mIndex) in bucket, then creation, order.
+      const U32 count = mDictionary->mSmallCount;
+      U32 next = count;
+      U32 nextBucket = SimFieldDictionary::HashTableSize;
+      for (U32 i = 0; i < count; ++i)
+      {
+         const U32 bucket = fieldBucket(mDictionary->mSmall[i]->slotName);
+         const bool after = S32(bucket) > mBucket || (S32(bucket) == mBucket && S32(i) > mIndex);
+         if (after && bucket < nextBucket)
+         {
+            next = i;
+            nextBucket = bucket;
+         }
+      }
+      mEntry = next < count ? mDictionary->mSmall[next] : nullptr;
+      mBucket = S32(nextBucket);
+      mIndex = S32(next);
+      return *this;
+   }
    if (mEntry)
       mEntry = mEntry->next;
    while (!mEntry && ++mBucket < SimFieldDictionary::HashTableSize)

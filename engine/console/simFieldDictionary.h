@@ -8,6 +8,13 @@
 // each bucket first to last.  Names are interned without regard to case, so
 // two names that differ only in case are one field.
 //
+// Most objects have a few fields, so a dictionary starts in a small form:
+// one array of up to SmallSize entries in creation order, which a lookup
+// scans without hashing the name, and which a walk reads in that same
+// order (by bucket, then creation).  The entry that would overflow it turns
+// the dictionary into the hashed form for good, each bucket's list built
+// from the array in order, so no walk can tell which form it reads.
+//
 // Entries come from one pool shared by every dictionary and go back to it
 // when removed, never to the heap.  A value lives in its entry when it fits
 // (most values are numbers, ids and short names) and in a heap block owned by
@@ -35,6 +42,8 @@ public:
    enum
    {
       HashTableSize = 19,
+      /// Entries the small form holds before the dictionary becomes hashed.
+      SmallSize = 8,
       /// Bytes of value text an entry holds itself, terminator included.
       InlineValueSize = 36,
       RecentSlots = 4,
@@ -123,6 +132,19 @@ private:
    Entry* findEntrySlowly(StringTableEntry slotName) const;
    /// The entry of that name, made (with the empty text) if it has none.
    Entry* findOrAddEntry(StringTableEntry slotName);
+   /// The entry of a name the full small form lacks, in the hashed form it becomes.
+   [[gnu::noinline]] Entry* addPastSmall(StringTableEntry slotName);
+   Entry* addToHashed(StringTableEntry slotName, U32 bucket);
+   /// Moves the small form's entries into buckets, keeping the walk order.
+   void becomeHashed();
+   void removeEntry(StringTableEntry slotName);
+
+   enum : U32
+   {
+      /// mSmallCount of a dictionary in the hashed form.
+      Hashed = ~0u,
+   };
+   bool isSmall() const { return mSmallCount != Hashed; }
    /// Where an entry's slot in the recent-lookup cache is (by the name's address).
    static U32 recentSlot(StringTableEntry slotName)
    {
@@ -136,12 +158,19 @@ private:
    }
 
    static_assert(HashTableSize <= 32, "a bit of mUsedBuckets for each bucket");
-   /// Bucket b holds a list only while bit b of mUsedBuckets is set; the
-   /// bit is set once the bucket has held an entry, so that making and
-   /// emptying a dictionary touch only the buckets it used (most objects
-   /// use a few).
-   Entry* mHashTable[HashTableSize];
+   static_assert(SmallSize <= HashTableSize, "the small form fits in the buckets' room");
+   union
+   {
+      /// Hashed form: bucket b holds a list only while bit b of
+      /// mUsedBuckets is set; the bit is set once the bucket has held an
+      /// entry, so that emptying a dictionary touches only the buckets it used.
+      Entry* mHashTable[HashTableSize];
+      /// Small form: the first mSmallCount are the entries, in creation order.
+      Entry* mSmall[SmallSize];
+   };
    U32 mUsedBuckets = 0;
+   /// Entries of the small form, or Hashed.
+   U32 mSmallCount = 0;
    /// Entries found lately, so that a script touching the same few fields
    /// again and again skips hashing their names.  Only ever a shortcut: a
    /// slot counts only when its entry's name is the one asked for, and
@@ -163,6 +192,8 @@ public:
 
 private:
    const SimFieldDictionary* mDictionary;
+   /// The bucket walked; in the small form also the entry's index.
    S32 mBucket = -1;
+   S32 mIndex = -1;
    SimFieldDictionary::Entry* mEntry = nullptr;
 };

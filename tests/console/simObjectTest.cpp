@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,92 @@ TEST_F(SimTest, DynamicFieldOrderFollowsTheNamesNotTheirAddresses)
    capture.clear();
    EXPECT_EQ(method(make(), "getDynamicField", "0"), "");
    EXPECT_EQ(capture.lines().size(), 1u);
+}
+
+// Walk order against a plain model: names in creation order (a removed
+// name set again counts as new), walked by bucket and then that order.
+// The steps cross the size where a dictionary stops holding its entries in
+// one short array, with names that share a bucket on both sides of it.
+TEST(SimFieldDictionary, WalkOrderThroughAddsRemovesAndGrowth)
+{
+   std::vector<StringTableEntry> pool;
+   for (int i = 0; pool.size() < 24; ++i)
+      pool.push_back(name(("walk" + std::to_string(i)).c_str()));
+   // Two names of one bucket, so that creation order within it shows.
+   StringTableEntry first = nullptr, second = nullptr;
+   for (std::size_t i = 0; i < pool.size() && !second; ++i)
+      for (std::size_t j = i + 1; j < pool.size() && !second; ++j)
+         if (SimFieldDictionary::bucketOf(pool[i]) == SimFieldDictionary::bucketOf(pool[j]))
+         {
+            first = pool[i];
+            second = pool[j];
+         }
+   ASSERT_NE(second, nullptr);
+
+   SimFieldDictionary fields;
+   std::vector<StringTableEntry> created;
+   auto expectedWalk = [&created] {
+      std::vector<StringTableEntry> order;
+      for (U32 bucket = 0; bucket < SimFieldDictionary::HashTableSize; ++bucket)
+         for (StringTableEntry n : created)
+            if (SimFieldDictionary::bucketOf(n) == bucket)
+               order.push_back(n);
+      return order;
+   };
+   auto walk = [](const SimFieldDictionary& dictionary) {
+      std::vector<StringTableEntry> order;
+      for (SimFieldDictionaryIterator it(&dictionary); *it; ++it)
+         order.push_back(it->slotName);
+      return order;
+   };
+   auto set = [&](StringTableEntry n, const char* value) {
+      fields.setFieldValue(n, value);
+      auto at = std::find(created.begin(), created.end(), n);
+      if (!*value && at != created.end())
+         created.erase(at);
+      else if (*value && at == created.end())
+         created.push_back(n);
+   };
+   auto check = [&](int step) {
+      EXPECT_EQ(walk(fields), expectedWalk()) << "step " << step;
+      EXPECT_EQ(fields.getFieldCount(), created.size()) << "step " << step;
+      SimFieldDictionary copy;
+      copy.assignFrom(&fields);
+      EXPECT_EQ(walk(copy), expectedWalk()) << "copy at step " << step;
+   };
+
+   // The pair first, then the second set again: it stays behind the first.
+   int step = 0;
+   set(second, "b");
+   set(first, "a");
+   check(step++);
+   set(second, "");
+   set(second, "again");
+   check(step++);
+   // Grown one name at a time well past a few, removing and setting names
+   // again on the way, the pair included.
+   for (std::size_t i = 0; i < pool.size(); ++i)
+   {
+      if (pool[i] != first && pool[i] != second)
+         set(pool[i], "v");
+      if (i % 5 == 2)
+         set(first, "");
+      if (i % 5 == 4)
+         set(first, "back");
+      if (i % 7 == 3)
+         set(pool[i / 2], "");
+      check(step++);
+   }
+   // Pruned to a few in the grown form, then set again.
+   for (std::size_t i = 0; i < pool.size(); i += 2)
+      set(pool[i], "");
+   check(step++);
+   for (std::size_t i = 0; i < pool.size(); i += 4)
+      set(pool[i], "new");
+   check(step++);
+   // Values and lookups hold through the change of form.
+   for (StringTableEntry n : created)
+      EXPECT_NE(fields.getFieldValue(n), nullptr);
 }
 
 TEST(SimFieldDictionary, ValuesOfEveryLengthAndRemoval)
