@@ -848,41 +848,31 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
 #undef GAME_OPCODE_LABEL
    static_assert(Op::Count == 80 && sizeof(dispatchTable) / sizeof(dispatchTable[0]) == 256);
 
-   // The handlers of the sequences of Op::Fused, by form.
-   static void* const fusedForms[] = {
-       &&L_Return, // none: never dispatched
-       &&fusedConstantAdd, &&fusedConstantSubtract, &&fusedConstantMultiply, &&fusedConstantDivide,
-       &&fusedLocalAdd, &&fusedLocalSubtract, &&fusedLocalMultiply, &&fusedLocalDivide,
-       &&fusedConstantEqual, &&fusedConstantGreater, &&fusedConstantGreaterEqual,
-       &&fusedConstantLess, &&fusedConstantLessEqual, &&fusedConstantNotEqual,
-       &&fusedLocalEqual, &&fusedLocalGreater, &&fusedLocalGreaterEqual, &&fusedLocalLess,
-       &&fusedLocalLessEqual, &&fusedLocalNotEqual, &&fusedRemainderEqual, &&fusedRemainderGreater,
-       &&fusedRemainderGreaterEqual, &&fusedRemainderLess, &&fusedRemainderLessEqual,
-       &&fusedRemainderNotEqual, &&fusedConstantCallAdd, &&fusedConstantCallSubtract,
-       &&fusedConstantCallMultiply, &&fusedConstantCallDivide, &&fusedLocalCallAdd,
-       &&fusedLocalCallSubtract, &&fusedLocalCallMultiply, &&fusedLocalCallDivide,
-       &&fusedSimpleCall, &&fusedReturnLocal, &&fusedField, &&fusedField, &&fusedField,
-       &&fusedField, &&fusedField, &&fusedField, &&fusedField, &&fusedField};
+   // The handlers of the sequences of Op::Fused, by form; the two local
+   // comparisons named are the ones a loop's test can enter past its step.
+#define GAME_FUSED_FORMS(LOCAL_LESS, LOCAL_LESS_EQUAL)                                                     \
+   &&L_Return, /* none: never dispatched */                                                              \
+       &&fusedConstantAdd, &&fusedConstantSubtract, &&fusedConstantMultiply, &&fusedConstantDivide,       \
+       &&fusedLocalAdd, &&fusedLocalSubtract, &&fusedLocalMultiply, &&fusedLocalDivide,                   \
+       &&fusedConstantEqual, &&fusedConstantGreater, &&fusedConstantGreaterEqual,                         \
+       &&fusedConstantLess, &&fusedConstantLessEqual, &&fusedConstantNotEqual,                            \
+       &&fusedLocalEqual, &&fusedLocalGreater, &&fusedLocalGreaterEqual, &&LOCAL_LESS,                     \
+       &&LOCAL_LESS_EQUAL, &&fusedLocalNotEqual, &&fusedRemainderEqual, &&fusedRemainderGreater,          \
+       &&fusedRemainderGreaterEqual, &&fusedRemainderLess, &&fusedRemainderLessEqual,                     \
+       &&fusedRemainderNotEqual, &&fusedConstantCallAdd, &&fusedConstantCallSubtract,                     \
+       &&fusedConstantCallMultiply, &&fusedConstantCallDivide, &&fusedLocalCallAdd,                       \
+       &&fusedLocalCallSubtract, &&fusedLocalCallMultiply, &&fusedLocalCallDivide,                        \
+       &&fusedSimpleCall, &&fusedReturnLocal, &&fusedField, &&fusedField, &&fusedField,                   \
+       &&fusedField, &&fusedField, &&fusedField, &&fusedField, &&fusedField
+   static void* const fusedForms[] = {GAME_FUSED_FORMS(fusedLocalLess, fusedLocalLessEqual)};
    static_assert(sizeof(fusedForms) / sizeof(fusedForms[0]) == Op::Fused::FormCount);
    // The same for a sequence that arithmetic runs on into: a loop's test
    // of locals, %i < %n or %i <= %n, after its step skips what the step has
    // made sure of.  (Only these two have an entry of their own: each more
    // one moved the register use of handlers elsewhere.)
-   static void* const steppedForms[] = {
-       &&L_Return, // none: never dispatched
-       &&fusedConstantAdd, &&fusedConstantSubtract, &&fusedConstantMultiply, &&fusedConstantDivide,
-       &&fusedLocalAdd, &&fusedLocalSubtract, &&fusedLocalMultiply, &&fusedLocalDivide,
-       &&fusedConstantEqual, &&fusedConstantGreater, &&fusedConstantGreaterEqual,
-       &&fusedConstantLess, &&fusedConstantLessEqual, &&fusedConstantNotEqual,
-       &&fusedLocalEqual, &&fusedLocalGreater, &&fusedLocalGreaterEqual, &&steppedLocalLess,
-       &&steppedLocalLessEqual, &&fusedLocalNotEqual, &&fusedRemainderEqual, &&fusedRemainderGreater,
-       &&fusedRemainderGreaterEqual, &&fusedRemainderLess, &&fusedRemainderLessEqual,
-       &&fusedRemainderNotEqual, &&fusedConstantCallAdd, &&fusedConstantCallSubtract,
-       &&fusedConstantCallMultiply, &&fusedConstantCallDivide, &&fusedLocalCallAdd,
-       &&fusedLocalCallSubtract, &&fusedLocalCallMultiply, &&fusedLocalCallDivide,
-       &&fusedSimpleCall, &&fusedReturnLocal, &&fusedField, &&fusedField, &&fusedField,
-       &&fusedField, &&fusedField, &&fusedField, &&fusedField, &&fusedField};
+   static void* const steppedForms[] = {GAME_FUSED_FORMS(steppedLocalLess, steppedLocalLessEqual)};
    static_assert(sizeof(steppedForms) / sizeof(steppedForms[0]) == Op::Fused::FormCount);
+#undef GAME_FUSED_FORMS
 
    Dictionary::Entry*& currentVariable = state.currentVariable;
    U32 op;
