@@ -430,7 +430,7 @@ void CombatItem::triggerParticleEffect()
    mEmitter = startEmitter(mItemData->particleEmitter);
 }
 
-void CombatItem::disableCollision()
+void CombatItem::freeze()
 {
    dBodyID body = mBody.body();
    if (!body)
@@ -451,7 +451,7 @@ void CombatItem::disableCollision()
 
 ConsoleMethod(CombatItem, triggerParticleEffect, void, 2, 2, "()") { object->triggerParticleEffect(); }
 
-ConsoleMethod(CombatItem, disableCollision, void, 2, 2, "()") { object->disableCollision(); }
+ConsoleMethod(CombatItem, disableCollision, void, 2, 2, "()") { object->freeze(); }
 
 // The thrower's side: the character's capsule lets its own item through.
 PlayerMethod(throwItem, void)

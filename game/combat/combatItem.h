@@ -93,8 +93,11 @@ public:
    /// The datablock's "canLureCharacterType" answer.
    bool canLure(const char* characterType);
    void triggerParticleEffect();
-   /// Freezes the item where it is: no forces, no gravity, no collisions.
-   void disableCollision();
+   /// Freezes the item where it is: no forces, no gravity, no collisions
+   /// (script's disableCollision).  Not SceneObject::disableCollision, the
+   /// counter a query raises to leave an object out: an item left out of
+   /// a ray cast must not stop falling.
+   void freeze();
 
    CombatItemData* getItemData() const { return mItemData; }
    dBodyID getBody() const { return mBody.body(); }
