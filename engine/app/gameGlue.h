@@ -5,7 +5,7 @@
 #include "platform/types.h"
 
 class MatrixF;
-class Point3F;
+struct Point3F;
 struct CameraQuery;
 
 /// Binds the glue's script variables and installs its hooks.

@@ -137,6 +137,8 @@ bool enterCall(RESULT& forced, const char* call, const char* format, ...)
    return true;
 }
 
+bool enterCall(RESULT& forced, const char* call) { return enterCall(forced, call, "%s", ""); }
+
 const std::vector<DriverEntry>& drivers() { return switches().drivers; }
 
 U32 kitVersion() { return switches().version; }

@@ -246,14 +246,13 @@ struct Kit
 
 Kit& kit();
 
-// Calls without arguments log with the empty format.
-#pragma GCC diagnostic ignored "-Wformat-zero-length"
-
 /// Every public call starts here: with the test switch's call log on it
 /// records the call; a result forced for the call comes back in forced
 /// (and the call must return it at once).
-bool enterCall(RESULT& forced, const char* call, const char* format = "", ...)
+bool enterCall(RESULT& forced, const char* call, const char* format, ...)
     __attribute__((format(printf, 3, 4)));
+/// The same for a call without arguments, which logs as "call()".
+bool enterCall(RESULT& forced, const char* call);
 
 #define FMOD_KIT_CALL(call, ...)                                                                   \
    do                                                                                              \

@@ -16,8 +16,6 @@
 
 namespace {
 
-char* const sEmptyText = Dictionary::sEmptyText;
-
 // Entries are created and destroyed with every script call's locals, so freed
 // entries are kept for reuse instead of going back to the heap.  The pool is
 // defined ahead of the evaluation state so that it is destroyed after it:
@@ -332,9 +330,9 @@ char Dictionary::sEmptyText[1] = {0};
 void Dictionary::freeEntries()
 {
    Entry** data = hashTable->data;
-   // The interpreter's selected variable must not outlive its entry.
-   Entry*& selected = gEvalState.currentVariable;
-   auto freeBucket = [data, &selected](S32 i) {
+   auto freeBucket = [data](S32 i) {
+      // The interpreter's selected variable must not outlive its entry.
+      Entry*& selected = gEvalState.currentVariable;
       Entry* e = data[i];
       data[i] = nullptr;
       while (e)

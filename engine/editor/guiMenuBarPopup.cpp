@@ -19,9 +19,6 @@
 
 namespace {
 
-/// Row and column of no cell.
-const Point2I NoCell(-1, -1);
-
 constexpr char RowNoBitmap = 1;
 constexpr char RowSubmenuMark = 2;
 

@@ -20,8 +20,6 @@ namespace {
 constexpr U32 ThreadSequenceBits = 6;
 constexpr U32 ThreadStateBits = 2;
 constexpr U32 FireCountBits = 3;
-/// Datablock ids on the wire: the id minus the first datablock id.
-constexpr U32 DataBlockIdBits = 12;
 /// Hit points, their maximum and bonus, and the precalculated damage.
 constexpr U32 StatPointBits = 10;
 constexpr U32 StatLevelBits = 7;
