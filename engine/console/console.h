@@ -315,8 +315,12 @@ const char* getRunningFileName();
 
 } // namespace Con
 
-/// A static registration record of one native function or method.
-class ConsoleConstructor
+/// A registration record of one native function or method.  The records
+/// the macros below write are constants gathered in one section of the
+/// program (see ConsoleRecord): the loader maps them with the program's
+/// other constants, and no code runs and no page is written for them
+/// before start-up reads them.
+class alignas(32) ConsoleConstructor
 {
 public:
    StringCallback sc = nullptr;
@@ -336,33 +340,93 @@ public:
    /// Where the record was written: the key of the start-up order.
    const char* sourceFile = nullptr;
    S32 sourceLine = 0;
-   ConsoleConstructor* next = nullptr;
 
-   static ConsoleConstructor* first;
    static constexpr bool NeedsNoObject = true;
 
-   ConsoleConstructor(const char* className, const char* funcName, StringCallback cb,
-                      const char* usage, S32 minArgs, S32 maxArgs, const char* file = nullptr,
-                      S32 line = 0, bool noObject = false);
-   ConsoleConstructor(const char* className, const char* funcName, IntCallback cb,
-                      const char* usage, S32 minArgs, S32 maxArgs, const char* file = nullptr,
-                      S32 line = 0, bool noObject = false);
-   ConsoleConstructor(const char* className, const char* funcName, FloatCallback cb,
-                      const char* usage, S32 minArgs, S32 maxArgs, const char* file = nullptr,
-                      S32 line = 0, bool noObject = false);
-   ConsoleConstructor(const char* className, const char* funcName, VoidCallback cb,
-                      const char* usage, S32 minArgs, S32 maxArgs, const char* file = nullptr,
-                      S32 line = 0, bool noObject = false);
-   ConsoleConstructor(const char* className, const char* funcName, BoolCallback cb,
-                      const char* usage, S32 minArgs, S32 maxArgs, const char* file = nullptr,
-                      S32 line = 0, bool noObject = false);
+   constexpr ConsoleConstructor(const char* cls, const char* fn, StringCallback cb,
+                                const char* use, S32 minArgs, S32 maxArgs,
+                                const char* file = nullptr, S32 line = 0, bool noObject = false)
+       : sc(cb), needsNoObject(noObject), mina(minArgs), maxa(maxArgs), usage(use), funcName(fn),
+         className(cls), sourceFile(file), sourceLine(line)
+   {
+   }
+   constexpr ConsoleConstructor(const char* cls, const char* fn, IntCallback cb, const char* use,
+                                S32 minArgs, S32 maxArgs, const char* file = nullptr,
+                                S32 line = 0, bool noObject = false)
+       : ic(cb), needsNoObject(noObject), mina(minArgs), maxa(maxArgs), usage(use), funcName(fn),
+         className(cls), sourceFile(file), sourceLine(line)
+   {
+   }
+   constexpr ConsoleConstructor(const char* cls, const char* fn, FloatCallback cb,
+                                const char* use, S32 minArgs, S32 maxArgs,
+                                const char* file = nullptr, S32 line = 0, bool noObject = false)
+       : fc(cb), needsNoObject(noObject), mina(minArgs), maxa(maxArgs), usage(use), funcName(fn),
+         className(cls), sourceFile(file), sourceLine(line)
+   {
+   }
+   constexpr ConsoleConstructor(const char* cls, const char* fn, VoidCallback cb, const char* use,
+                                S32 minArgs, S32 maxArgs, const char* file = nullptr,
+                                S32 line = 0, bool noObject = false)
+       : vc(cb), needsNoObject(noObject), mina(minArgs), maxa(maxArgs), usage(use), funcName(fn),
+         className(cls), sourceFile(file), sourceLine(line)
+   {
+   }
+   constexpr ConsoleConstructor(const char* cls, const char* fn, BoolCallback cb, const char* use,
+                                S32 minArgs, S32 maxArgs, const char* file = nullptr,
+                                S32 line = 0, bool noObject = false)
+       : bc(cb), needsNoObject(noObject), mina(minArgs), maxa(maxArgs), usage(use), funcName(fn),
+         className(cls), sourceFile(file), sourceLine(line)
+   {
+   }
    /// A group record (usage nullptr: the usage of the last group record that had one).
-   ConsoleConstructor(const char* className, const char* groupName, const char* usage,
-                      const char* file = nullptr, S32 line = 0);
+   constexpr ConsoleConstructor(const char* cls, const char* groupName, const char* use,
+                                const char* file = nullptr, S32 line = 0)
+       : group(true), mina(-1), maxa(-2), usage(use), funcName(groupName), className(cls),
+         sourceFile(file), sourceLine(line)
+   {
+   }
 
-   void init(const char* className, const char* funcName, const char* usage, S32 minArgs,
-             S32 maxArgs);
+   /// Every record of the program: the section's, then those added at run time.
+   class Records
+   {
+   public:
+      class iterator
+      {
+      public:
+         const ConsoleConstructor* operator*() const;
+         iterator& operator++()
+         {
+            ++mAt;
+            return *this;
+         }
+         bool operator!=(const iterator& other) const { return mAt != other.mAt; }
+
+      private:
+         friend class Records;
+         explicit iterator(U32 at) : mAt(at) {}
+         U32 mAt;
+      };
+      iterator begin() const { return iterator(0); }
+      iterator end() const { return iterator(size()); }
+      U32 size() const;
+   };
+   static Records all() { return {}; }
+
+   /// Adds a record made at run time (a function's static record, which a
+   /// test registers on purpose after start-up); it must outlive the program.
+   static void addAtRunTime(const ConsoleConstructor* record);
 };
+
+/// Placement of a static registration record among the program's records:
+/// the section game_script_records, whose start and end the linker marks.
+/// The record must be a constant (constinit const), so that no code runs
+/// for it at start; a record outside the section is not registered unless
+/// it is added at run time.  Records are 32-byte aligned and a multiple of
+/// 32 bytes long, so the compiler's own alignment of large objects (at most
+/// 32 bytes) leaves no gap between them: the section reads as one array.
+#define ConsoleRecord [[gnu::section("game_script_records"), gnu::used]]
+static_assert(sizeof(ConsoleConstructor) % 32 == 0,
+              "registration records must tile their section without gaps");
 
 namespace ConsoleInternal {
 /// Calls a typed method body from the untyped callback a record holds.
@@ -376,8 +440,8 @@ inline Ret callMethod(Ret (*body)(Cls*, S32, const char**), SimObject* object, S
 
 #define ConsoleFunction(name, returnType, minArgs, maxArgs, usage1)                               \
    static returnType cf_##name(SimObject*, S32, const char** argv);                             \
-   static ConsoleConstructor cfr_##name(nullptr, #name, cf_##name, usage1, minArgs, maxArgs,    \
-                                        __FILE__, __LINE__);                                    \
+   ConsoleRecord static constinit const ConsoleConstructor cfr_##name(                          \
+       nullptr, #name, cf_##name, usage1, minArgs, maxArgs, __FILE__, __LINE__);                \
    static returnType cf_##name([[maybe_unused]] SimObject*, [[maybe_unused]] S32 argc,          \
                                [[maybe_unused]] const char** argv)
 
@@ -385,7 +449,7 @@ inline Ret callMethod(Ret (*body)(Cls*, S32, const char**), SimObject* object, S
 /// className::name(...) without naming one, or on any object of the class.
 #define ConsoleStaticMethod(className, name, returnType, minArgs, maxArgs, usage1)               \
    static returnType csm_##className##_##name(SimObject*, S32, const char** argv);              \
-   static ConsoleConstructor csmr_##className##_##name(                                         \
+   ConsoleRecord static constinit const ConsoleConstructor csmr_##className##_##name(           \
        #className, #name, csm_##className##_##name, usage1, minArgs, maxArgs, __FILE__,         \
        __LINE__, ConsoleConstructor::NeedsNoObject);                                            \
    static returnType csm_##className##_##name([[maybe_unused]] SimObject*,                      \
@@ -399,9 +463,9 @@ inline Ret callMethod(Ret (*body)(Cls*, S32, const char**), SimObject* object, S
       return ConsoleInternal::callMethod<returnType, className>(cm_##className##_##name, object, \
                                                                 argc, argv);                    \
    }                                                                                            \
-   static ConsoleConstructor cmr_##className##_##name(#className, #name,                        \
-                                                      cmc_##className##_##name, usage1,         \
-                                                      minArgs, maxArgs, __FILE__, __LINE__);    \
+   ConsoleRecord static constinit const ConsoleConstructor cmr_##className##_##name(            \
+       #className, #name, cmc_##className##_##name, usage1, minArgs, maxArgs, __FILE__,         \
+       __LINE__);                                                                               \
    static inline returnType cm_##className##_##name([[maybe_unused]] className* object,        \
                                                     [[maybe_unused]] S32 argc,                  \
                                                     [[maybe_unused]] const char** argv)

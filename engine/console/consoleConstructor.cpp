@@ -1,6 +1,6 @@
 // Registration records of native functions and methods, and their start-up
-// walk.  Records push themselves onto one list as static storage is
-// initialised, in an order that depends on the linker; start-up sorts them by
+// walk.  Records are constants the linker gathers into one section, in an
+// order that depends on the linker and the compiler; start-up sorts them by
 // where they were written (source file, then line) so that namespace entry
 // order, group brackets and every order derived from them are the same in
 // every build.  A namespace lists its native entries in that order.
@@ -18,52 +18,42 @@
 #include <functional>
 #include <vector>
 
-ConsoleConstructor* ConsoleConstructor::first = nullptr;
-
-void ConsoleConstructor::init(const char* cls, const char* fn, const char* use, S32 minArgs,
-                              S32 maxArgs)
-{
-   sc = nullptr;
-   ic = nullptr;
-   fc = nullptr;
-   vc = nullptr;
-   bc = nullptr;
-   group = false;
-   overload = false;
-   mina = minArgs;
-   maxa = maxArgs;
-   funcName = fn;
-   usage = use;
-   className = cls;
-   next = first;
-   first = this;
+// The linker marks the section's ends; a program without records has no
+// section, and the weak marks read as null.
+extern "C" {
+extern const ConsoleConstructor __start_game_script_records[] __attribute__((weak));
+extern const ConsoleConstructor __stop_game_script_records[] __attribute__((weak));
 }
 
-#define CONSOLE_CONSTRUCTOR(CallbackType, member)                                                 \
-   ConsoleConstructor::ConsoleConstructor(const char* cls, const char* fn, CallbackType cb,       \
-                                          const char* use, S32 minArgs, S32 maxArgs,             \
-                                          const char* file, S32 line, bool noObject)             \
-       : sourceFile(file), sourceLine(line)                                                      \
-   {                                                                                             \
-      init(cls, fn, use, minArgs, maxArgs);                                                      \
-      member = cb;                                                                               \
-      needsNoObject = noObject;                                                                  \
-   }
+namespace {
 
-CONSOLE_CONSTRUCTOR(StringCallback, sc)
-CONSOLE_CONSTRUCTOR(IntCallback, ic)
-CONSOLE_CONSTRUCTOR(FloatCallback, fc)
-CONSOLE_CONSTRUCTOR(VoidCallback, vc)
-CONSOLE_CONSTRUCTOR(BoolCallback, bc)
-
-#undef CONSOLE_CONSTRUCTOR
-
-ConsoleConstructor::ConsoleConstructor(const char* cls, const char* groupName, const char* use,
-                                       const char* file, S32 line)
-    : sourceFile(file), sourceLine(line)
+U32 sectionCount()
 {
-   init(cls, groupName, use, -1, -2);
-   group = true;
+   return U32(__stop_game_script_records - __start_game_script_records);
+}
+
+Vector<const ConsoleConstructor*>& runTimeRecords()
+{
+   static Vector<const ConsoleConstructor*> records;
+   return records;
+}
+
+} // namespace
+
+const ConsoleConstructor* ConsoleConstructor::Records::iterator::operator*() const
+{
+   const U32 inSection = sectionCount();
+   return mAt < inSection ? __start_game_script_records + mAt : runTimeRecords()[mAt - inSection];
+}
+
+U32 ConsoleConstructor::Records::size() const
+{
+   return sectionCount() + runTimeRecords().size();
+}
+
+void ConsoleConstructor::addAtRunTime(const ConsoleConstructor* record)
+{
+   runTimeRecords().push_back(record);
 }
 
 namespace {
@@ -77,7 +67,7 @@ struct RankedRecord
 {
    U64 fileAndLine;
    U32 listPlace;
-   ConsoleConstructor* record;
+   const ConsoleConstructor* record;
 };
 
 U64 fileAndLine(U32 fileRank, S32 line)
@@ -104,7 +94,7 @@ bool sortsBefore(const RankedRecord& x, const RankedRecord& y)
 /// keeping their list order (a stable sort).  The file names are ranked
 /// once, so the sort compares numbers: the records of one source file
 /// share its name's text, a few hundred texts for some 2000 records.
-void sortByPlaceWritten(Vector<ConsoleConstructor*>& records)
+void sortByPlaceWritten(Vector<const ConsoleConstructor*>& records)
 {
    std::vector<const char*> files;
    const char* last = nullptr;
@@ -128,9 +118,10 @@ void sortByPlaceWritten(Vector<ConsoleConstructor*>& records)
               ? rankOf[byText[i - 1]]
               : i;
 
-   // Static storage of one source file is initialised in the order it was
-   // written, and the list holds the records last first: read backwards it
-   // is a few hundred stretches in order, about one per file.  Those put in
+   // An optimising compiler lays out one source file's records last first,
+   // and the linker puts the files one after another: read backwards the
+   // list is a few hundred stretches in order, about one per file.  (A build
+   // that lays them out as written only sorts longer.)  Those put in
    // order by their first records leave only the few records that are not
    // (two on one line, tables included in a file) to move, which an
    // insertion sort does in little more than one pass.  It gives up for the
@@ -140,7 +131,7 @@ void sortByPlaceWritten(Vector<ConsoleConstructor*>& records)
    U32 fileRank = 0;
    for (U32 i = records.size(); i-- > 0;)
    {
-      ConsoleConstructor* r = records[i];
+      const ConsoleConstructor* r = records[i];
       if (ranked.empty() || r->sourceFile != ranked.back().record->sourceFile)
       {
          const auto at = std::lower_bound(files.begin(), files.end(), r->sourceFile,
@@ -218,10 +209,10 @@ struct FunctionKeyOf
 using FunctionKeys = AddressPairTable<FunctionKey, FunctionKeyOf>;
 
 /// Reports every function or method registered by more than one record.
-void reportDuplicates(const Vector<ConsoleConstructor*>& records)
+void reportDuplicates(const Vector<const ConsoleConstructor*>& records)
 {
-   Vector<ConsoleConstructor*> byName;
-   for (ConsoleConstructor* r : records)
+   Vector<const ConsoleConstructor*> byName;
+   for (const ConsoleConstructor* r : records)
       if (!r->group && !r->overload)
          byName.push_back(r);
    Con::sortVector(byName, compareNames);
@@ -240,11 +231,9 @@ namespace Con {
 
 void registerAllConstructors()
 {
-   U32 count = 0;
-   for (ConsoleConstructor* r = ConsoleConstructor::first; r; r = r->next)
-      count++;
-   Vector<ConsoleConstructor*> records(count);
-   for (ConsoleConstructor* r = ConsoleConstructor::first; r; r = r->next)
+   const ConsoleConstructor::Records all = ConsoleConstructor::all();
+   Vector<const ConsoleConstructor*> records(all.size());
+   for (const ConsoleConstructor* r : all)
       records.push_back(r);
    sortByPlaceWritten(records);
 

@@ -361,8 +361,9 @@ void addDynamicFieldMethod(SimObject* object, S32, const char**)
    if (auto* group = dynamic_cast<GuiInspectorDynamicGroup*>(object))
       group->addDynamicField();
 }
-ConsoleConstructor sAddDynamicField("GuiInspectorDynamicGroup", "addDynamicField",
-                                    addDynamicFieldMethod, "", 2, 2, __FILE__, __LINE__);
+ConsoleRecord constinit const ConsoleConstructor sAddDynamicField(
+    "GuiInspectorDynamicGroup", "addDynamicField", addDynamicFieldMethod, "", 2, 2, __FILE__,
+    __LINE__);
 
 } // namespace
 

@@ -319,9 +319,9 @@ constexpr const Row& rowFor(std::string_view name, bool isMethod)
       return ConsoleInternal::callMethod<returnType, Player>(pm_##name, object, argc, argv);    \
    }                                                                                            \
    static constexpr const PlayerScript::Row& pmrow_##name = PlayerScript::rowFor(#name, true);  \
-   static ConsoleConstructor pmr_##name("Player", #name, pmc_##name, "", pmrow_##name.minArgs,  \
-                                        pmrow_##name.maxArgs, PlayerScript::TableFile,          \
-                                        pmrow_##name.line);                                     \
+   ConsoleRecord static constinit const ConsoleConstructor pmr_##name(                          \
+       "Player", #name, pmc_##name, "", pmrow_##name.minArgs, pmrow_##name.maxArgs,             \
+       PlayerScript::TableFile, pmrow_##name.line);                                             \
    static inline returnType pm_##name([[maybe_unused]] Player* object,                          \
                                       [[maybe_unused]] S32 argc,                                \
                                       [[maybe_unused]] const char** argv)
@@ -330,8 +330,8 @@ constexpr const Row& rowFor(std::string_view name, bool isMethod)
    PLAYER_SCRIPT_CHECK(name, returnType, false);                                                \
    static returnType pf_##name(SimObject*, S32, const char** argv);                             \
    static constexpr const PlayerScript::Row& pfrow_##name = PlayerScript::rowFor(#name, false); \
-   static ConsoleConstructor pfr_##name(nullptr, #name, pf_##name, "", pfrow_##name.minArgs,    \
-                                        pfrow_##name.maxArgs, PlayerScript::TableFile,          \
-                                        pfrow_##name.line);                                     \
+   ConsoleRecord static constinit const ConsoleConstructor pfr_##name(                          \
+       nullptr, #name, pf_##name, "", pfrow_##name.minArgs, pfrow_##name.maxArgs,               \
+       PlayerScript::TableFile, pfrow_##name.line);                                             \
    static returnType pf_##name([[maybe_unused]] SimObject*, [[maybe_unused]] S32 argc,          \
                                [[maybe_unused]] const char** argv)

@@ -13,18 +13,19 @@
 
 // Records of one test namespace, in the order they are written here.
 static void nsOrderNothing(SimObject*, S32, const char**) {}
-static ConsoleConstructor sOrderZeta("NsOrderTest", "zeta", nsOrderNothing, "", 2, 2, __FILE__,
-                                     __LINE__);
-static ConsoleConstructor sOrderAlpha("NsOrderTest", "alpha", nsOrderNothing, "", 2, 2, __FILE__,
-                                      __LINE__);
-static ConsoleConstructor sOrderMid("NsOrderTest", "mid", nsOrderNothing, "", 2, 2, __FILE__,
-                                    __LINE__);
+ConsoleRecord static constinit const ConsoleConstructor
+    sOrderZeta("NsOrderTest", "zeta", nsOrderNothing, "", 2, 2, __FILE__, __LINE__);
+ConsoleRecord static constinit const ConsoleConstructor
+    sOrderAlpha("NsOrderTest", "alpha", nsOrderNothing, "", 2, 2, __FILE__, __LINE__);
+ConsoleRecord static constinit const ConsoleConstructor
+    sOrderMid("NsOrderTest", "mid", nsOrderNothing, "", 2, 2, __FILE__, __LINE__);
 // A group opened with a usage text and closed without one, around one method.
-static ConsoleConstructor sGroupOpen("NsGroupOrderTest", "Counting", "About counting", __FILE__,
-                                     __LINE__);
-static ConsoleConstructor sGroupMember("NsGroupOrderTest", "count", nsOrderNothing, "", 2, 2,
-                                       __FILE__, __LINE__);
-static ConsoleConstructor sGroupClose("NsGroupOrderTest", "Counting", nullptr, __FILE__, __LINE__);
+ConsoleRecord static constinit const ConsoleConstructor
+    sGroupOpen("NsGroupOrderTest", "Counting", "About counting", __FILE__, __LINE__);
+ConsoleRecord static constinit const ConsoleConstructor
+    sGroupMember("NsGroupOrderTest", "count", nsOrderNothing, "", 2, 2, __FILE__, __LINE__);
+ConsoleRecord static constinit const ConsoleConstructor
+    sGroupClose("NsGroupOrderTest", "Counting", nullptr, __FILE__, __LINE__);
 
 ConsoleFunction(nsTestEcho, const char*, 2, 0, "nsTestEcho(text, ...)")
 {
@@ -344,10 +345,36 @@ namespace {
 
 void duplicateBody(SimObject*, S32, const char**) {}
 
+// The records are read from their section as one array: a gap or a stride
+// other than the records' size would show as records without a name, a
+// place or exactly one kind.
+TEST(Registration, EveryRecordInTheSectionIsWhole)
+{
+   U32 count = 0;
+   bool sawOrderTest = false;
+   for (const ConsoleConstructor* r : ConsoleConstructor::all())
+   {
+      ASSERT_NE(r->funcName, nullptr) << "record " << count;
+      ASSERT_NE(r->sourceFile, nullptr) << r->funcName;
+      const int kinds = (r->sc != nullptr) + (r->ic != nullptr) + (r->fc != nullptr) +
+                        (r->vc != nullptr) + (r->bc != nullptr) + r->group + r->overload;
+      EXPECT_EQ(kinds, 1) << r->funcName;
+      sawOrderTest = sawOrderTest || r == &sOrderMid;
+      count++;
+   }
+   EXPECT_TRUE(sawOrderTest);
+   EXPECT_GT(count, 100u);
+}
+
 TEST(Registration, DuplicatesAreReported)
 {
-   static ConsoleConstructor first(nullptr, "regTestTwice", duplicateBody, "", 1, 1, "a.cpp", 1);
-   static ConsoleConstructor second(nullptr, "REGTESTTWICE", duplicateBody, "", 1, 1, "b.cpp", 2);
+   // Records added after start-up, so that the program itself starts cleanly.
+   static constexpr ConsoleConstructor first(nullptr, "regTestTwice", duplicateBody, "", 1, 1,
+                                             "a.cpp", 1);
+   static constexpr ConsoleConstructor second(nullptr, "REGTESTTWICE", duplicateBody, "", 1, 1,
+                                              "b.cpp", 2);
+   ConsoleConstructor::addAtRunTime(&first);
+   ConsoleConstructor::addAtRunTime(&second);
    ConsoleCapture capture;
    Con::registerAllConstructors();
    EXPECT_EQ(capture.texts(),

@@ -267,7 +267,7 @@ TEST_F(ArchiveMgrTest, ScriptFunctions)
    writeFixture("twa", root + "/pack.twa", R"({"members": [{"path": "x", "text": "abc"}]})");
    auto call = [](const char* name, std::vector<const char*> argv)
    {
-      for (ConsoleConstructor* c = ConsoleConstructor::first; c; c = c->next)
+      for (const ConsoleConstructor* c : ConsoleConstructor::all())
       {
          if (!c->className && !strcmp(c->funcName, name))
          {

@@ -34,9 +34,9 @@ bool readTextResource(ResourceObj* resource, Stream& stream)
    return stream.read(U32(text.size()), text.data()) && text != "bad";
 }
 
-ConsoleConstructor* scriptFunction(const char* name)
+const ConsoleConstructor* scriptFunction(const char* name)
 {
-   for (ConsoleConstructor* c = ConsoleConstructor::first; c; c = c->next)
+   for (const ConsoleConstructor* c : ConsoleConstructor::all())
       if (!c->className && !strcmp(c->funcName, name))
          return c;
    return nullptr;
@@ -81,7 +81,7 @@ struct ResourceMgrTest : StreamFolders
 
    std::vector<std::string> printList(const char* function, const char* file = nullptr)
    {
-      ConsoleConstructor* c = scriptFunction(function);
+      const ConsoleConstructor* c = scriptFunction(function);
       std::vector<const char*> argv = {function};
       if (file)
          argv.push_back(file);

@@ -8,7 +8,7 @@ namespace {
 
 const ConsoleConstructor* findFunction(const char* name)
 {
-   for (const ConsoleConstructor* c = ConsoleConstructor::first; c; c = c->next)
+   for (const ConsoleConstructor* c : ConsoleConstructor::all())
       if (!c->className && !c->group && std::strcmp(c->funcName, name) == 0)
          return c;
    return nullptr;
