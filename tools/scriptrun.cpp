@@ -78,11 +78,8 @@ void printToStdout(U32, const char* text)
    std::fputc('\n', stdout);
 }
 
-void printToStderr(U32, const char* text)
-{
-   std::fputs(text, stderr);
-   std::fputc('\n', stderr);
-}
+// Standard error is unbuffered: one call writes the line in one piece.
+void printToStderr(U32, const char* text) { std::fprintf(stderr, "%s\n", text); }
 
 /// The game's handlers; notes whether a frame ran script text that yield posted.
 class ScriptRunGame : public DemoGame
