@@ -458,7 +458,11 @@ Vector<U32> CodeBlock::statementStarts() const
 // at once (an element stored into by a text value, $a[%i] = %v), the mark
 // says the name need not be written.  An integer constant stored into such
 // an element as a statement (%a[%i] = true;) is marked on its push: the
-// store is made without the constant going through the integer stack.
+// store is made without the constant going through the integer stack.  A
+// text stored into such an element as a statement ($a[%i] = %v;) stays the
+// current text past the drop that ends the statement: the drop is marked
+// as a call's is (see markUnreadCallResults), so that a number stored there
+// need not have its text written.
 void CodeBlock::markElementSelections()
 {
    const Vector<U32> starts = statementStarts();
@@ -489,6 +493,17 @@ void CodeBlock::markElementSelections()
           currentTextFate(after) == TextReplaced)
          mark |= Op::ElementNameUnread;
       code[ip] |= mark;
+      if ((mark & Op::ElementCreated) && after + 2 < wordCount &&
+          U32(U8(code[after])) == Op::StringTerminateRewind &&
+          U32(U8(code[after + 1])) == Op::StoreVariableString &&
+          U32(U8(code[after + 2])) == Op::DropString)
+      {
+         const U32 fate = currentTextFate(after + 3);
+         if (fate == TextReplaced)
+            code[after + 2] |= Op::ResultTextUnread;
+         else if (fate == TextReturned)
+            code[after + 2] |= Op::ResultTextUnreadUnlessReturned;
+      }
       if (previous + 2 == ip && U32(U8(code[previous])) == Op::PushIntConstant &&
           (mark & Op::ElementCreated) && ip + 9 < wordCount &&
           U32(U8(code[after])) == Op::StoreVariableInt &&

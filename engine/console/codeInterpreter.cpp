@@ -1510,6 +1510,11 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
       // code after the text runs as it is, the text written.
       wholeToField:
       {
+         // $a[%i] = ... (the element selection marked, see Op::ElementIndexShift).
+         if (U32(U8(words[ip + 1])) == Op::PushIdentifier && (words[ip + 1] & Op::ElementCreated) &&
+             U32(words[ip + 9]) == Op::StringTerminateRewind &&
+             U32(words[ip + 10]) == Op::StoreVariableString)
+            goto wholeToElement;
          // %obj.field = ... on a local holding an id as a text, a number
          // argument or an integer (each selects by its id when loaded).
          const bool statement =
@@ -1581,6 +1586,51 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
          if (textUnread)
             writeWholeText(storedWhole);
          goto storeField;
+      }
+      // A short whole number about to become the current text, stored into
+      // an array element indexed by a slotted local ($a[%i] = %n;): an
+      // element known by array and index, or made as arrayElement makes
+      // it, that is no bound variable takes the number as the text "%d" of
+      // it, unwritten (TypeInternalWhole), as the store of that text would
+      // leave it.  The element's selection and the advance and terminating
+      // rewind around it leave the string stack as it was, the number's
+      // text current, and the element current; that text is written
+      // unless the drop after the store is marked as leaving it unread
+      // (Op::ResultTextUnread) and no trace line will print it.  Anything
+      // else runs the instructions, the text written.
+      wholeToElement:
+      {
+         const CodeWord siteWord = words[ip + 1];
+         const StringTableEntry arrayName = identifier(words[ip + 2]);
+         const Dictionary::Entry* const indexEntry =
+             localSlots[U32(U16(siteWord)) >> Op::ElementIndexShift];
+         Dictionary* const table = arrayName[0] == '$' ? &globals : act->frame;
+         S32 index;
+         U32 textLength;
+         Dictionary::Entry* e;
+         if (!indexEntry || !table || !indexEntry->holdsWholeIndex(index) ||
+             !(e = table->findOrAddKnownElement(arrayName, index, textLength, true)) ||
+             e->isBound())
+         {
+            textStack.setIntValue(storedWhole);
+            NEXT();
+         }
+         const CodeWord dropWord = words[ip + 11];
+         const bool dropped = U32(U8(dropWord)) == Op::DropString;
+         if (dropped &&
+             ((dropWord & Op::ResultTextUnread) ||
+              ((dropWord & Op::ResultTextUnreadUnlessReturned) && act->finalTextUnread())) &&
+             !state.traceOn)
+            textStack.clearText();
+         else
+            textStack.setIntValue(storedWhole);
+         e->type = Dictionary::Entry::TypeInternalWhole;
+         e->setUnboundWholeValue(storedWhole);
+         currentVariable = e;
+         // Past the advance, the selection's eight words, the rewind, the
+         // store and the drop.
+         ip += dropped ? 12 : 11;
+         NEXT();
       }
       L_StoreFieldString:
          // A text that is exactly "%d" of a short whole number (what a

@@ -217,9 +217,11 @@ enum : CodeWord
 //                     instruction reads it or moves the string stack), so a
 //                     script function may hand its result back as a number
 //                     without writing the text.
-//                     On a DropString right after a call, and on a
-//                     StoreFieldString: the text the call or the store
-//                     leaves current is replaced before anything reads it,
+//                     On a DropString right after a call or after a
+//                     text stored into a marked array element selection
+//                     ($a[%i] = %v;), and on a StoreFieldString: the text
+//                     the call or the store leaves current is replaced
+//                     before anything reads it,
 //                     whichever way the code goes on (a call on the way that
 //                     fails leaves it current and is followed past), so a
 //                     script function called there need not write its
