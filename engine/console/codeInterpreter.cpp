@@ -1604,11 +1604,12 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
          const StringTableEntry arrayName = identifier(words[ip + 2]);
          const Dictionary::Entry* const indexEntry =
              localSlots[U32(U16(siteWord)) >> Op::ElementIndexShift];
+         // (A function body always has its frame.)
          Dictionary* const table = arrayName[0] == '$' ? &globals : act->frame;
          S32 index;
          U32 textLength;
          Dictionary::Entry* e;
-         if (!indexEntry || !table || !indexEntry->holdsWholeIndex(index) ||
+         if (!indexEntry || (!FunctionBody && !table) || !indexEntry->holdsWholeIndex(index) ||
              !(e = table->findOrAddKnownElement(arrayName, index, textLength, true)) ||
              e->isBound())
          {
@@ -1722,9 +1723,11 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
          const StringTableEntry arrayName = identifier(words[ip + 2]);
          const Dictionary::Entry* const indexEntry =
              localSlots[U32(U16(siteWord)) >> Op::ElementIndexShift];
+         // (A function body always has its frame.)
          Dictionary* const table = arrayName[0] == '$' ? &globals : act->frame;
          S32 index;
-         if (!indexEntry || !table || !indexEntry->holdsWholeIndex(index) || intTop >= StackLimit)
+         if (!indexEntry || (!FunctionBody && !table) || !indexEntry->holdsWholeIndex(index) ||
+             intTop >= StackLimit)
             goto pushIntConstant;
          // A new element of a frame's loose array, or one that holds its
          // value so, keeps the constant in its slot of the element index
@@ -2347,8 +2350,9 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
             const Dictionary::Entry* const indexEntry =
                 localSlots[U32(U16(siteWord)) >> Op::ElementIndexShift];
             S32 index;
-            Dictionary* const table = arrayName[0] == '$' ? &globals : act->frame;
-            if (indexEntry && table && indexEntry->holdsWholeIndex(index))
+            // (A function body always has its frame.)
+         Dictionary* const table = arrayName[0] == '$' ? &globals : act->frame;
+            if (indexEntry && (FunctionBody || table) && indexEntry->holdsWholeIndex(index))
             {
                ip += 7;
                // A test of an element whose slot holds its value (see

@@ -700,16 +700,21 @@ public:
       ElementIndex::Slot& slot = first.slots[index];
       if (slot.generation == first.generation)
       {
+         // (Its generation and heldValues are so already.)
          if (!slot.holdsValue())
             return nullptr;
+         slot.holdValue(value);
       }
-      else if (table->cellsLinked || !table->looseArrayCount ||
-               table->looseArrays[0] != arrayName ||
-               table->looseGenerations[0] != first.generation || !first.names[index])
-         return nullptr;
-      slot.holdValue(value);
-      slot.generation = first.generation;
-      table->heldValues = true;
+      else
+      {
+         if (table->cellsLinked || !table->looseArrayCount ||
+             table->looseArrays[0] != arrayName ||
+             table->looseGenerations[0] != first.generation || !first.names[index])
+            return nullptr;
+         slot.holdValue(value);
+         slot.generation = first.generation;
+         table->heldValues = true;
+      }
       name = first.names[index];
       return &slot;
    }
