@@ -1096,18 +1096,16 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
       // and holds no register across the loop.
       // A local with a slot (see console/opcodes.h) that holds its entry
       // is selected by the slot alone; slot 0 is always empty.  Otherwise
-      // the name is looked up and the slot noted to be filled.
-#define SELECT_BY_SLOT()                                                                           \
+      // the name is looked up and the slot noted to be filled.  The first
+      // word of a sequence (see Op::Fused) goes to its handler at once,
+      // which finds the locals in their slots or runs the selection
+      // (selectUnfused).
+#define SELECT_LOCAL(selectWord)                                                                   \
    do                                                                                              \
    {                                                                                               \
-      const CodeWord selectWord = words[ip - 1];                                                   \
-      const U32 localSlot = U32(U8(selectWord >> Op::LocalSlotShift));                             \
+      const U32 localSlot = U32(U8((selectWord) >> Op::LocalSlotShift));                           \
       if (Dictionary::Entry* const inSlot = localSlots[localSlot])                                 \
       {                                                                                            \
-         if (selectWord >> Op::Fused::FormShift)                                                   \
-         {                                                                                         \
-            goto* fusedForms[U8(selectWord >> Op::Fused::FormShift)];                              \
-         }                                                                                         \
          ++ip;                                                                                     \
          currentVariable = inSlot;                                                                 \
          LOAD_AFTER_SELECT(inSlot);                                                                \
@@ -1115,14 +1113,26 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
       selectedSlot = localSlot;                                                                    \
       selectedName = identifier(words[ip++]);                                                      \
    } while (0)
+#define SELECT_BY_SLOT()                                                                           \
+   do                                                                                              \
+   {                                                                                               \
+      const CodeWord selectWord = words[ip - 1];                                                   \
+      if (selectWord >> Op::Fused::FormShift)                                                      \
+      {                                                                                            \
+         goto* fusedForms[U8(selectWord >> Op::Fused::FormShift)];                                 \
+      }                                                                                            \
+      SELECT_LOCAL(selectWord);                                                                    \
+   } while (0)
       // A sequence that starts with a selection and cannot run as one step
-      // goes on from the selection it found in its slot.
-      selectedBySlot:
+      // runs the selection.
+      selectUnfused:
       {
-         Dictionary::Entry* const inSlot = localSlots[U32(U8(words[ip - 1] >> Op::LocalSlotShift))];
-         ++ip;
-         currentVariable = inSlot;
-         LOAD_AFTER_SELECT(inSlot);
+         const CodeWord selectWord = words[ip - 1];
+         SELECT_LOCAL(selectWord);
+         static_assert((Op::SelectVariable | 1) == Op::SelectOrCreateVariable);
+         if (U32(U8(selectWord)) == Op::SelectVariable)
+            goto selectVariable;
+         goto selectOrCreateVariable;
       }
       L_SelectVariable:
          SELECT_BY_SLOT();
@@ -1840,12 +1850,12 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
       Dictionary::Entry* const t = FUSED_LOCAL(TargetShift);                                       \
       Dictionary::Entry* const r = constant ? nullptr : FUSED_LOCAL(RightShift);                   \
       /* Plain values have negative types: one test for all of them. */                         \
-      if (!l || !t || (l->type & t->type & (constant ? -1 : r->type)) >= 0 ||                     \
+      if (!l || !t || (!constant && !r) || (l->type & t->type & (constant ? -1 : r->type)) >= 0 || \
           floatTop >= StackLimit - 1)                                                              \
       {                                                                                            \
          if (constant)                                                                             \
             goto pushFloatConstant;                                                                \
-         goto selectedBySlot;                                                                      \
+         goto selectUnfused;                                                                       \
       }                                                                                            \
       currentVariable = t;                                                                         \
       storeSingle(t, FUSED_RESULT(constant, operation));                                           \
@@ -1882,14 +1892,7 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
       {                                                                                            \
          if (constant)                                                                             \
             goto pushFloatConstant;                                                                \
-         /* Entered from a loop's step, R's slot may be empty: its */                              \
-         /* selection runs, finding R by name. */                                                  \
-         if (!r)                                                                                   \
-         {                                                                                         \
-            op = U32(U8(words[ip - 1]));                                                           \
-            goto* dispatchTable[op];                                                               \
-         }                                                                                         \
-         goto selectedBySlot;                                                                      \
+         goto selectUnfused;                                                                       \
       }                                                                                            \
       const F64 a = F64(l->fval);                                                                  \
       const F64 b = constant ? act->floats[words[ip]] : F64(r->fval);                                   \
@@ -2157,15 +2160,15 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
       // return %x; of a local that stands for a whole number's text, to a
       // caller that takes the result as a number: it goes back as
       // RETURN_WHOLE_IF_WANTED gives it back after the instructions.
-      // Anything else runs them.  (The local is in its slot.)
+      // Anything else runs them.
       fusedReturnLocal:
       {
          const CodeWord fusedWord = words[ip - 1];
          Dictionary::Entry* const l = FUSED_LOCAL(LeftShift);
          const U8 wanted = act->resultWanted;
-         if (l->type != Dictionary::Entry::TypeInternalWhole || !(wanted & WantsNumber) ||
+         if (!l || l->type != Dictionary::Entry::TypeInternalWhole || !(wanted & WantsNumber) ||
              state.traceOn)
-            goto selectedBySlot;
+            goto selectUnfused;
          currentVariable = l;
          const S32 whole = l->ival;
          act->outcome.isNumber = true;
@@ -2236,7 +2239,7 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
          }
          if (U8(words[ip - 1] >> Op::Fused::FormShift) < Op::Fused::LocalFieldAdd)
             goto pushFloatConstant;
-         goto selectedBySlot;
+         goto selectUnfused;
 #undef FUSED_REMAINDER_COMPARE
 #undef FUSED_COMPARE
 #undef FUSED_STEPPED_COMPARE
