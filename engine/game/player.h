@@ -631,6 +631,8 @@ public:
    /// the debug drawings; in the solid pass the controlled character tells
    /// the server copy where "PlayGui" shows it.
    void renderObject(SceneState* state, SceneRenderImage* image) override;
+   /// The translucent pass also draws the ring and the billboards.
+   bool drawsOwnTranslucentImage() const override { return true; }
    void renderRing(SceneState* state);
    void renderBillboards(SceneState* state);
    /// The taunt radius (green) and combat radius (red) of an enemy.

@@ -53,10 +53,15 @@ class TSShapeInstance;
 class TSThread;
 struct LevelStatValues;
 
+/// passKind of a render image that draws one of the object's mounted images
+/// (a ShapeImageRenderImage): renderObject tells them by it, without a cast.
+constexpr S32 MountedImagePassKind = 1;
+
 /// A render image that draws one of the object's mounted images.
 class ShapeImageRenderImage : public SceneRenderImage
 {
 public:
+   ShapeImageRenderImage() { passKind = MountedImagePassKind; }
    U32 imageSlot = 0;
 };
 
@@ -526,6 +531,11 @@ public:
    void renderObject(SceneState* state, SceneRenderImage* image) override;
    /// The shape instance in the image's pass (translucent: then its trails).
    virtual void renderShape(SceneState* state, SceneRenderImage* image);
+   /// Whether renderObject draws anything for the object's own translucent
+   /// image: ShapeBase's draws the shape's translucent meshes and their
+   /// trails, so nothing without them.  A class that draws more in that pass
+   /// answers true.
+   virtual bool drawsOwnTranslucentImage() const;
    /// One mounted image in the image's pass.
    virtual void renderImage(SceneState* state, ShapeImageRenderImage* image);
    /// The planar shadow's strength at a distance from the camera: 0.5 up to
@@ -629,6 +639,10 @@ protected:
 
    bool mFadeOut = true;
    bool mFading = false;
+   /// Bit n: slot n was given an image since its last reset (a slot whose
+   /// image data went away keeps its bit).  The frame's queuing reads it, in
+   /// the cache line of mShapeInstance, before touching any slot.
+   U8 mImageSlotsMounted = 0;
    F32 mFadeVal = 1.0f;
    F32 mFadeElapsedTime = 0.0f;
    F32 mFadeTime = 1.0f;

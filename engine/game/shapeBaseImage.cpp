@@ -161,6 +161,7 @@ void ShapeBase::setImage(U32 slot, ShapeBaseImageData* image, NetStringHandle& s
       return;
 
    mounted.dataBlock = image;
+   mImageSlotsMounted |= U8(1u << slot);
    mounted.state = &image->state[0];
    mounted.skinNameHandle = mountSkin;
    if (image->getShape())
@@ -213,6 +214,7 @@ void ShapeBase::resetImageSlot(U32 slot)
       emitter.direction.set(0.0f, 0.0f, 0.0f);
    }
    mounted.dataBlock = nullptr;
+   mImageSlotsMounted &= U8(~(1u << slot));
    mounted.clearNextImage();
    mounted.skinNameHandle = NetStringHandle();
    mounted.nextSkinNameHandle = NetStringHandle();

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include "math/mMathFn.h"
 
+#include <bit>
 #include <cmath>
 
 namespace {
@@ -113,8 +114,11 @@ bool ShapeBase::prepRenderImage(SceneState* state, U32 stateKey, U32, bool)
       return false;
    }
    const bool translucents = areTranslucentsOn();
-   for (U32 slot = 0; slot < MaxMountedImages; ++slot)
+   // Only the slots that were given an image: most objects have none, and
+   // each slot's record lies in a cache line of its own.
+   for (U32 slots = mImageSlotsMounted; slots; slots &= slots - 1)
    {
+      const U32 slot = U32(std::countr_zero(slots));
       TSShapeInstance* image = getImageShapeInstance(slot);
       if (!image)
          continue;
@@ -128,8 +132,22 @@ bool ShapeBase::prepRenderImage(SceneState* state, U32 stateKey, U32, bool)
    }
    queueImage(state, new SceneRenderImage, false);
    if (translucents)
-      queueImage(state, new SceneRenderImage, true);
+   {
+      auto* image = new SceneRenderImage;
+      queueImage(state, image, true);
+      // An image that would draw nothing stays in its tree leaf, so that the
+      // leaf sorts the same list (its order among equal keys is the list's),
+      // but without an object: the pass skips it instead of calling back
+      // into an object long out of the cache.
+      if (!drawsOwnTranslucentImage())
+         image->obj = nullptr;
+   }
    return false;
+}
+
+bool ShapeBase::drawsOwnTranslucentImage() const
+{
+   return mShapeInstance && mShapeInstance->hasTranslucency();
 }
 
 void ShapeBase::queueShadowImage(SceneObject* object, SceneState* state, Lighting::Light* light)
@@ -175,8 +193,8 @@ void ShapeBase::renderObject(SceneState* state, SceneRenderImage* image)
       return;
    }
    selectLightsFor(this);
-   if (auto* imageImage = dynamic_cast<ShapeImageRenderImage*>(image))
-      renderImage(state, imageImage);
+   if (image->passKind == MountedImagePassKind)
+      renderImage(state, static_cast<ShapeImageRenderImage*>(image));
    else
       renderShape(state, image);
 }
@@ -296,8 +314,9 @@ void ShapeBase::renderPlanarShadow(SceneState* state, const Lighting::Light& lig
       return;
 
    drawPlanarShadow(getRenderPosition().z, lightPosition, strength, [this] {
-      for (U32 slot = 0; slot < MaxMountedImages; ++slot)
+      for (U32 slots = mImageSlotsMounted; slots; slots &= slots - 1)
       {
+         const U32 slot = U32(std::countr_zero(slots));
          TSShapeInstance* image = getImageShapeInstance(slot);
          if (!image)
             continue;
