@@ -134,12 +134,21 @@ void TSShapeInstance::dirtySubtrees(U32 bits)
 {
    for (U32& word : mSubtreeDirty)
       word |= bits;
+   if (bits && !mSubtreeDirty.empty())
+      mSubtreesClean = false;
 }
 
 void TSShapeInstance::cleanSubtrees(U32 bits)
 {
    for (U32& word : mSubtreeDirty)
       word &= ~bits;
+   noteCleanSubtrees();
+}
+
+void TSShapeInstance::noteCleanSubtrees()
+{
+   mSubtreesClean = std::all_of(mSubtreeDirty.begin(), mSubtreeDirty.end(),
+                                [](U32 word) { return word == 0; });
 }
 
 void TSShapeInstance::sortThreadList()
@@ -171,6 +180,7 @@ void TSShapeInstance::animateDetail(S32 detail)
    if (dirty & TSShape::MatFrameDirty)
       animateFrames(subTree, true);
    mSubtreeDirty[size_t(subTree)] = 0;
+   noteCleanSubtrees();
 }
 
 void TSShapeInstance::animateAllSubtrees(bool forceFull)
@@ -188,6 +198,7 @@ void TSShapeInstance::animateAllSubtrees(bool forceFull)
       animateDetail(d);
       mSubtreeDirty[size_t(subTree)] = 0;
    }
+   noteCleanSubtrees();
 }
 
 void TSShapeInstance::animateNodeSubtrees(bool forceFull)
@@ -202,6 +213,7 @@ void TSShapeInstance::animateNodeSubtrees(bool forceFull)
          animateNodes(S32(subTree));
          mSubtreeDirty[subTree] &= ~U32(TSShape::TransformDirty);
       }
+   noteCleanSubtrees();
 }
 
 // --- node transforms -----------------------------------------------------------------

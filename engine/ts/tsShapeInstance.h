@@ -356,7 +356,13 @@ public:
 
    // --- animation (tsAnimate.cpp) ----------------------------------------------------
 
-   void animate() { animateDetail(mCurrentDetail); }
+   /// Nothing to do while every subtree's word is clean (a shape standing
+   /// still): the check reads no more than the instance's own fields.
+   void animate()
+   {
+      if (!mSubtreesClean)
+         animateDetail(mCurrentDetail);
+   }
    /// The subtree one detail draws; -1 or a billboard detail does nothing.
    void animateDetail(S32 detail);
    /// Each subtree once, through the first detail that draws it.
@@ -365,6 +371,8 @@ public:
    void animateNodeSubtrees(bool forceFull);
    void dirtySubtrees(U32 bits);
    void cleanSubtrees(U32 bits);
+   /// mSubtreesClean from the words.
+   void noteCleanSubtrees();
    /// Non-blend threads first, higher priority first.
    void sortThreadList();
    /// Bits: 0x01 rotation masked, 0x02/0x04/0x08 x/y/z masked, 0x10 no
@@ -496,6 +504,9 @@ private:
    bool mScaleAnimated = true;
    bool mDebugTriggers = false;
    bool mLastTriggerPassed = false;
+   /// Every word of mSubtreeDirty is 0: set where the words are cleared,
+   /// reset where bits are set.
+   bool mSubtreesClean = false;
    std::vector<U32> mSubtreeDirty;
 
    std::vector<TSThread*> mThreads; ///< owned

@@ -8,6 +8,7 @@
 #include "ts/tsShapeInstance.h"
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -295,6 +296,59 @@ TEST(NodeAnimation, IdleInstancesRecomputeNothing)
    w.instance.advanceByPosition(0.01f, thread);
    w.instance.animate();
    EXPECT_NE(w.instance.nodeTransforms[Hip], marker);
+}
+
+TEST(NodeAnimation, EveryChangeBetweenFramesIsAnimatedAndNoneIsMissed)
+{
+   Walker w;
+   TSThread* stride = w.play("stride", 0.25f);
+   TSThread* nod = nullptr;
+   struct Step
+   {
+      const char* what;
+      bool moves;
+      std::function<void()> change;
+   } steps[] = {
+      {"nothing", false, [] {}},
+      {"a path advance", true, [&] { w.instance.advanceByPosition(0.2f, stride); }},
+      {"nothing after a move", false, [] {}},
+      {"a new position", true, [&] { w.instance.setPos(stride, 0.7f); }},
+      {"time with the thread stopped", false,
+       [&] {
+          w.instance.setTimeScale(stride, 0.0f);
+          w.instance.advanceTime(0.5f);
+       }},
+      {"time running", true,
+       [&] {
+          w.instance.setTimeScale(stride, 1.0f);
+          w.instance.advanceTime(0.3f);
+       }},
+      {"a blend added", true, [&] { nod = w.play("nod", 0.5f); }},
+      {"the blend removed", true, [&] { w.instance.destroyThread(nod); }},
+      {"another sequence", true, [&] { w.instance.setSequence(stride, w.sequence("lift"), 0.5f); }},
+      {"nothing at the end", false, [] {}},
+   };
+   w.instance.animate();
+   for (const Step& step : steps)
+   {
+      MatrixF marker;
+      marker.setPosition(Point3F(7, 8, 9));
+      w.instance.nodeTransforms[Hip] = w.instance.nodeTransforms[Leg] = marker;
+      step.change();
+      w.instance.animate();
+      const MatrixF hip = w.instance.nodeTransforms[Hip], leg = w.instance.nodeTransforms[Leg];
+      if (!step.moves)
+      {
+         EXPECT_EQ(hip, marker) << step.what << ": nothing to recompute";
+         continue;
+      }
+      // What the frame drew is the pose a full recomputation gives.
+      w.instance.dirtySubtrees(0x7F);
+      w.instance.animate();
+      EXPECT_EQ(hip, w.instance.nodeTransforms[Hip]) << step.what;
+      EXPECT_EQ(leg, w.instance.nodeTransforms[Leg]) << step.what;
+      EXPECT_NE(leg, marker) << step.what;
+   }
 }
 
 TEST(NodeAnimation, HalfWayRotationIsThePolynomialBlend)
