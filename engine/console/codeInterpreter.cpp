@@ -2182,9 +2182,11 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
                textStack.setIntValue(whole);
             goto finish;
          }
-         // Such a local's number is below 1e9 in magnitude.
+         // Such a local's number is below 1e9 in magnitude.  The caller
+         // closes it as a number argument at once, which empties the
+         // current text where this activation leaves it (see
+         // TextStack::advanceWithNumber): nothing reads the text before.
          act->outcome.asFloat = F64(whole);
-         textStack.clearText();
          goto finish;
       }
       fusedConstantCallAdd: FUSED_CALL(true, a + b)
