@@ -181,8 +181,9 @@ void ScriptObject::initPersistFields()
 
 bool ScriptObject::onAdd()
 {
-   if (!Parent::onAdd())
-      return false;
+   // SimObject::onAdd's namespace of the class is replaced at once: only
+   // its mark is made.
+   markAdded();
    mNameSpace = scriptNamespaces(ScriptObject::getStaticClassRep(), "ScriptObject",
                                  mSuperClassName, mClassName, getName());
    raiseCallback(this, sOnAdd);

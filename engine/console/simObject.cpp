@@ -81,7 +81,7 @@ bool SimObject::processArguments(S32 argc, const char**) { return argc == 0; }
 
 bool SimObject::onAdd()
 {
-   mFlags |= Added;
+   markAdded();
    if (AbstractClassRep* rep = getClassRep())
       if (Namespace* ns = rep->getNameSpace())
          mNameSpace = ns;

@@ -292,6 +292,9 @@ protected:
    U32 mTypeMask = 0;
    Namespace* mNameSpace = nullptr;
 
+   /// The added mark of onAdd, for a class whose onAdd sets the object's
+   /// namespace itself (SimObject::onAdd's class namespace would be replaced).
+   void markAdded() { mFlags |= Added; }
    /// Frees an unregistered member of a group that is being freed (see
    /// SimDataBlock for the one class that waits).
    virtual void destroyAsMember() { delete this; }
