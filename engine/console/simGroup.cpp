@@ -44,24 +44,28 @@ void SimGroup::addObject(SimObject* object)
       Con::errorf("SimGroup::addObject - (%d) can't add self!", S32(getId()));
       return;
    }
-   // The sets and groups the simulation holds stay where it made them (each
-   // of them is a set: most objects added are none).
+   // Most objects added are no set, and so no group either: both checks
+   // below concern sets alone.
    static KnownCast<SimSet> asSet;
-   if (this != Sim::state().rootGroup && asSet(object) && Sim::isFixedObject(object))
+   if (asSet(object))
    {
-      Con::errorf("SimGroup::addObject - (%d) can't take %s: it stays in the root group.", S32(getId()),
-                  object->getName() ? object->getName() : "");
-      return;
-   }
-   // A group inside the object would make the object own itself: the pair
-   // would drop out of the tree and never be freed, and deleting it would
-   // recurse without end.
-   static KnownCast<SimGroup> asGroup;
-   SimGroup* objectGroup = asGroup(object);
-   if (objectGroup && isChildOfGroup(objectGroup))
-   {
-      Con::errorf("SimGroup::addObject - (%d) can't add a group that contains it!", S32(getId()));
-      return;
+      // The sets and groups the simulation holds stay where it made them.
+      if (this != Sim::state().rootGroup && Sim::isFixedObject(object))
+      {
+         Con::errorf("SimGroup::addObject - (%d) can't take %s: it stays in the root group.",
+                     S32(getId()), object->getName() ? object->getName() : "");
+         return;
+      }
+      // A group inside the object would make the object own itself: the
+      // pair would drop out of the tree and never be freed, and deleting it
+      // would recurse without end.
+      static KnownCast<SimGroup> asGroup;
+      SimGroup* objectGroup = asGroup(object);
+      if (objectGroup && isChildOfGroup(objectGroup))
+      {
+         Con::errorf("SimGroup::addObject - (%d) can't add a group that contains it!", S32(getId()));
+         return;
+      }
    }
 
    if (object->mGroup != this)
