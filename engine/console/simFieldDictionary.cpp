@@ -144,14 +144,6 @@ void SimFieldDictionary::operator delete(void* block, std::size_t)
    dictionaryPool().free(static_cast<SimFieldDictionary*>(block));
 }
 
-SimFieldDictionary::SimFieldDictionary()
-{
-   // The buckets are read only once their bit is set (bucketHead), so only
-   // the recent slots start cleared.
-   for (Entry*& recent : mRecent)
-      recent = nullptr;
-}
-
 SimFieldDictionary::~SimFieldDictionary()
 {
    if (isSmall())
@@ -201,11 +193,8 @@ SimFieldDictionary::Entry* SimFieldDictionary::findEntrySlowly(StringTableEntry 
    return nullptr;
 }
 
-SimFieldDictionary::Entry* SimFieldDictionary::findOrAddEntry(StringTableEntry slotName)
+SimFieldDictionary::Entry* SimFieldDictionary::findOrAddUnrecentEntry(StringTableEntry slotName)
 {
-   Entry* recent = mRecent[recentSlot(slotName)];
-   if (recent && recent->slotName == slotName)
-      return recent;
    const U32 count = mSmallCount;
    if (!isSmall())
       return addToHashed(slotName, fieldBucket(slotName));

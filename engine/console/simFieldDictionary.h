@@ -85,7 +85,9 @@ public:
       void writeWholeText();
    };
 
-   SimFieldDictionary();
+   /// The buckets are read only once their bit is set (bucketHead), so
+   /// only the recent slots start cleared.
+   SimFieldDictionary() : mRecent{} {}
    ~SimFieldDictionary();
    SimFieldDictionary(const SimFieldDictionary&) = delete;
    SimFieldDictionary& operator=(const SimFieldDictionary&) = delete;
@@ -103,7 +105,7 @@ public:
    {
       Entry* entry = mRecent[recentSlot(slotName)];
       if (!entry || entry->slotName != slotName)
-         entry = findOrAddEntry(slotName);
+         entry = findOrAddUnrecentEntry(slotName);
       entry->kind = Entry::WholeUnwritten;
       entry->whole = whole;
    }
@@ -131,7 +133,15 @@ private:
 
    Entry* findEntrySlowly(StringTableEntry slotName) const;
    /// The entry of that name, made (with the empty text) if it has none.
-   Entry* findOrAddEntry(StringTableEntry slotName);
+   Entry* findOrAddEntry(StringTableEntry slotName)
+   {
+      Entry* recent = mRecent[recentSlot(slotName)];
+      if (recent && recent->slotName == slotName)
+         return recent;
+      return findOrAddUnrecentEntry(slotName);
+   }
+   /// findOrAddEntry of a name its recent slot does not hold.
+   Entry* findOrAddUnrecentEntry(StringTableEntry slotName);
    /// The entry of a name the full small form lacks, in the hashed form it becomes.
    [[gnu::noinline]] Entry* addPastSmall(StringTableEntry slotName);
    Entry* addToHashed(StringTableEntry slotName, U32 bucket);
