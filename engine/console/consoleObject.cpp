@@ -292,6 +292,15 @@ const AbstractClassRep::Field* AbstractClassRep::findField(StringTableEntry name
    return nullptr;
 }
 
+void AbstractClassRep::learnFieldNamesOnce() const
+{
+   U64 bits = 0;
+   for (const Field& f : mFieldList)
+      bits |= fieldNameBit(f.pFieldname);
+   mFieldNameBits = bits;
+   mFieldNamesLearned = true;
+}
+
 void AbstractClassRep::registerClassRep(AbstractClassRep* rep)
 {
    Registry& r = registry();
@@ -357,6 +366,8 @@ void AbstractClassRep::buildFieldList(void (*initFields)())
    const FieldVector& records = slot && slot->records ? *slot->records : mOwnFields;
    mFieldList.mRecords = records.address();
    mFieldList.mCount = records.size();
+   mFieldNameBits = ~U64(0);
+   mFieldNamesLearned = false;
    if (slot && slot->records)
       pointValidators(*slot, 0);
    list.clear();

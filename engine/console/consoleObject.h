@@ -40,6 +40,7 @@
 #include "platform/types.h"
 
 #include <cstddef>
+#include <cstdint>
 
 class BitStream;
 class ConsoleObject;
@@ -158,6 +159,20 @@ public:
 
    /// The field of that interned name, or nullptr (a dynamic field then).
    const Field* findField(StringTableEntry name) const;
+   /// False when findField surely finds no record of that name: most names
+   /// scripts assign are dynamic fields, told so without a search.  True of
+   /// every name until learnFieldNames ran for the class's list.
+   bool mayHaveField(StringTableEntry name) const
+   {
+      return (mFieldNameBits & fieldNameBit(name)) != 0;
+   }
+   /// Makes mayHaveField's answers for the list, once: on a class's first
+   /// field search rather than at start-up, which most classes never see.
+   void learnFieldNames() const
+   {
+      if (!mFieldNamesLearned)
+         learnFieldNamesOnce();
+   }
 
    static void registerClassRep(AbstractClassRep* rep);
    static void initialize();
@@ -187,6 +202,18 @@ public:
 protected:
    /// This class's field list, from its initPersistFields.
    void buildFieldList(void (*initFields)());
+
+private:
+   static U64 fieldNameBit(StringTableEntry name)
+   {
+      const std::uintptr_t address = reinterpret_cast<std::uintptr_t>(name);
+      return U64(1) << ((address ^ (address >> 6)) & 63);
+   }
+   void learnFieldNamesOnce() const;
+   /// fieldNameBit of every record's name in mFieldList once learned, all
+   /// bits before.
+   mutable U64 mFieldNameBits = ~U64(0);
+   mutable bool mFieldNamesLearned = false;
 };
 
 template <class T>

@@ -150,6 +150,7 @@ FieldAnswer sFieldAnswers[FieldAnswerSlots];
 {
    const AbstractClassRep::FieldList& fields = rep->getFieldList();
    answer = {rep, name, fields.address(), fields.size(), rep->findField(name)};
+   rep->learnFieldNames();
    return answer.field;
 }
 
@@ -255,7 +256,8 @@ inline const AbstractClassRep::Field* SimObject::findDeclaredField(StringTableEn
    AbstractClassRep* rep = getClassRep();
    if (!rep)
       return nullptr;
-   const AbstractClassRep::Field* field = findClassField(rep, slotName);
+   const AbstractClassRep::Field* field =
+       rep->mayHaveField(slotName) ? findClassField(rep, slotName) : nullptr;
    if (!field)
       mUndeclaredName = slotName;
    return field;

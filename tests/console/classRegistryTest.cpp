@@ -239,6 +239,42 @@ TEST(ClassRegistry, FieldsAndGroups)
    EXPECT_EQ(sCountValidator.fieldIndex, 5);
 }
 
+TEST(ClassRegistry, EveryRecordNameMayBeAFieldOfItsClass)
+{
+   // mayHaveField's "no" skips findField: it must never say so of a name
+   // findField finds, group and deprecated records included (a script
+   // assigning such a name sets nothing, rather than a dynamic field).
+   U32 records = 0;
+   for (AbstractClassRep* rep = AbstractClassRep::getClassList(); rep; rep = rep->getNextClass())
+   {
+      rep->learnFieldNames();
+      for (const AbstractClassRep::Field& field : rep->getFieldList())
+      {
+         if (!field.pFieldname)
+            continue;
+         records++;
+         EXPECT_TRUE(rep->mayHaveField(field.pFieldname))
+             << rep->getClassName() << "::" << field.pFieldname;
+      }
+   }
+   EXPECT_GT(records, 0u);
+
+   U32 told = 0;
+   for (U32 i = 0; i < 64; ++i)
+   {
+      const std::string name = "surelyDynamic" + std::to_string(i);
+      StringTableEntry interned = StringTable->insert(name.c_str());
+      const bool may = RegTestChild::dynClassRep.mayHaveField(interned);
+      told += may ? 0 : 1;
+      if (!may)
+      {
+         EXPECT_EQ(RegTestChild::dynClassRep.findField(interned), nullptr) << name;
+      }
+   }
+   // Nine names leave most of 64 bits clear: most dynamic names are told at once.
+   EXPECT_GT(told, 16u);
+}
+
 TEST(ClassRegistry, InheritedRecordsAreCopiesOfDeclaredOnes)
 {
    const std::vector<std::string> parentNames = fieldNames(&RegTestParent::dynClassRep);
