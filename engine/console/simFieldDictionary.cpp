@@ -78,10 +78,10 @@ void freeEntry(SimFieldDictionary::Entry* entry)
    entryPool().free(entry);
 }
 
-/// A new entry of that name, with the empty text.
-[[gnu::always_inline]] inline SimFieldDictionary::Entry* makeEntry(StringTableEntry slotName)
+/// A record made a new entry of that name, with the empty text.
+[[gnu::always_inline]] inline SimFieldDictionary::Entry* initEntry(SimFieldDictionary::Entry* entry,
+                                                                   StringTableEntry slotName)
 {
-   SimFieldDictionary::Entry* entry = entryPool().alloc();
    entry->slotName = slotName;
    entry->text = entry->inlineValue;
    entry->room = SimFieldDictionary::InlineValueSize;
@@ -90,6 +90,12 @@ void freeEntry(SimFieldDictionary::Entry* entry)
    entry->whole = 0;
    entry->inlineValue[0] = 0;
    return entry;
+}
+
+/// A new entry of that name, with the empty text.
+[[gnu::always_inline]] inline SimFieldDictionary::Entry* makeEntry(StringTableEntry slotName)
+{
+   return initEntry(entryPool().alloc(), slotName);
 }
 
 } // namespace
@@ -193,11 +199,26 @@ SimFieldDictionary::Entry* SimFieldDictionary::findEntrySlowly(StringTableEntry 
    return nullptr;
 }
 
+inline SimFieldDictionary::Entry* SimFieldDictionary::addToSmall(StringTableEntry slotName,
+                                                                 Entry* record)
+{
+   // Creation order: the walk puts it in bucket order.
+   Entry* entry = initEntry(record, slotName);
+   const U32 count = mSmallCount;
+   mSmall[count] = entry;
+   mSmallCount = count + 1;
+   mRecent[recentSlot(slotName)] = entry;
+   mVersion++;
+   return entry;
+}
+
 SimFieldDictionary::Entry* SimFieldDictionary::findOrAddUnrecentEntry(StringTableEntry slotName)
 {
+   // The usual way (a few names, a freed entry record to reuse) makes no
+   // call, so it saves no registers; the others are calls of their own.
    const U32 count = mSmallCount;
    if (!isSmall())
-      return addToHashed(slotName, fieldBucket(slotName));
+      return findOrAddHashed(slotName);
    for (U32 i = 0; i < count; ++i)
       if (mSmall[i]->slotName == slotName)
       {
@@ -206,13 +227,21 @@ SimFieldDictionary::Entry* SimFieldDictionary::findOrAddUnrecentEntry(StringTabl
       }
    if (count == SmallSize)
       return addPastSmall(slotName);
-   // Creation order: the walk puts it in bucket order.
-   Entry* entry = makeEntry(slotName);
-   mSmall[count] = entry;
-   mSmallCount = count + 1;
-   mRecent[recentSlot(slotName)] = entry;
-   mVersion++;
-   return entry;
+   SimRecordPool<Entry>* pool = sEntryPool.made();
+   Entry* record = pool ? pool->allocFreed() : nullptr;
+   if (!record)
+      return addToSmallSlowly(slotName);
+   return addToSmall(slotName, record);
+}
+
+SimFieldDictionary::Entry* SimFieldDictionary::addToSmallSlowly(StringTableEntry slotName)
+{
+   return addToSmall(slotName, entryPool().alloc());
+}
+
+SimFieldDictionary::Entry* SimFieldDictionary::findOrAddHashed(StringTableEntry slotName)
+{
+   return addToHashed(slotName, fieldBucket(slotName));
 }
 
 SimFieldDictionary::Entry* SimFieldDictionary::addPastSmall(StringTableEntry slotName)

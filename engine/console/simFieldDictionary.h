@@ -144,6 +144,12 @@ private:
    Entry* findOrAddUnrecentEntry(StringTableEntry slotName);
    /// The entry of a name the full small form lacks, in the hashed form it becomes.
    [[gnu::noinline]] Entry* addPastSmall(StringTableEntry slotName);
+   /// findOrAddUnrecentEntry of the hashed form.
+   [[gnu::noinline]] Entry* findOrAddHashed(StringTableEntry slotName);
+   /// Makes the record an entry of that name, last of the small form, which has room.
+   Entry* addToSmall(StringTableEntry slotName, Entry* record);
+   /// addToSmall of a record from the pool's chunks.
+   [[gnu::noinline]] Entry* addToSmallSlowly(StringTableEntry slotName);
    Entry* addToHashed(StringTableEntry slotName, U32 bucket);
    /// Moves the small form's entries into buckets, keeping the walk order.
    void becomeHashed();

@@ -24,6 +24,15 @@ public:
       }
       return static_cast<T*>(mChunker.alloc(sizeof(Slot)));
    }
+   /// A record from the free list, or nullptr when it is empty (alloc then
+   /// takes one from a chunk): a caller's quick path makes no call.
+   T* allocFreed()
+   {
+      FreeItem* item = mFreeList;
+      if (item)
+         mFreeList = item->next;
+      return reinterpret_cast<T*>(item);
+   }
    void free(T* record)
    {
       FreeItem* item = reinterpret_cast<FreeItem*>(record);
@@ -56,6 +65,8 @@ class LastingRecordPool
 {
 public:
    SimRecordPool<T>& get() { return mPool ? *mPool : make(); }
+   /// The pool, or nullptr before its first use.
+   SimRecordPool<T>* made() const { return mPool; }
 
 private:
    [[gnu::noinline]] SimRecordPool<T>& make()
