@@ -150,6 +150,14 @@ void SimFieldDictionary::operator delete(void* block, std::size_t)
    dictionaryPool().free(static_cast<SimFieldDictionary*>(block));
 }
 
+void SimFieldDictionary::destroy(SimFieldDictionary* dictionary)
+{
+   if (!dictionary)
+      return;
+   dictionary->~SimFieldDictionary();
+   dictionaryPool().free(dictionary);
+}
+
 SimFieldDictionary::~SimFieldDictionary()
 {
    if (isSmall())

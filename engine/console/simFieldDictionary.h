@@ -95,6 +95,9 @@ public:
    /// a pool of their own rather than on the heap.
    static void* operator new(std::size_t size);
    static void operator delete(void* block, std::size_t size);
+   /// delete of a dictionary (nullptr too), its destruction and the return
+   /// of its block in one call.
+   static void destroy(SimFieldDictionary* dictionary);
 
    /// A non-empty value replaces or creates the entry; an empty one removes it.
    void setFieldValue(StringTableEntry slotName, const char* value);

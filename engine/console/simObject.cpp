@@ -50,7 +50,7 @@ SimObject::~SimObject()
          sim.idDictionary->remove(this);
       Sim::cancelPendingEvents(this);
    }
-   delete mFieldDictionary;
+   SimFieldDictionary::destroy(mFieldDictionary);
 }
 
 void SimObject::forgetDeclarations()
