@@ -19,6 +19,7 @@
 #include "console/simDatablock.h"
 #include "console/simObject.h"
 #include "console/simSet.h"
+#include "console/sim_local.h"
 #include "console/textStack.h"
 #include "core/stringTable.h"
 #include "platform/platform.h"
@@ -69,7 +70,7 @@ SimGroup* instantGroup()
    S32 id;
    if (const Dictionary::Entry* entry = gEvalState.globalVars.lookup(variable);
        entry && entry->holdsWholeText(id) && id >= 0)
-      return asGroup(Sim::findObjectById(SimObjectId(id)));
+      return asGroup(Sim::lookUpObjectById(SimObjectId(id)));
    return asGroup(Sim::findObject(gEvalState.globalVars.getVariable(variable)));
 }
 
