@@ -162,7 +162,8 @@ SimFieldDictionary::~SimFieldDictionary()
 {
    if (isSmall())
    {
-      for (U32 i = 0; i < mSmallCount; ++i)
+      const U32 count = mSmallCount;
+      for (U32 i = 0; i < count; ++i)
          freeEntry(mSmall[i]);
       return;
    }

@@ -88,8 +88,6 @@ bool SimObject::onAdd()
    return true;
 }
 
-void SimObject::onRemove() { mFlags &= ~Added; }
-
 SimObject* SimObject::findObject(const char*) { return nullptr; }
 
 bool SimObject::writeField(StringTableEntry, const char* value) { return value && *value; }

@@ -73,7 +73,8 @@ public:
    /// namespace.  False makes the registration fail.
    virtual bool onAdd();
    /// Unregistration's first step: subclasses let go of what they hold.
-   virtual void onRemove();
+   /// (Inline: every subclass's own ends in this one.)
+   virtual void onRemove() { mFlags &= ~Added; }
    virtual void onGroupAdd() {}
    virtual void onGroupRemove() {}
    /// After a static field was assigned by name.
