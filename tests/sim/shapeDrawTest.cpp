@@ -6,6 +6,7 @@
 #include "core/resourceManager.h"
 #include "game/shapeBaseImageData.h"
 #include "game/staticShape.h"
+#include "gameTestHelpers.h"
 #include "physics/vode.h"
 #include "render/lightManager.h"
 #include "sceneGraph/sceneGraph.h"
@@ -34,18 +35,6 @@ object body node root
 mesh box 1 1 1 at 0 0 0.5 material glass
 detail detail64 64
 )";
-
-/// The shape of the text, built once under the path.
-void installShape(const char* path, const char* text)
-{
-   if (ResourceMgr::getShared()->find(path))
-      return;
-   std::string error;
-   TSShape* shape = buildShapeFromText(text, error);
-   ASSERT_NE(shape, nullptr) << error;
-   shape->setPath(path);
-   ResourceMgr::getShared()->add(shape);
-}
 
 bool sTranslucents = true;
 bool translucentsOn() { return sTranslucents; }
