@@ -343,40 +343,28 @@ public:
 
    static constexpr bool NeedsNoObject = true;
 
-   constexpr ConsoleConstructor(const char* cls, const char* fn, StringCallback cb,
-                                const char* use, S32 minArgs, S32 maxArgs,
-                                const char* file = nullptr, S32 line = 0, bool noObject = false)
-       : sc(cb), needsNoObject(noObject), mina(minArgs), maxa(maxArgs), usage(use), funcName(fn),
-         className(cls), sourceFile(file), sourceLine(line)
-   {
-   }
-   constexpr ConsoleConstructor(const char* cls, const char* fn, IntCallback cb, const char* use,
+   /// A function or method record: the callback's type says which member holds it.
+   template <class Callback>
+   constexpr ConsoleConstructor(const char* cls, const char* fn, Callback cb, const char* use,
                                 S32 minArgs, S32 maxArgs, const char* file = nullptr,
                                 S32 line = 0, bool noObject = false)
-       : ic(cb), needsNoObject(noObject), mina(minArgs), maxa(maxArgs), usage(use), funcName(fn),
+       : needsNoObject(noObject), mina(minArgs), maxa(maxArgs), usage(use), funcName(fn),
          className(cls), sourceFile(file), sourceLine(line)
    {
-   }
-   constexpr ConsoleConstructor(const char* cls, const char* fn, FloatCallback cb,
-                                const char* use, S32 minArgs, S32 maxArgs,
-                                const char* file = nullptr, S32 line = 0, bool noObject = false)
-       : fc(cb), needsNoObject(noObject), mina(minArgs), maxa(maxArgs), usage(use), funcName(fn),
-         className(cls), sourceFile(file), sourceLine(line)
-   {
-   }
-   constexpr ConsoleConstructor(const char* cls, const char* fn, VoidCallback cb, const char* use,
-                                S32 minArgs, S32 maxArgs, const char* file = nullptr,
-                                S32 line = 0, bool noObject = false)
-       : vc(cb), needsNoObject(noObject), mina(minArgs), maxa(maxArgs), usage(use), funcName(fn),
-         className(cls), sourceFile(file), sourceLine(line)
-   {
-   }
-   constexpr ConsoleConstructor(const char* cls, const char* fn, BoolCallback cb, const char* use,
-                                S32 minArgs, S32 maxArgs, const char* file = nullptr,
-                                S32 line = 0, bool noObject = false)
-       : bc(cb), needsNoObject(noObject), mina(minArgs), maxa(maxArgs), usage(use), funcName(fn),
-         className(cls), sourceFile(file), sourceLine(line)
-   {
+      if constexpr (std::is_same_v<Callback, StringCallback>)
+         sc = cb;
+      else if constexpr (std::is_same_v<Callback, IntCallback>)
+         ic = cb;
+      else if constexpr (std::is_same_v<Callback, FloatCallback>)
+         fc = cb;
+      else if constexpr (std::is_same_v<Callback, VoidCallback>)
+         vc = cb;
+      else
+      {
+         static_assert(std::is_same_v<Callback, BoolCallback>,
+                       "a native returns a text, an integer, a float, a bool or nothing");
+         bc = cb;
+      }
    }
    /// A group record (usage nullptr: the usage of the last group record that had one).
    constexpr ConsoleConstructor(const char* cls, const char* groupName, const char* use,
