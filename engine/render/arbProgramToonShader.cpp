@@ -181,6 +181,8 @@ void ARBProgramToonShader::activate()
    gGL.Enable(GL_FRAGMENT_PROGRAM_ARB);
    gGL.BindProgramARB(GL_VERTEX_PROGRAM_ARB, sShared.programs[ToonVertexProgram]);
    // Back faces draw the outline as lines; the vertex program colours them.
+   // Whether they are culled is the material's (uploadMaterial).
+   applyToonFaceWinding();
    gGL.PolygonMode(GL_FRONT, GL_FILL);
    gGL.PolygonMode(GL_BACK, GL_LINE);
    gGL.Enable(GL_VERTEX_PROGRAM_TWO_SIDE_ARB);

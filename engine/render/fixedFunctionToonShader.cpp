@@ -132,6 +132,10 @@ S32 FixedFunctionToonShader::getPassCount() const
 
 void FixedFunctionToonShader::activate()
 {
+   // This form has no outline: back faces are always culled.
+   applyToonFaceWinding();
+   gGL.Enable(GL_CULL_FACE);
+
    // The environment's matrix goes onto a copy of unit 1's texture matrix,
    // which the pop at deactivation throws away: the next applyState must
    // load it again even when the view has not changed since.

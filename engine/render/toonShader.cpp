@@ -215,6 +215,12 @@ void applyToonAlphaTest(bool alphaTest)
    gGL.AlphaFunc(GL_GREATER, alphaTest ? 0.5f : 0.0f);
 }
 
+void applyToonFaceWinding()
+{
+   gGL.FrontFace(GL_CW);
+   gGL.CullFace(GL_BACK);
+}
+
 ConsoleFunction(setToonShaderPolygonOffset, void, 3, 3, "")
 {
    setToonPolygonOffset(strToFloat(argv[1]), strToFloat(argv[2]));

@@ -164,6 +164,12 @@ void bindTextureOnUnit(GLenum unit, U32 handle);
 void applyToonBlending(bool blend, bool additive);
 /// The alpha test's reference: 0.5 with the material's alpha test, else 0.
 void applyToonAlphaTest(bool alphaTest);
+/// The winding of the toon look: front faces clockwise, back faces the ones
+/// culled.  Each form sets it when it is activated rather than trusting the
+/// graphics shader's deactivation to have left it: on a new OpenGL context,
+/// or after the loading screen's thread drew, a mesh can be the first thing
+/// drawn, and OpenGL's own defaults wind the other way.
+void applyToonFaceWinding();
 /// The lighting ramp of the program form, and the environment map both
 /// forms use where a material has none of its own.
 constexpr const char* ToonRampTextureName = "dovik/data/textures/toon";

@@ -1,13 +1,17 @@
 // The toon shader and the planar-shadow shader on a real OpenGL driver
 // (Mesa on the build's Xvfb): the ARB programs compile there, the scenes
 // renderdemo draws read back with their tints and shadows, and a program the
-// driver refuses leaves the fixed-function form drawing.
+// driver refuses leaves the fixed-function form drawing, and both forms cull
+// the same faces whatever drew before them.
 #include "window/windowFixture.h"
 
 #include "console/console.h"
 #include "core/frameAllocator.h"
 #include "platform/temporaryHome.h"
+#include "platformSDL/loadingAdjunct.h"
 #include "platformSDL/platformVideo.h"
+#include "render/lightManager.h"
+#include "render/loadingScreen.h"
 #include "render/shader.h"
 #include "render/toonPrograms.h"
 #include "render/toonShader.h"
@@ -16,6 +20,7 @@
 #include <GL/glew.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <regex>
 
@@ -114,6 +119,125 @@ const std::vector<Sample> kTints = {
    {200, 450, 26, 26, 77},    // blue
    {600, 450, 179, 153, 128}, // white
 };
+
+/// Two quads drawn as a mesh draws, with the toon shader bound while the
+/// device's tracking is suspended, over a dark blue window: the left one
+/// clockwise on the screen, a front face; the right one counter-clockwise,
+/// the back of an open mesh seen from behind.  White base texture, white
+/// ambient light, no outline.
+std::vector<U8> drawFrontAndBackQuads(bool programs)
+{
+   setViewportRect(RectF(0, 0, 800, 600));
+   loadOrthoProjection(0, 800, 600, 0, -1, 1);
+   loadIdentityMatrix(MatrixView);
+   loadIdentityMatrix(MatrixWorld);
+   clearBuffers(ClearColorBuffer | ClearDepthBuffer | ClearStencilBuffer, 0, 0, 0.25f, 1);
+
+   Lighting::Light ambient;
+   ambient.type = Lighting::Light::Ambient;
+   ambient.position = Point3F(400, 300, 0);
+   ambient.radius = 1.0f;
+   Lighting::Manager lights;
+   lights.addLight(&ambient);
+   lights.selectLights(Point3F(400, 300, 0), 500.0f, 0xFFFFFFFF);
+   setToonLightManager(&lights);
+
+   GBitmap* white = new GBitmap(8, 8, false, GBitmap::RGB);
+   memset(white->getWritableBits(), 255, 8 * 8 * 3);
+   TextureManager::registerTexture("cull/white", white, MeshTexture, 0);
+   setShadingModeHint(programs ? ShadingARBPrograms : ShadingFixedFunction);
+   std::vector<U8> pixels;
+   {
+      ToonShader toon;
+      ShaderParameter p;
+      p.type = ShaderParameter::TexturePath;
+      p.text = "cull/white";
+      toon.setParameter(hashNameNoCase("baseTexture"), p);
+      p.type = ShaderParameter::Bool;
+      p.boolValue = false;
+      toon.setParameter(hashNameNoCase("lineOn"), p);
+
+      struct QuadVertex
+      {
+         F32 x, y, z;
+         U8 r, g, b, a;
+         F32 nx, ny, nz;
+         F32 s, t;
+      };
+      const QuadVertex quads[8] = {
+         {100, 200, 0, 255, 255, 255, 255, 0, 0, -1, 0, 0},
+         {300, 200, 0, 255, 255, 255, 255, 0, 0, -1, 1, 0},
+         {300, 400, 0, 255, 255, 255, 255, 0, 0, -1, 1, 1},
+         {100, 400, 0, 255, 255, 255, 255, 0, 0, -1, 0, 1},
+         {500, 200, 0, 255, 255, 255, 255, 0, 0, -1, 0, 0},
+         {500, 400, 0, 255, 255, 255, 255, 0, 0, -1, 0, 1},
+         {700, 400, 0, 255, 255, 255, 255, 0, 0, -1, 1, 1},
+         {700, 200, 0, 255, 255, 255, 255, 0, 0, -1, 1, 0},
+      };
+      const U32 buffer = createVertexBuffer(VertexPCNT, 8, false);
+      lockResource(buffer);
+      writeBufferData(quads, 8, buffer);
+      unlockResource(buffer);
+      bindVertexBuffer(buffer);
+      suspendStateTracking(PrepareState | PrepareMatrices);
+      for (S32 pass = 0; pass < toon.getPassCount(); ++pass)
+      {
+         bindShader(&toon, pass);
+         drawVertexBuffer(PrimQuads, 0, 8);
+      }
+      unbindShader();
+      resumeStateTracking(PrepareState | PrepareMatrices);
+      unbindVertexBuffer();
+      finishGL();
+      releaseResource(buffer);
+      pixels.resize(800 * 600 * 4);
+      EXPECT_EQ(readFrameBuffer(0, 0, 800, 600, pixels.data()), pixels.size());
+   }
+   setToonLightManager(nullptr);
+   setShadingModeHint(ShadingFixedFunction);
+   return pixels;
+}
+
+/// The quads drawn after each kind of draw that can come before a mesh in a
+/// frame, beginning with none at all on the window's new context: each time
+/// the front face shows and the back face is culled.
+void expectBackFacesCulledWhateverDrewBefore(bool programs)
+{
+   installLoadingScreen();
+   const struct
+   {
+      const char* before;
+      std::function<void()> draw;
+   } orders[] = {
+      {"nothing: the context's first draw", [] {}},
+      // As the world's frame begins: the graphics shader applies a record
+      // that culls nothing, then the meshes bind their shaders.
+      {"the graphics shader, culling off",
+       [] {
+          pushRenderState();
+          setCullMode(0);
+          prepareDraw(PrepareAll);
+          popRenderState();
+       }},
+      // Its thread draws with culling off and leaves no shader bound.
+      {"the loading screen",
+       [] {
+          ConsoleCapture quiet;
+          beginLoadingAdjunct("cull/missing", false);
+          releaseLoadingAdjunct(true);
+       }},
+   };
+   for (const auto& order : orders)
+   {
+      SCOPED_TRACE(order.before);
+      order.draw();
+      const std::vector<U8> pixels = drawFrontAndBackQuads(programs);
+      const U8* front = &pixels[(size_t(300) * 800 + 200) * 4];
+      EXPECT_GT(front[0] + front[1], 200) << "the front face is drawn";
+      expectSamples(pixels, {{600, 300, 0, 0, 64}}, 2);
+      EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+   }
+}
 
 TEST_F(ToonWindow, TheProgramsCompileAndReportTheirCounts)
 {
@@ -235,6 +359,16 @@ TEST_F(ToonWindow, ARefusedProgramLeavesTheFixedFunctionForm)
    // And so it draws from now on.
    findRenderScene("toon-arb")->draw();
    expectSamples(readWindow(), {{200, 150, 255, 0, 0}, {600, 450, 255, 255, 255}}, 4);
+}
+
+TEST_F(ToonWindow, TheFixedFunctionFormCullsBackFacesWhateverDrewBefore)
+{
+   expectBackFacesCulledWhateverDrewBefore(false);
+}
+
+TEST_F(ToonWindow, TheProgramFormCullsBackFacesWhateverDrewBefore)
+{
+   expectBackFacesCulledWhateverDrewBefore(true);
 }
 
 } // namespace
