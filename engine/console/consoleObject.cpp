@@ -187,20 +187,70 @@ U32 addressSlot(const void* address, U32 bits)
 
 FieldTextCache* gFieldTexts = nullptr;
 
+/// Where every field list's records and runs live, for the program's life:
+/// blocks that are only appended to, so that a record never moves.  A list's
+/// own records go in one stretch, and records made in turn lie one after
+/// another, so a list whose parent's records were made just before its own
+/// is one run.
+template <class T, U32 BlockSize>
+class AppendOnlyStore
+{
+public:
+   /// Room for count consecutive items, right after the last ones taken when
+   /// the block has it.
+   T* take(U32 count)
+   {
+      if (count > mRoom)
+      {
+         const U32 size = count > BlockSize ? count : BlockSize;
+         mBlocks.emplace_back(new T[size]);
+         mNext = mBlocks.back().get();
+         mRoom = size;
+      }
+      T* at = mNext;
+      mNext += count;
+      mRoom -= count;
+      return at;
+   }
+
+private:
+   std::vector<std::unique_ptr<T[]>> mBlocks;
+   T* mNext = nullptr;
+   U32 mRoom = 0;
+};
+
+typedef AbstractClassRep::Field Field;
+typedef AbstractClassRep::FieldList FieldList;
+
+struct FieldStore
+{
+   AppendOnlyStore<Field, 512> records;
+   AppendOnlyStore<FieldList::Run, 256> runs;
+};
+
+FieldStore& fieldStore()
+{
+   // Never destroyed: the lists are read to the program's end, by static
+   // destructors too.
+   static FieldStore* const store = new FieldStore;
+   return *store;
+}
+
 /// While initialize runs: the records each initPersistFields declared, kept by
-/// the function's address, so that the classes below a class copy its records
+/// the function's address, so that the classes below a class show its records
 /// instead of declaring them again.  Keyed by the function, not the class: a
 /// class that declares no fields of its own has its parent's function, and a
 /// parent with no representation of its own still has one.
 ///
-/// A copy is what declaring again would give.  The function appends the same
-/// records, since it reads only constant tables; every text in them is
-/// interned already, and interning it again gives the same entry; a record
-/// with a validator sets the validator's field index to the record's place,
-/// which the copy does too, in the same order.  That holds only when the
-/// function appends and never removes: a removal leaves the indexes set before
-/// it where they were, so a function during which a record was removed (its
-/// own removal or one below it) is not kept and is declared again each time.
+/// Showing the records is what declaring again would give.  The function
+/// appends the same records, since it reads only constant tables; every text
+/// in them is interned already, and interning it again gives the same entry;
+/// a record with a validator sets the validator's field index to the record's
+/// place, which showing it does too, in the same order.  That holds only when
+/// the function appends and never removes: a removal leaves the indexes set
+/// before it where they were, so a function during which a record was removed
+/// (its own removal or one below it) is not kept and is declared again each
+/// time.
 struct FieldListsMade
 {
    static constexpr U32 Bits = 9;
@@ -209,11 +259,8 @@ struct FieldListsMade
    struct Slot
    {
       void (*initFields)() = nullptr;
-      /// The records: a list of their own until a class whose list they are
-      /// takes them, that class's list after.
-      const AbstractClassRep::FieldVector* records = nullptr;
-      AbstractClassRep::FieldVector* made = nullptr;
-      /// Whether a record has a validator, whose index a copy sets.
+      FieldList records;
+      /// Whether a record has a validator, whose index showing it sets.
       bool validated = false;
    };
    Slot slots[1u << Bits] = {};
@@ -221,11 +268,15 @@ struct FieldListsMade
    /// Records removed so far.
    U32 removals = 0;
 
-   ~FieldListsMade()
+   /// The stretches of the running list that show kept records, in list
+   /// order (the rest the running functions declared themselves): they are
+   /// stored once, where they were made, and every list shows them there.
+   struct Shown
    {
-      for (Slot& slot : slots)
-         delete slot.made;
-   }
+      U32 start;
+      FieldList::Run run;
+   };
+   Vector<Shown> shown;
 
    /// The function's slot, or the empty slot it would take.
    Slot& slotOf(void (*initFields)())
@@ -247,22 +298,94 @@ void pointValidators(const FieldListsMade::Slot& slot, U32 start)
 {
    if (!slot.validated)
       return;
-   const AbstractClassRep::FieldVector& records = *slot.records;
-   for (U32 i = 0; i < records.size(); ++i)
-      if (records[i].validator)
-         records[i].validator->fieldIndex = S32(start + i);
+   U32 index = start;
+   for (const Field& f : slot.records)
+   {
+      if (f.validator)
+         f.validator->fieldIndex = S32(index);
+      index++;
+   }
 }
 
-/// Appends a copy of records made before.
-void appendMadeFields(AbstractClassRep::FieldVector& list, const FieldListsMade::Slot& slot)
+/// Appends a copy of records made before, noting where they are shown from.
+void appendMadeFields(AbstractClassRep::FieldVector& list, FieldListsMade& made,
+                      const FieldListsMade::Slot& slot)
 {
-   const AbstractClassRep::FieldVector& records = *slot.records;
+   const FieldList& records = slot.records;
    const U32 start = list.size();
    if (records.empty())
       return;
    list.increment(records.size());
-   memCopy(&list[start], records.address(), records.size() * sizeof(AbstractClassRep::Field));
+   U32 at = start;
+   for (U32 i = 0; i < records.runCount(); ++i)
+   {
+      const FieldList::Run& run = records.runs()[i];
+      memCopy(&list[at], run.records, run.count * sizeof(Field));
+      made.shown.push_back({at, run});
+      at += run.count;
+   }
    pointValidators(slot, start);
+}
+
+/// Gives the running list from start on a place for good, as a list: the
+/// stretches it shows from kept records stay where they are, the records the
+/// running functions declared are stored once.  made is null when nothing
+/// is shown (outside initialize); otherwise its stretches from start on are
+/// replaced by the stored list's runs, so that a function that inherits the
+/// list shows it rather than storing its records again.
+FieldList storeFields(const AbstractClassRep::FieldVector& list, U32 start,
+                      FieldListsMade* made)
+{
+   const U32 count = list.size() - start;
+   if (count == 0)
+      return FieldList();
+   // Stretches that begin before start were appended before the running
+   // function began, and so end before start.
+   U32 firstShown = made ? made->shown.size() : 0;
+   while (firstShown > 0 && made->shown[firstShown - 1].start >= start)
+      firstShown--;
+
+   FieldStore& store = fieldStore();
+   // At most one run for each shown stretch and one before each and at the end.
+   const U32 shownCount = made ? made->shown.size() - firstShown : 0;
+   Vector<FieldList::Run> runs(2 * shownCount + 1);
+   auto addRun = [&runs](const Field* records, U32 n) {
+      if (!runs.empty() && runs.last().records + runs.last().count == records)
+         runs.last().count += n;
+      else
+         runs.push_back({records, n});
+   };
+   auto storeDeclared = [&](U32 from, U32 to) {
+      if (from == to)
+         return;
+      Field* records = store.records.take(to - from);
+      memCopy(records, &list[from], (to - from) * sizeof(Field));
+      addRun(records, to - from);
+   };
+   U32 at = start;
+   for (U32 i = firstShown; i < firstShown + shownCount; ++i)
+   {
+      const FieldListsMade::Shown& shown = made->shown[i];
+      storeDeclared(at, shown.start);
+      addRun(shown.run.records, shown.run.count);
+      at = shown.start + shown.run.count;
+   }
+   storeDeclared(at, list.size());
+
+   FieldList::Run* kept = store.runs.take(runs.size());
+   memCopy(kept, runs.address(), runs.size() * sizeof(FieldList::Run));
+   const FieldList stored(kept, runs.size(), count);
+   if (made)
+   {
+      made->shown.setSize(firstShown);
+      U32 position = start;
+      for (const FieldList::Run& run : runs)
+      {
+         made->shown.push_back({position, run});
+         position += run.count;
+      }
+   }
+   return stored;
 }
 
 } // namespace
@@ -324,9 +447,9 @@ void AbstractClassRep::addFieldsOf(void (*initFields)())
       return;
    }
    FieldVector& list = temporaryFieldList();
-   if (const FieldListsMade::Slot& slot = made->slotOf(initFields); slot.records)
+   if (const FieldListsMade::Slot& slot = made->slotOf(initFields); slot.initFields)
    {
-      appendMadeFields(list, slot);
+      appendMadeFields(list, *made, slot);
       return;
    }
    const U32 start = list.size();
@@ -337,12 +460,8 @@ void AbstractClassRep::addFieldsOf(void (*initFields)())
    // Found again: the functions it called have taken slots since.
    FieldListsMade::Slot& slot = made->slotOf(initFields);
    slot.initFields = initFields;
-   slot.made = new FieldVector;
-   slot.made->setSize(list.size() - start);
-   if (!slot.made->empty())
-      memCopy(slot.made->address(), &list[start], slot.made->size() * sizeof(Field));
-   slot.records = slot.made;
-   for (const Field& f : *slot.made)
+   slot.records = storeFields(list, start, made);
+   for (const Field& f : slot.records)
       slot.validated = slot.validated || f.validator;
    made->count++;
 }
@@ -352,25 +471,24 @@ void AbstractClassRep::buildFieldList(void (*initFields)())
    FieldVector& list = temporaryFieldList();
    list.clear();
    FieldListsMade* made = gFieldListsMade;
-   if (!made || !made->slotOf(initFields).records)
+   if (made)
+      made->shown.clear();
+   if (!made || !made->slotOf(initFields).initFields)
       addFieldsOf(initFields);
-   FieldListsMade::Slot* slot = made ? &made->slotOf(initFields) : nullptr;
-   if (!slot || !slot->records)
-      mOwnFields = list;
-   else if (slot->records == slot->made)
+   const FieldListsMade::Slot* slot = made ? &made->slotOf(initFields) : nullptr;
+   if (slot && slot->initFields)
    {
-      // The first class with these records takes them; later ones show them.
-      mOwnFields = std::move(*slot->made);
-      slot->records = &mOwnFields;
+      // A class with the records of a function kept shows them.
+      mFieldList = slot->records;
+      pointValidators(*slot, 0);
    }
-   const FieldVector& records = slot && slot->records ? *slot->records : mOwnFields;
-   mFieldList.mRecords = records.address();
-   mFieldList.mCount = records.size();
+   else
+      mFieldList = storeFields(list, 0, made);
    mFieldNameBits = ~U64(0);
    mFieldNamesLearned = false;
-   if (slot && slot->records)
-      pointValidators(*slot, 0);
    list.clear();
+   if (made)
+      made->shown.clear();
 }
 
 void AbstractClassRep::initialize()
@@ -652,8 +770,25 @@ bool ConsoleObject::removeField(const char* fieldName)
       if (strCompareNoCase(list[i].pFieldname, fieldName) == 0)
       {
          list.erase(i);
-         if (gFieldListsMade)
-            gFieldListsMade->removals++;
+         if (FieldListsMade* made = gFieldListsMade)
+         {
+            made->removals++;
+            // The stretch that held the record now differs from the records
+            // it showed, so the running list declares what is left of it;
+            // the stretches after it move up.
+            for (U32 k = 0; k < made->shown.size();)
+            {
+               FieldListsMade::Shown& shown = made->shown[k];
+               if (shown.start > i)
+                  shown.start--;
+               else if (i < shown.start + shown.run.count)
+               {
+                  made->shown.erase(k);
+                  continue;
+               }
+               ++k;
+            }
+         }
          return true;
       }
    }

@@ -29,10 +29,11 @@
 // network classes, so nothing depends on static-initialisation or link order.
 //
 // Every class's list starts with its parent's, so while initialize runs the
-// records one initPersistFields declares are made once and copied into each
-// list that inherits them (inheritFields); calling Parent::initPersistFields()
-// directly gives the same list, made again.  Classes with the same function
-// show the same records.
+// records one initPersistFields declares are made once, and each list that
+// inherits them (inheritFields) shows those very records rather than a copy:
+// a list is a few runs of consecutive records, its inherited runs followed by
+// its own.  Calling Parent::initPersistFields() directly gives the same list,
+// made again.  Classes with the same function show the same list.
 
 #include "console/console.h"
 #include "console/consoleTypes.h"
@@ -98,26 +99,82 @@ public:
       SetDataNotify setDataFn;
       GetDataNotify getDataFn;
    };
-   // Every class's list holds its own copy of the records it inherits.
    static_assert(sizeof(Field) == 72, "a field record without padding");
    /// Records as they are declared.
    typedef Vector<Field> FieldVector;
-   /// A class's records, in order: its own, or the very records of another
-   /// class whose initPersistFields is the same function (a class that
-   /// declares no fields has its parent's).  Never changed after initialize.
+   /// A class's records, in order.  Inherited records are those of the
+   /// parent's list, not copies, so a list is a short sequence of runs of
+   /// consecutive records (one run where nothing is shared).  Never changed
+   /// after initialize; a record's address stays for the program's life.
    class FieldList
    {
    public:
+      struct Run
+      {
+         const Field* records;
+         U32 count;
+      };
+
+      /// Walks the records in list order, run by run.
+      class Iterator
+      {
+      public:
+         const Field& operator*() const { return *mAt; }
+         const Field* operator->() const { return mAt; }
+         Iterator& operator++()
+         {
+            if (++mAt == mRunEnd)
+               enterRun(mRun + 1);
+            return *this;
+         }
+         bool operator==(const Iterator& other) const
+         {
+            return mRun == other.mRun && mAt == other.mAt;
+         }
+
+      private:
+         friend class FieldList;
+         Iterator(const Run* run, const Run* lastRun) : mLastRun(lastRun) { enterRun(run); }
+         void enterRun(const Run* run)
+         {
+            mRun = run;
+            // Runs are never empty; past the last one the position is null.
+            mAt = run != mLastRun ? run->records : nullptr;
+            mRunEnd = run != mLastRun ? run->records + run->count : nullptr;
+         }
+         const Run* mRun;
+         const Run* mLastRun;
+         const Field* mAt;
+         const Field* mRunEnd;
+      };
+
+      FieldList() = default;
+      /// runCount non-empty runs that hold count records in all.
+      FieldList(const Run* runs, U32 runCount, U32 count)
+          : mRuns(runs), mRunCount(runCount), mCount(count)
+      {
+      }
+
       U32 size() const { return mCount; }
       bool empty() const { return mCount == 0; }
-      const Field* address() const { return mRecords; }
-      const Field* begin() const { return mRecords; }
-      const Field* end() const { return mRecords + mCount; }
-      const Field& operator[](U32 index) const { return mRecords[index]; }
+      Iterator begin() const { return Iterator(mRuns, mRuns + mRunCount); }
+      Iterator end() const { return Iterator(mRuns + mRunCount, mRuns + mRunCount); }
+      /// The record at that place in the list (a walk over the runs).
+      const Field& operator[](U32 index) const
+      {
+         const Run* run = mRuns;
+         while (index >= run->count)
+            index -= run++->count;
+         return run->records[index];
+      }
+      /// The runs, which tell lists apart: two classes show the same list
+      /// exactly when these are the same (or both are empty).
+      const Run* runs() const { return mRuns; }
+      U32 runCount() const { return mRunCount; }
 
    private:
-      friend class AbstractClassRep;
-      const Field* mRecords = nullptr;
+      const Run* mRuns = nullptr;
+      U32 mRunCount = 0;
       U32 mCount = 0;
    };
 
@@ -130,8 +187,6 @@ public:
    AbstractClassRep* parentClass;
    Namespace* mNamespace = nullptr;
    FieldList mFieldList;
-   /// The records mFieldList shows when they are this class's own.
-   FieldVector mOwnFields;
    /// Bits a base class derives from each class below it when the class
    /// registers: a base that defines `template <class T> static U32
    /// classTraitsOf()` has it evaluated for T (NetObject marks the classes
@@ -196,7 +251,8 @@ public:
    /// Field records the running initPersistFields appends to.
    static FieldVector& temporaryFieldList();
    /// Appends the records initFields declares.  While initialize runs they
-   /// are made once for each function and copied after that.
+   /// are made once for each function; after that the running list gets a
+   /// copy, and the list it becomes shows the made records themselves.
    static void addFieldsOf(void (*initFields)());
 
 protected:

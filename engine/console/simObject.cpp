@@ -130,7 +130,7 @@ struct FieldAnswer
 {
    const AbstractClassRep* rep;
    StringTableEntry name;
-   const AbstractClassRep::Field* list;
+   const AbstractClassRep::FieldList::Run* list;
    U32 listSize;
    const AbstractClassRep::Field* field;
 };
@@ -147,7 +147,7 @@ FieldAnswer sFieldAnswers[FieldAnswerSlots];
                                                                   StringTableEntry name)
 {
    const AbstractClassRep::FieldList& fields = rep->getFieldList();
-   answer = {rep, name, fields.address(), fields.size(), rep->findField(name)};
+   answer = {rep, name, fields.runs(), fields.size(), rep->findField(name)};
    rep->learnFieldNames();
    return answer.field;
 }
@@ -161,7 +161,7 @@ inline const AbstractClassRep::Field* findClassField(const AbstractClassRep* rep
                               (reinterpret_cast<std::uintptr_t>(rep) >> 6);
    FieldAnswer& answer = sFieldAnswers[key & (FieldAnswerSlots - 1)];
    const AbstractClassRep::FieldList& fields = rep->getFieldList();
-   if (answer.rep == rep && answer.name == name && answer.list == fields.address() &&
+   if (answer.rep == rep && answer.name == name && answer.list == fields.runs() &&
        answer.listSize == fields.size())
       return answer.field;
    return findAndKeepField(answer, rep, name);

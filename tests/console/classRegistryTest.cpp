@@ -65,11 +65,12 @@ public:
 IMPLEMENT_CONOBJECT(RegTestChild);
 
 // Records inherited through inheritFields: made once for each
-// initPersistFields and copied into every list below it.  RegTestMiddle has
+// initPersistFields and shown by every list below it.  RegTestMiddle has
 // no representation of its own, so only its function names its records;
 // RegTestLeafB declares nothing and so has that function itself; RegTestLeafC
-// puts one record before the inherited ones, so the copy's validator points
-// one place further down.
+// puts one record before the inherited ones, so the validator points one
+// place further down in its list; RegTestLeafBTrimmed removes records around
+// and among the inherited ones.
 IRangeValidator sGaugeValidator(0, 5);
 
 class RegTestMiddle : public RegTestParent
@@ -127,6 +128,28 @@ public:
    DECLARE_CONOBJECT(RegTestLeafC);
 };
 IMPLEMENT_CONOBJECT(RegTestLeafC);
+
+// Removes a record of its own that stands before the inherited ones and one
+// inherited record; sorts before RegTestLeafC, which so still sets the gauge
+// validator's index last.
+class RegTestLeafBTrimmed : public RegTestMiddle
+{
+   typedef RegTestMiddle Parent;
+
+public:
+   S32 lead = 0;
+   S32 tail = 0;
+   static void initPersistFields()
+   {
+      addField("lead", TypeS32, Offset(lead, RegTestLeafBTrimmed));
+      inheritFields(&Parent::initPersistFields);
+      removeField("LEAD");
+      removeField("depth");
+      addField("tail", TypeS32, Offset(tail, RegTestLeafBTrimmed));
+   }
+   DECLARE_CONOBJECT(RegTestLeafBTrimmed);
+};
+IMPLEMENT_CONOBJECT(RegTestLeafBTrimmed);
 
 // Declares nothing: the same function as RegTestLeafA, so the same records
 // (and set up before RegTestLeafC, which sorts after it).
@@ -275,7 +298,7 @@ TEST(ClassRegistry, EveryRecordNameMayBeAFieldOfItsClass)
    EXPECT_GT(told, 16u);
 }
 
-TEST(ClassRegistry, InheritedRecordsAreCopiesOfDeclaredOnes)
+TEST(ClassRegistry, InheritedRecordsAreTheDeclaredOnes)
 {
    const std::vector<std::string> parentNames = fieldNames(&RegTestParent::dynClassRep);
    std::vector<std::string> middle = parentNames;
@@ -288,8 +311,20 @@ TEST(ClassRegistry, InheritedRecordsAreCopiesOfDeclaredOnes)
    EXPECT_EQ(fieldNames(&RegTestLeafA::dynClassRep), leafA);
    EXPECT_EQ(fieldNames(&RegTestLeafB::dynClassRep), middle);
    EXPECT_EQ(fieldNames(&RegTestLeafC::dynClassRep), leafC);
-   EXPECT_EQ(RegTestLeafAShared::dynClassRep.getFieldList().address(),
-             RegTestLeafA::dynClassRep.getFieldList().address());
+   std::vector<std::string> trimmed = middle;
+   trimmed.erase(trimmed.end() - 2);
+   trimmed.push_back("tail");
+   EXPECT_EQ(fieldNames(&RegTestLeafBTrimmed::dynClassRep), trimmed);
+   EXPECT_EQ(RegTestLeafAShared::dynClassRep.getFieldList().runs(),
+             RegTestLeafA::dynClassRep.getFieldList().runs());
+   // Lists below RegTestMiddle show its very records, not copies of them,
+   // wherever they stand in the list.
+   const AbstractClassRep::FieldList& shown = RegTestLeafB::dynClassRep.getFieldList();
+   for (U32 i = 0; i < shown.size(); ++i)
+   {
+      EXPECT_EQ(&RegTestLeafA::dynClassRep.getFieldList()[i], &shown[i]) << i;
+      EXPECT_EQ(&RegTestLeafC::dynClassRep.getFieldList()[i + 1], &shown[i]) << i;
+   }
    // The classes are set up in name order, so RegTestLeafC set the index last.
    EXPECT_EQ(sGaugeValidator.fieldIndex, S32(parentNames.size()) + 2);
 
@@ -304,6 +339,7 @@ TEST(ClassRegistry, InheritedRecordsAreCopiesOfDeclaredOnes)
       {&RegTestLeafA::dynClassRep, &RegTestLeafA::initPersistFields},
       {&RegTestLeafAShared::dynClassRep, &RegTestLeafAShared::initPersistFields},
       {&RegTestLeafB::dynClassRep, &RegTestLeafB::initPersistFields},
+      {&RegTestLeafBTrimmed::dynClassRep, &RegTestLeafBTrimmed::initPersistFields},
       {&RegTestLeafC::dynClassRep, &RegTestLeafC::initPersistFields},
    };
    AbstractClassRep::FieldVector& declared = AbstractClassRep::temporaryFieldList();
@@ -334,6 +370,35 @@ TEST(ClassRegistry, InheritedRecordsAreCopiesOfDeclaredOnes)
    // Declaring afresh set the validators as the registry had left them.
    EXPECT_EQ(sGaugeValidator.fieldIndex, S32(parentNames.size()) + 2);
    EXPECT_EQ(sCountValidator.fieldIndex, 5);
+}
+
+TEST(ClassRegistry, EveryListWalksAsItIndexes)
+{
+   // Every class's runs: none empty, as many records as the list says, and
+   // the walk meets them in the order indexing gives.
+   for (const AbstractClassRep* rep = AbstractClassRep::getClassList(); rep; rep = rep->getNextClass())
+   {
+      SCOPED_TRACE(rep->getClassName());
+      const AbstractClassRep::FieldList& fields = rep->getFieldList();
+      U32 inRuns = 0;
+      for (U32 i = 0; i < fields.runCount(); ++i)
+      {
+         EXPECT_GT(fields.runs()[i].count, 0u) << i;
+         inRuns += fields.runs()[i].count;
+      }
+      EXPECT_EQ(inRuns, fields.size());
+      EXPECT_EQ(fields.empty(), fields.runCount() == 0);
+      U32 walked = 0;
+      for (const AbstractClassRep::Field& field : fields)
+      {
+         ASSERT_LT(walked, fields.size());
+         EXPECT_EQ(&field, &fields[walked]) << walked;
+         walked++;
+      }
+      EXPECT_EQ(walked, fields.size());
+   }
+   // The walk is tried across runs: RegTestLeafC's own record stands apart.
+   EXPECT_GT(RegTestLeafC::dynClassRep.getFieldList().runCount(), 1u);
 }
 
 TEST(ClassRegistry, CreationAndNamespaces)
