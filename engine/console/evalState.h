@@ -29,12 +29,15 @@ class SimObject;
 /// One object declaration being built: the new object (null once it is
 /// gone: an object taken by a declaration is marked, and its unregistration
 /// or destruction clears every open level that holds it) and the position
-/// the declaration continues at when it fails.
+/// the declaration continues at when it fails.  Opening a level writes every
+/// member, and no level above the top is read, so the members have no
+/// initialisers: the one EvalState, a static, then starts with its 16 KB of
+/// levels zeroed by the loader rather than written by its constructor.
 struct ObjectDeclaration
 {
-   SimObject* object = nullptr;
-   U32 failPosition = 0;
-   bool datablock = false;
+   SimObject* object;
+   U32 failPosition;
+   bool datablock;
 };
 
 class EvalState
