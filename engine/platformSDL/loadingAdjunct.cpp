@@ -121,6 +121,8 @@ void stopLoadingAdjunct()
    sAdjunct.stopMutex = nullptr;
    sAdjunct.contextMutex = nullptr;
    glXMakeCurrent(sAdjunct.display, sAdjunct.drawable, sAdjunct.context);
+   if (sAdjunct.painter.handBack)
+      sAdjunct.painter.handBack();
 }
 
 void releaseLoadingAdjunct(bool force)

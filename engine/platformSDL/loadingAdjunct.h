@@ -36,6 +36,10 @@ struct LoadingScreenPainter
    /// On the loading thread, with the context current: one frame, the cog
    /// turned by angle (radians) and everything drawn with the given alpha.
    void (*drawFrame)(F32 cogAngle, F32 alpha) = nullptr;
+   /// On the main thread, once the thread has ended and the context is the
+   /// main thread's again (a hide, or the last end): the loading thread's
+   /// state is all OpenGL holds, whatever the render device knew before.
+   void (*handBack)() = nullptr;
    /// On the main thread after the last end: drops the textures and tells
    /// the render device that OpenGL's state is unknown.
    void (*release)() = nullptr;

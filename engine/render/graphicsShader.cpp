@@ -287,6 +287,9 @@ bool GraphicsShader::init()
    sCombineMode = -1;
    sBoundTexture = 0;
    sScissorTest = -1;
+   // A new context holds OpenGL's defaults (no depth test, no culling), not
+   // the state every other shader's activation builds on.
+   setKnownState();
    return true;
 }
 
@@ -348,7 +351,7 @@ void GraphicsShader::activate()
    gGL.TexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, &sConstantColor.red);
 }
 
-void GraphicsShader::deactivate()
+void GraphicsShader::setKnownState()
 {
    gGL.CullFace(GL_BACK);
    gGL.Enable(GL_CULL_FACE);
@@ -365,6 +368,11 @@ void GraphicsShader::deactivate()
    gGL.Disable(GL_STENCIL_TEST);
    gGL.Disable(GL_SCISSOR_TEST);
    gGL.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+}
+
+void GraphicsShader::deactivate()
+{
+   setKnownState();
 }
 
 void GraphicsShader::applyState(S32)

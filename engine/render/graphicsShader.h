@@ -20,7 +20,8 @@ public:
 
    ~GraphicsShader() override;
 
-   /// Creates the default texture and resets the caches; always true.
+   /// Creates the default texture, resets the caches and puts the new
+   /// context into the known state; always true.
    static bool init();
    /// Deletes the default texture.
    static void shutdown();
@@ -33,6 +34,15 @@ public:
    /// covers the whole window): the cache learns it, and when the current
    /// record asks for the test the next draw switches it on again.
    static void noteScissorTestOff();
+   /// Puts OpenGL into the known state, the one deactivate leaves and every
+   /// other shader's activation builds on: back faces culled, filled
+   /// polygons, no polygon offset, unit 0 with no 2-D texture, no alpha
+   /// test, blending, stencil or scissor test, the depth test on with
+   /// less-or-equal and depth writes, every colour channel written.  Wherever
+   /// OpenGL's state stops being the one the shaders left (a new context,
+   /// another thread's drawing), this sets it again; the toon shaders rely
+   /// on it for the depth test.
+   static void setKnownState();
 
    Shader* clone() const override;
    const char* getName() const override;

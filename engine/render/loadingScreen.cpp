@@ -171,6 +171,20 @@ void drawFrame(F32 cogAngle, F32 alpha)
    drawQuad(sScreen.textName, 640.0f, 718.0f, 200.0f, 60.0f, 0.0f);
 }
 
+/// The thread has ended and the main thread has the context back (a hide,
+/// or the last end), and it may draw before the last end.  The thread's
+/// drawing is all OpenGL holds now: the device forgets what it knew, and
+/// OpenGL gets the known state back, since the first to draw may be a mesh's
+/// shader, whose activation builds on it (the thread left the depth test and
+/// depth writes off).
+void handBack()
+{
+   resetRenderDevice(PrepareAll);
+   GraphicsShader::invalidateTextureCache();
+   bindShader(nullptr, 0);
+   GraphicsShader::setKnownState();
+}
+
 void release()
 {
    sScreen.background.release();
@@ -190,6 +204,7 @@ void installLoadingScreen()
    LoadingScreenPainter painter;
    painter.prepare = prepare;
    painter.drawFrame = drawFrame;
+   painter.handBack = handBack;
    painter.release = release;
    setLoadingScreenPainter(painter);
 }

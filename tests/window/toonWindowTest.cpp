@@ -2,7 +2,7 @@
 // (Mesa on the build's Xvfb): the ARB programs compile there, the scenes
 // renderdemo draws read back with their tints and shadows, and a program the
 // driver refuses leaves the fixed-function form drawing, and both forms cull
-// the same faces whatever drew before them.
+// the same faces and test depth whatever drew before them.
 #include "window/windowFixture.h"
 
 #include "console/console.h"
@@ -120,6 +120,95 @@ const std::vector<Sample> kTints = {
    {600, 450, 179, 153, 128}, // white
 };
 
+/// A mesh vertex: position, colour, normal, texture coordinates.
+struct QuadVertex
+{
+   F32 x, y, z;
+   U8 r, g, b, a;
+   F32 nx, ny, nz;
+   F32 s, t;
+};
+
+/// Quads drawn from a vertex buffer as a mesh draws them: with the device's
+/// tracking suspended and the toon shader bound for each of its passes.
+void drawAsAMesh(ToonShader& toon, const QuadVertex* vertices, U32 count)
+{
+   const U32 buffer = createVertexBuffer(VertexPCNT, count, false);
+   lockResource(buffer);
+   writeBufferData(vertices, count, buffer);
+   unlockResource(buffer);
+   bindVertexBuffer(buffer);
+   suspendStateTracking(PrepareState | PrepareMatrices);
+   for (S32 pass = 0; pass < toon.getPassCount(); ++pass)
+   {
+      bindShader(&toon, pass);
+      drawVertexBuffer(PrimQuads, 0, count);
+   }
+   resumeStateTracking(PrepareState | PrepareMatrices);
+   unbindVertexBuffer();
+   releaseResource(buffer);
+}
+
+/// The window cleared to dark blue, an orthographic projection of its
+/// pixels (y downward, z from -1 far to 1 near), a white ambient light for
+/// the toon shaders and the form they draw with; while it lives.
+struct QuadScene
+{
+   Lighting::Light ambient;
+   Lighting::Manager lights;
+
+   explicit QuadScene(bool programs)
+   {
+      setViewportRect(RectF(0, 0, 800, 600));
+      loadOrthoProjection(0, 800, 600, 0, -1, 1);
+      loadIdentityMatrix(MatrixView);
+      loadIdentityMatrix(MatrixWorld);
+      clearBuffers(ClearColorBuffer | ClearDepthBuffer | ClearStencilBuffer, 0, 0, 0.25f, 1);
+
+      ambient.type = Lighting::Light::Ambient;
+      ambient.position = Point3F(400, 300, 0);
+      ambient.radius = 1.0f;
+      lights.addLight(&ambient);
+      lights.selectLights(Point3F(400, 300, 0), 500.0f, 0xFFFFFFFF);
+      setToonLightManager(&lights);
+      setShadingModeHint(programs ? ShadingARBPrograms : ShadingFixedFunction);
+   }
+   ~QuadScene()
+   {
+      setToonLightManager(nullptr);
+      setShadingModeHint(ShadingFixedFunction);
+   }
+
+   /// A toon material with a base texture of one colour and no outline.
+   static void setUpMaterial(ToonShader& toon, const char* name, ColorI color)
+   {
+      GBitmap* bitmap = new GBitmap(8, 8, false, GBitmap::RGB);
+      U8* bits = bitmap->getWritableBits();
+      for (U32 i = 0; i < 8 * 8; ++i)
+      {
+         bits[i * 3] = color.red;
+         bits[i * 3 + 1] = color.green;
+         bits[i * 3 + 2] = color.blue;
+      }
+      TextureManager::registerTexture(name, bitmap, MeshTexture, 0);
+      ShaderParameter p;
+      p.type = ShaderParameter::TexturePath;
+      p.text = name;
+      toon.setParameter(hashNameNoCase("baseTexture"), p);
+      p.type = ShaderParameter::Bool;
+      p.boolValue = false;
+      toon.setParameter(hashNameNoCase("lineOn"), p);
+   }
+
+   static std::vector<U8> read()
+   {
+      finishGL();
+      std::vector<U8> pixels(800 * 600 * 4);
+      EXPECT_EQ(readFrameBuffer(0, 0, 800, 600, pixels.data()), pixels.size());
+      return pixels;
+   }
+};
+
 /// Two quads drawn as a mesh draws, with the toon shader bound while the
 /// device's tracking is suspended, over a dark blue window: the left one
 /// clockwise on the screen, a front face; the right one counter-clockwise,
@@ -127,75 +216,49 @@ const std::vector<Sample> kTints = {
 /// ambient light, no outline.
 std::vector<U8> drawFrontAndBackQuads(bool programs)
 {
-   setViewportRect(RectF(0, 0, 800, 600));
-   loadOrthoProjection(0, 800, 600, 0, -1, 1);
-   loadIdentityMatrix(MatrixView);
-   loadIdentityMatrix(MatrixWorld);
-   clearBuffers(ClearColorBuffer | ClearDepthBuffer | ClearStencilBuffer, 0, 0, 0.25f, 1);
+   QuadScene scene(programs);
+   ToonShader toon;
+   QuadScene::setUpMaterial(toon, "cull/white", ColorI(255, 255, 255));
+   const QuadVertex quads[8] = {
+      {100, 200, 0, 255, 255, 255, 255, 0, 0, -1, 0, 0},
+      {300, 200, 0, 255, 255, 255, 255, 0, 0, -1, 1, 0},
+      {300, 400, 0, 255, 255, 255, 255, 0, 0, -1, 1, 1},
+      {100, 400, 0, 255, 255, 255, 255, 0, 0, -1, 0, 1},
+      {500, 200, 0, 255, 255, 255, 255, 0, 0, -1, 0, 0},
+      {500, 400, 0, 255, 255, 255, 255, 0, 0, -1, 0, 1},
+      {700, 400, 0, 255, 255, 255, 255, 0, 0, -1, 1, 1},
+      {700, 200, 0, 255, 255, 255, 255, 0, 0, -1, 1, 0},
+   };
+   drawAsAMesh(toon, quads, 8);
+   unbindShader();
+   return QuadScene::read();
+}
 
-   Lighting::Light ambient;
-   ambient.type = Lighting::Light::Ambient;
-   ambient.position = Point3F(400, 300, 0);
-   ambient.radius = 1.0f;
-   Lighting::Manager lights;
-   lights.addLight(&ambient);
-   lights.selectLights(Point3F(400, 300, 0), 500.0f, 0xFFFFFFFF);
-   setToonLightManager(&lights);
-
-   GBitmap* white = new GBitmap(8, 8, false, GBitmap::RGB);
-   memset(white->getWritableBits(), 255, 8 * 8 * 3);
-   TextureManager::registerTexture("cull/white", white, MeshTexture, 0);
-   setShadingModeHint(programs ? ShadingARBPrograms : ShadingFixedFunction);
-   std::vector<U8> pixels;
-   {
-      ToonShader toon;
-      ShaderParameter p;
-      p.type = ShaderParameter::TexturePath;
-      p.text = "cull/white";
-      toon.setParameter(hashNameNoCase("baseTexture"), p);
-      p.type = ShaderParameter::Bool;
-      p.boolValue = false;
-      toon.setParameter(hashNameNoCase("lineOn"), p);
-
-      struct QuadVertex
-      {
-         F32 x, y, z;
-         U8 r, g, b, a;
-         F32 nx, ny, nz;
-         F32 s, t;
-      };
-      const QuadVertex quads[8] = {
-         {100, 200, 0, 255, 255, 255, 255, 0, 0, -1, 0, 0},
-         {300, 200, 0, 255, 255, 255, 255, 0, 0, -1, 1, 0},
-         {300, 400, 0, 255, 255, 255, 255, 0, 0, -1, 1, 1},
-         {100, 400, 0, 255, 255, 255, 255, 0, 0, -1, 0, 1},
-         {500, 200, 0, 255, 255, 255, 255, 0, 0, -1, 0, 0},
-         {500, 400, 0, 255, 255, 255, 255, 0, 0, -1, 0, 1},
-         {700, 400, 0, 255, 255, 255, 255, 0, 0, -1, 1, 1},
-         {700, 200, 0, 255, 255, 255, 255, 0, 0, -1, 1, 0},
-      };
-      const U32 buffer = createVertexBuffer(VertexPCNT, 8, false);
-      lockResource(buffer);
-      writeBufferData(quads, 8, buffer);
-      unlockResource(buffer);
-      bindVertexBuffer(buffer);
-      suspendStateTracking(PrepareState | PrepareMatrices);
-      for (S32 pass = 0; pass < toon.getPassCount(); ++pass)
-      {
-         bindShader(&toon, pass);
-         drawVertexBuffer(PrimQuads, 0, 8);
-      }
-      unbindShader();
-      resumeStateTracking(PrepareState | PrepareMatrices);
-      unbindVertexBuffer();
-      finishGL();
-      releaseResource(buffer);
-      pixels.resize(800 * 600 * 4);
-      EXPECT_EQ(readFrameBuffer(0, 0, 800, 600, pixels.data()), pixels.size());
-   }
-   setToonLightManager(nullptr);
-   setShadingModeHint(ShadingFixedFunction);
-   return pixels;
+/// Two front faces that overlap between x = 300 and 500, drawn as the two
+/// materials of one mesh: the red one near (z 0.5) first, the green one far
+/// (z -0.5) after it.  Where they overlap the near one must show.
+std::vector<U8> drawNearThenFarQuads(bool programs)
+{
+   QuadScene scene(programs);
+   ToonShader nearMaterial, farMaterial;
+   QuadScene::setUpMaterial(nearMaterial, "depth/red", ColorI(255, 0, 0));
+   QuadScene::setUpMaterial(farMaterial, "depth/green", ColorI(0, 255, 0));
+   const QuadVertex nearQuad[4] = {
+      {100, 200, 0.5f, 255, 255, 255, 255, 0, 0, -1, 0, 0},
+      {500, 200, 0.5f, 255, 255, 255, 255, 0, 0, -1, 1, 0},
+      {500, 400, 0.5f, 255, 255, 255, 255, 0, 0, -1, 1, 1},
+      {100, 400, 0.5f, 255, 255, 255, 255, 0, 0, -1, 0, 1},
+   };
+   const QuadVertex farQuad[4] = {
+      {300, 200, -0.5f, 255, 255, 255, 255, 0, 0, -1, 0, 0},
+      {700, 200, -0.5f, 255, 255, 255, 255, 0, 0, -1, 1, 0},
+      {700, 400, -0.5f, 255, 255, 255, 255, 0, 0, -1, 1, 1},
+      {300, 400, -0.5f, 255, 255, 255, 255, 0, 0, -1, 0, 1},
+   };
+   drawAsAMesh(nearMaterial, nearQuad, 4);
+   drawAsAMesh(farMaterial, farQuad, 4);
+   unbindShader();
+   return QuadScene::read();
 }
 
 /// The quads drawn after each kind of draw that can come before a mesh in a
@@ -235,6 +298,54 @@ void expectBackFacesCulledWhateverDrewBefore(bool programs)
       const U8* front = &pixels[(size_t(300) * 800 + 200) * 4];
       EXPECT_GT(front[0] + front[1], 200) << "the front face is drawn";
       expectSamples(pixels, {{600, 300, 0, 0, 64}}, 2);
+      EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+   }
+}
+
+/// The overlapping quads drawn at each moment OpenGL holds a state no shader
+/// left: the window's new context, and the main thread's first draw after
+/// the loading screen's thread (hidden and not yet ended, or ended).  Each
+/// time the depth test keeps the far face behind the near one.
+void expectTheNearFaceShowsWhateverDrewBefore(bool programs)
+{
+   installLoadingScreen();
+   const struct
+   {
+      const char* before;
+      std::function<void()> draw;
+      std::function<void()> after;
+   } orders[] = {
+      {"nothing: the context's first draw", [] {}, [] {}},
+      // Its thread draws with the depth test and depth writes off.
+      {"the loading screen, hidden and not yet ended",
+       [] {
+          ConsoleCapture quiet;
+          beginLoadingAdjunct("depth/missing", false);
+          stopLoadingAdjunct();
+       },
+       [] { releaseLoadingAdjunct(true); }},
+      {"the loading screen, ended",
+       [] {
+          ConsoleCapture quiet;
+          beginLoadingAdjunct("depth/missing", false);
+          releaseLoadingAdjunct(true);
+       },
+       [] {}},
+   };
+   for (const auto& order : orders)
+   {
+      SCOPED_TRACE(order.before);
+      order.draw();
+      const std::vector<U8> pixels = drawNearThenFarQuads(programs);
+      order.after();
+      // Red less green at a window pixel.
+      const auto redness = [&](S32 x, S32 y) {
+         const U8* p = &pixels[(size_t(y) * 800 + x) * 4];
+         return S32(p[0]) - S32(p[1]);
+      };
+      EXPECT_GT(redness(200, 300), 64) << "the near face is red";
+      EXPECT_LT(redness(600, 300), -64) << "the far face is green";
+      EXPECT_GT(redness(400, 300), 64) << "the near face hides the far one";
       EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
    }
 }
@@ -369,6 +480,16 @@ TEST_F(ToonWindow, TheFixedFunctionFormCullsBackFacesWhateverDrewBefore)
 TEST_F(ToonWindow, TheProgramFormCullsBackFacesWhateverDrewBefore)
 {
    expectBackFacesCulledWhateverDrewBefore(true);
+}
+
+TEST_F(ToonWindow, TheFixedFunctionFormTestsDepthWhateverDrewBefore)
+{
+   expectTheNearFaceShowsWhateverDrewBefore(false);
+}
+
+TEST_F(ToonWindow, TheProgramFormTestsDepthWhateverDrewBefore)
+{
+   expectTheNearFaceShowsWhateverDrewBefore(true);
 }
 
 } // namespace
