@@ -1,6 +1,7 @@
 // What the interpreter keeps in the code words and on its stacks, which
 // script output alone cannot show.
 #include "console/codeBlock.h"
+#include "console/compiler.h"
 #include "console/console.h"
 #include "console/consoleNamespace.h"
 #include "console/evalState.h"
@@ -148,6 +149,26 @@ TEST(Interpreter, LoopThatOnlyOpensStringSegmentsStops)
    EXPECT_EQ(gEvalState.textStack.getSegmentCount(), segments);
    ASSERT_EQ(capture.texts().size(), 1u);
    EXPECT_EQ(capture.texts()[0], "<input> (0): string stack overflow; the script stops here.");
+}
+
+TEST(Interpreter, LoopThatOpensLongTextsStopsAtTheOffsetLimit)
+{
+   // Each pass opens one segment after a 64 KB text: the offset limit is
+   // passed long before the segment limit would be.
+   const std::string longText(64 << 10, 'x');
+   const StringTableEntry name = StringTable->insert(longText.c_str(), true);
+   const U32 segments = gEvalState.textStack.getSegmentCount();
+   ConsoleCapture capture;
+   // 0: PushIdentifier name  2: StringAdvance  3: Jump 0  5: Return
+   CodeBlock* unit = unitFromWords({Op::PushIdentifier, Compiler::wordFromIdentifier(name),
+                                    Op::StringAdvance, Op::Jump, 0, Op::Return});
+   unit->runTopLevel();
+   EXPECT_EQ(gEvalState.textStack.getSegmentCount(), segments);
+   ASSERT_EQ(capture.texts().size(), 1u);
+   EXPECT_EQ(capture.texts()[0], "<input> (0): string stack overflow; the script stops here.");
+   // Loops still run once the stack has been that large.
+   Con::evaluate("function countUp() { for (%i = 0; %i < 5; %i++) %s = %s @ %i; return %s; }");
+   EXPECT_STREQ(Con::executef("countUp"), "01234");
 }
 
 TEST(Interpreter, OpcodesPastTheLastActAsReturn)
