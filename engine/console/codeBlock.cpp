@@ -608,6 +608,21 @@ void CodeBlock::markFusedSequences()
       return 0;
    };
 
+   // A call of simple arguments (SimpleCall's sequence) at a position:
+   // gives the position after its Call, or 0.
+   auto matchSimpleCall = [&](U32 at) -> U32 {
+      if (opAt(at) != Op::PushCallFrame)
+         return 0;
+      ++at;
+      U32 count = 0;
+      for (U32 next, kind; count <= MaxSimpleArguments && (next = matchSimpleArgument(at, kind));
+           ++count)
+         at = next;
+      if (count > MaxSimpleArguments || (opAt(at) != Op::Call && opAt(at) != Op::CallUnresolved))
+         return 0;
+      return at + instructionLength(at);
+   };
+
    // A comparison's form names the comparison the jump is taken on: the
    // one compiled for JumpIfIntTrue, its negation for JumpIfIntFalse.  With
    // NaN on either side equal, less and less-or-equal hold and the others
@@ -683,6 +698,9 @@ void CodeBlock::markFusedSequences()
       U32 target = 0;
       bool jumpWhenTrue = false;
       CodeWord argumentKinds = 0;
+      // A NestedCall's PushArguments, marked with the form.
+      U32 heldArguments[MaxHeldArguments];
+      U32 heldCount = 0;
       U32 at = ip;
       if (opAt(at) == Op::PushCallFrame)
       {
@@ -710,14 +728,35 @@ void CodeBlock::markFusedSequences()
                at = next;
                kinds |= kind << (2 * count);
             }
-            if (count > MaxSimpleArguments ||
-                (opAt(at) != Op::Call && opAt(at) != Op::CallUnresolved))
+            if (count == 0 && opAt(at) == Op::PushCallFrame)
+            {
+               // A call whose arguments are all calls of simple arguments.
+               for (U32 next; (next = matchSimpleCall(at)) != 0 && opAt(next) == Op::PushArgument;
+                    at = next + 1)
+               {
+                  if (heldCount == MaxHeldArguments)
+                  {
+                     heldCount = 0;
+                     break;
+                  }
+                  heldArguments[heldCount++] = next;
+               }
+               if (!heldCount || (opAt(at) != Op::Call && opAt(at) != Op::CallUnresolved))
+                  continue;
+               form = NestedCall;
+               at += instructionLength(at);
+            }
+            else if (count > MaxSimpleArguments ||
+                     (opAt(at) != Op::Call && opAt(at) != Op::CallUnresolved))
                continue;
-            form = SimpleCall;
-            left = count;
-            argumentKinds = CodeWord(kinds & 0xFF) << ArgumentKindsShift |
-                            CodeWord(kinds >> 8) << LaterArgumentKindsShift;
-            at += instructionLength(at);
+            else
+            {
+               form = SimpleCall;
+               left = count;
+               argumentKinds = CodeWord(kinds & 0xFF) << ArgumentKindsShift |
+                               CodeWord(kinds >> 8) << LaterArgumentKindsShift;
+               at += instructionLength(at);
+            }
          }
       }
       else if (opAt(at) == Op::PushFloatConstant && opAt(at + 2) == Op::PushIntConstant)
@@ -789,6 +828,9 @@ void CodeBlock::markFusedSequences()
                   CodeWord(right) << RightShift | CodeWord(target) << TargetShift |
                   CodeWord(at - ip) << LengthShift | CodeWord(jumpWhenTrue) << JumpWhenTrueShift |
                   CodeWord(singleConstant) << SingleConstantShift | argumentKinds;
+      for (U32 i = 0; i < heldCount; ++i)
+         code[heldArguments[i]] |=
+             Op::HeldArgument | (i + 1 == heldCount ? CodeWord(Op::LastHeldArgument) : CodeWord(0));
    }
 
    // Arithmetic followed at once (no statement starting there) by a loop's

@@ -27,6 +27,15 @@
 
 #include <cfloat>
 
+void Interp::openHeldFrame(Activation& act, bool carryText)
+{
+   U32 count = act.heldCount - 1u;
+   if (count > Op::Fused::MaxHeldArguments)
+      count = Op::Fused::MaxHeldArguments;
+   act.heldCount = 0;
+   gEvalState.textStack.openCallFrameBefore(act.heldNumbers, count, carryText);
+}
+
 void Interp::abortScript(Activation& act, U32 ip, const char* reason)
 {
    if (gEvalState.unwinding)
@@ -251,6 +260,43 @@ template <bool Named>
       cell->type = Dictionary::Entry::TypeInternalWhole;
       cell->setUnboundWholeValue(callNumbers[slot]);
    }
+}
+
+/// The numbers an activation holds for the call of a NestedCall at site
+/// (see Activation::heldCount), bound into the cells of the frame the
+/// function's last activation prepared, as L_Call binds numbers, where the
+/// call is an untraced one of the script function the site holds, under
+/// the site's lookup sequence, with no more arguments than parameters;
+/// the activation then holds none.  Gives the function, or null with
+/// nothing done.  Out of line: the dispatch loop's registers stay as they
+/// are without it.
+[[gnu::noinline]] Namespace::Entry* bindHeldArguments(Activation& act, const CodeWord* site)
+{
+   EvalState& state = gEvalState;
+   const U32 count = act.heldCount - 1u;
+   const CodeWord kindWord = site[3];
+   Namespace::Entry* const entry =
+       reinterpret_cast<Namespace::Entry*>(uintptr_t(kindWord & ~CodeWord(7)));
+   if (U32(U8(site[0])) != Op::Call ||
+       (kindWord & (Op::CallKindMask | Op::CallResolved)) != Op::CallResolved ||
+       U32(site[1]) != Namespace::lookupSequence() || !entry->mRunsScript || state.traceOn ||
+       count > entry->mParamCount)
+      return nullptr;
+   Dictionary* const bound = state.preparedFrame(entry, U32(site[1]), entry->mSlotCount, count);
+   if (!bound)
+      return nullptr;
+   act.heldCount = 0;
+   Dictionary::HashTableData* const table = bound->hashTable;
+   Dictionary::Entry* const cells = table->cells;
+   Dictionary::Entry** const slots = table->localSlots;
+   for (U32 i = 1; i <= count; ++i)
+   {
+      Dictionary::Entry* const cell = cells + i;
+      slots[i] = cell;
+      cell->type = Dictionary::Entry::TypeInternalWhole;
+      cell->setUnboundWholeValue(act.heldNumbers[i - 1]);
+   }
+   return entry;
 }
 
 /// Names the cells of the parameters a call left unbound (after the bound
@@ -863,7 +909,7 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
        &&fusedConstantCallMultiply, &&fusedConstantCallDivide, &&fusedLocalCallAdd,                       \
        &&fusedLocalCallSubtract, &&fusedLocalCallMultiply, &&fusedLocalCallDivide,                        \
        &&fusedSimpleCall, &&fusedReturnLocal, &&fusedField, &&fusedField, &&fusedField,                   \
-       &&fusedField, &&fusedField, &&fusedField, &&fusedField, &&fusedField
+       &&fusedField, &&fusedField, &&fusedField, &&fusedField, &&fusedField, &&fusedNestedCall
    static void* const fusedForms[] = {GAME_FUSED_FORMS(fusedLocalLess, fusedLocalLessEqual)};
    static_assert(sizeof(fusedForms) / sizeof(fusedForms[0]) == Op::Fused::FormCount);
    // The same for a sequence that arithmetic runs on into: a loop's test
@@ -2189,6 +2235,24 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
          act->outcome.asFloat = F64(whole);
          goto finish;
       }
+      // A call whose arguments are all calls (see Op::Fused::NestedCall):
+      // the numbers they give back wait in the record (heldCount) instead
+      // of closing arguments of a frame on the string stack, until the call
+      // binds them (heldCall).  An argument that comes back another way
+      // opens the frame first (openHeldFrame), and the call runs as it is.
+      // A call that reaches no script function as its site stands (a
+      // native), or a traced one, runs the instructions.
+      fusedNestedCall:
+      {
+         const CodeWord kindWord =
+             words[ip - 1 + U32(U8(words[ip - 1] >> Op::Fused::LengthShift)) - 1];
+         if (!FunctionBody || (kindWord & (Op::CallKindMask | Op::CallResolved)) != Op::CallResolved ||
+             !reinterpret_cast<Namespace::Entry*>(uintptr_t(kindWord & ~CodeWord(7)))->mRunsScript ||
+             state.traceOn)
+            goto pushCallFrame;
+         act->heldCount = 1;
+         NEXT();
+      }
       fusedConstantCallAdd: FUSED_CALL(true, a + b)
       fusedConstantCallSubtract: FUSED_CALL(true, a - b)
       fusedConstantCallMultiply: FUSED_CALL(true, a * b)
@@ -2851,8 +2915,20 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
             }
             else if (after == Op::PushArgument)
             {
+               const CodeWord closing = words[ip];
                ++ip;
-               textStack.advanceWithNumber(S32(result.asInt));
+               const U32 held = act->heldCount;
+               if ((closing & Op::HeldArgument) && held - 1 < Op::Fused::MaxHeldArguments)
+               {
+                  act->heldNumbers[held - 1] = S32(result.asInt);
+                  act->heldCount = U8(held + 1);
+                  // As closing the argument leaves it.
+                  textStack.clearText();
+                  if (closing & Op::LastHeldArgument)
+                     goto heldCall;
+               }
+               else
+                  textStack.advanceWithNumber(S32(result.asInt));
             }
             else if (after == Op::StringToInt)
             {
@@ -2872,6 +2948,31 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
          NEXT();
       }
 
+      // The call at ip of a NestedCall, its arguments' numbers held (see
+      // bindHeldArguments); any other call gets them in a frame on the
+      // string stack and runs as it is.
+      heldCall: __attribute__((unused));
+      {
+         if (Namespace::Entry* const entry = bindHeldArguments(*act, words + ip))
+         {
+            if (act->frame)
+            {
+               act->frame->code = act->unit;
+               act->frame->ip = ip;
+            }
+            // The function pushes the frame as it is: the count and the
+            // numbers are not read.
+            textStack.mArgV[0] = entry->mFunctionName;
+            callArgv = textStack.mArgV;
+            callNumbers = nullptr;
+            callEntry = entry;
+            callAt = ip;
+            goto callScript;
+         }
+         openHeldFrame(*act, false);
+         NEXT();
+      }
+
       L_StringAdvance:
          textStack.advance();
          NEXT();
@@ -2882,8 +2983,16 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
       L_StringAdvanceWithUnderscore:
          textStack.advanceWithChar('_');
          NEXT();
-      L_StringAdvanceWithNul:
       L_PushArgument:
+         // An argument of a NestedCall that came back as no number: the
+         // frame of the numbers held before it is opened first.
+         if (FunctionBody && (words[ip - 1] & Op::HeldArgument) && act->heldCount)
+         {
+            openHeldFrame(*act, true);
+            textStack.advanceWithChar(0);
+            NEXT();
+         }
+      L_StringAdvanceWithNul:
          textStack.advanceWithChar(0);
          NEXT();
       L_StringRewind:
@@ -2970,6 +3079,8 @@ textOverflow:
    goto unwind;
 
 unwind:
+   // A NestedCall left open holds nothing any more.
+   act->heldCount = 0;
    closeDeclarations(act->declarationBase);
    if (!act->nested)
       textStack.restore(act->textMark);

@@ -128,9 +128,9 @@ struct PendingCall
 /// What a helper gives instead of a position when it left a call pending.
 enum : U32 { CallPending = ~0u };
 
-/// One running activation: its unit and registers.  Padded to a power of
-/// two in size, so that a call depth finds its record by a shift (by
-/// padding, not alignment: top-level code keeps one on the stack).
+/// One running activation: its unit and registers.  A power of two in
+/// size, so that a call depth finds its record by a shift (by its members,
+/// not alignment: top-level code keeps one on the stack).
 struct Activation
 {
    CodeBlock* unit;
@@ -194,9 +194,22 @@ struct Activation
    bool hasFieldIndex;
    char fieldIndex[FieldIndexSize];
    PendingCall pending;
-   char padding[16];
+   /// A NestedCall open in the activation's code (Op::Fused::NestedCall):
+   /// 0 for none, else one more than the numbers its arguments gave so
+   /// far, which wait here instead of on the string stack until the call
+   /// takes them.  Nothing else of the string stack changes meanwhile: the
+   /// arguments' own calls leave it as they found it.
+   U8 heldCount = 0;
+   S32 heldNumbers[Op::Fused::MaxHeldArguments];
 };
 static_assert(sizeof(Activation) == 512);
+
+/// Opens the call frame of the NestedCall the activation holds numbers
+/// for, as its code would have opened it, and closes those numbers in it as
+/// number arguments; the activation then holds none.  With carryText, the
+/// current text (an argument about to be closed) stays the current text,
+/// after them.
+[[gnu::noinline, gnu::cold]] void openHeldFrame(Activation& act, bool carryText);
 
 /// Reports a fatal script error at a position and starts unwinding.
 void abortScript(Activation& act, U32 ip, const char* reason);
@@ -305,6 +318,8 @@ inline U32 takeOutcome(Activation& act, U32 next, const Outcome& result)
    }
    if (after == Op::PushArgument)
    {
+      if ((act.code[next] & Op::HeldArgument) && act.heldCount)
+         openHeldFrame(act, false);
       gEvalState.textStack.advanceWithNumber(S32(result.asInt));
       return next + 1;
    }

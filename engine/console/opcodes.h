@@ -247,6 +247,12 @@ enum : CodeWord
 //                     that creates the element, then StoreVariableInt and
 //                     DropInt, with no statement start past its first word
 //                     (%a[%i] = 1;): ConstantToElement.
+//   held argument     on a PushArgument that closes an argument of a
+//                     NestedCall (see Fused below), bit 32: HeldArgument,
+//                     and LastHeldArgument on the one that closes its last;
+//                     the outer call's numbers are held in the caller's
+//                     record rather than on the string stack while the
+//                     arguments run.
 //   local slot        on SelectVariable and SelectOrCreateVariable in a
 //                     function body, bits 8 to 15: the slot (1 to 63) of the
 //                     local it names; 0 for none (globals, array elements,
@@ -270,6 +276,13 @@ enum : CodeWord
    ElementNameUnread = CodeWord(1) << 8,
    ElementCreated = CodeWord(1) << 9,
    ConstantToElement = CodeWord(1) << 8,
+};
+/// Above bit 31, so that the word still compares equal to PushArgument
+/// read as 32 bits.
+enum : CodeWord
+{
+   HeldArgument = CodeWord(1) << 32,
+   LastHeldArgument = CodeWord(1) << 33,
 };
 enum : U32
 {
@@ -317,6 +330,12 @@ enum : U32
 //                        IntModulo, IntToString; each then PushArgument),
 //                        where the call forms above do not apply; L's
 //                        slot field holds the argument count
+//   NestedCall           PushCallFrame, then one to MaxHeldArguments
+//                        arguments each a call of simple arguments
+//                        (PushCallFrame, the arguments SimpleCall takes,
+//                        Call or CallUnresolved) and PushArgument, then Call
+//                        or CallUnresolved (f(g(%x - 1), g(%y))); its
+//                        PushArguments are marked (HeldArgument above)
 //   ReturnLocal          Select L, LoadVariableString, Return (return %x;)
 //   ConstantField        PushFloatConstant c, then as LocalField
 //   LocalField           Select R, LoadVariableFloat, Select L,
@@ -391,11 +410,14 @@ enum FusedForm : U32
    ReturnLocal,
    ConstantFieldAdd, ConstantFieldSubtract, ConstantFieldMultiply, ConstantFieldDivide,
    LocalFieldAdd, LocalFieldSubtract, LocalFieldMultiply, LocalFieldDivide,
+   NestedCall,
    FormCount
 };
 enum : U32
 {
    MaxSimpleArguments = 8,
+   /// The numbers a caller's record holds for a NestedCall.
+   MaxHeldArguments = 3,
    // The words of each form's sequence (its length bits hold the same):
    // the interpreter steps over a sequence by these constants, so that
    // the next position does not wait for the first word to be read.

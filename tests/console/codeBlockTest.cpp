@@ -312,7 +312,7 @@ std::vector<U32> fusedStarts(const CodeBlock& unit)
    for (U32 ip = 0; ip < unit.wordCount;)
    {
       const U32 op = U32(U8(unit.code[ip]));
-      if (unit.code[ip] >> Op::Fused::FormShift)
+      if (U8(unit.code[ip] >> Op::Fused::FormShift))
          starts.push_back(ip);
       ip += 1 + info[op].operandCount + (op == Op::DeclareFunction ? U32(unit.code[ip + 6]) : 0);
    }
@@ -387,6 +387,55 @@ TEST(CodeBlock, ArithmeticOnSlottedLocalsIsMarkedOnLoad)
       const std::vector<U32> expected = inside ? std::vector<U32>{7} : std::vector<U32>{7, 15};
       EXPECT_EQ(fusedStarts(*unit), expected);
       delete unit;
+   }
+}
+
+/// The marks of the arguments a call of calls holds: per marked
+/// PushArgument, "h", or "l" for the one that closes the call's last.
+std::string heldMarks(const CodeBlock& unit)
+{
+   std::string marks;
+   const OpcodeInfo* info = opcodeInfo();
+   for (U32 ip = 0; ip < unit.wordCount;)
+   {
+      const U32 op = U32(U8(unit.code[ip]));
+      if (op == Op::PushArgument && (unit.code[ip] & Op::HeldArgument))
+         marks += (unit.code[ip] & Op::LastHeldArgument) ? "l" : "h";
+      ip += 1 + info[op].operandCount + (op == Op::DeclareFunction ? U32(unit.code[ip + 6]) : 0);
+   }
+   return marks;
+}
+
+TEST(CodeBlock, CallsOfCallsHoldTheirArgumentsOnLoad)
+{
+   // A call in a function body whose arguments are one to three calls of
+   // simple arguments is marked on its first instruction, and so are the
+   // PushArguments closing its arguments, the last one apart; any other
+   // argument, a fourth, a call of calls inside, or top-level code is not.
+   struct Case
+   {
+      const char* script;
+      U32 marked;  // sequences marked, the calls of simple arguments included
+      const char* held;
+   };
+   const Case cases[] = {
+       {"function f(%n) { return g(h(%n - 1, %n), h(%n), h(2)); }", 4, "hhl"},
+       {"function f(%n) { g(h(%n)); g(h(), k(%n % 2)); }", 5, "lhl"},
+       {"function f(%n) { g(h(%n), h(%n), h(%n), h(%n)); }", 4, ""},
+       // (h(k(%n)) is one itself.)
+       {"function f(%n) { g(h(%n), %n); g(%n, h(%n)); g(h(k(%n))); g(h(\"a\")); }", 4, "l"},
+       {"function f(%n) { g(h(%n) + 1, h(%n)); %o.g(h(%n)); }", 3, ""},
+       {"g(h(1), h(2));", 0, ""},
+   };
+   for (const Case& c : cases)
+   {
+      const BothWays units = compileBothWays(c.script);
+      ASSERT_TRUE(units.memory) << c.script;
+      ASSERT_TRUE(units.loaded) << c.script;
+      const CodeBlock& memory = *units.memory;
+      EXPECT_EQ(fusedStarts(memory).size(), c.marked) << c.script << "\n" << disassemble(memory);
+      EXPECT_EQ(heldMarks(memory), c.held) << c.script << "\n" << disassemble(memory);
+      EXPECT_EQ(heldMarks(*units.loaded), c.held) << c.script;
    }
 }
 
