@@ -262,6 +262,25 @@ template <bool Named>
    }
 }
 
+/// Binds count whole numbers into the parameters' cells of a prepared frame,
+/// number(i) the value of parameter i + 1: what a call of number arguments
+/// binds, however it kept the numbers.
+template <class Number>
+[[gnu::always_inline]] inline void bindWholeParameters(Dictionary* bound, U32 count,
+                                                       Number number)
+{
+   Dictionary::HashTableData* const table = bound->hashTable;
+   Dictionary::Entry* const cells = table->cells;
+   Dictionary::Entry** const slots = table->localSlots;
+   for (U32 i = 1; i <= count; ++i)
+   {
+      Dictionary::Entry* const cell = cells + i;
+      slots[i] = cell;
+      cell->type = Dictionary::Entry::TypeInternalWhole;
+      cell->setUnboundWholeValue(number(i - 1));
+   }
+}
+
 /// The numbers an activation holds for the call of a NestedCall at site
 /// (see Activation::heldCount), bound into the cells of the frame the
 /// function's last activation prepared, as L_Call binds numbers, where the
@@ -286,16 +305,7 @@ template <bool Named>
    if (!bound)
       return nullptr;
    act.heldCount = 0;
-   Dictionary::HashTableData* const table = bound->hashTable;
-   Dictionary::Entry* const cells = table->cells;
-   Dictionary::Entry** const slots = table->localSlots;
-   for (U32 i = 1; i <= count; ++i)
-   {
-      Dictionary::Entry* const cell = cells + i;
-      slots[i] = cell;
-      cell->type = Dictionary::Entry::TypeInternalWhole;
-      cell->setUnboundWholeValue(act.heldNumbers[i - 1]);
-   }
+   bindWholeParameters(bound, count, [&act](U32 i) { return act.heldNumbers[i]; });
    return entry;
 }
 
@@ -2420,7 +2430,7 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
                 localSlots[U32(U16(siteWord)) >> Op::ElementIndexShift];
             S32 index;
             // (A function body always has its frame.)
-         Dictionary* const table = arrayName[0] == '$' ? &globals : act->frame;
+            Dictionary* const table = arrayName[0] == '$' ? &globals : act->frame;
             if (indexEntry && (FunctionBody || table) && indexEntry->holdsWholeIndex(index))
             {
                ip += 7;
@@ -2561,16 +2571,8 @@ inline Outcome runActivation(CodeBlock* entryUnit, const Invocation& call)
                        : nullptr;
                if (bound)
                {
-                  Dictionary::HashTableData* const table = bound->hashTable;
-                  Dictionary::Entry* const cells = table->cells;
-                  Dictionary::Entry** const slots = table->localSlots;
-                  for (U32 i = 1; i <= count; ++i)
-                  {
-                     Dictionary::Entry* const cell = cells + i;
-                     slots[i] = cell;
-                     cell->type = Dictionary::Entry::TypeInternalWhole;
-                     cell->setUnboundWholeValue(S32(U32(items[i - 1] >> 32)));
-                  }
+                  bindWholeParameters(bound, count,
+                                      [items](U32 i) { return S32(U32(items[i] >> 32)); });
                   textStack.dropCallFrame();
                   textStack.mArgV[0] = entry->mFunctionName;
                   callArgc = count + 1;
