@@ -380,24 +380,18 @@ public:
    /// were held apart from the stack while the current text was made.
    void openCallFrameBefore(const S32* numbers, U32 count, bool keepText)
    {
-      const U32 start = mStart;
       const U32 len = keepText ? mLen : 0;
-      const U32 textAt = start + ResultRoom + count * NumberRoom;
+      const U32 textAt = mStart + ResultRoom + count * NumberRoom;
       ensure(textAt + len + 2);
       // The text first: the rooms may lie where it was.
-      memMove(mBuffer + textAt, mBuffer + start, len);
-      mBuffer[textAt + len] = 0;
+      memMove(mBuffer + textAt, mBuffer + mStart, len);
+      const char first = len ? mBuffer[textAt] : 0;
       openCallFrame();
       for (U32 i = 0; i < count; ++i)
-      {
-         const U32 at = mStart;
-         mSegments.push_back(U64(at) | NumberSegment | (U64(U32(numbers[i])) << 32));
-         // Each room reads as the empty text, as advanceWithNumber leaves
-         // it (the byte past the last one is the text's).
-         mBuffer[at] = 0;
-         mBuffer[at + NumberRoom - 1] = 0;
-         mStart = at + NumberRoom;
-      }
+         advanceWithNumber(numbers[i]);
+      // The last number emptied the text where it now starts.
+      mBuffer[textAt] = first;
+      mBuffer[textAt + len] = 0;
       mLen = len;
    }
    /// Closes the innermost call frame as takeArguments does, its arguments
